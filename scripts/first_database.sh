@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Creates kvx.mde in the given application folder when there is none. Sourced.
+create_database_if_missing() {
+    local app=$1
+    if [ ! -e "$app/kvx.mde" ]; then
+        echo "Creating the database in $app"
+        "$app/kvxctl" --home "$app" init
+    fi
+}

@@ -1,0 +1,52 @@
+// One SQLite connection that speaks the Jet SQL the windows write: each statement is
+// translated before it runs. Failures return false and fill a DbError; nothing throws.
+#pragma once
+
+#include "jetdb/db_error.h"
+#include "jetdb/record_set.h"
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+namespace kvx::jetdb {
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The file named by the connection string's "Data Source=" (the text after the last
+    // "="). The file must exist and be a database; it is never created here.
+    static QString dataSourceOf(const QString& connectString);
+
+    // timeoutSeconds > 0 interrupts any statement running longer than that.
+    bool open(const QString& connectString, int timeoutSeconds, DbError& error);
+    bool close(DbError& error);
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Runs one SELECT and reads all its rows.
+    std::unique_ptr<RecordSet> query(const QString& jetSql, DbError& error);
+    // Runs one statement and discards any rows it returns.
+    bool execute(const QString& jetSql, DbError& error);
+
+    bool begin(DbError& error);
+    bool commit(DbError& error);
+    bool rollback(DbError& error);
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    struct Prepared;
+    bool prepare(const QString& jetSql, Prepared& prepared, DbError& error);
+    bool runPlain(const char* sql, DbError& error);
+    DbError lastError(int code) const;
+
+    sqlite3* m_db = nullptr;
+    int m_timeoutSeconds = 0;
+};
+
+} // namespace kvx::jetdb

@@ -1,0 +1,73 @@
+// The rows of one SELECT, read in full when the query is opened. Fields are found by name
+// without regard to letter case (the first of equal names wins). A field that does not
+// exist reads as Empty with adEmpty as its type.
+#pragma once
+
+#include "jetdb/ado_type.h"
+#include "values/variant.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace kvx::jetdb {
+
+struct Field {
+    QString name;
+    int type = adEmpty; // AdoType
+    Variant value;
+    bool exists() const { return type != adEmpty; }
+};
+
+class RecordSet {
+public:
+    // Reads every row of a prepared statement; returns false when a step fails.
+    bool readAll(sqlite3_stmt* statement);
+
+    bool eof() const { return m_row >= recordCount(); }
+    bool bof() const { return recordCount() == 0; }
+    void moveNext() {
+        if (!eof())
+            ++m_row;
+    }
+    void moveFirst() { m_row = 0; }
+    int recordCount() const;
+    int fieldCount() const { return int(m_names.size()); }
+    QString fieldName(int index) const { return m_names.value(index); }
+    int fieldType(int index) const;
+    int fieldIndex(QStringView name) const;
+
+    // The current row's field; at EOF every field reads as Null.
+    Field field(int index) const;
+    Field field(QStringView name) const { return field(fieldIndex(name)); }
+    Variant value(QStringView name) const { return field(name).value; }
+    bool isNull(QStringView name) const { return value(name).isNull(); }
+
+private:
+    struct Cell {
+        enum Kind : quint8 { Null, Integer, Real, Text } kind = Null;
+        union {
+            qint64 integer;
+            double real;
+            struct {
+                quint32 offset;
+                quint32 length;
+            } text;
+        };
+    };
+    Variant convert(const Cell& cell, int type) const;
+
+    QStringList m_names;
+    std::vector<int> m_declaredTypes;
+    mutable std::vector<int> m_types; // declared, else guessed from the first non-Null value
+    QHash<QString, int> m_indexByLowerName;
+    std::vector<Cell> m_cells;
+    std::string m_text;
+    int m_row = 0;
+};
+
+} // namespace kvx::jetdb

@@ -1,0 +1,79 @@
+#include "values/currency.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kvx {
+
+Currency Currency::fromDouble(double value) {
+    return Currency(qint64(std::llround(value * kUnitsPerYen)));
+}
+
+std::optional<Currency> Currency::parse(QStringView text) {
+    QString t = text.trimmed().toString();
+    t.remove(u',');
+    if (t.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    qsizetype i = 0;
+    if (t[0] == u'-' || t[0] == u'+') {
+        negative = t[0] == u'-';
+        ++i;
+    }
+    qint64 whole = 0;
+    qint64 fraction = 0;
+    int fractionDigits = 0;
+    bool roundUp = false;
+    bool anyDigit = false;
+    bool inFraction = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'.' && !inFraction) {
+            inFraction = true;
+            continue;
+        }
+        if (!c.isDigit() || c.unicode() > u'9')
+            return std::nullopt;
+        anyDigit = true;
+        const int d = c.unicode() - u'0';
+        if (!inFraction) {
+            if (whole > (std::numeric_limits<qint64>::max() / kUnitsPerYen - d) / 10)
+                return std::nullopt;
+            whole = whole * 10 + d;
+        } else if (fractionDigits < 4) {
+            fraction = fraction * 10 + d;
+            ++fractionDigits;
+        } else if (fractionDigits == 4) {
+            roundUp = d >= 5;
+            ++fractionDigits;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    for (int k = std::min(fractionDigits, 4); k < 4; ++k)
+        fraction *= 10;
+    qint64 units = whole * kUnitsPerYen + fraction + (roundUp ? 1 : 0);
+    return Currency(negative ? -units : units);
+}
+
+qint64 Currency::roundedYen() const {
+    const qint64 half = kUnitsPerYen / 2;
+    return m_units >= 0 ? (m_units + half) / kUnitsPerYen : -((-m_units + half) / kUnitsPerYen);
+}
+
+QString Currency::toString() const {
+    const bool negative = m_units < 0;
+    const quint64 magnitude = negative ? quint64(-(m_units + 1)) + 1 : quint64(m_units);
+    QString text = QString::number(magnitude / kUnitsPerYen);
+    quint64 fraction = magnitude % kUnitsPerYen;
+    if (fraction != 0) {
+        QString digits = QString::number(fraction).rightJustified(4, u'0');
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        text += u'.' + digits;
+    }
+    return negative ? u'-' + text : text;
+}
+
+} // namespace kvx

@@ -1,0 +1,50 @@
+// Money as the database and the windows hold it: a 64-bit fixed point in units of 1/10000 yen.
+// Arithmetic is exact; conversions from floating point round half away from zero.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <compare>
+#include <optional>
+
+namespace kvx {
+
+class Currency {
+public:
+    static constexpr qint64 kUnitsPerYen = 10000;
+
+    constexpr Currency() = default;
+    static constexpr Currency fromUnits(qint64 units) { return Currency(units); }
+    static constexpr Currency fromYen(qint64 yen) { return Currency(yen * kUnitsPerYen); }
+    // Rounds to the nearest 1/10000 yen.
+    static Currency fromDouble(double value);
+    // Accepts an optional sign, digits with optional "," separators and up to four decimals
+    // (more are rounded). Blank or malformed text gives nullopt.
+    static std::optional<Currency> parse(QStringView text);
+
+    constexpr qint64 units() const { return m_units; }
+    double toDouble() const { return double(m_units) / kUnitsPerYen; }
+    // Whole yen, fractions rounded half away from zero.
+    qint64 roundedYen() const;
+    // Plain decimal text without trailing zeros: "12", "12.5", "-0.0001".
+    QString toString() const;
+
+    constexpr Currency operator-() const { return Currency(-m_units); }
+    constexpr Currency operator+(Currency o) const { return Currency(m_units + o.m_units); }
+    constexpr Currency operator-(Currency o) const { return Currency(m_units - o.m_units); }
+    constexpr Currency& operator+=(Currency o) {
+        m_units += o.m_units;
+        return *this;
+    }
+    constexpr Currency& operator-=(Currency o) {
+        m_units -= o.m_units;
+        return *this;
+    }
+    constexpr auto operator<=>(const Currency&) const = default;
+
+private:
+    constexpr explicit Currency(qint64 units) : m_units(units) {}
+    qint64 m_units = 0;
+};
+
+} // namespace kvx
