@@ -59,8 +59,9 @@ public:
     bool GF_ADOROLBK();
     bool GF_ADOCOMIT();
     // The SQL literal text of a value (mode 1 keeps blanks; flag 1 makes blank text Null).
-    QString GF_ADDTCONV(const Variant& value, int mode, qint32 flag) const;
-    QString GF_ADDTCONV(const Field& field, int mode, qint32 flag) const;
+    // It needs no connection, so it is usable before the session opens.
+    static QString GF_ADDTCONV(const Variant& value, int mode, qint32 flag);
+    static QString GF_ADDTCONV(const Field& field, int mode, qint32 flag);
 
     // The open connection, for the backup and restore tools; null while closed.
     jetdb::Connection* connection() { return m_retcd ? &m_connection : nullptr; }

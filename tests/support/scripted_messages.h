@@ -3,6 +3,7 @@
 #pragma once
 
 #include "messages/message_box.h"
+#include "support/qt_printers.h"
 
 #include <QList>
 

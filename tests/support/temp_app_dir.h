@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include "support/qt_printers.h"
 
 namespace kvx::test {
 
@@ -18,5 +19,12 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+} // namespace kvx::test
+
+namespace kvx::test {
+
+// Creates an empty SQLite database file (no tables); returns false on failure.
+bool createEmptyDatabase(const QString& path);
 
 } // namespace kvx::test

@@ -36,6 +36,8 @@ public:
     bool begin(DbError& error);
     bool commit(DbError& error);
     bool rollback(DbError& error);
+    // True while a transaction is open on the database itself.
+    bool inTransaction() const;
 
     sqlite3* handle() const { return m_db; }
 
@@ -43,6 +45,7 @@ private:
     struct Prepared;
     bool prepare(const QString& jetSql, Prepared& prepared, DbError& error);
     bool runPlain(const char* sql, DbError& error);
+    bool installDateTriggers(DbError& error);
     DbError lastError(int code) const;
 
     sqlite3* m_db = nullptr;

@@ -5,7 +5,7 @@
 namespace kvx {
 
 QDateTime makeDateTime(QDate date, QTime time) {
-    return QDateTime(date, time, QTimeZone::UTC);
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QString formatStoredDate(const QDateTime& value) {

@@ -1,0 +1,12 @@
+// kvxctl sql: runs statements from a stream through the session, one per line, and prints
+// each result as tab-separated text. Returns the exit code: 0, or 1 when any line failed.
+#pragma once
+
+#include <QTextStream>
+
+namespace kvx::ctl {
+
+// Needs an open G_DB. Failures print the session's message on standard error.
+int runSqlConsole(QTextStream& in, QTextStream& out);
+
+} // namespace kvx::ctl

@@ -1,0 +1,266 @@
+#include "jetdb/connection.h"
+
+#include "jetdb/jet_functions.h"
+#include "jetdb/jet_sql_translator.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace kvx::jetdb {
+
+struct Connection::Prepared {
+    sqlite3_stmt* statement = nullptr;
+    bool schemaChange = false;
+    ~Prepared() { sqlite3_finalize(statement); }
+};
+
+namespace {
+
+const QString kSource = QStringLiteral("SQLite");
+
+bool isBadSqlMessage(const QString& message) {
+    return message.contains(QStringLiteral("syntax error")) ||
+           message.contains(QStringLiteral("incomplete input")) ||
+           message.contains(QStringLiteral("unrecognized token"));
+}
+
+DbError badSql(const QString& message) {
+    return DbError{SQLITE_ERROR, kSource, kStateBadSql + u':' + message};
+}
+
+bool onlyBlanksAndSemicolons(const char* text) {
+    for (; *text; ++text) {
+        if (*text != ';' && *text != ' ' && *text != '\t' && *text != '\r' && *text != '\n')
+            return false;
+    }
+    return true;
+}
+
+struct Deadline {
+    QElapsedTimer timer;
+    qint64 limitMs = 0;
+};
+
+int interruptWhenLate(void* context) {
+    const auto* deadline = static_cast<Deadline*>(context);
+    return deadline->timer.elapsed() > deadline->limitMs ? 1 : 0;
+}
+
+QString quoted(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+Connection::~Connection() {
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+QString Connection::dataSourceOf(const QString& connectString) {
+    const qsizetype equals = connectString.lastIndexOf(u'=');
+    return equals < 0 ? QString() : connectString.mid(equals + 1).trimmed();
+}
+
+DbError Connection::lastError(int code) const {
+    const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                  : QString::fromUtf8(sqlite3_errstr(code));
+    const int extended = m_db ? sqlite3_extended_errcode(m_db) : code;
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return DbError{extended, kSource, kStateLocked + u':' + message};
+    if (primary == SQLITE_ERROR && isBadSqlMessage(message))
+        return DbError{extended, kSource, kStateBadSql + u':' + message};
+    return DbError{extended, kSource, message};
+}
+
+bool Connection::open(const QString& connectString, int timeoutSeconds, DbError& error) {
+    if (m_db) {
+        error = DbError{SQLITE_MISUSE, kSource, QStringLiteral("The connection is already open.")};
+        return false;
+    }
+    const QString path = dataSourceOf(connectString);
+    if (path.isEmpty()) {
+        error = DbError{SQLITE_CANTOPEN, kSource,
+                        QStringLiteral("No data source in the connection string.")};
+        return false;
+    }
+    const QByteArray file = path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        error = lastError(rc);
+        error.description += QStringLiteral(" (") + path + u')';
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    m_timeoutSeconds = timeoutSeconds;
+    // Reading the schema proves the file is a database before anyone relies on it.
+    if (!runPlain("SELECT count(*) FROM sqlite_master", error) || !registerJetFunctions(m_db)) {
+        if (error.description.isEmpty())
+            error = lastError(SQLITE_ERROR);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool Connection::close(DbError& error) {
+    if (!m_db)
+        return true;
+    const int rc = sqlite3_close(m_db);
+    if (rc != SQLITE_OK) {
+        error = lastError(rc);
+        return false;
+    }
+    m_db = nullptr;
+    return true;
+}
+
+bool Connection::runPlain(const char* sql, DbError& error) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) {
+        error = lastError(rc);
+        return false;
+    }
+    return true;
+}
+
+bool Connection::prepare(const QString& jetSql, Prepared& prepared, DbError& error) {
+    if (!m_db) {
+        error = DbError{SQLITE_MISUSE, kSource, QStringLiteral("The connection is closed.")};
+        return false;
+    }
+    const QByteArray sql = translateJetSql(jetSql).toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &prepared.statement, &tail);
+    if (rc != SQLITE_OK) {
+        error = lastError(rc);
+        return false;
+    }
+    if (!prepared.statement) {
+        error = badSql(QStringLiteral("The statement is empty."));
+        return false;
+    }
+    if (tail && !onlyBlanksAndSemicolons(tail)) {
+        error = badSql(QStringLiteral("Characters found after end of SQL statement."));
+        return false;
+    }
+    const QString head = QString::fromUtf8(sql).trimmed().section(u' ', 0, 0).toUpper();
+    prepared.schemaChange = head == u"CREATE" || head == u"ALTER";
+    return true;
+}
+
+std::unique_ptr<RecordSet> Connection::query(const QString& jetSql, DbError& error) {
+    Prepared prepared;
+    if (!prepare(jetSql, prepared, error))
+        return nullptr;
+    Deadline deadline;
+    if (m_timeoutSeconds > 0) {
+        deadline.limitMs = qint64(m_timeoutSeconds) * 1000;
+        deadline.timer.start();
+        sqlite3_progress_handler(m_db, 10000, interruptWhenLate, &deadline);
+    }
+    auto recordSet = std::make_unique<RecordSet>();
+    const bool ok = recordSet->readAll(prepared.statement);
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    if (!ok) {
+        error = lastError(sqlite3_errcode(m_db));
+        return nullptr;
+    }
+    return recordSet;
+}
+
+bool Connection::execute(const QString& jetSql, DbError& error) {
+    Prepared prepared;
+    if (!prepare(jetSql, prepared, error))
+        return false;
+    Deadline deadline;
+    if (m_timeoutSeconds > 0) {
+        deadline.limitMs = qint64(m_timeoutSeconds) * 1000;
+        deadline.timer.start();
+        sqlite3_progress_handler(m_db, 10000, interruptWhenLate, &deadline);
+    }
+    int rc;
+    while ((rc = sqlite3_step(prepared.statement)) == SQLITE_ROW) {
+    }
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    if (rc != SQLITE_DONE) {
+        error = lastError(rc);
+        return false;
+    }
+    if (prepared.schemaChange)
+        return installDateTriggers(error);
+    return true;
+}
+
+// Text written into a Date column is kept in the stored date form, so that text order is
+// date order whichever way a window wrote the value.
+bool Connection::installDateTriggers(DbError& error) {
+    QStringList statements;
+    {
+        auto tables = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                           "name NOT LIKE 'sqlite_%'"),
+                            error);
+        if (!tables)
+            return false;
+        for (; !tables->eof(); tables->moveNext()) {
+            const QString table = tables->value(u"name").toString();
+            auto columns = query(QStringLiteral("SELECT name, type FROM pragma_table_info('") +
+                                     QString(table).replace(u'\'', QStringLiteral("''")) +
+                                     QStringLiteral("')"),
+                                 error);
+            if (!columns)
+                return false;
+            for (; !columns->eof(); columns->moveNext()) {
+                if (adoTypeOfDeclaration(columns->value(u"type").toString()) != adDate)
+                    continue;
+                const QString column = columns->value(u"name").toString();
+                const QString col = QStringLiteral("NEW.") + quoted(column);
+                const QString when =
+                    QStringLiteral(" WHEN typeof(%1) = 'text' AND (NOT (%1 GLOB "
+                                   "'[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9]' OR %1 GLOB "
+                                   "'[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9] "
+                                   "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]') OR %1 GLOB '* 00:00:00')")
+                        .arg(col);
+                const QString body = QStringLiteral(" BEGIN UPDATE %1 SET %2 = kvx_jetdate(%2) "
+                                                    "WHERE rowid = NEW.rowid; END")
+                                         .arg(quoted(table), quoted(column));
+                const QString name = QStringLiteral("kvx_date_") + table + u'_' + column;
+                statements << QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + quoted(name + QStringLiteral("_ins")) +
+                                  QStringLiteral(" AFTER INSERT ON ") + quoted(table) + when + body;
+                statements << QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + quoted(name + QStringLiteral("_upd")) +
+                                  QStringLiteral(" AFTER UPDATE OF ") + quoted(column) + QStringLiteral(" ON ") +
+                                  quoted(table) + when + body;
+            }
+        }
+    }
+    for (const QString& statement : statements) {
+        if (!runPlain(statement.toUtf8().constData(), error))
+            return false;
+    }
+    return true;
+}
+
+bool Connection::begin(DbError& error) {
+    return m_db ? runPlain("BEGIN IMMEDIATE", error) : (error = lastError(SQLITE_MISUSE), false);
+}
+
+bool Connection::commit(DbError& error) {
+    return m_db ? runPlain("COMMIT", error) : (error = lastError(SQLITE_MISUSE), false);
+}
+
+bool Connection::rollback(DbError& error) {
+    return m_db ? runPlain("ROLLBACK", error) : (error = lastError(SQLITE_MISUSE), false);
+}
+
+bool Connection::inTransaction() const {
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+} // namespace kvx::jetdb

@@ -1,0 +1,257 @@
+// The database session on real SQLite files: life cycle, transactions, error reports.
+#include "data/adodb001.h"
+#include "support/scripted_messages.h"
+#include "support/temp_app_dir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace kvx {
+namespace {
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::createEmptyDatabase(dir.file(QStringLiteral("kvx.mde"))));
+        db.PL_CONSTRXX(dir.connectString());
+        ASSERT_TRUE(db.GF_ADOOPENX());
+        exec(u"CREATE TABLE T (ID CHAR(6), NAME TEXT(30), D DATE, N LONG, M CURRENCY, R NUMBER)"_qs);
+    }
+    void exec(const QString& sql) {
+        QString s = sql;
+        qint32 flag = 1;
+        ASSERT_TRUE(db.GF_ADOSQEXE(s, flag)) << sql.toStdString();
+        ASSERT_EQ(flag, 0);
+    }
+    int count(const QString& where = {}) {
+        std::unique_ptr<RecordSet> rs;
+        QString sql = u"SELECT COUNT(*) AS C FROM T "_qs + where;
+        qint32 flag = 0;
+        EXPECT_TRUE(db.GF_ADOSQOPN(rs, sql, flag));
+        return rs ? int(rs->value(u"c").toInt64()) : -1;
+    }
+
+    test::TempAppDir dir;
+    test::ScriptedMessages messages;
+    ADODB001 db;
+};
+
+TEST_F(SessionTest, ClosedSessionRefusesQuietly) {
+    ADODB001 closed;
+    std::unique_ptr<RecordSet> rs;
+    QString sql = u"SELECT 1"_qs;
+    qint32 flag = 0;
+    EXPECT_FALSE(closed.GF_ADOSQOPN(rs, sql, flag));
+    EXPECT_EQ(flag, -1);
+    flag = 0;
+    EXPECT_FALSE(closed.GF_ADOSQEXE(sql, flag));
+    EXPECT_EQ(flag, -1);
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    EXPECT_TRUE(db.GF_ADOCLOSE());
+    EXPECT_FALSE(db.PG_RETCDXXX().toBool());
+    EXPECT_FALSE(db.GF_ADOSQOPN(rs, sql, flag));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(SessionTest, OpeningTwiceClosesTheFlagAndFails) {
+    EXPECT_FALSE(db.GF_ADOOPENX());
+    EXPECT_FALSE(db.PG_RETCDXXX().toBool());
+}
+
+TEST_F(SessionTest, MissingFileReportsTheConnectionError) {
+    ADODB001 other;
+    other.PL_CONSTRXX(dir.connectString().replace(u"kvx.mde"_qs, u"none.mde"_qs));
+    EXPECT_FALSE(other.GF_ADOOPENX());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].title, u"ネットワーク接続エラー"_qs);
+    EXPECT_TRUE(messages.shown()[0].text.startsWith(u"** DataBase Connect Error **\r\nError Code   :"_qs));
+    EXPECT_FALSE(QFile::exists(dir.file(u"none.mde"_qs))) << "opening must never create a database";
+}
+
+TEST_F(SessionTest, NotADatabaseIsRefused) {
+    QFile f(dir.file(u"junk.mde"_qs));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    ADODB001 other;
+    other.PL_CONSTRXX(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_qs + f.fileName());
+    EXPECT_FALSE(other.GF_ADOOPENX());
+    EXPECT_EQ(messages.shown().size(), 1);
+}
+
+TEST_F(SessionTest, CommitAndRollbackNeedAnOpenTransaction) {
+    EXPECT_FALSE(db.GF_ADOCOMIT());
+    EXPECT_FALSE(db.GF_ADOROLBK());
+    EXPECT_EQ(db.PG_TRANXXXX().toInt64(), 0);
+
+    ASSERT_TRUE(db.GF_ADOTRANS());
+    exec(u"INSERT INTO T (ID) VALUES ('000001')"_qs);
+    EXPECT_TRUE(db.GF_ADOCOMIT());
+    EXPECT_EQ(db.PG_TRANXXXX().toInt64(), 0);
+    EXPECT_EQ(count(), 1);
+
+    ASSERT_TRUE(db.GF_ADOTRANS());
+    exec(u"DELETE FROM T"_qs);
+    EXPECT_TRUE(db.GF_ADOROLBK());
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(SessionTest, SecondBeginRollsBackTheFirst) {
+    ASSERT_TRUE(db.GF_ADOTRANS());
+    exec(u"INSERT INTO T (ID) VALUES ('000001')"_qs);
+    ASSERT_TRUE(db.GF_ADOTRANS());
+    EXPECT_EQ(db.PG_TRANXXXX().toInt64(), 1);
+    exec(u"INSERT INTO T (ID) VALUES ('000002')"_qs);
+    ASSERT_TRUE(db.GF_ADOCOMIT());
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(u"WHERE ID = '000002'"_qs), 1);
+}
+
+TEST_F(SessionTest, ErrorsAreReportedByKind) {
+    struct Case {
+        const char16_t* sql;
+        const char16_t* expected; // exact text, or the start of a detailed message
+        bool exact;
+    };
+    const Case cases[] = {
+        {u"SELEC * FORM T", u"ＳＱＬコマンドが不正です。", true},
+        {u"SELECT * FROM T; DELETE FROM T", u"ＳＱＬコマンドが不正です。", true},
+        {u"INSERT INTO NOPE VALUES (1)", u"** SQL Open Error **\r\nError Code   :1\r\nProject ID   :SQLite\r\nError Massege:no such table: NOPE", false},
+        {u"INSERT INTO T VALUES (1, 2)", u"** SQL Open Error **\r\nError Code   :1\r\n", false},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        QString sql = QString::fromUtf16(c.sql);
+        qint32 flag = 0;
+        EXPECT_FALSE(db.GF_ADOSQEXE(sql, flag)) << sql.toStdString();
+        EXPECT_EQ(flag, -1);
+        ASSERT_EQ(messages.shown().size(), 1) << sql.toStdString();
+        const MessageRequest& m = messages.shown()[0];
+        EXPECT_EQ(m.title, u"ＳＱＬオープンエラー"_qs);
+        EXPECT_EQ(m.icon, MsgIcon::None);
+        if (c.exact)
+            EXPECT_EQ(m.text, QString::fromUtf16(c.expected));
+        else
+            EXPECT_TRUE(m.text.startsWith(QString::fromUtf16(c.expected))) << m.text.toStdString();
+    }
+    EXPECT_EQ(count(), 0) << "the second statement after ';' must not have run";
+}
+
+TEST_F(SessionTest, QuietExecuteShowsNothing) {
+    QString sql = u"ALTER TABLE T ADD COLUMN N NUMBER"_qs;
+    qint32 flag = 0;
+    EXPECT_FALSE(db.GF_ADOSQEXE2(sql, flag));
+    EXPECT_EQ(flag, -1);
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(SessionTest, LockHeldByAnotherProgramIsALockConflict) {
+    sqlite3* other = nullptr;
+    const QByteArray path = dir.file(u"kvx.mde"_qs).toUtf8();
+    ASSERT_EQ(sqlite3_open(path.constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_FALSE(db.GF_ADOTRANS());
+    EXPECT_EQ(db.PG_TRANXXXX().toInt64(), 0);
+    QString sql = u"INSERT INTO T (ID) VALUES ('000001')"_qs;
+    qint32 flag = 0;
+    EXPECT_FALSE(db.GF_ADOSQEXE(sql, flag));
+    ASSERT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown()[0].title, u"データベーストランザクションエラー"_qs);
+    for (const MessageRequest& m : messages.shown())
+        EXPECT_EQ(m.text, u"他端末で使用中です。\r\nしばらくしてからもう一度処理して下さい。"_qs);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(db.GF_ADOTRANS()) << "the session works again once the lock is gone";
+    EXPECT_TRUE(db.GF_ADOROLBK());
+}
+
+TEST_F(SessionTest, ClassificationOfErrorStates) {
+    struct Case {
+        qint64 number;
+        const char16_t* description;
+        const char16_t* shown; // nullptr: not handled
+    };
+    const Case cases[] = {
+        {40087, u"cancelled", u"データベース処理がキャンセルされました。\r\nしばらくしてからもう一度処理して下さい。"},
+        {1, u"S1000:[Oracle]ORA-00054: resource busy", u"他端末で使用中です。\r\nしばらくしてからもう一度処理して下さい。\r\n更新をすべてキャンセルします。"},
+        {1, u"S1000:[Oracle]ORA-01555: snapshot too old", u"ORA-01555: snapshot too old"},
+        {1, u"S1000:x:y", u"S1000:x:y"},
+        {1, u"ORA-00054:busy", u"他端末で使用中です。\r\nしばらくしてからもう一度処理して下さい。"},
+        {1, u"37000:near", u"ＳＱＬコマンドが不正です。"},
+        {1, u"constraint failed", nullptr},
+        {2, u"", nullptr},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        const bool handled = db.GF_ADOERRXX(DbError{c.number, u"src"_qs, QString::fromUtf16(c.description)}, u"T"_qs);
+        EXPECT_EQ(handled, c.shown != nullptr) << QString::fromUtf16(c.description).toStdString();
+        if (c.shown) {
+            ASSERT_EQ(messages.shown().size(), 1);
+            EXPECT_EQ(messages.shown()[0].text, QString::fromUtf16(c.shown));
+            EXPECT_EQ(messages.shown()[0].title, u"T"_qs);
+        } else {
+            EXPECT_TRUE(messages.shown().isEmpty());
+        }
+    }
+}
+
+TEST_F(SessionTest, RecordSetReadsFieldsByNameWithTheirTypes) {
+    exec(u"INSERT INTO T VALUES ('000001', 'O''Brien', #2024/5/31#, 7, 12.5, 0.25)"_qs);
+    exec(u"INSERT INTO T (ID) VALUES ('000002')"_qs);
+    std::unique_ptr<RecordSet> rs;
+    QString sql = u"SELECT * FROM T ORDER BY ID"_qs;
+    qint32 flag = 0;
+    ASSERT_TRUE(db.GF_ADOSQOPN(rs, sql, flag));
+    EXPECT_EQ(rs->recordCount(), 2);
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(u"name").toString(), u"O'Brien"_qs);
+    EXPECT_EQ(rs->field(u"d").value.type(), Variant::Type::Date);
+    EXPECT_EQ(rs->field(u"D").value.toDate().date(), QDate(2024, 5, 31));
+    EXPECT_EQ(rs->field(u"n").value.type(), Variant::Type::Long);
+    EXPECT_EQ(rs->field(u"M").value.toCurrency(), Currency::fromUnits(125000));
+    EXPECT_EQ(rs->field(u"R").value.toDouble(), 0.25);
+    EXPECT_FALSE(rs->field(u"missing").exists());
+    rs->moveNext();
+    EXPECT_TRUE(rs->isNull(u"NAME"));
+    EXPECT_EQ(rs->field(u"M").type, jetdb::adCurrency);
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_TRUE(db.GF_ADOSQCLS(rs));
+    EXPECT_EQ(rs, nullptr);
+    EXPECT_TRUE(db.GF_ADOSQCLS(rs));
+}
+
+TEST_F(SessionTest, CountAndServerDate) {
+    exec(u"INSERT INTO T (ID) VALUES ('000001')"_qs);
+    exec(u"INSERT INTO T (ID) VALUES ('000002')"_qs);
+    qint32 n = 0;
+    EXPECT_TRUE(db.GF_ADOSQCNT(u"SELECT * FROM T"_qs, n));
+    EXPECT_EQ(n, 2);
+    messages.answer(MsgResult::Ok);
+    EXPECT_FALSE(db.GF_ADOSQCNT(u"SELECT * FROM NOPE"_qs, n));
+    EXPECT_EQ(n, -1);
+
+    Variant today;
+    ASSERT_TRUE(db.GF_GETSDATE(today, 1));
+    EXPECT_EQ(today.toDate().date(), QDate::currentDate());
+    EXPECT_EQ(today.toDate().time(), QTime(0, 0));
+}
+
+TEST_F(SessionTest, SettersAndGettersKeepTheirTypes) {
+    db.PL_TIMEOUTX(30);
+    db.PL_DSNXXXXX(u"dsn"_qs);
+    db.PL_RETRYXXX(3);
+    EXPECT_EQ(db.PG_TIMEOUTX().type(), Variant::Type::Long);
+    EXPECT_EQ(db.PG_TIMEOUTX().toInt64(), 30);
+    EXPECT_EQ(db.PG_DSNXXXXX().toString(), u"dsn"_qs);
+    EXPECT_EQ(db.PG_TRANXXXX().type(), Variant::Type::Byte);
+    EXPECT_EQ(db.PG_RETCDXXX().type(), Variant::Type::Boolean);
+    EXPECT_EQ(db.PG_RETRYXXX().toInt64(), 3);
+}
+
+} // namespace
+} // namespace kvx
