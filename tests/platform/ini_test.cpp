@@ -1,0 +1,205 @@
+#include "ini/private_profile.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kvx;
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("MIRALDOS.INI")); }
+
+    void writeBytes(const QByteArray& bytes) const {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    void writeText(const QString& text) const { writeBytes(text.toUtf8()); }
+
+    QByteArray readBytes() const {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString read(const QString& section, const QString& key,
+                 const QString& defaultValue = QStringLiteral("<default>")) const {
+        return readProfileString(path(), section, key, defaultValue);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+struct ReadCase {
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* expected;
+};
+
+// One file with the oddities real INI files have; each row reads one key of it.
+TEST_F(IniFileTest, ReadsKeysAsThePrivateProfileFunctionsDo) {
+    const QString text = QStringLiteral("orphan=before any section\r\n"
+                                        "[SYSTEM]\r\n"
+                                        "; comment=not a key\r\n"
+                                        "BACKUP_PATH = /srv/バックアップ/ \r\n"
+                                        "NINSYO=1 \r\n"
+                                        "backup_path=second copy loses\r\n"
+                                        "QUOTED=\"  spaced  \"\r\n"
+                                        "SINGLE='x'\r\n"
+                                        "HALFQUOTE=\"open\r\n"
+                                        "FULLWIDTH=　値　\r\n"
+                                        "NOEQUALS\r\n"
+                                        "EMPTY=\r\n"
+                                        "WITHNUL=ab") +
+                         QChar(u'\0') +
+                         QStringLiteral("cd\r\n"
+                                        "  [ DataBase ]  \r\n"
+                                        "DataBase=2\r\n"
+                                        "[system]\r\n"
+                                        "TEMP_PATH=second section is not read\r\n");
+    writeBytes(QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8());
+
+    const ReadCase cases[] = {
+        {u"SYSTEM", u"BACKUP_PATH", u"/srv/バックアップ/"},
+        {u"system", u"Backup_Path", u"/srv/バックアップ/"},
+        {u"SYSTEM", u"NINSYO", u"1"},
+        {u"SYSTEM", u"QUOTED", u"  spaced  "},
+        {u"SYSTEM", u"SINGLE", u"x"},
+        {u"SYSTEM", u"HALFQUOTE", u"\"open"},
+        {u"SYSTEM", u"FULLWIDTH", u"　値　"},
+        {u"SYSTEM", u"EMPTY", u""},
+        {u"SYSTEM", u"WITHNUL", u"ab"},
+        {u"SYSTEM", u"; comment", u"<default>"},
+        {u"SYSTEM", u"NOEQUALS", u"<default>"},
+        {u"SYSTEM", u"orphan", u"<default>"},
+        {u"SYSTEM", u"TEMP_PATH", u"<default>"},
+        {u"SYSTEM", u"MISSING", u"<default>"},
+        {u"DATABASE", u"database", u"2"},
+        {u"NoSuchSection", u"DataBase", u"<default>"},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.section).toStdString() + " / " +
+                     QString::fromUtf16(c.key).toStdString());
+        EXPECT_EQ(read(QString::fromUtf16(c.section), QString::fromUtf16(c.key)),
+                  QString::fromUtf16(c.expected));
+    }
+}
+
+TEST_F(IniFileTest, MissingFileGivesTheDefault) {
+    EXPECT_EQ(read(QStringLiteral("SYSTEM"), QStringLiteral("NINSYO")), u"<default>");
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(IniFileTest, ValueIsCutAfter511Characters) {
+    const QString longValue = QString(600, u'あ');
+    writeText(QStringLiteral("[S]\nK=") + longValue + u'\n');
+    EXPECT_EQ(read(QStringLiteral("S"), QStringLiteral("K")), longValue.left(511));
+
+    // A character outside the BMP is never split in half at the cut.
+    const QString emoji = QStringLiteral("😀");
+    writeText(QStringLiteral("[S]\nK=") + QString(510, u'x') + emoji + u'\n');
+    EXPECT_EQ(read(QStringLiteral("S"), QStringLiteral("K")), QString(510, u'x'));
+}
+
+TEST_F(IniFileTest, FileThatIsNotUtf8IsReadAsCp932) {
+    QStringEncoder cp932("CP932");
+    writeBytes(cp932(QStringLiteral("[SYSTEM]\r\nBACKUP_PATH=D:/旅館/バックアップ～\r\n")));
+    EXPECT_EQ(read(QStringLiteral("SYSTEM"), QStringLiteral("BACKUP_PATH")),
+              u"D:/旅館/バックアップ～");
+}
+
+TEST_F(IniFileTest, WriteChangesOnlyTheKeyAndKeepsEverythingElse) {
+    writeBytes(QByteArrayLiteral("\xEF\xBB\xBF") + QStringLiteral("; 設定ファイル\r\n"
+                                                                  "[SYSTEM]\r\n"
+                                                                  "Backup_Path = old\r\n"
+                                                                  "; keep me\r\n"
+                                                                  "NINSYO=0\r\n"
+                                                                  "\r\n"
+                                                                  "[DataBase]\r\n"
+                                                                  "DataBase=0\r\n")
+                                                       .toUtf8());
+
+    ASSERT_TRUE(writeProfileString(path(), QStringLiteral("system"), QStringLiteral("BACKUP_PATH"),
+                                   QStringLiteral("/srv/新しい/")));
+    ASSERT_TRUE(writeProfileString(path(), QStringLiteral("SYSTEM"), QStringLiteral("FORM_INF"),
+                                   QStringLiteral("1")));
+    ASSERT_TRUE(writeProfileString(path(), QStringLiteral("User"), QStringLiteral("UserId"),
+                                   QStringLiteral("admin")));
+
+    EXPECT_EQ(readBytes(),
+              QByteArrayLiteral("\xEF\xBB\xBF") + QStringLiteral("; 設定ファイル\r\n"
+                                                                 "[SYSTEM]\r\n"
+                                                                 "Backup_Path=/srv/新しい/\r\n"
+                                                                 "; keep me\r\n"
+                                                                 "NINSYO=0\r\n"
+                                                                 "FORM_INF=1\r\n"
+                                                                 "\r\n"
+                                                                 "[DataBase]\r\n"
+                                                                 "DataBase=0\r\n"
+                                                                 "[User]\r\n"
+                                                                 "UserId=admin\r\n")
+                                                      .toUtf8());
+    EXPECT_EQ(read(QStringLiteral("SYSTEM"), QStringLiteral("BACKUP_PATH")), u"/srv/新しい/");
+}
+
+TEST_F(IniFileTest, WriteCreatesAMissingFile) {
+    ASSERT_TRUE(writeProfileString(path(), QStringLiteral("DataBase"),
+                                   QStringLiteral("ConnectString"), QStringLiteral("a=b;c")));
+    EXPECT_EQ(readBytes(), QByteArrayLiteral("[DataBase]\nConnectString=a=b;c\n"));
+    EXPECT_EQ(read(QStringLiteral("DataBase"), QStringLiteral("ConnectString")), u"a=b;c");
+}
+
+TEST_F(IniFileTest, WriteAfterALastLineWithoutLineEnd) {
+    writeText(QStringLiteral("[SYSTEM]\nNINSYO=0"));
+    ASSERT_TRUE(writeProfileString(path(), QStringLiteral("SYSTEM"), QStringLiteral("FORM_INF"),
+                                   QStringLiteral("0")));
+    EXPECT_EQ(readBytes(), QByteArrayLiteral("[SYSTEM]\nNINSYO=0\nFORM_INF=0\n"));
+}
+
+TEST_F(IniFileTest, Cp932FileIsRewrittenAsUtf8WithItsText) {
+    QStringEncoder cp932("CP932");
+    writeBytes(cp932(QStringLiteral("; 旅館の設定\r\n[SYSTEM]\r\nNINSYO=0\r\n")));
+    ASSERT_TRUE(writeProfileString(path(), QStringLiteral("SYSTEM"), QStringLiteral("NINSYO"),
+                                   QStringLiteral("1")));
+    EXPECT_EQ(readBytes(), QStringLiteral("; 旅館の設定\r\n[SYSTEM]\r\nNINSYO=1\r\n").toUtf8());
+}
+
+// Text that would break the file's line structure is refused and the file stays as it was.
+TEST_F(IniFileTest, WriteRefusesTextThatCannotBeOneLine) {
+    const QByteArray before = QByteArrayLiteral("[SYSTEM]\nNINSYO=0\n");
+    writeBytes(before);
+    const QString s = QStringLiteral("SYSTEM");
+    const QString k = QStringLiteral("NINSYO");
+    const QString v = QStringLiteral("0");
+    const struct {
+        QString section, key, value;
+    } refused[] = {
+        {s, k, QStringLiteral("1\n[DataBase]")},
+        {s, k, QStringLiteral("1\r")},
+        {s, k, QStringLiteral("a") + QChar(u'\0')},
+        {QStringLiteral("SYS]TEM"), k, v},
+        {QStringLiteral("SYS\nTEM"), k, v},
+        {s, QStringLiteral("A=B"), v},
+        {s, QStringLiteral(";K"), v},
+        {s, QStringLiteral("[K"), v},
+        {s, QStringLiteral("  "), v},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.section.toStdString() + " / " + r.key.toStdString());
+        EXPECT_FALSE(writeProfileString(path(), r.section, r.key, r.value));
+        EXPECT_EQ(readBytes(), before);
+    }
+}
+
+TEST_F(IniFileTest, WriteIntoAMissingFolderFails) {
+    const QString missing = path() + QStringLiteral(".d/MIRALDOS.INI");
+    EXPECT_FALSE(
+        writeProfileString(missing, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")));
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+} // namespace
