@@ -1,0 +1,122 @@
+// The session against plain SQLite: mixed statements and reading many rows.
+#include "support/bench_database.h"
+#include "zulcom/query_helpers.h"
+#include "zulcom/session_state.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace kvx {
+namespace {
+
+constexpr int kStatements = 10000;
+constexpr int kRows = 100000;
+
+void sessionMixed(benchmark::State& state) {
+    bench::BenchDatabase db(0);
+    for (auto _ : state) {
+        db.resetTable();
+        G_DB->GF_ADOTRANS();
+        for (int i = 0; i < kStatements; ++i) {
+            const QString id = ToSqlLiteral(QString::number(i / 3).rightJustified(6, u'0'));
+            qint32 flag = 0;
+            switch (i % 3) {
+            case 0: {
+                QString sql = QStringLiteral("INSERT INTO T VALUES (") + id +
+                              QStringLiteral(", '山田', #2024/05/31#, ") + QString::number(i) +
+                              QStringLiteral(", 1200)");
+                G_DB->GF_ADOSQEXE(sql, flag);
+                break;
+            }
+            case 1: {
+                QString sql = QStringLiteral("UPDATE T SET N = N + 1, M = 1500 WHERE ID = ") + id;
+                G_DB->GF_ADOSQEXE(sql, flag);
+                break;
+            }
+            default: {
+                std::unique_ptr<RecordSet> rs;
+                OpenQuery(rs, QStringLiteral("SELECT * FROM T WHERE ID = ") + id, flag);
+                benchmark::DoNotOptimize(rs->value(u"M").toCurrency());
+                CloseQuery(rs);
+            }
+            }
+        }
+        G_DB->GF_ADOCOMIT();
+    }
+}
+BENCHMARK(sessionMixed)->Unit(benchmark::kMillisecond);
+
+void runDirect(sqlite3* db, const QByteArray& sql, bool read) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (!read)
+            continue;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                break;
+            case SQLITE_FLOAT:
+                benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                break;
+            default:
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            }
+        }
+    }
+    sqlite3_finalize(st);
+}
+
+void directMixed(benchmark::State& state) {
+    bench::BenchDatabase db(0);
+    sqlite3* raw = db.raw();
+    for (auto _ : state) {
+        db.resetTable();
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kStatements; ++i) {
+            const QByteArray id = "'" + QByteArray::number(i / 3).rightJustified(6, '0') + "'";
+            switch (i % 3) {
+            case 0:
+                runDirect(raw, "INSERT INTO T VALUES (" + id + ", '山田', '2024/05/31', " +
+                                   QByteArray::number(i) + ", 1200)", false);
+                break;
+            case 1:
+                runDirect(raw, "UPDATE T SET N = N + 1, M = 1500 WHERE ID = " + id, false);
+                break;
+            default:
+                runDirect(raw, "SELECT * FROM T WHERE ID = " + id, true);
+            }
+        }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    }
+}
+BENCHMARK(directMixed)->Unit(benchmark::kMillisecond);
+
+void sessionRead(benchmark::State& state) {
+    bench::BenchDatabase db(kRows);
+    for (auto _ : state) {
+        std::unique_ptr<RecordSet> rs;
+        qint32 flag = 0;
+        OpenQuery(rs, QStringLiteral("SELECT * FROM T"), flag);
+        const int fields = rs->fieldCount();
+        for (; !rs->eof(); rs->moveNext()) {
+            for (int c = 0; c < fields; ++c)
+                benchmark::DoNotOptimize(rs->field(c));
+        }
+        CloseQuery(rs);
+    }
+}
+BENCHMARK(sessionRead)->Unit(benchmark::kMillisecond);
+
+void directRead(benchmark::State& state) {
+    bench::BenchDatabase db(kRows);
+    for (auto _ : state)
+        runDirect(db.raw(), "SELECT * FROM T", true);
+}
+BENCHMARK(directRead)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kvx
+
+BENCHMARK_MAIN();

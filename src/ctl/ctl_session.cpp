@@ -1,0 +1,21 @@
+#include "ctl/ctl_session.h"
+
+#include "zulcom/app_folder.h"
+#include "zulcom/session_state.h"
+#include "zulcom/system_settings.h"
+
+namespace kvx::ctl {
+
+QString connectStringFor(const QString& folder) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + folder +
+           QStringLiteral("kvx.mde");
+}
+
+bool openCtlSession() {
+    LoadSystemSettings();
+    G_DB = std::make_unique<ADODB001>();
+    G_DB->PL_CONSTRXX(connectStringFor(appFolder()));
+    return G_DB->GF_ADOOPENX();
+}
+
+} // namespace kvx::ctl

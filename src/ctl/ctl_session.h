@@ -1,0 +1,15 @@
+// Opens G_DB on the application folder's kvx.mde for a kvxctl command, as the program's
+// start-up would (settings read from MIRALDOS.INI; the INI file itself is left unchanged).
+#pragma once
+
+#include <QString>
+
+namespace kvx::ctl {
+
+// The connection string of the database in a folder ending with "/".
+QString connectStringFor(const QString& folder);
+
+// False (with the session's message on standard error) when the database cannot be opened.
+bool openCtlSession();
+
+} // namespace kvx::ctl
