@@ -1,0 +1,15 @@
+// Creating and replacing the database file itself (the session only opens existing files).
+#pragma once
+
+#include <QString>
+
+namespace kvx {
+
+// Creates an empty database file at path (no tables); false with a reason when it exists
+// already or cannot be written.
+bool CreateEmptyDatabaseFile(const QString& path, QString& error);
+
+// The connection string the program uses for a database file.
+QString ConnectStringForFile(const QString& path);
+
+} // namespace kvx

@@ -1,0 +1,13 @@
+// The master data a new database starts with, so that an inn can work at once: the
+// environment row, usage classes with bath-tax bands, and a few charge items per class.
+// No staff account: login is off until the inn switches it on.
+#pragma once
+
+namespace kvx {
+
+class ADODB001;
+
+// Runs the inserts through the session; false at the first failure (reported by it).
+bool SeedStartingMasters(ADODB001& db);
+
+} // namespace kvx

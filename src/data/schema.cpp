@@ -1,0 +1,108 @@
+#include "data/schema.h"
+
+#include "data/adodb001.h"
+
+namespace kvx {
+
+// Names left open by the design of the tables:
+// - T_KVX_RIYOU column 15, the second amount column that nothing reads: KINGAKU2.
+// - T_KVX_MEISAIBK (lines kept aside; nothing inserts into it): the columns of T_KVX_MEISAI.
+// - Text sizes: the input limits of the windows, with room to spare (SQLite stores any size).
+const QStringList& baseTableStatements() {
+    static const QStringList statements = {
+        QStringLiteral("CREATE TABLE T_KVX_USER (ID CHAR(6) NOT NULL PRIMARY KEY, NAME1 TEXT(50), "
+                       "NAME2 TEXT(50), KANA TEXT(100), POSTNO TEXT(10), ADRS1 TEXT(20), "
+                       "ADRS2 TEXT(100), ADRS3 TEXT(100), TELNO TEXT(20), FAXNO TEXT(20), "
+                       "KEITAI TEXT(20), MAILADR1 TEXT(100), MAILADR2 TEXT(100), DMSEND LONG, "
+                       "CREDATE DATE, UPDDATE DATE)"),
+        QStringLiteral("CREATE TABLE T_KVX_RIYOU (ID CHAR(6) NOT NULL, KBN CHAR(1), "
+                       "CKIDATE DATE NOT NULL, HAKUSU LONG, CKODATE DATE NOT NULL, "
+                       "IRIKOMI TEXT(50), NINZU1 LONG, NINZU2 LONG, SOKYAKU LONG, ROOM CHAR(6), "
+                       "KOTU LONG, SOGEI LONG, KAKARI TEXT(50), KINGAKU CURRENCY, KINGAKU2 NUMBER, "
+                       "RYOSYUNM1 TEXT(100), RYOSYUNM2 TEXT(100), RYOSYUNM3 TEXT(100), "
+                       "RYOSYUNM4 TEXT(100), RYOSYUNM5 TEXT(100), CREDATE DATE, UPDDATE DATE, "
+                       "PRIMARY KEY (ID, CKIDATE, CKODATE))"),
+        QStringLiteral("CREATE TABLE T_KVX_MEISAI (ID CHAR(6) NOT NULL, CKIDATE DATE NOT NULL, "
+                       "CKODATE DATE NOT NULL, KBN CHAR(1), LNO LONG, KAMOKU CHAR(6), "
+                       "TANKA CURRENCY, SURYO NUMBER, RYOSYUNO LONG, RYOSYUDT DATE, "
+                       "CREDATE DATE, UPDDATE DATE)"),
+        QStringLiteral("CREATE TABLE T_KVX_MEISAIBK (ID CHAR(6) NOT NULL, CKIDATE DATE NOT NULL, "
+                       "CKODATE DATE NOT NULL, KBN CHAR(1), LNO LONG, KAMOKU CHAR(6), "
+                       "TANKA CURRENCY, SURYO NUMBER, RYOSYUNO LONG, RYOSYUDT DATE, "
+                       "CREDATE DATE, UPDDATE DATE)"),
+        QStringLiteral("CREATE TABLE T_KVX_KOMOKU (ID CHAR(6) NOT NULL, KBN CHAR(1) NOT NULL, "
+                       "NAME TEXT(30), NAMEP TEXT(30), TANKA CURRENCY, KAZEI LONG, "
+                       "SOKYAKU TEXT(10), YUKOMON1 LONG, YUKOMON2 LONG, YUKOMON3 LONG, "
+                       "YUKOMON4 LONG, YUKOMON5 LONG, YUKOMON6 LONG, YUKOMON7 LONG, "
+                       "YUKOMON8 LONG, YUKOMON9 LONG, YUKOMON10 LONG, YUKOMON11 LONG, "
+                       "YUKOMON12 LONG, ORDERNO LONG, CREDATE DATE, UPDDATE DATE, "
+                       "PRIMARY KEY (ID, KBN))"),
+        QStringLiteral("CREATE TABLE T_KVX_SOKYAKU (ID LONG NOT NULL, SUBID LONG NOT NULL, "
+                       "KBNNAME TEXT(50), LOWER CURRENCY, UPPER CURRENCY, NYUTOZEI CURRENCY, "
+                       "PRIMARY KEY (ID, SUBID))"),
+        QStringLiteral("CREATE TABLE T_KVX_ENV (SYOHIZEI NUMBER, SVCRATE NUMBER, "
+                       "NYUTOZEI CURRENCY, NYUTOZEIKB LONG, NYUTOZEITAISYO LONG, "
+                       "RYOSYUNAME LONG, PRINTER LONG)"),
+        QStringLiteral("CREATE TABLE T_KVX_HOTEL (NAME TEXT(100), POSTNO TEXT(10), "
+                       "ADRS1 TEXT(100), ADRS2 TEXT(100), TELNO TEXT(20), FAXNO TEXT(20), "
+                       "EMAIL TEXT(100), URL TEXT(200), CREDATE DATE, UPDDATE DATE)"),
+        QStringLiteral("CREATE TABLE T_KVX_SYAIN (NAME TEXT(20) NOT NULL PRIMARY KEY, "
+                       "KNAME TEXT(50), KENGEN LONG, PASSWORD TEXT(20), MAILADR1 TEXT(100), "
+                       "MAILADR2 TEXT(100), CREDATE DATE, UPDDATE DATE)"),
+        QStringLiteral("CREATE TABLE T_KVX_HOLIDAY (NENDO LONG NOT NULL, HOLDATE DATE NOT NULL, "
+                       "HOLNAME TEXT(50), CREDATE DATE, UPDDATE DATE, "
+                       "PRIMARY KEY (NENDO, HOLDATE))"),
+        QStringLiteral("CREATE TABLE T_POSTDIC (POSTNO TEXT(7), ADRS1 TEXT(10), ADRS2 TEXT(50), "
+                       "ADRS3 TEXT(200))"),
+    };
+    return statements;
+}
+
+const QStringList& indexStatements() {
+    static const QStringList statements = {
+        QStringLiteral("CREATE INDEX IX_USER_NAME ON T_KVX_USER (NAME1, NAME2)"),
+        QStringLiteral("CREATE INDEX IX_USER_TEL ON T_KVX_USER (TELNO)"),
+        QStringLiteral("CREATE INDEX IX_USER_KANA ON T_KVX_USER (KANA)"),
+        QStringLiteral("CREATE INDEX IX_RIYOU_CKI ON T_KVX_RIYOU (CKIDATE)"),
+        QStringLiteral("CREATE INDEX IX_RIYOU_CKO ON T_KVX_RIYOU (CKODATE)"),
+        QStringLiteral("CREATE INDEX IX_MEISAI_STAY ON T_KVX_MEISAI (ID, CKIDATE, CKODATE, KBN, LNO)"),
+        QStringLiteral("CREATE INDEX IX_MEISAI_CKO ON T_KVX_MEISAI (CKODATE, RYOSYUDT)"),
+        QStringLiteral("CREATE INDEX IX_MEISAIBK_STAY ON T_KVX_MEISAIBK (ID, CKIDATE, CKODATE)"),
+        QStringLiteral("CREATE INDEX IX_KOMOKU_ORDER ON T_KVX_KOMOKU (KBN, ORDERNO)"),
+        QStringLiteral("CREATE INDEX IX_POSTDIC_NO ON T_POSTDIC (POSTNO)"),
+        QStringLiteral("CREATE INDEX IX_POSTDIC_ADRS ON T_POSTDIC (ADRS1, ADRS2)"),
+    };
+    return statements;
+}
+
+const QStringList& startupUpgradeStatements() {
+    static const QStringList statements = {
+        QStringLiteral("ALTER TABLE T_KVX_KOMOKU ADD COLUMN CHILD NUMBER"),
+        QStringLiteral("CREATE TABLE T_KVX_ROOM") + QStringLiteral("(ID CHAR(6) PRIMARY KEY,") +
+            QStringLiteral("ROOMNAME CHAR(10),") + QStringLiteral("ROOMSIZE CHAR(8),") +
+            QStringLiteral("USERNUM LONG,") + QStringLiteral("MEMOX CHAR(60),") +
+            QStringLiteral("CREDATE DATE,") + QStringLiteral("UPDDATE Date") + QStringLiteral(");"),
+    };
+    return statements;
+}
+
+void RunStartupUpgrades(ADODB001& db) {
+    for (QString sql : startupUpgradeStatements()) {
+        qint32 flag = 0;
+        db.GF_ADOSQEXE2(sql, flag);
+    }
+}
+
+bool CreateSchema(ADODB001& db) {
+    for (const QStringList* list : {&baseTableStatements(), &indexStatements()}) {
+        for (QString sql : *list) {
+            qint32 flag = 0;
+            if (!db.GF_ADOSQEXE(sql, flag))
+                return false;
+        }
+    }
+    RunStartupUpgrades(db);
+    return true;
+}
+
+} // namespace kvx

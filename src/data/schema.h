@@ -1,0 +1,27 @@
+// The tables of kvx.mde. Their column order and count are binding: most inserts name no
+// columns. The statements are Jet SQL and run through the session like any other.
+#pragma once
+
+#include <QStringList>
+
+namespace kvx {
+
+class ADODB001;
+
+// CREATE TABLE statements of the database as first delivered (before the start-time
+// upgrades: T_KVX_KOMOKU without CHILD, no T_KVX_ROOM).
+const QStringList& baseTableStatements();
+// Indexes for the lookups of the windows; they change no result.
+const QStringList& indexStatements();
+// The two start-time upgrades, in the order they run.
+const QStringList& startupUpgradeStatements();
+
+// Runs the start-time upgrades through GF_ADOSQEXE2: a failure (the upgrade was done
+// before) is expected and shows nothing.
+void RunStartupUpgrades(ADODB001& db);
+
+// Creates every table and index of a new database, upgrades included. Stops at the
+// first failure, which the session has reported.
+bool CreateSchema(ADODB001& db);
+
+} // namespace kvx
