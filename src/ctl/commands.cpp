@@ -1,6 +1,7 @@
 #include "ctl/commands.h"
 
 #include "ctl/ctl_session.h"
+#include "ctl/database_commands.h"
 #include "ctl/sql_console.h"
 
 #include <QTextStream>
@@ -26,7 +27,12 @@ int sqlCommand(const QStringList& args) {
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
-        {"sql", "sql                 run statements from standard input, one per line", sqlCommand},
+        {"sql", "sql                     run statements from standard input, one per line", sqlCommand},
+        {"init", "init [--force] [--demo] [--postal DIR]\n"
+                 "                          create kvx.mde with the starting master data", initCommand},
+        {"demo", "demo --guests N --stays M --lines-per-stay K [--force] [--postal DIR]\n"
+                 "                          create kvx.mde filled with generated data", demoCommand},
+        {"import-postal", "import-postal DIR       replace the postal dictionary from DIR", importPostalCommand},
     };
     return list;
 }

@@ -1,5 +1,6 @@
 #include "ctl/ctl_session.h"
 
+#include "data/database_file.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/session_state.h"
 #include "zulcom/system_settings.h"
@@ -7,8 +8,7 @@
 namespace kvx::ctl {
 
 QString connectStringFor(const QString& folder) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + folder +
-           QStringLiteral("kvx.mde");
+    return ConnectStringForFile(folder + QStringLiteral("kvx.mde"));
 }
 
 bool openCtlSession() {
