@@ -4,6 +4,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$ROOT/scripts/setup.sh"
 install_missing_packages
+fetch_postal_dictionary
 build_project
 APP="$ROOT/build/app"
 source "$ROOT/scripts/first_database.sh"

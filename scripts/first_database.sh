@@ -4,6 +4,6 @@ create_database_if_missing() {
     local app=$1
     if [ ! -e "$app/kvx.mde" ]; then
         echo "Creating the database in $app"
-        "$app/kvxctl" --home "$app" init
+        "$app/kvxctl" --home "$app" init --postal "$KVX_POSTAL_DIR"
     fi
 }

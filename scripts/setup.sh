@@ -2,6 +2,7 @@
 # Shared set-up of run.sh and test.sh: install what is missing, configure and build.
 # Sourced; expects ROOT to be the repository folder.
 set -euo pipefail
+source "$ROOT/scripts/postal.sh"
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
