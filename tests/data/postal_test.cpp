@@ -1,0 +1,106 @@
+// The postal dictionary: import from the package's files and the lookups of the address window.
+#include "data/adodb001.h"
+#include "data/postal_dictionary.h"
+#include "data/schema.h"
+#include "support/scripted_messages.h"
+#include "support/temp_app_dir.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace kvx {
+namespace {
+
+const QByteArray kChiyoda =
+    "jQuery_jpostal_callback(\n[[\"_1000000\",\"東京都\",\"千代田区\",\"\",\"\",\"\",\"ﾄｳｷｮｳﾄ\",\"ﾁﾖﾀﾞｸ\",\"\"],"
+    "[\"_1000001\",\"東京都\",\"千代田区\",\"千代田\",\"\",\"\",\"ﾄｳｷｮｳﾄ\",\"ﾁﾖﾀﾞｸ\",\"ﾁﾖﾀﾞ\"],"
+    "[\"_1000002\",\"東京都\",\"千代田区\",\"皇居外苑\",\"\",\"\",\"\",\"\",\"\"],"
+    "[\"_1008111\",\"東京都\",\"千代田区\",\"丸の内\",\"１丁目１番１号\",\"株式会社見本\",\"\",\"\",\"\"],"
+    "[\"_100\",\"東京都\",\"千代田区\",\"\",\"\",\"\",\"\",\"\",\"\"]]\n);";
+
+// The package's layout: 000.json … 999.json, here empty but for the 100 range.
+QString writeDictionary(const QString& folder, const QByteArray& file100) {
+    QDir().mkpath(folder);
+    for (int i = 0; i < 1000; ++i) {
+        QFile f(folder + u'/' + QString::number(i).rightJustified(3, u'0') + u".json"_qs);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(i == 100 ? file100 : QByteArray("jQuery_jpostal_callback(\n[]\n);"));
+    }
+    return folder;
+}
+
+class PostalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::createEmptyDatabase(dir.file(u"kvx.mde"_qs)));
+        db.PL_CONSTRXX(dir.connectString());
+        ASSERT_TRUE(db.GF_ADOOPENX());
+        ASSERT_TRUE(CreateSchema(db));
+    }
+    bool import(const QString& folder, QString& error) {
+        std::vector<PostalEntry> entries;
+        return ReadPostalFolder(folder, entries, error) && ReplacePostalDictionary(db, entries, error);
+    }
+    QStringList rows(const QString& where) {
+        std::unique_ptr<RecordSet> rs;
+        QString sql = u"SELECT * FROM T_POSTDIC WHERE "_qs + where + u" ORDER BY POSTNO"_qs;
+        qint32 flag = 0;
+        EXPECT_TRUE(db.GF_ADOSQOPN(rs, sql, flag));
+        QStringList result;
+        for (; rs && !rs->eof(); rs->moveNext())
+            result << rs->value(u"POSTNO").toString() + u' ' + rs->value(u"ADRS1").toString() + u' ' +
+                          rs->value(u"ADRS2").toString() + u' ' + rs->value(u"ADRS3").toString();
+        return result;
+    }
+
+    test::TempAppDir dir;
+    test::ScriptedMessages messages;
+    ADODB001 db;
+};
+
+TEST_F(PostalTest, ImportedCodesAnswerTheAddressLookups) {
+    QString error;
+    ASSERT_TRUE(import(writeDictionary(dir.file(u"dic"_qs), kChiyoda), error)) << error.toStdString();
+    EXPECT_EQ(rows(u"POSTNO LIKE '1000001%'"_qs), QStringList{u"1000001 東京都 千代田区 千代田"_qs});
+    EXPECT_EQ(rows(u"POSTNO LIKE '10000%'"_qs).size(), 3);
+    EXPECT_EQ(rows(u"POSTNO LIKE '1008111%'"_qs), QStringList{u"1008111 東京都 千代田区 丸の内１丁目１番１号"_qs});
+    EXPECT_EQ(rows(u"ADRS1 LIKE '東京都%' AND ADRS2+ADRS3 LIKE '千代田区千代%'"_qs),
+              QStringList{u"1000001 東京都 千代田区 千代田"_qs});
+    EXPECT_TRUE(rows(u"POSTNO LIKE '100%' AND LENGTH(POSTNO) <> 7"_qs).isEmpty())
+        << "the package's three-digit summary entries are not codes";
+}
+
+TEST_F(PostalTest, BadFilesLeaveTheOldDictionary) {
+    QString error;
+    ASSERT_TRUE(import(writeDictionary(dir.file(u"good"_qs), kChiyoda), error));
+    const QStringList before = rows(u"1 = 1"_qs);
+
+    const QString broken = writeDictionary(dir.file(u"broken"_qs), "jQuery_jpostal_callback([[\"_1000001\",");
+    EXPECT_FALSE(import(broken, error));
+    EXPECT_TRUE(error.contains(u"100.json"_qs)) << error.toStdString();
+
+    const QString missing = writeDictionary(dir.file(u"missing"_qs), kChiyoda);
+    QFile::remove(missing + u"/999.json"_qs);
+    EXPECT_FALSE(import(missing, error));
+    EXPECT_TRUE(error.contains(u"999.json"_qs)) << error.toStdString();
+
+    EXPECT_FALSE(import(dir.file(u"nowhere"_qs), error));
+    EXPECT_EQ(rows(u"1 = 1"_qs), before);
+}
+
+TEST_F(PostalTest, TheWholePackageImports) {
+    const QString folder = qEnvironmentVariable("KVX_POSTAL_DIR");
+    if (folder.isEmpty() || !QFile::exists(folder + u"/100.json"_qs))
+        GTEST_SKIP() << "the postal package is fetched by test.sh (KVX_POSTAL_DIR not set here)";
+    QString error;
+    ASSERT_TRUE(import(folder, error)) << error.toStdString();
+    std::unique_ptr<RecordSet> rs;
+    QString sql = u"SELECT COUNT(*) AS N FROM T_POSTDIC"_qs;
+    qint32 flag = 0;
+    ASSERT_TRUE(db.GF_ADOSQOPN(rs, sql, flag));
+    EXPECT_GT(rs->value(u"N").toInt64(), 140000);
+    EXPECT_EQ(rows(u"POSTNO LIKE '1000001%'"_qs), QStringList{u"1000001 東京都 千代田区 千代田"_qs});
+}
+
+} // namespace
+} // namespace kvx
