@@ -1,0 +1,100 @@
+#include "zulcom/system_settings.h"
+
+#include "ini/private_profile.h"
+#include "zulcom/app_folder.h"
+#include "zulcom/session_state.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <limits>
+
+namespace kvx {
+
+namespace {
+
+const QString kSystem = QStringLiteral("SYSTEM");
+
+// The leading digits after blanks and a sign, as Val reads them: "1abc" is 1, "" is 0.
+// A number beyond the 32-bit range counts as 0, as a missing key would.
+qint32 leadingInteger(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
+            return 0;
+    }
+    value = negative ? -value : value;
+    return value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max()
+               ? 0
+               : qint32(value);
+}
+
+// A folder value gets a closing "/" unless it is empty or only blanks.
+QString folderValue(const QString& value) {
+    return value.trimmed().isEmpty() ? value : withTrailingSeparator(value);
+}
+
+QString readFolder(const QString& section, const QString& key) {
+    return folderValue(ReadIniValue(section, key));
+}
+
+qint32 readInteger(const QString& section, const QString& key) {
+    return leadingInteger(ReadIniValue(section, key));
+}
+
+} // namespace
+
+QString iniFilePath() {
+    return appFolder() + QStringLiteral("MIRALDOS.INI");
+}
+
+QString ReadIniValue(const QString& section, const QString& key, const QString& defaultValue) {
+    return readProfileString(iniFilePath(), section, key, defaultValue);
+}
+
+bool WriteIniValue(const QString& section, const QString& key, const QString& value) {
+    return writeProfileString(iniFilePath(), section, key, value);
+}
+
+void LoadSystemSettings() {
+    SystemSettings = SystemSettingsRecord{};
+    SystemSettingsRecord& s = SystemSettings;
+    s.BACKUP_PATH = readFolder(kSystem, QStringLiteral("BACKUP_PATH"));
+    s.EXE_PATH = readFolder(kSystem, QStringLiteral("EXE_PATH"));
+    s.ICON_PATH = readFolder(kSystem, QStringLiteral("ICON_PATH"));
+    s.REPORT_PATH = readFolder(kSystem, QStringLiteral("REPORT_PATH"));
+    s.TEMP_PATH = readFolder(kSystem, QStringLiteral("TEMP_PATH"));
+    s.NINSYO = ReadIniValue(kSystem, QStringLiteral("NINSYO"));
+    s.IMAGE_PATH = readFolder(kSystem, QStringLiteral("IMAGE_PATH"));
+    s.MESSAGE_PATH = ReadIniValue(kSystem, QStringLiteral("MESSAGE_PATH"));
+    s.FORM_INF = readInteger(kSystem, QStringLiteral("FORM_INF"));
+    s.FORM_INF_PATH = readFolder(kSystem, QStringLiteral("FORM_INF_PATH"));
+    s.PG_KIDOU_FLG = readInteger(kSystem, QStringLiteral("PG_KIDOU_FLG"));
+    s.KaikeiLinkPath = readFolder(kSystem, QStringLiteral("KaikeiLinkPath"));
+    s.KaikeiNyukinStBi = ReadIniValue(kSystem, QStringLiteral("KaikeiNyukinStBi"));
+    s.KaikeiNyukinEdBi = ReadIniValue(kSystem, QStringLiteral("KaikeiNyukinEdBi"));
+
+    const QString database = QStringLiteral("DataBase");
+    s.DataBase = readInteger(database, QStringLiteral("DataBase"));
+    s.ConnectString = ReadIniValue(database, QStringLiteral("ConnectString"));
+
+    const QString user = QStringLiteral("User");
+    s.UserId = ReadIniValue(user, QStringLiteral("UserId"));
+    s.Password = ReadIniValue(user, QStringLiteral("Password"));
+
+    const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QStringList printer = ReadIniValue(QStringLiteral("Printer"), exeName).split(u',');
+    s.PrinterDevice = printer.value(0);
+    s.PrinterDriver = printer.value(1);
+    s.PrinterPort = printer.value(2);
+
+    s.KakoTukiFlg = readInteger(QStringLiteral("ShohinJiseki"), QStringLiteral("KakoTukiFlg"));
+}
+
+} // namespace kvx

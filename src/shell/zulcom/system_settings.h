@@ -1,0 +1,48 @@
+// The settings read from MIRALDOS.INI in the application folder, and the two INI calls
+// every window uses.
+#pragma once
+
+#include <QString>
+
+namespace kvx {
+
+// One field per key of MIRALDOS.INI, named as the key. Folder fields end with "/" once
+// loaded (unless empty or blank).
+struct SystemSettingsRecord {
+    QString BACKUP_PATH;
+    QString EXE_PATH;
+    QString ICON_PATH;
+    QString REPORT_PATH;
+    QString TEMP_PATH;
+    QString NINSYO;
+    QString IMAGE_PATH;
+    QString MESSAGE_PATH;
+    qint32 FORM_INF = 0;
+    QString FORM_INF_PATH;
+    qint32 PG_KIDOU_FLG = 0;
+    QString KaikeiLinkPath;
+    QString KaikeiNyukinStBi;
+    QString KaikeiNyukinEdBi;
+    qint32 DataBase = 0;
+    QString ConnectString;
+    QString UserId;
+    QString Password;
+    // [Printer] <executable name> = device,driver,port
+    QString PrinterDevice;
+    QString PrinterDriver;
+    QString PrinterPort;
+    qint32 KakoTukiFlg = 0;
+};
+
+// appFolder() + "MIRALDOS.INI".
+QString iniFilePath();
+
+// The value (at most 511 characters, cut at a NUL), or defaultValue when missing.
+QString ReadIniValue(const QString& section, const QString& key, const QString& defaultValue = {});
+// False when the file could not be written; the file then stays as it was.
+bool WriteIniValue(const QString& section, const QString& key, const QString& value);
+
+// Resets SystemSettings and reads every key into it.
+void LoadSystemSettings();
+
+} // namespace kvx
