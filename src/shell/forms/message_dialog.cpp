@@ -1,0 +1,79 @@
+#include "forms/message_dialog.h"
+
+#include "messages/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kvx {
+
+namespace {
+
+QMessageBox::Icon boxIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonSpec {
+    const char16_t* text;
+    QMessageBox::ButtonRole role;
+    MsgResult result;
+};
+
+const ButtonSpec kOk{u"OK", QMessageBox::AcceptRole, MsgResult::Ok};
+const ButtonSpec kCancel{u"キャンセル", QMessageBox::RejectRole, MsgResult::Cancel};
+const ButtonSpec kYes{u"はい", QMessageBox::YesRole, MsgResult::Yes};
+const ButtonSpec kNo{u"いいえ", QMessageBox::NoRole, MsgResult::No};
+
+// The buttons in order, and the one Escape presses.
+QList<ButtonSpec> buttonSpecs(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return {kOk};
+    case MsgButtons::OkCancel:
+        return {kOk, kCancel};
+    case MsgButtons::YesNo:
+        return {kYes, kNo};
+    case MsgButtons::YesNoCancel:
+        return {kYes, kNo, kCancel};
+    }
+    return {kOk};
+}
+
+MsgResult showMessageBox(const MessageRequest& request) {
+    QString text = request.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(boxIcon(request.icon), request.title, text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+
+    const QList<ButtonSpec> specs = buttonSpecs(request.buttons);
+    QList<QPushButton*> buttons;
+    for (const ButtonSpec& spec : specs)
+        buttons.append(box.addButton(QString::fromUtf16(spec.text), spec.role));
+    box.setDefaultButton(buttons.first());
+    box.setEscapeButton(buttons.last());
+    box.exec();
+
+    const qsizetype clicked = buttons.indexOf(box.clickedButton());
+    return specs.at(clicked >= 0 ? clicked : specs.size() - 1).result;
+}
+
+} // namespace
+
+void installMessageDialog() {
+    setMessageHandler(showMessageBox);
+}
+
+} // namespace kvx

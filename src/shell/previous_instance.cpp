@@ -1,0 +1,88 @@
+#include "previous_instance.h"
+
+#include "zulcom/app_folder.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QWidget>
+#include <memory>
+
+namespace kvx {
+
+namespace {
+
+constexpr int kRequestTimeoutMs = 2000;
+
+// Both starts must arrive at the same name for the same folder, however it was spelt.
+QString serverName(const QString& folder) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QByteArray key = (canonical.isEmpty() ? folder : canonical).toUtf8();
+    return QStringLiteral("kvx-") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+}
+
+void bringToFront(QWidget& form) {
+    form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
+    form.show();
+    form.raise();
+    form.activateWindow();
+    // The clerk was working in the modal window on top; that is the one to see.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &form) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+// Lives as a child of the main window: holds the lock and answers later starts.
+class InstanceGuard : public QObject {
+public:
+    InstanceGuard(QWidget& form, std::unique_ptr<QLockFile> lock, const QString& name)
+        : QObject(&form), m_lock(std::move(lock)), m_server(this) {
+        // We hold the lock, so a socket of that name is left over from a crashed run.
+        QLocalServer::removeServer(name);
+        m_server.setSocketOptions(QLocalServer::UserAccessOption);
+        connect(&m_server, &QLocalServer::newConnection, this, [this, &form] {
+            while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+                socket->deleteLater();
+                bringToFront(form);
+            }
+        });
+        m_server.listen(name);
+    }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer m_server;
+};
+
+void askRunningCopyToShow(const QString& name) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (socket.waitForConnected(kRequestTimeoutMs))
+        socket.disconnectFromServer();
+}
+
+} // namespace
+
+bool ActivatePrevInstance(QWidget& mainForm) {
+    const QString folder = appFolder();
+    auto lock = std::make_unique<QLockFile>(folder + QStringLiteral("kvx.lock"));
+    // Only a live process holds the lock; its age does not matter.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        new InstanceGuard(mainForm, std::move(lock), serverName(folder));
+        return true;
+    }
+    // A folder where no lock can be made at all (read-only) does not stop the start.
+    if (lock->error() != QLockFile::LockFailedError)
+        return true;
+    askRunningCopyToShow(serverName(folder));
+    return false;
+}
+
+} // namespace kvx

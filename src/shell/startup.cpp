@@ -1,0 +1,54 @@
+#include "startup.h"
+
+#include "data/database_file.h"
+#include "forms/form_inventory.h"
+#include "forms/form_layout.h"
+#include "messages/message_box.h"
+#include "previous_instance.h"
+#include "zulcom/app_folder.h"
+#include "zulcom/session_state.h"
+
+namespace kvx {
+
+QString startupConnectString(const QString& folder) {
+    return ConnectStringForFile(withTrailingSeparator(folder) + QStringLiteral("kvx.mde"));
+}
+
+bool WriteStartupSettings() {
+    const QString folder = appFolder();
+    const QString system = QStringLiteral("SYSTEM");
+    const bool exe = WriteIniValue(system, QStringLiteral("EXE_PATH"), folder);
+    const bool report = WriteIniValue(system, QStringLiteral("REPORT_PATH"), folder);
+    const bool connect = WriteIniValue(QStringLiteral("DataBase"), QStringLiteral("ConnectString"),
+                                       startupConnectString(folder));
+    return exe && report && connect;
+}
+
+SessionStart InitMainSession(QWidget& mainForm) {
+    G_DB = std::make_unique<ADODB001>();
+    if (!ActivatePrevInstance(mainForm))
+        return SessionStart::OtherInstanceRunning;
+
+    LoadSystemSettings();
+    // What the start wrote holds even when MIRALDOS.INI could not be written: a stale
+    // connection string must never lead the session to another folder's database.
+    SystemSettings.EXE_PATH = appFolder();
+    SystemSettings.REPORT_PATH = appFolder();
+    SystemSettings.ConnectString = startupConnectString(appFolder());
+
+    CenterForm(mainForm);
+    ClearFormControls(mainForm);
+
+    G_DB->PL_CONSTRXX(SystemSettings.ConnectString);
+    if (!G_DB->GF_ADOOPENX()) {
+        showMessage(
+            QStringLiteral("データベースの接続に失敗しました。\r\nプログラムを終了します。"),
+            MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("データベース接続"));
+        return SessionStart::NoDatabase;
+    }
+    if (SystemSettings.FORM_INF == 1)
+        DumpFormInventory(mainForm);
+    return SessionStart::Ready;
+}
+
+} // namespace kvx

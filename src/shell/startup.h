@@ -1,0 +1,33 @@
+// The start-up the main menu's load runs: the keys written at every start, then the
+// session (database, previous instance, settings, window set-up, connection).
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kvx {
+
+// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + "kvx.mde", with one "/"
+// between folder and file.
+QString startupConnectString(const QString& folder);
+
+// Writes [SYSTEM] EXE_PATH and REPORT_PATH (the application folder) and [DataBase]
+// ConnectString (its kvx.mde); nothing else. False when MIRALDOS.INI could not be written.
+bool WriteStartupSettings();
+
+enum class SessionStart {
+    Ready,
+    // The menu stays open with restore and exit only.
+    NoDatabase,
+    // Another copy works in this folder and was brought to the front; this one must end
+    // at once, before anything touches the database file.
+    OtherInstanceRunning,
+};
+
+// Creates G_DB, checks for a running copy, loads SystemSettings, centres and clears the
+// window, connects (a failure is reported to the user) and, with FORM_INF 1, dumps the
+// window's controls.
+SessionStart InitMainSession(QWidget& mainForm);
+
+} // namespace kvx

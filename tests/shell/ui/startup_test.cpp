@@ -1,0 +1,157 @@
+#include "shell/main_menu.h"
+#include "shell/startup.h"
+#include "support/scripted_messages.h"
+#include "support/temp_app_dir.h"
+#include "zulcom/app_folder.h"
+#include "zulcom/session_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace kvx;
+
+namespace {
+
+TEST(StartupConnectStringTest, OneSeparatorBetweenFolderAndFile) {
+    const struct {
+        const char16_t* folder;
+        const char16_t* expected;
+    } cases[] = {
+        {u"/", u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/kvx.mde"},
+        {u"/opt/kvx", u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/opt/kvx/kvx.mde"},
+        {u"/opt/kvx/", u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/opt/kvx/kvx.mde"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(startupConnectString(QString::fromUtf16(c.folder)),
+                  QString::fromUtf16(c.expected));
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { setAppFolder(m_app.path()); }
+    void TearDown() override { G_DB.reset(); }
+
+    QString ini() const { return m_app.file(QStringLiteral("MIRALDOS.INI")); }
+    void writeIni(const QString& text) const {
+        QFile file(ini());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+    QByteArray readIni() const {
+        QFile file(ini());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void createDatabase() const {
+        ASSERT_TRUE(test::createEmptyDatabase(m_app.file(QStringLiteral("kvx.mde"))));
+    }
+
+    static QPushButton* menuButton(FR_MAINMENU& menu, int index) {
+        return menu.findChild<QPushButton*>(QStringLiteral("BT_MENUITEM_%1").arg(index));
+    }
+    static QLabel* label(FR_MAINMENU& menu, const char16_t* name) {
+        return menu.findChild<QLabel*>(QString::fromUtf16(name));
+    }
+
+    test::TempAppDir m_app;
+    test::ScriptedMessages m_messages;
+};
+
+TEST_F(StartupTest, WritesOnlyTheThreeKeysForThisFolder) {
+    writeIni(QStringLiteral("; 旅館の設定\n[SYSTEM]\nEXE_PATH=/old/\nBACKUP_PATH=/bk/\n"
+                            "[DataBase]\nDataBase=0\nConnectString=old\n"));
+    ASSERT_TRUE(WriteStartupSettings());
+    const QString folder = m_app.path() + u'/';
+    EXPECT_EQ(QString::fromUtf8(readIni()),
+              QStringLiteral("; 旅館の設定\n[SYSTEM]\nEXE_PATH=") + folder +
+                  QStringLiteral("\nBACKUP_PATH=/bk/\nREPORT_PATH=") + folder +
+                  QStringLiteral("\n[DataBase]\nDataBase=0\nConnectString=") +
+                  m_app.connectString() + u'\n');
+}
+
+TEST_F(StartupTest, MenuWithoutDatabaseOffersRestoreAndExitOnly) {
+    writeIni(QStringLiteral("[SYSTEM]\nNINSYO=0\n"));
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+
+    ASSERT_FALSE(m_messages.shown().isEmpty());
+    const MessageRequest& last = m_messages.shown().last();
+    EXPECT_EQ(last.text, u"データベースの接続に失敗しました。\r\nプログラムを終了します。");
+    EXPECT_EQ(last.title, u"データベース接続");
+    EXPECT_EQ(last.icon, MsgIcon::Critical);
+    EXPECT_EQ(last.buttons, MsgButtons::Ok);
+
+    const char16_t* captions[] = {u"顧客管理",   u"フロント会計", u"帳票印刷",
+                                  u"マスタ保守", u"データ復旧",   u"システム終了"};
+    for (int i = 0; i < 6; ++i) {
+        QPushButton* button = menuButton(menu, i);
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(button->text(), QString::fromUtf16(captions[i]));
+        EXPECT_EQ(button->isEnabled(), i >= 4) << i;
+    }
+    EXPECT_TRUE(label(menu, u"LB_LOGINTTL")->isHidden());
+    EXPECT_TRUE(label(menu, u"LB_LOGINUSR")->isHidden());
+    EXPECT_EQ(label(menu, u"LB_SYSTITLE")->text(), SYSTEM_TITLE);
+    EXPECT_EQ(menu.windowTitle(), SYSTEM_TITLE);
+}
+
+TEST_F(StartupTest, MenuWithDatabaseIsReadyAndLoadsTheSettings) {
+    createDatabase();
+    writeIni(QStringLiteral("[SYSTEM]\nNINSYO=0\nBACKUP_PATH=/srv/bk\n"));
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(menuButton(menu, i)->isEnabled()) << i;
+    EXPECT_TRUE(label(menu, u"LB_LOGINTTL")->isHidden());
+    EXPECT_EQ(SystemSettings.BACKUP_PATH, u"/srv/bk/");
+    EXPECT_EQ(SystemSettings.ConnectString, m_app.connectString());
+    ASSERT_TRUE(G_DB);
+    EXPECT_TRUE(G_DB->connection());
+}
+
+TEST_F(StartupTest, FormInfDumpsTheMenuAtStart) {
+    createDatabase();
+    const QString dumpDir = m_app.file(QStringLiteral("dump"));
+    ASSERT_TRUE(QDir().mkpath(dumpDir));
+    writeIni(QStringLiteral("[SYSTEM]\nFORM_INF=1abc\nFORM_INF_PATH=") + dumpDir + u'\n');
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+
+    QFile dump(dumpDir + QStringLiteral("/FR_MAINMENU.csv"));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(dump.readAll());
+    EXPECT_TRUE(text.contains(SYSTEM_TITLE + QStringLiteral("\tFR_MAINMENU\tBT_MENUITEM_5\t\t"
+                                                            "CommandButton\t")))
+        << text.toStdString();
+}
+
+// A MIRALDOS.INI that cannot be rewritten must not send the session to the database its
+// stale connection string names.
+TEST_F(StartupTest, UnwritableIniStillConnectsToThisFolder) {
+    createDatabase();
+    ASSERT_TRUE(QDir().mkpath(ini()));
+    EXPECT_FALSE(WriteStartupSettings());
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(SystemSettings.ConnectString, m_app.connectString());
+    EXPECT_EQ(SystemSettings.REPORT_PATH, m_app.path() + u'/');
+}
+
+// A second copy must end before it touches the database: no restore, no close sequence.
+TEST_F(StartupTest, SecondMenuInTheSameFolderEndsAtOnce) {
+    createDatabase();
+    FR_MAINMENU first;
+    ASSERT_TRUE(first.load());
+    m_messages.clear();
+
+    FR_MAINMENU second;
+    EXPECT_FALSE(second.load());
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+}
+
+} // namespace
