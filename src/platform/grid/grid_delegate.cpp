@@ -1,0 +1,158 @@
+#include "grid/grid_delegate.h"
+
+#include "grid/grid.h"
+#include "grid/number_text.h"
+#include "ime/input_mode.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+namespace kvx {
+
+namespace {
+
+QLineEdit* numberEditor(QWidget* parent, const CellType& type) {
+    auto* edit = new QLineEdit(parent);
+    QString pattern = type.minimum < 0 ? QStringLiteral("-?[0-9,]*") : QStringLiteral("[0-9,]*");
+    if (type.decimals > 0)
+        pattern += QStringLiteral("(\\.[0-9]{0,%1})?").arg(type.decimals);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    edit->setAlignment(type.alignment);
+    setJapaneseInput(edit, false);
+    return edit;
+}
+
+bool inRange(const CellType& type, double value) {
+    return type.maximum <= type.minimum || (value >= type.minimum && value <= type.maximum);
+}
+
+} // namespace
+
+GridDelegate::GridDelegate(Grid& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
+    const CellType type = m_grid.cellType(index.column() + 1, index.row() + 1);
+    QWidget* editor = nullptr;
+    switch (type.kind) {
+    case CellKind::ComboBox: {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(m_grid.comboList(index.column() + 1, index.row() + 1));
+        setJapaneseInput(combo, false);
+        // A choice counts at once, as the list closes, not only when the cell is left.
+        auto* self = const_cast<GridDelegate*>(this);
+        connect(combo, &QComboBox::activated, self,
+                [self, combo] { emit self->commitData(combo); });
+        if (m_grid.takePopupWanted())
+            QTimer::singleShot(0, combo, &QComboBox::showPopup);
+        editor = combo;
+        break;
+    }
+    case CellKind::Number:
+    case CellKind::Currency:
+        editor = numberEditor(parent, type);
+        break;
+    case CellKind::Text: {
+        auto* edit = new QLineEdit(parent);
+        if (type.maxLength > 0)
+            edit->setMaxLength(type.maxLength);
+        setJapaneseInput(edit, type.inputMode == InputMode::Japanese);
+        editor = edit;
+        break;
+    }
+    case CellKind::CheckBox:
+    case CellKind::Button:
+        return nullptr;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        edit->setFrame(false);
+    m_grid.editorOpened(editor);
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        combo->setCurrentIndex(m_grid.TypeComboBoxCurSel(col, row));
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        edit->setText(m_grid.GetText(col, row));
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
+                                const QModelIndex& index) const {
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        m_grid.userSetIndex(col, row, combo->currentIndex());
+        return;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit)
+        return;
+    const CellType type = m_grid.cellType(col, row);
+    if (type.isNumeric() && !edit->text().trimmed().isEmpty()) {
+        const std::optional<double> value = gridnum::parse(edit->text());
+        if (!value || !inRange(type, *value)) {
+            QApplication::beep(); // the cell keeps its value
+            return;
+        }
+    }
+    m_grid.userSetText(col, row, edit->text());
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    const CellType type = m_grid.cellType(col, row);
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    if (type.kind != CellKind::CheckBox && type.kind != CellKind::Button) {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (type.kind == CellKind::ComboBox && m_grid.acceptsInput(col, row)) {
+            QStyleOption arrow;
+            arrow.initFrom(option.widget);
+            arrow.rect =
+                QRect(option.rect.right() - 12, option.rect.top(), 12, option.rect.height());
+            style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, option.widget);
+        }
+        return;
+    }
+    QStyleOptionViewItem background(option);
+    initStyleOption(&background, index);
+    background.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+
+    QStyleOptionButton button;
+    button.initFrom(option.widget);
+    if (type.kind == CellKind::CheckBox) {
+        const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, option.widget),
+                         style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, option.widget));
+        button.rect = QStyle::alignedRect(option.direction, type.alignment, size,
+                                          option.rect.adjusted(3, 0, -3, 0));
+        button.state = QStyle::State_Enabled |
+                       (m_grid.GetText(col, row) == u'1' ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &button, painter, option.widget);
+    } else {
+        button.rect = option.rect.adjusted(1, 1, -1, -1);
+        button.text = m_grid.GetText(col, row);
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+    }
+}
+
+bool GridDelegate::eventFilter(QObject* editor, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            m_grid.enterPressedInEditor(key->modifiers() & Qt::ShiftModifier);
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
+
+} // namespace kvx
