@@ -1,0 +1,555 @@
+#include "jetdb/jet_expression_parser.h"
+
+#include "jetdb/jet_function_calls.h"
+#include "values/jet_date.h"
+
+#include <utility>
+
+namespace kvx::jetdb {
+
+void appendSql(QString& out, QStringView piece) {
+    if (piece.isEmpty())
+        return;
+    if (!out.isEmpty()) {
+        const QChar last = out.back();
+        const QChar first = piece.front();
+        if ((last == u'-' && first == u'-') || (last == u'/' && first == u'*'))
+            out += u' ';
+    }
+    out += piece;
+}
+
+QString identifierText(const Token& t) {
+    if (t.kind != TokenKind::Bracketed || t.unterminated)
+        return t.text.toString();
+    QString name = t.text.mid(1, t.text.size() - 2).toString();
+    name.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + name + u'"';
+}
+
+QString operandText(const SqlNode& node, int loosest) {
+    return node.level > loosest ? u'(' + node.text + u')' : node.text;
+}
+
+namespace {
+
+SqlNode leaf(const Token& t, QString text, ValueKind kind) {
+    return SqlNode{t.lead.toString(), std::move(text), kind, level::kPrimary};
+}
+
+SqlNode binary(const SqlNode& l, const Token& op, QStringView opText, const SqlNode& r, int lvl,
+               ValueKind kind) {
+    QString text = operandText(l, lvl);
+    appendSql(text, op.lead);
+    appendSql(text, opText);
+    appendSql(text, r.lead);
+    appendSql(text, operandText(r, lvl - 1));
+    return SqlNode{l.lead, text, kind, lvl};
+}
+
+SqlNode call2(const QString& name, const SqlNode& l, const SqlNode& r, ValueKind kind) {
+    return SqlNode{l.lead, name + u'(' + l.text + QStringLiteral(", ") + r.text + u')', kind,
+                   level::kPrimary};
+}
+
+bool bothAre(const SqlNode& l, const SqlNode& r, ValueKind kind) {
+    return l.kind == kind && r.kind == kind;
+}
+
+// Jet's "+": addition of numbers, concatenation of texts, a date moved by days.
+SqlNode plus(const SqlNode& l, const Token& op, const SqlNode& r) {
+    if (bothAre(l, r, ValueKind::Number))
+        return binary(l, op, u"+", r, level::kAdd, ValueKind::Number);
+    if (bothAre(l, r, ValueKind::Text))
+        return binary(l, op, u"||", r, level::kConcat, ValueKind::Text);
+    const bool dateAndNumber = (l.kind == ValueKind::Date && r.kind == ValueKind::Number) ||
+                               (l.kind == ValueKind::Number && r.kind == ValueKind::Date);
+    return call2(QStringLiteral("kvx_add"), l, r,
+                 dateAndNumber ? ValueKind::Date : ValueKind::Unknown);
+}
+
+// Jet's "-": numbers subtract; a date minus days is a date, a date minus a date is days.
+SqlNode minus(const SqlNode& l, const Token& op, const SqlNode& r) {
+    if (bothAre(l, r, ValueKind::Number))
+        return binary(l, op, u"-", r, level::kAdd, ValueKind::Number);
+    ValueKind kind = ValueKind::Unknown;
+    if (l.kind == ValueKind::Date && r.kind == ValueKind::Number)
+        kind = ValueKind::Date;
+    else if (bothAre(l, r, ValueKind::Date))
+        kind = ValueKind::Number;
+    return call2(QStringLiteral("kvx_sub"), l, r, kind);
+}
+
+// Jet's "/" always divides as floating point; SQLite's truncates two integers.
+SqlNode divide(const SqlNode& l, const Token& op, const SqlNode& r) {
+    QString text = QStringLiteral("CAST(") + l.text + QStringLiteral(" AS REAL)");
+    appendSql(text, op.lead);
+    appendSql(text, u"/");
+    appendSql(text, r.lead);
+    appendSql(text, operandText(r, level::kMultiply - 1));
+    return SqlNode{l.lead, text, ValueKind::Number, level::kMultiply};
+}
+
+// "it's ""x""" in Jet is the text it's "x".
+QString singleQuoted(QStringView doubleQuoted) {
+    QString inner = doubleQuoted.mid(1, doubleQuoted.size() - 2).toString();
+    inner.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    inner.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + inner + u'\'';
+}
+
+bool isComparison(const Token& t) {
+    if (t.kind != TokenKind::Symbol)
+        return false;
+    static constexpr QStringView kOps[] = {u"=", u"<>", u"<", u">", u"<=", u">=", u"!=", u"=="};
+    for (QStringView op : kOps) {
+        if (t.text == op)
+            return true;
+    }
+    return false;
+}
+
+bool isOrdering(const Token& t) {
+    return t.text == u"<" || t.text == u">" || t.text == u"<=" || t.text == u">=";
+}
+
+const Token kEndToken{};
+
+QString listText(const std::vector<SqlNode>& items, const std::vector<const Token*>& commas) {
+    QString text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) {
+            text += commas[i - 1]->lead;
+            text += u',';
+        }
+        appendSql(text, items[i].lead);
+        appendSql(text, items[i].text);
+    }
+    return text;
+}
+
+} // namespace
+
+JetExpressionParser::JetExpressionParser(const std::vector<Token>& tokens,
+                                         RangeTranslator translateRange)
+    : m_tokens(tokens), m_translateRange(std::move(translateRange)) {}
+
+const Token& JetExpressionParser::at(size_t p) const {
+    return p < m_end && p < m_tokens.size() ? m_tokens[p] : kEndToken;
+}
+
+bool JetExpressionParser::startsOperand(size_t p) const {
+    const Token& t = at(p);
+    switch (t.kind) {
+    case TokenKind::Number:
+    case TokenKind::Text:
+    case TokenKind::DoubleQuoted:
+    case TokenKind::Bracketed:
+    case TokenKind::Date:
+    case TokenKind::Parameter:
+        return true;
+    case TokenKind::Word:
+        switch (t.keyword) {
+        case Keyword::None:
+        case Keyword::Null:
+        case Keyword::True:
+        case Keyword::False:
+            return true;
+        case Keyword::Exists:
+        case Keyword::Left:
+        case Keyword::Right:
+            return at(p + 1).isSymbol(u'(');
+        default:
+            return false;
+        }
+    case TokenKind::Symbol:
+        if (t.isSymbol(u'('))
+            return true;
+        return (t.isSymbol(u'-') || t.isSymbol(u'+')) && startsOperand(p + 1);
+    case TokenKind::End:
+        return false;
+    }
+    return false;
+}
+
+bool JetExpressionParser::startsNotOperand(size_t p) const {
+    return at(p).is(Keyword::Not) ? startsNotOperand(p + 1) : startsOperand(p);
+}
+
+bool JetExpressionParser::startsExpression(size_t pos, size_t end) {
+    const size_t savedEnd = m_end;
+    m_end = end;
+    const bool starts = startsNotOperand(pos);
+    m_end = savedEnd;
+    return starts;
+}
+
+SqlNode JetExpressionParser::parse(size_t& pos, size_t end) {
+    const size_t savedPos = m_pos;
+    const size_t savedEnd = m_end;
+    m_pos = pos;
+    m_end = end;
+    SqlNode node = parseOr();
+    pos = m_pos;
+    m_pos = savedPos;
+    m_end = savedEnd;
+    return node;
+}
+
+size_t JetExpressionParser::closingParen(size_t open, size_t end) const {
+    int depth = 0;
+    for (size_t p = open; p < end && p < m_tokens.size(); ++p) {
+        if (m_tokens[p].isSymbol(u'(')) {
+            ++depth;
+        } else if (m_tokens[p].isSymbol(u')')) {
+            if (--depth == 0)
+                return p;
+        }
+    }
+    return end;
+}
+
+SqlNode JetExpressionParser::parseOr() {
+    SqlNode l = parseAnd();
+    while (cur().is(Keyword::Or) && startsNotOperand(m_pos + 1)) {
+        const Token& op = cur();
+        ++m_pos;
+        l = binary(l, op, op.text, parseAnd(), level::kOr, ValueKind::Number);
+    }
+    return l;
+}
+
+SqlNode JetExpressionParser::parseAnd() {
+    SqlNode l = parseNot();
+    while (cur().is(Keyword::And) && startsNotOperand(m_pos + 1)) {
+        const Token& op = cur();
+        ++m_pos;
+        l = binary(l, op, op.text, parseNot(), level::kAnd, ValueKind::Number);
+    }
+    return l;
+}
+
+SqlNode JetExpressionParser::parseNot() {
+    if (!cur().is(Keyword::Not) || !startsNotOperand(m_pos + 1))
+        return parseComparison();
+    const Token& op = cur();
+    ++m_pos;
+    const SqlNode operand = parseNot();
+    QString text = op.text.toString();
+    appendSql(text, operand.lead);
+    appendSql(text, operandText(operand, level::kNot));
+    return SqlNode{op.lead.toString(), text, ValueKind::Number, level::kNot};
+}
+
+SqlNode JetExpressionParser::parseComparison() {
+    SqlNode l = parseConcat();
+    while (true) {
+        const Token& t = cur();
+        if (isComparison(t) && startsOperand(m_pos + 1)) {
+            ++m_pos;
+            const int lvl = isOrdering(t) ? level::kLess : level::kEqual;
+            l = binary(l, t, t.text, parseConcat(), lvl, ValueKind::Number);
+            continue;
+        }
+        size_t p = m_pos;
+        const Token* notToken = nullptr;
+        if (t.is(Keyword::Is)) {
+            ++p;
+            if (at(p).is(Keyword::Not))
+                notToken = &at(p++);
+            if (!at(p).is(Keyword::Null))
+                break;
+            QString text = operandText(l, level::kEqual);
+            for (const Token* part : {&t, notToken, &at(p)}) {
+                if (part) {
+                    appendSql(text, part->lead);
+                    appendSql(text, part->text);
+                }
+            }
+            m_pos = p + 1;
+            l = SqlNode{l.lead, text, ValueKind::Number, level::kEqual};
+            continue;
+        }
+        if (t.is(Keyword::Not))
+            notToken = &at(p++);
+        const Token& op = at(p);
+        const bool like = op.is(Keyword::Like) && startsOperand(p + 1);
+        const bool in = op.is(Keyword::In) && at(p + 1).isSymbol(u'(');
+        const bool between = op.is(Keyword::Between) && startsOperand(p + 1);
+        if (!like && !in && !between)
+            break;
+        QString text = operandText(l, level::kEqual);
+        for (const Token* part : {notToken, &op}) {
+            if (part) {
+                appendSql(text, part->lead);
+                appendSql(text, part->text);
+            }
+        }
+        m_pos = p + 1;
+        const SqlNode r = in ? parseParenthesised() : parseConcat();
+        appendSql(text, r.lead);
+        appendSql(text, operandText(r, level::kLess - 1));
+        if (between && cur().is(Keyword::And) && startsOperand(m_pos + 1)) {
+            const Token& andToken = cur();
+            ++m_pos;
+            const SqlNode upper = parseConcat();
+            appendSql(text, andToken.lead);
+            appendSql(text, andToken.text);
+            appendSql(text, upper.lead);
+            appendSql(text, operandText(upper, level::kLess - 1));
+        }
+        l = SqlNode{l.lead, text, ValueKind::Number, level::kEqual};
+    }
+    return l;
+}
+
+SqlNode JetExpressionParser::parseConcat() {
+    SqlNode l = parseAdditive();
+    while (cur().isSymbol(u'&') && startsOperand(m_pos + 1)) {
+        ++m_pos;
+        l = call2(QStringLiteral("kvx_concat"), l, parseAdditive(), ValueKind::Text);
+    }
+    return l;
+}
+
+SqlNode JetExpressionParser::parseAdditive() {
+    SqlNode l = parseMod();
+    while ((cur().isSymbol(u'+') || cur().isSymbol(u'-')) && startsOperand(m_pos + 1)) {
+        const Token& op = cur();
+        ++m_pos;
+        const SqlNode r = parseMod();
+        l = op.isSymbol(u'+') ? plus(l, op, r) : minus(l, op, r);
+    }
+    return l;
+}
+
+SqlNode JetExpressionParser::parseMod() {
+    SqlNode l = parseIntDiv();
+    while (cur().is(Keyword::Mod) && startsOperand(m_pos + 1)) {
+        ++m_pos;
+        l = call2(QStringLiteral("kvx_mod"), l, parseIntDiv(), ValueKind::Number);
+    }
+    return l;
+}
+
+SqlNode JetExpressionParser::parseIntDiv() {
+    SqlNode l = parseMultiply();
+    while (cur().isSymbol(u'\\') && startsOperand(m_pos + 1)) {
+        ++m_pos;
+        l = call2(QStringLiteral("kvx_intdiv"), l, parseMultiply(), ValueKind::Number);
+    }
+    return l;
+}
+
+SqlNode JetExpressionParser::parseMultiply() {
+    SqlNode l = parseUnary();
+    while ((cur().isSymbol(u'*') || cur().isSymbol(u'/')) && startsOperand(m_pos + 1)) {
+        const Token& op = cur();
+        ++m_pos;
+        const SqlNode r = parseUnary();
+        l = op.isSymbol(u'*') ? binary(l, op, u"*", r, level::kMultiply, ValueKind::Number)
+                              : divide(l, op, r);
+    }
+    return l;
+}
+
+SqlNode JetExpressionParser::parseUnary() {
+    const Token& op = cur();
+    if (!(op.isSymbol(u'-') || op.isSymbol(u'+')) || !startsOperand(m_pos + 1))
+        return parsePower();
+    ++m_pos;
+    const SqlNode operand = parseUnary();
+    QString text = op.text.toString();
+    appendSql(text, operand.lead);
+    appendSql(text, operandText(operand, level::kUnary));
+    const ValueKind kind =
+        operand.kind == ValueKind::Number ? ValueKind::Number : ValueKind::Unknown;
+    return SqlNode{op.lead.toString(), text, kind, level::kUnary};
+}
+
+SqlNode JetExpressionParser::parsePower() {
+    SqlNode l = parsePrimary();
+    while (cur().isSymbol(u'^') && startsOperand(m_pos + 1)) {
+        ++m_pos;
+        l = call2(QStringLiteral("kvx_pow"), l, parsePowerOperand(), ValueKind::Number);
+    }
+    return l;
+}
+
+// The exponent may carry its own sign: 2 ^ -1.
+SqlNode JetExpressionParser::parsePowerOperand() {
+    const Token& op = cur();
+    if (!(op.isSymbol(u'-') || op.isSymbol(u'+')))
+        return parsePrimary();
+    ++m_pos;
+    const SqlNode operand = parsePowerOperand();
+    QString text = op.text.toString();
+    appendSql(text, operand.lead);
+    appendSql(text, operandText(operand, level::kUnary));
+    return SqlNode{op.lead.toString(), text, operand.kind, level::kUnary};
+}
+
+SqlNode JetExpressionParser::parsePrimary() {
+    const Token& t = cur();
+    switch (t.kind) {
+    case TokenKind::Number:
+        ++m_pos;
+        return leaf(t, t.text.toString(), ValueKind::Number);
+    case TokenKind::Text:
+        ++m_pos;
+        return leaf(t, t.text.toString(), t.unterminated ? ValueKind::Unknown : ValueKind::Text);
+    case TokenKind::DoubleQuoted:
+        ++m_pos;
+        if (t.unterminated)
+            return leaf(t, t.text.toString(), ValueKind::Unknown);
+        return leaf(t, singleQuoted(t.text), ValueKind::Text);
+    case TokenKind::Date: {
+        ++m_pos;
+        const auto date = parseJetDate(t.text.mid(1, t.text.size() - 2));
+        if (!date)
+            return leaf(t, t.text.toString(), ValueKind::Unknown);
+        return leaf(t, u'\'' + formatStoredDate(*date) + u'\'', ValueKind::Date);
+    }
+    case TokenKind::Bracketed:
+        return parseName();
+    case TokenKind::Word:
+        switch (t.keyword) {
+        case Keyword::True:
+            ++m_pos;
+            return leaf(t, QStringLiteral("-1"), ValueKind::Number);
+        case Keyword::False:
+            ++m_pos;
+            return leaf(t, QStringLiteral("0"), ValueKind::Number);
+        case Keyword::Exists: {
+            ++m_pos;
+            const SqlNode query = parseParenthesised();
+            QString text = t.text.toString();
+            appendSql(text, query.lead);
+            appendSql(text, query.text);
+            return leaf(t, text, ValueKind::Number);
+        }
+        default:
+            return at(m_pos + 1).isSymbol(u'(') ? parseCall() : parseName();
+        }
+    case TokenKind::Symbol:
+        if (t.isSymbol(u'('))
+            return parseParenthesised();
+        break;
+    case TokenKind::Parameter:
+    case TokenKind::End:
+        break;
+    }
+    ++m_pos;
+    return leaf(t, t.text.toString(), ValueKind::Unknown);
+}
+
+SqlNode JetExpressionParser::parseName() {
+    const Token& first = cur();
+    ++m_pos;
+    QString text = identifierText(first);
+    while (at(m_pos).isSymbol(u'.')) {
+        const Token& dot = at(m_pos);
+        const Token& part = at(m_pos + 1);
+        const bool star = part.isSymbol(u'*');
+        if (!star && part.kind != TokenKind::Word && part.kind != TokenKind::Bracketed)
+            break;
+        text += dot.lead;
+        text += u'.';
+        text += part.lead;
+        text += identifierText(part);
+        m_pos += 2;
+        if (star)
+            break;
+    }
+    return SqlNode{first.lead.toString(), text, ValueKind::Unknown, level::kPrimary};
+}
+
+bool JetExpressionParser::parseList(size_t close, std::vector<SqlNode>& items,
+                                    std::vector<const Token*>& commas) {
+    if (m_pos >= close)
+        return true;
+    const size_t savedEnd = m_end;
+    m_end = close;
+    bool clean = false;
+    while (true) {
+        const Token& t = cur();
+        if (t.isSymbol(u'*') && (at(m_pos + 1).isSymbol(u',') || m_pos + 1 >= close)) {
+            items.push_back(leaf(t, QStringLiteral("*"), ValueKind::Unknown));
+            ++m_pos;
+        } else {
+            const bool modifier = t.is(Keyword::Distinct) || t.is(Keyword::All);
+            if (modifier)
+                ++m_pos;
+            if (!startsNotOperand(m_pos))
+                break;
+            SqlNode item = parseOr();
+            if (modifier) {
+                QString text = t.text.toString();
+                appendSql(text, item.lead);
+                appendSql(text, item.text);
+                item = leaf(t, text, item.kind);
+            }
+            items.push_back(std::move(item));
+        }
+        if (m_pos >= close) {
+            clean = true;
+            break;
+        }
+        if (!cur().isSymbol(u','))
+            break;
+        commas.push_back(&cur());
+        ++m_pos;
+    }
+    m_end = savedEnd;
+    return clean;
+}
+
+SqlNode JetExpressionParser::parseCall() {
+    const Token& name = cur();
+    const size_t open = m_pos + 1;
+    const size_t close = closingParen(open, m_end);
+    m_pos = open + 1;
+    std::vector<SqlNode> args;
+    std::vector<const Token*> commas;
+    const bool clean = parseList(close, args, commas);
+    std::optional<SqlNode> mapped;
+    if (clean)
+        mapped = translateFunctionCall(name.text, args);
+    QString text;
+    if (mapped) {
+        text = mapped->text;
+    } else {
+        text = identifierText(name);
+        text += at(open).lead;
+        text += u'(';
+        appendSql(text, clean ? listText(args, commas) : m_translateRange(open + 1, close));
+        if (close < m_end) {
+            text += at(close).lead;
+            text += u')';
+        }
+    }
+    m_pos = close < m_end ? close + 1 : close;
+    return SqlNode{name.lead.toString(), text, mapped ? mapped->kind : ValueKind::Unknown,
+                   level::kPrimary};
+}
+
+SqlNode JetExpressionParser::parseParenthesised() {
+    const Token& open = cur();
+    const size_t openPos = m_pos;
+    const size_t close = closingParen(openPos, m_end);
+    m_pos = openPos + 1;
+    std::vector<SqlNode> items;
+    std::vector<const Token*> commas;
+    const bool clean = !cur().is(Keyword::Select) && parseList(close, items, commas);
+    QString text = QStringLiteral("(");
+    appendSql(text, clean ? listText(items, commas) : m_translateRange(openPos + 1, close));
+    if (close < m_end) {
+        text += at(close).lead;
+        text += u')';
+    }
+    m_pos = close < m_end ? close + 1 : close;
+    const ValueKind kind = clean && items.size() == 1 ? items.front().kind : ValueKind::Unknown;
+    return SqlNode{open.lead.toString(), text, kind, level::kPrimary};
+}
+
+} // namespace kvx::jetdb
