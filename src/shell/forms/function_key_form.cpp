@@ -1,0 +1,111 @@
+#include "forms/function_key_form.h"
+
+#include "grid/grid.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace kvx {
+
+namespace {
+
+constexpr int kKeysPerGroup = 4;
+constexpr int kGroupSpacing = 12;
+
+} // namespace
+
+FunctionKeyForm::FunctionKeyForm(QWidget* parent) : QDialog(parent), m_bar(new QWidget(this)) {
+    auto* row = new QHBoxLayout(m_bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kFunctionKeys; ++i) {
+        if (i > 0 && i % kKeysPerGroup == 0)
+            row->addSpacing(kGroupSpacing); // F1-F4 | F5-F8 | F9-F12, as on the keyboard
+        auto* button = new QPushButton(m_bar);
+        button->setObjectName(QStringLiteral("BT_FUNCXXXX_%1").arg(i));
+        button->setEnabled(false);
+        row->addWidget(button, 1);
+        m_buttons[i] = button;
+    }
+    connect(m_buttons[kCloseKey], &QPushButton::clicked, this, &QWidget::close);
+    qApp->installEventFilter(this);
+}
+
+FunctionKeyForm::~FunctionKeyForm() {
+    qApp->removeEventFilter(this);
+}
+
+QPushButton* FunctionKeyForm::functionButton(int index) const {
+    return index >= 0 && index < kFunctionKeys ? m_buttons[index] : nullptr;
+}
+
+void FunctionKeyForm::setFunctionCaption(int index, const QString& caption) {
+    if (QPushButton* button = functionButton(index)) {
+        button->setText(caption);
+        button->setEnabled(!caption.isEmpty());
+    }
+}
+
+void FunctionKeyForm::setFunctionCaptions(std::initializer_list<std::pair<int, QString>> captions) {
+    for (const auto& [index, caption] : captions)
+        setFunctionCaption(index, caption);
+}
+
+void FunctionKeyForm::setEnterAsTab(std::initializer_list<QWidget*> fields) {
+    m_enterAsTab.clear();
+    for (QWidget* field : fields)
+        m_enterAsTab.append(field);
+}
+
+bool FunctionKeyForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    const auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this)
+        return false; // another window, a child window or a list's pop-up
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12 && modifiers == Qt::NoModifier)
+        return pressFunctionKey(key->key() - Qt::Key_F1);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && isEnterAsTab(widget)) {
+        focusNextChild();
+        return true;
+    }
+    return false;
+}
+
+void FunctionKeyForm::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept(); // no closing and no default button
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+bool FunctionKeyForm::pressFunctionKey(int index) {
+    QPushButton* button = functionButton(index);
+    if (!button || button->text().isEmpty() || !button->isEnabled())
+        return false;
+    for (Grid* grid : findChildren<Grid*>())
+        grid->commitEdit();
+    button->click();
+    return true;
+}
+
+bool FunctionKeyForm::isEnterAsTab(const QWidget* widget) const {
+    // A combo box's line edit or a similar inner part counts as its control.
+    for (; widget && widget != this; widget = widget->parentWidget()) {
+        for (const QPointer<QWidget>& field : m_enterAsTab) {
+            if (field == widget)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace kvx

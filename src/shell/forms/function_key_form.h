@@ -1,0 +1,54 @@
+// FunctionKeyForm — the base of the windows with function keys. The window sees key presses
+// before its controls: F1..F12 press the function buttons 0..11 ("BT_FUNCXXXX_0" ..
+// "BT_FUNCXXXX_11") and are consumed, but only when the button has a caption and is enabled;
+// a key whose button is blank goes on to the control (so F4 still opens a list). Before a
+// button acts, an edit in progress in any grid of the window is committed. Button 11
+// closes the window (through close(), so a closeEvent override can guard it, as it guards
+// the close box). Escape does nothing; Enter moves on, as Tab does, in the fields the window
+// names, and does nothing elsewhere, so that it never presses a button by accident.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <array>
+#include <initializer_list>
+#include <utility>
+
+class QPushButton;
+
+namespace kvx {
+
+class FunctionKeyForm : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kFunctionKeys = 12;
+    static constexpr int kCloseKey = 11;
+
+    explicit FunctionKeyForm(QWidget* parent = nullptr);
+    ~FunctionKeyForm() override;
+
+    // The row of twelve buttons, made with the window (all blank); the window places it.
+    QWidget* functionKeyBar() const { return m_bar; }
+    QPushButton* functionButton(int index) const;
+    // Captions as the window shows them ("保存(F5)"); a blank caption makes the key inert.
+    void setFunctionCaption(int index, const QString& caption);
+    void setFunctionCaptions(std::initializer_list<std::pair<int, QString>> captions);
+
+    // Enter in these fields moves the focus on as Tab does.
+    void setEnterAsTab(std::initializer_list<QWidget*> fields);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool pressFunctionKey(int index);
+    bool isEnterAsTab(const QWidget* widget) const;
+
+    QWidget* m_bar;
+    std::array<QPushButton*, kFunctionKeys> m_buttons{};
+    QList<QPointer<QWidget>> m_enterAsTab;
+};
+
+} // namespace kvx

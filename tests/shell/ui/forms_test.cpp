@@ -1,0 +1,211 @@
+// Window conventions: the grid helpers with their row counts, the function keys of a
+// window, Enter as Tab, and the modal opener that tests take over.
+#include "forms/function_key_form.h"
+#include "forms/grid_helpers.h"
+#include "forms/modal.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace kvx {
+namespace {
+
+QStringList column1(const Grid& grid) {
+    QStringList texts;
+    for (int row = 1; row <= grid.MaxRows(); ++row)
+        texts << GetCellText(grid, 1, row);
+    return texts;
+}
+
+class GridHelpers : public ::testing::Test {
+protected:
+    void rows(const QStringList& texts) {
+        grid.setMaxCols(2);
+        grid.setMaxRows(int(texts.size()));
+        for (int row = 1; row <= texts.size(); ++row)
+            SetCellText(grid, 1, row, texts[row - 1]);
+    }
+    Grid grid;
+};
+
+TEST_F(GridHelpers, DeleteGridRowLowersTheRowCount) {
+    const QString a = QStringLiteral("a"), b = QStringLiteral("b"), c = QStringLiteral("c");
+    const struct {
+        QStringList before;
+        int row, count;
+        QStringList after;
+    } cases[] = {
+        {{a, b, c}, 3, 1, {a, b}}, // the last row
+        {{a, b, c}, 1, 2, {c}},
+        {{a}, 1, 1, {}},        // one row leaves none
+        {{a, b, c}, 2, 5, {a}}, // past the end: only the rows there are
+        {{a, b}, 3, 1, {a, b}}, // no such row: nothing is lost
+        {{}, 1, 1, {}},
+    };
+    for (const auto& t : cases) {
+        rows(t.before);
+        DeleteGridRow(grid, t.row, t.count);
+        EXPECT_EQ(column1(grid), t.after) << t.before.join(u',').toStdString() << " " << t.row;
+        EXPECT_EQ(grid.MaxRows(), t.after.size());
+    }
+}
+
+TEST_F(GridHelpers, InsertGridRowRaisesTheRowCount) {
+    const QString a = QStringLiteral("a"), b = QStringLiteral("b");
+    rows({a, b});
+    InsertGridRow(grid, 3, 1); // appended after the last row
+    EXPECT_EQ(column1(grid), QStringList({a, b, QString()}));
+    InsertGridRow(grid, 1, 2);
+    EXPECT_EQ(column1(grid), QStringList({QString(), QString(), a, b, QString()}));
+    rows({});
+    InsertGridRow(grid, 1, 1);
+    EXPECT_EQ(grid.MaxRows(), 1);
+}
+
+TEST_F(GridHelpers, CellTextsAndListIndexes) {
+    rows({QString(), QString()});
+    SetCellText(grid, 2, 1, Variant::fromLong(5000));
+    SetCellText(grid, 2, 2, Variant::null());
+    EXPECT_EQ(GetCellText(grid, 2, 1), QStringLiteral("5000"));
+    EXPECT_EQ(GetCellText(grid, 2, 2), QString());
+
+    grid.setColumnType(1, CellType::comboBox());
+    grid.setColumnType(2, CellType::comboBox());
+    grid.setComboList(1, 2, QStringLiteral("(全て)\t宿泊\t日帰り"));
+    grid.setComboList(2, 2, QStringLiteral("*\t0\t1"));
+    SetComboIndex(grid, 1, 2, 2);
+    EXPECT_EQ(grid.activeCol(), 1);
+    CopyComboIndex(grid, 1, 2, 2);
+    EXPECT_EQ(GetCellText(grid, 2, 2), QStringLiteral("1"));
+    EXPECT_EQ(grid.activeCol(), 2); // making a cell current moves the cursor there
+    EXPECT_EQ(GetComboIndex(grid, 1, 1), -1);
+    EXPECT_EQ(grid.activeRow(), 1);
+}
+
+// A window with F5 "保存(F5)" and F12 "終了(F12)", a grid and two fields.
+class KeyPreview : public ::testing::Test {
+protected:
+    KeyPreview() {
+        auto* layout = new QVBoxLayout(&form);
+        first = new QLineEdit(&form);
+        second = new QLineEdit(&form);
+        grid = new Grid(&form);
+        grid->setMaxCols(2);
+        grid->setMaxRows(2);
+        grid->setColumnType(2, CellType::comboBox());
+        grid->setComboList(2, 1, QStringLiteral("車\t電車"));
+        layout->addWidget(first);
+        layout->addWidget(second);
+        layout->addWidget(grid);
+        layout->addWidget(form.functionKeyBar());
+        form.setFunctionCaptions(
+            {{4, QStringLiteral("保存(F5)")}, {11, QStringLiteral("終了(F12)")}});
+        QObject::connect(form.functionButton(4), &QPushButton::clicked, &form,
+                         [this] { saved << GetCellText(*grid, 1, 1); });
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    void key(Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    }
+
+    FunctionKeyForm form;
+    QLineEdit* first;
+    QLineEdit* second;
+    Grid* grid;
+    QStringList saved;
+};
+
+TEST_F(KeyPreview, ButtonsAreNamedByIndex) {
+    for (int i = 0; i < FunctionKeyForm::kFunctionKeys; ++i)
+        EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("BT_FUNCXXXX_%1").arg(i)),
+                  form.functionButton(i));
+    EXPECT_EQ(form.functionButton(4)->text(), QStringLiteral("保存(F5)"));
+}
+
+TEST_F(KeyPreview, F5PressesButton4FromAnyControl) {
+    first->setFocus();
+    key(Qt::Key_F5);
+    EXPECT_EQ(saved.size(), 1);
+    // In the middle of a grid edit: what was typed counts, and the edit ends.
+    grid->setFocus();
+    grid->setActiveCell(1, 1);
+    QTest::keyClicks(grid, QStringLiteral("x"));
+    ASSERT_TRUE(grid->isEditing());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("yz"));
+    key(Qt::Key_F5);
+    EXPECT_EQ(saved, QStringList({QString(), QStringLiteral("xyz")}));
+    EXPECT_FALSE(grid->isEditing());
+}
+
+TEST_F(KeyPreview, KeysWithoutCaptionDoNothingAndReachTheControl) {
+    first->setFocus();
+    key(Qt::Key_F3);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(saved.isEmpty());
+    form.setFunctionCaption(4, QString());
+    key(Qt::Key_F5);
+    EXPECT_TRUE(saved.isEmpty());
+    // F4 has no button here, so a list cell gets it.
+    grid->setFocus();
+    grid->setActiveCell(2, 1);
+    key(Qt::Key_F4);
+    EXPECT_TRUE(grid->isEditing());
+}
+
+TEST_F(KeyPreview, F12ClosesTheWindow) {
+    second->setFocus();
+    key(Qt::Key_F12);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST_F(KeyPreview, EscapeAndEnterNeitherCloseNorPress) {
+    first->setFocus();
+    key(Qt::Key_Escape);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+TEST_F(KeyPreview, EnterMovesOnInTheNamedFields) {
+    form.setEnterAsTab({first});
+    first->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
+TEST(Modal, TestsTakeOverTheModalWindow) {
+    QDialog child;
+    child.setObjectName(QStringLiteral("FR_SCDLYMDX"));
+    QString seen;
+    const ModalHandler previous = setModalHandler([&](QDialog& dialog) {
+        seen = dialog.objectName();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(showModal(child), QDialog::Accepted);
+    EXPECT_EQ(seen, QStringLiteral("FR_SCDLYMDX"));
+    setModalHandler(previous);
+}
+
+TEST(Modal, WithoutAHandlerTheWindowRunsModally) {
+    QDialog child;
+    QTimer::singleShot(0, &child, [&] {
+        EXPECT_TRUE(child.isVisible());
+        child.done(7);
+    });
+    EXPECT_EQ(showModal(child), 7);
+}
+
+} // namespace
+} // namespace kvx
