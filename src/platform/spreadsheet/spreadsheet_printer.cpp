@@ -1,0 +1,78 @@
+#include "spreadsheet/spreadsheet_printer.h"
+
+#include "messages/message_box.h"
+#include "spreadsheet/cups_printers.h"
+#include "spreadsheet/workbook.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace kvx {
+
+SpreadsheetPrinter::SpreadsheetPrinter(QString appDir) : m_appDir(std::move(appDir)) {}
+
+QString SpreadsheetPrinter::outputFolder() const {
+    return QDir(m_appDir).filePath(QStringLiteral("output"));
+}
+
+QString SpreadsheetPrinter::newPdfPath(const QString& baseName) const {
+    const QString stem =
+        QDir(outputFolder())
+            .filePath(baseName + u'_' +
+                      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    QString path = stem + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + u'_' + QString::number(n) + QStringLiteral(".pdf");
+    return path;
+}
+
+QString SpreadsheetPrinter::renderPdf(Workbook& workbook, const Worksheet& sheet) {
+    workbook.printOnly(sheet);
+    if (!workbook.save()) {
+        showMessage(workbook.errorString(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return {};
+    }
+    return renderPdf(workbook.path());
+}
+
+QString SpreadsheetPrinter::renderPdf(const QString& workbookPath) {
+    if (!QDir().mkpath(outputFolder())) {
+        showMessage(QStringLiteral("印刷結果を保存するフォルダを作成できません。\n") +
+                        outputFolder(),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+        return {};
+    }
+    const QString pdf = newPdfPath(QFileInfo(workbookPath).completeBaseName());
+    if (!m_renderer.render(workbookPath, pdf)) {
+        showMessage(m_renderer.errorString(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return {};
+    }
+    return pdf;
+}
+
+bool SpreadsheetPrinter::print(Workbook& workbook, const Worksheet& sheet, const QString& printer) {
+    const QString pdf = renderPdf(workbook, sheet);
+    return !pdf.isEmpty() && printPdf(pdf, printer);
+}
+
+bool SpreadsheetPrinter::printPdf(const QString& pdfPath, const QString& printer) {
+    const QString target = printer.isEmpty() ? defaultPrinter() : printer;
+    if (target.isEmpty()) {
+        showMessage(QStringLiteral("使用できるプリンタが設定されていないため、印刷内容を次のPDFファ"
+                                   "イルに保存しました。\n") +
+                        QDir::toNativeSeparators(pdfPath),
+                    MsgButtons::Ok, MsgIcon::Information);
+        return true;
+    }
+    QString error;
+    if (!sendPdfToPrinter(pdfPath, target, &error)) {
+        showMessage(error + QStringLiteral("\n印刷内容は次のPDFファイルに保存されています。\n") +
+                        QDir::toNativeSeparators(pdfPath),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kvx

@@ -1,0 +1,46 @@
+// Printing of filled workbooks for the report windows: LibreOffice renders the workbook to a
+// PDF, which is kept in the output folder of the application folder (so a printout can
+// always be printed again) and sent to a CUPS printer. With no printer set up the PDF stays
+// there and the user is told where. Every failure is told to the user through showMessage;
+// the functions then return false or an empty path.
+#pragma once
+
+#include "spreadsheet/pdf_renderer.h"
+
+#include <QString>
+
+namespace kvx {
+
+class Workbook;
+class Worksheet;
+
+class SpreadsheetPrinter {
+public:
+    // `appDir` is the application folder; PDFs go to its sub-folder "output".
+    explicit SpreadsheetPrinter(QString appDir);
+
+    // LibreOffice's program ("soffice" from PATH unless set) and the conversion time limit.
+    void setOfficeProgram(const QString& program) { m_renderer.setProgram(program); }
+    void setTimeLimit(std::chrono::milliseconds limit) { m_renderer.setTimeLimit(limit); }
+    QString outputFolder() const;
+
+    // Saves the workbook and renders `sheet` alone to a new PDF in the output folder, named
+    // after the workbook with the time. Returns its path; empty on failure.
+    QString renderPdf(Workbook& workbook, const Worksheet& sheet);
+    // The same for a workbook file as it is (every sheet).
+    QString renderPdf(const QString& workbookPath);
+
+    // renderPdf, then printPdf: one copy of `sheet` on `printer` (the default when empty).
+    bool print(Workbook& workbook, const Worksheet& sheet, const QString& printer = {});
+    // One copy of the PDF on `printer`, or the default printer when `printer` is empty.
+    // With no printer at all it stays in the output folder and the user is told its path.
+    bool printPdf(const QString& pdfPath, const QString& printer = {});
+
+private:
+    QString newPdfPath(const QString& baseName) const;
+
+    QString m_appDir;
+    PdfRenderer m_renderer;
+};
+
+} // namespace kvx

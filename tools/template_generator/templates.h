@@ -1,0 +1,20 @@
+// The report templates an inn starts from. Each writer creates one workbook at `path`;
+// the cells the program fills are named in the comments of each writer.
+#pragma once
+
+#include <QString>
+
+namespace kvx::templates {
+
+// "請求明細書兼領収書" on A4 portrait.
+bool writeReceiptPortrait(const QString& path);
+// The same statement and its copy (控) side by side on A4 landscape.
+bool writeReceiptSideBySide(const QString& path);
+// "売上集計表"
+bool writeSalesSummary(const QString& path);
+// "日次売上集計表"
+bool writeDailySales(const QString& path);
+// Address side of a Japanese postcard (100 x 148 mm), written vertically.
+bool writePostcard(const QString& path);
+
+} // namespace kvx::templates
