@@ -2,11 +2,20 @@
 // window, Enter as Tab, and the modal opener that tests take over.
 #include "forms/function_key_form.h"
 #include "forms/grid_helpers.h"
+#include "forms/grid_printing.h"
 #include "forms/modal.h"
+#include "spreadsheet/cups_printers.h"
+#include "support/scripted_messages.h"
+#include "support/temp_app_dir.h"
+#include "zulcom/app_folder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -205,6 +214,63 @@ TEST(Modal, WithoutAHandlerTheWindowRunsModally) {
         child.done(7);
     });
     EXPECT_EQ(showModal(child), 7);
+}
+
+// A staff grid printed into a temporary application folder, with TMPDIR of its own so
+// that the temporary workbook can be seen to go.
+class GridPrinting : public ::testing::Test {
+protected:
+    GridPrinting() : previousFolder(appFolder()), previousTemp(qgetenv("TMPDIR")) {
+        setAppFolder(app.path());
+        qputenv("TMPDIR", temp.path().toUtf8());
+        grid.setMaxCols(3);
+        grid.setMaxRows(2);
+        grid.setColumnHeader(1, QStringLiteral("利用者ID"));
+        grid.setColumnHeader(2, QStringLiteral("利用名（漢字）"));
+        grid.setColumnHeader(3, QStringLiteral("権限"));
+        grid.SetText(1, 1, QStringLiteral("yamada"));
+        grid.SetText(2, 1, QStringLiteral("山田花子"));
+        grid.SetText(1, 2, QStringLiteral("sato"));
+    }
+    ~GridPrinting() override {
+        setAppFolder(previousFolder);
+        qputenv("TMPDIR", previousTemp);
+    }
+    QStringList temporaryFiles() const { return QDir(temp.path()).entryList(QDir::Files); }
+
+    test::TempAppDir app;
+    QTemporaryDir temp;
+    QString previousFolder;
+    QByteArray previousTemp;
+    test::ScriptedMessages messages;
+    Grid grid;
+};
+
+TEST_F(GridPrinting, AFailedExportIsToldAndNothingIsLeft) {
+    EXPECT_FALSE(PrintGridViaSpreadsheet(grid, QStringLiteral("bad/name")));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("印刷処理中にエラーが発生しました。"));
+    EXPECT_EQ(messages.shown()[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(GridPrinting, TheGridIsRenderedAndTheWorkbookRemoved) {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    if (!defaultPrinter().isEmpty())
+        GTEST_SKIP() << "a default printer is set up; the test prints nothing on paper";
+    ASSERT_TRUE(PrintGridViaSpreadsheet(grid, QStringLiteral("FR_MSTSYAIN")));
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+    const QStringList pdfs =
+        QDir(app.file(QStringLiteral("output"))).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {app.file(QStringLiteral("output/") + pdfs[0]), QStringLiteral("-")});
+    text.waitForFinished();
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("利用者ID"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("山田花子"))) << printed.toStdString();
 }
 
 } // namespace
