@@ -210,5 +210,30 @@ TEST(TranslationTest, LongStatementTranslatesPieceByPiece) {
     EXPECT_EQ(translateJetSql(jet), expected);
 }
 
+// Nesting far deeper than any window writes must neither exhaust the stack nor take long.
+TEST(TranslationTest, DeepNestingEndsAndKeepsTheText) {
+    const int depth = 100000;
+    const QString parens = QString(depth, u'(') + QStringLiteral("1") + QString(depth, u')');
+    EXPECT_EQ(translateJetSql(QStringLiteral("SELECT ") + parens),
+              QStringLiteral("SELECT ") + parens);
+    QString signs;
+    for (int i = 0; i < depth; ++i)
+        signs += QStringLiteral("- ");
+    EXPECT_EQ(translateJetSql(QStringLiteral("SELECT ") + signs + QStringLiteral("1")),
+              QStringLiteral("SELECT ") + signs + QStringLiteral("1"));
+    EXPECT_EQ(translateJetSql(QStringLiteral("SELECT ") + QString(depth, u'[')).size(), 7 + depth);
+}
+
+// A list that is not plain at every level is read once, not again per level.
+TEST(TranslationTest, BrokenListsAtEveryLevelAreReadOnce) {
+    QString jet = QStringLiteral("a b");
+    for (int i = 0; i < 60; ++i)
+        jet = u'(' + jet + QStringLiteral(" x)");
+    jet = QStringLiteral("SELECT ") + jet + QStringLiteral(" + #2024/1/2#");
+    const QString sqlite = translateJetSql(jet);
+    EXPECT_TRUE(sqlite.startsWith(QStringLiteral("SELECT kvx_add(((("))) << sqlite.toStdString();
+    EXPECT_TRUE(sqlite.endsWith(QStringLiteral(" x), '2024/01/02')"))) << sqlite.toStdString();
+}
+
 } // namespace
 } // namespace kvx::jetdb

@@ -115,18 +115,21 @@ bool isOrdering(const Token& t) {
 
 const Token kEndToken{};
 
-QString listText(const std::vector<SqlNode>& items, const std::vector<const Token*>& commas) {
-    QString text;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) {
-            text += commas[i - 1]->lead;
-            text += u',';
-        }
-        appendSql(text, items[i].lead);
-        appendSql(text, items[i].text);
-    }
-    return text;
-}
+// Beyond this nesting the rest goes on untranslated: a deeper statement is no Jet SQL the
+// windows write, and the recursion must not exhaust the stack.
+constexpr int kMaxDepth = 200;
+
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthGuard() { --m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    bool tooDeep() const { return m_depth > kMaxDepth; }
+
+private:
+    int& m_depth;
+};
 
 } // namespace
 
@@ -162,10 +165,12 @@ bool JetExpressionParser::startsOperand(size_t p) const {
         default:
             return false;
         }
-    case TokenKind::Symbol:
-        if (t.isSymbol(u'('))
-            return true;
-        return (t.isSymbol(u'-') || t.isSymbol(u'+')) && startsOperand(p + 1);
+    case TokenKind::Symbol: {
+        size_t q = p;
+        while (at(q).isSymbol(u'-') || at(q).isSymbol(u'+'))
+            ++q;
+        return at(q).isSymbol(u'(') || (q > p && startsOperand(q));
+    }
     case TokenKind::End:
         return false;
     }
@@ -209,7 +214,20 @@ size_t JetExpressionParser::closingParen(size_t open, size_t end) const {
     return end;
 }
 
+SqlNode JetExpressionParser::rawRest() {
+    SqlNode node{cur().lead.toString(), {}, ValueKind::Unknown, level::kPrimary};
+    for (bool first = true; m_pos < m_end && m_pos < m_tokens.size(); ++m_pos, first = false) {
+        if (!first)
+            appendSql(node.text, m_tokens[m_pos].lead);
+        appendSql(node.text, identifierText(m_tokens[m_pos]));
+    }
+    return node;
+}
+
 SqlNode JetExpressionParser::parseOr() {
+    const DepthGuard guard(m_depth);
+    if (guard.tooDeep())
+        return rawRest();
     SqlNode l = parseAnd();
     while (cur().is(Keyword::Or) && startsNotOperand(m_pos + 1)) {
         const Token& op = cur();
@@ -230,6 +248,9 @@ SqlNode JetExpressionParser::parseAnd() {
 }
 
 SqlNode JetExpressionParser::parseNot() {
+    const DepthGuard guard(m_depth);
+    if (guard.tooDeep())
+        return rawRest();
     if (!cur().is(Keyword::Not) || !startsNotOperand(m_pos + 1))
         return parseComparison();
     const Token& op = cur();
@@ -354,6 +375,9 @@ SqlNode JetExpressionParser::parseMultiply() {
 }
 
 SqlNode JetExpressionParser::parseUnary() {
+    const DepthGuard guard(m_depth);
+    if (guard.tooDeep())
+        return rawRest();
     const Token& op = cur();
     if (!(op.isSymbol(u'-') || op.isSymbol(u'+')) || !startsOperand(m_pos + 1))
         return parsePower();
@@ -378,6 +402,9 @@ SqlNode JetExpressionParser::parsePower() {
 
 // The exponent may carry its own sign: 2 ^ -1.
 SqlNode JetExpressionParser::parsePowerOperand() {
+    const DepthGuard guard(m_depth);
+    if (guard.tooDeep())
+        return rawRest();
     const Token& op = cur();
     if (!(op.isSymbol(u'-') || op.isSymbol(u'+')))
         return parsePrimary();
@@ -464,15 +491,13 @@ SqlNode JetExpressionParser::parseName() {
     return SqlNode{first.lead.toString(), text, ValueKind::Unknown, level::kPrimary};
 }
 
-bool JetExpressionParser::parseList(size_t close, std::vector<SqlNode>& items,
-                                    std::vector<const Token*>& commas) {
-    if (m_pos >= close)
-        return true;
+bool JetExpressionParser::parseList(size_t close, std::vector<SqlNode>& items, QString& text) {
     const size_t savedEnd = m_end;
     m_end = close;
-    bool clean = false;
-    while (true) {
+    bool clean = m_pos >= close;
+    while (!clean) {
         const Token& t = cur();
+        const size_t itemStart = m_pos;
         if (t.isSymbol(u'*') && (at(m_pos + 1).isSymbol(u',') || m_pos + 1 >= close)) {
             items.push_back(leaf(t, QStringLiteral("*"), ValueKind::Unknown));
             ++m_pos;
@@ -480,27 +505,37 @@ bool JetExpressionParser::parseList(size_t close, std::vector<SqlNode>& items,
             const bool modifier = t.is(Keyword::Distinct) || t.is(Keyword::All);
             if (modifier)
                 ++m_pos;
-            if (!startsNotOperand(m_pos))
+            if (!startsNotOperand(m_pos)) {
+                m_pos = itemStart;
                 break;
+            }
             SqlNode item = parseOr();
             if (modifier) {
-                QString text = t.text.toString();
-                appendSql(text, item.lead);
-                appendSql(text, item.text);
-                item = leaf(t, text, item.kind);
+                QString modified = t.text.toString();
+                appendSql(modified, item.lead);
+                appendSql(modified, item.text);
+                item = leaf(t, modified, item.kind);
             }
             items.push_back(std::move(item));
         }
+        appendSql(text, items.back().lead);
+        appendSql(text, items.back().text);
         if (m_pos >= close) {
             clean = true;
+        } else if (cur().isSymbol(u',')) {
+            text += cur().lead;
+            text += u',';
+            ++m_pos;
+        } else {
             break;
         }
-        if (!cur().isSymbol(u','))
-            break;
-        commas.push_back(&cur());
-        ++m_pos;
     }
     m_end = savedEnd;
+    if (!clean) {
+        // Not a plain list: the rest goes through as statement text.
+        appendSql(text, m_translateRange(m_pos, close));
+        m_pos = close;
+    }
     return clean;
 }
 
@@ -510,8 +545,8 @@ SqlNode JetExpressionParser::parseCall() {
     const size_t close = closingParen(open, m_end);
     m_pos = open + 1;
     std::vector<SqlNode> args;
-    std::vector<const Token*> commas;
-    const bool clean = parseList(close, args, commas);
+    QString inner;
+    const bool clean = parseList(close, args, inner);
     std::optional<SqlNode> mapped;
     if (clean)
         mapped = translateFunctionCall(name.text, args);
@@ -522,7 +557,7 @@ SqlNode JetExpressionParser::parseCall() {
         text = identifierText(name);
         text += at(open).lead;
         text += u'(';
-        appendSql(text, clean ? listText(args, commas) : m_translateRange(open + 1, close));
+        appendSql(text, inner);
         if (close < m_end) {
             text += at(close).lead;
             text += u')';
@@ -539,10 +574,14 @@ SqlNode JetExpressionParser::parseParenthesised() {
     const size_t close = closingParen(openPos, m_end);
     m_pos = openPos + 1;
     std::vector<SqlNode> items;
-    std::vector<const Token*> commas;
-    const bool clean = !cur().is(Keyword::Select) && parseList(close, items, commas);
+    QString inner;
+    bool clean = false;
+    if (cur().is(Keyword::Select))
+        inner = m_translateRange(m_pos, close);
+    else
+        clean = parseList(close, items, inner);
     QString text = QStringLiteral("(");
-    appendSql(text, clean ? listText(items, commas) : m_translateRange(openPos + 1, close));
+    appendSql(text, inner);
     if (close < m_end) {
         text += at(close).lead;
         text += u')';

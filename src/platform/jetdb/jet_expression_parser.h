@@ -54,13 +54,17 @@ private:
     SqlNode parseName();
     SqlNode parseCall();
     SqlNode parseParenthesised();
-    // Parses "expr, expr, ..." filling [m_pos, close); false when something else stands there.
-    bool parseList(size_t close, std::vector<SqlNode>& items, std::vector<const Token*>& commas);
+    // Parses "expr, expr, ..." up to `close` into `items` and returns true when the list is
+    // nothing else; `text` is the translated inside either way.
+    bool parseList(size_t close, std::vector<SqlNode>& items, QString& text);
+    // The tokens up to the end, as written.
+    SqlNode rawRest();
 
     const std::vector<Token>& m_tokens;
     RangeTranslator m_translateRange;
     size_t m_pos = 0;
     size_t m_end = 0;
+    int m_depth = 0;
 };
 
 } // namespace kvx::jetdb
