@@ -1,23 +1,12 @@
 #include "jetdb/jet_expression_parser.h"
 
 #include "jetdb/jet_function_calls.h"
+#include "jetdb/jet_operator_nodes.h"
 #include "values/jet_date.h"
 
 #include <utility>
 
 namespace kvx::jetdb {
-
-void appendSql(QString& out, QStringView piece) {
-    if (piece.isEmpty())
-        return;
-    if (!out.isEmpty()) {
-        const QChar last = out.back();
-        const QChar first = piece.front();
-        if ((last == u'-' && first == u'-') || (last == u'/' && first == u'*'))
-            out += u' ';
-    }
-    out += piece;
-}
 
 QString identifierText(const Token& t) {
     if (t.kind != TokenKind::Bracketed || t.unterminated)
@@ -27,67 +16,10 @@ QString identifierText(const Token& t) {
     return u'"' + name + u'"';
 }
 
-QString operandText(const SqlNode& node, int loosest) {
-    return node.level > loosest ? u'(' + node.text + u')' : node.text;
-}
-
 namespace {
 
 SqlNode leaf(const Token& t, QString text, ValueKind kind) {
     return SqlNode{t.lead.toString(), std::move(text), kind, level::kPrimary};
-}
-
-SqlNode binary(const SqlNode& l, const Token& op, QStringView opText, const SqlNode& r, int lvl,
-               ValueKind kind) {
-    QString text = operandText(l, lvl);
-    appendSql(text, op.lead);
-    appendSql(text, opText);
-    appendSql(text, r.lead);
-    appendSql(text, operandText(r, lvl - 1));
-    return SqlNode{l.lead, text, kind, lvl};
-}
-
-SqlNode call2(const QString& name, const SqlNode& l, const SqlNode& r, ValueKind kind) {
-    return SqlNode{l.lead, name + u'(' + l.text + QStringLiteral(", ") + r.text + u')', kind,
-                   level::kPrimary};
-}
-
-bool bothAre(const SqlNode& l, const SqlNode& r, ValueKind kind) {
-    return l.kind == kind && r.kind == kind;
-}
-
-// Jet's "+": addition of numbers, concatenation of texts, a date moved by days.
-SqlNode plus(const SqlNode& l, const Token& op, const SqlNode& r) {
-    if (bothAre(l, r, ValueKind::Number))
-        return binary(l, op, u"+", r, level::kAdd, ValueKind::Number);
-    if (bothAre(l, r, ValueKind::Text))
-        return binary(l, op, u"||", r, level::kConcat, ValueKind::Text);
-    const bool dateAndNumber = (l.kind == ValueKind::Date && r.kind == ValueKind::Number) ||
-                               (l.kind == ValueKind::Number && r.kind == ValueKind::Date);
-    return call2(QStringLiteral("kvx_add"), l, r,
-                 dateAndNumber ? ValueKind::Date : ValueKind::Unknown);
-}
-
-// Jet's "-": numbers subtract; a date minus days is a date, a date minus a date is days.
-SqlNode minus(const SqlNode& l, const Token& op, const SqlNode& r) {
-    if (bothAre(l, r, ValueKind::Number))
-        return binary(l, op, u"-", r, level::kAdd, ValueKind::Number);
-    ValueKind kind = ValueKind::Unknown;
-    if (l.kind == ValueKind::Date && r.kind == ValueKind::Number)
-        kind = ValueKind::Date;
-    else if (bothAre(l, r, ValueKind::Date))
-        kind = ValueKind::Number;
-    return call2(QStringLiteral("kvx_sub"), l, r, kind);
-}
-
-// Jet's "/" always divides as floating point; SQLite's truncates two integers.
-SqlNode divide(const SqlNode& l, const Token& op, const SqlNode& r) {
-    QString text = QStringLiteral("CAST(") + l.text + QStringLiteral(" AS REAL)");
-    appendSql(text, op.lead);
-    appendSql(text, u"/");
-    appendSql(text, r.lead);
-    appendSql(text, operandText(r, level::kMultiply - 1));
-    return SqlNode{l.lead, text, ValueKind::Number, level::kMultiply};
 }
 
 // "it's ""x""" in Jet is the text it's "x".
@@ -232,7 +164,7 @@ SqlNode JetExpressionParser::parseOr() {
     while (cur().is(Keyword::Or) && startsNotOperand(m_pos + 1)) {
         const Token& op = cur();
         ++m_pos;
-        l = binary(l, op, op.text, parseAnd(), level::kOr, ValueKind::Number);
+        l = binaryNode(l, op, op.text, parseAnd(), level::kOr, ValueKind::Number);
     }
     return l;
 }
@@ -242,7 +174,7 @@ SqlNode JetExpressionParser::parseAnd() {
     while (cur().is(Keyword::And) && startsNotOperand(m_pos + 1)) {
         const Token& op = cur();
         ++m_pos;
-        l = binary(l, op, op.text, parseNot(), level::kAnd, ValueKind::Number);
+        l = binaryNode(l, op, op.text, parseNot(), level::kAnd, ValueKind::Number);
     }
     return l;
 }
@@ -269,7 +201,7 @@ SqlNode JetExpressionParser::parseComparison() {
         if (isComparison(t) && startsOperand(m_pos + 1)) {
             ++m_pos;
             const int lvl = isOrdering(t) ? level::kLess : level::kEqual;
-            l = binary(l, t, t.text, parseConcat(), lvl, ValueKind::Number);
+            l = binaryNode(l, t, t.text, parseConcat(), lvl, ValueKind::Number);
             continue;
         }
         size_t p = m_pos;
@@ -328,7 +260,7 @@ SqlNode JetExpressionParser::parseConcat() {
     SqlNode l = parseAdditive();
     while (cur().isSymbol(u'&') && startsOperand(m_pos + 1)) {
         ++m_pos;
-        l = call2(QStringLiteral("kvx_concat"), l, parseAdditive(), ValueKind::Text);
+        l = callNode(QStringLiteral("kvx_concat"), l, parseAdditive(), ValueKind::Text);
     }
     return l;
 }
@@ -339,7 +271,7 @@ SqlNode JetExpressionParser::parseAdditive() {
         const Token& op = cur();
         ++m_pos;
         const SqlNode r = parseMod();
-        l = op.isSymbol(u'+') ? plus(l, op, r) : minus(l, op, r);
+        l = op.isSymbol(u'+') ? jetPlus(l, op, r) : jetMinus(l, op, r);
     }
     return l;
 }
@@ -348,7 +280,7 @@ SqlNode JetExpressionParser::parseMod() {
     SqlNode l = parseIntDiv();
     while (cur().is(Keyword::Mod) && startsOperand(m_pos + 1)) {
         ++m_pos;
-        l = call2(QStringLiteral("kvx_mod"), l, parseIntDiv(), ValueKind::Number);
+        l = callNode(QStringLiteral("kvx_mod"), l, parseIntDiv(), ValueKind::Number);
     }
     return l;
 }
@@ -357,7 +289,7 @@ SqlNode JetExpressionParser::parseIntDiv() {
     SqlNode l = parseMultiply();
     while (cur().isSymbol(u'\\') && startsOperand(m_pos + 1)) {
         ++m_pos;
-        l = call2(QStringLiteral("kvx_intdiv"), l, parseMultiply(), ValueKind::Number);
+        l = callNode(QStringLiteral("kvx_intdiv"), l, parseMultiply(), ValueKind::Number);
     }
     return l;
 }
@@ -368,8 +300,8 @@ SqlNode JetExpressionParser::parseMultiply() {
         const Token& op = cur();
         ++m_pos;
         const SqlNode r = parseUnary();
-        l = op.isSymbol(u'*') ? binary(l, op, u"*", r, level::kMultiply, ValueKind::Number)
-                              : divide(l, op, r);
+        l = op.isSymbol(u'*') ? binaryNode(l, op, u"*", r, level::kMultiply, ValueKind::Number)
+                              : jetDivide(l, op, r);
     }
     return l;
 }
@@ -395,7 +327,7 @@ SqlNode JetExpressionParser::parsePower() {
     SqlNode l = parsePrimary();
     while (cur().isSymbol(u'^') && startsOperand(m_pos + 1)) {
         ++m_pos;
-        l = call2(QStringLiteral("kvx_pow"), l, parsePowerOperand(), ValueKind::Number);
+        l = callNode(QStringLiteral("kvx_pow"), l, parsePowerOperand(), ValueKind::Number);
     }
     return l;
 }
