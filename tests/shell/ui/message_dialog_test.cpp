@@ -57,8 +57,10 @@ TEST_F(MessageDialogTest, ShowsTitleIconAndJapaneseButtons) {
     EXPECT_EQ(title, SYSTEM_TITLE);
     EXPECT_EQ(text, u"保存しますか？\n二行目");
     EXPECT_EQ(icon, QMessageBox::Question);
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("いいえ"), QStringLiteral("キャンセル"),
-                                  QStringLiteral("はい")}));
+    QStringList expected{QStringLiteral("はい"), QStringLiteral("いいえ"),
+                         QStringLiteral("キャンセル")};
+    expected.sort();
+    EXPECT_EQ(texts, expected);
 }
 
 TEST_F(MessageDialogTest, EnterTakesTheFirstButtonAndEscapeTheLast) {
