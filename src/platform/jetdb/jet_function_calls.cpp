@@ -1,6 +1,5 @@
 #include "jetdb/jet_function_calls.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <iterator>
 
