@@ -29,12 +29,13 @@ function(kvx_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest kvx_test_support)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     kvx_target_defaults(${name})
-    set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KVX_APP_DIR=${KVX_APP_DIR};KVX_POSTAL_DIR=$ENV{KVX_POSTAL_DIR}")
+    # The shared test main sets the headless platform and the folders the tests need.
     if(ARG_UI)
-        list(APPEND props RESOURCE_LOCK ui)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                             PROPERTIES RESOURCE_LOCK ui)
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ${props})
 endfunction()
 
 # kvx_add_app(name SOURCES ... LIBS ...): an executable placed in the application folder.

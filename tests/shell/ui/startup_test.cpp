@@ -5,8 +5,10 @@
 #include "zulcom/app_folder.h"
 #include "zulcom/session_state.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -140,6 +142,20 @@ TEST_F(StartupTest, UnwritableIniStillConnectsToThisFolder) {
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
     EXPECT_EQ(SystemSettings.ConnectString, m_app.connectString());
     EXPECT_EQ(SystemSettings.REPORT_PATH, m_app.path() + u'/');
+}
+
+TEST_F(StartupTest, F12AndTheExitButtonCloseTheMenu) {
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+    menu.show();
+    QApplication::setActiveWindow(&menu);
+    QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(&menu, &f12);
+    EXPECT_FALSE(menu.isVisible());
+
+    menu.show();
+    menuButton(menu, 5)->click();
+    EXPECT_FALSE(menu.isVisible());
 }
 
 // A second copy must end before it touches the database: no restore, no close sequence.
