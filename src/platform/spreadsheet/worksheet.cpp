@@ -250,6 +250,7 @@ CellContent Worksheet::cell(QStringView address) const {
         return content;
     const pugi::xml_node cell = findCell(row, ref->column);
     content.style = cell ? xmlIndex(cell, "s") : inheritedStyle(row, ref->column);
+    content.isDate = m_styles->isDateFormat(content.style);
     if (!cell)
         return content;
     const QByteArray type = cell.attribute("t").value();
@@ -275,7 +276,6 @@ CellContent Worksheet::cell(QStringView address) const {
         content.kind = CellContent::Kind::Number;
         content.text = raw;
         content.number = raw.toDouble();
-        content.isDate = m_styles->isDateFormat(content.style);
     }
     return content;
 }

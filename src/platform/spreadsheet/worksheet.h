@@ -23,7 +23,7 @@ struct CellContent {
     QString text;        // the text of a text cell; the raw value of the others
     double number = 0;   // the value of a number cell
     int style = 0;       // index of the cell's format
-    bool isDate = false; // a number shown through a date format
+    bool isDate = false; // the cell's format shows numbers as dates
 
     // The date of a number cell shown as a date; an invalid date otherwise.
     QDate date() const;
