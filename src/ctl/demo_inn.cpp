@@ -92,7 +92,7 @@ QString dateText(QDate d) {
 std::vector<Address> sampleAddresses(sqlite3* db, int count) {
     std::vector<Address> result;
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = "SELECT POSTNO, ADRS1, ADRS2, ADRS3 FROM T_POSTDIC WHERE ADRS3 <> '' "
+    const QByteArray sql = "SELECT POSTNO, ADRS1, ADRS2, ADRS3 FROM T_POSTDIC WHERE ADRS3 <> '' AND ADRS3 NOT GLOB '*[０-９]*' "
                            "ORDER BY random() LIMIT " + QByteArray::number(count);
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW) {
