@@ -10,7 +10,9 @@
 #include "zulcom/app_folder.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -18,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace kvx {
@@ -96,6 +97,26 @@ TEST_F(GridHelpers, CellTextsAndListIndexes) {
     EXPECT_EQ(grid.activeRow(), 1);
 }
 
+// Key presses as the platform delivers them: through the application, to the focus widget.
+void sendKey(QWidget* target, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void typeText(QWidget* target, const QString& text) {
+    for (QChar c : text)
+        sendKey(target, Qt::Key_A + (c.unicode() - u'a'), QString(c));
+}
+
+bool waitForActive(QWidget& window) {
+    const QDeadlineTimer deadline(5000);
+    while (!window.isActiveWindow() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return window.isActiveWindow();
+}
+
 // A window with F5 "保存(F5)" and F12 "終了(F12)", a grid and two fields.
 class KeyPreview : public ::testing::Test {
 protected:
@@ -118,10 +139,10 @@ protected:
                          [this] { saved << GetCellText(*grid, 1, 1); });
         form.show();
         form.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_TRUE(waitForActive(form));
     }
     void key(Qt::Key k) {
-        QTest::keyClick(QApplication::focusWidget(), k);
+        sendKey(QApplication::focusWidget(), k);
         QApplication::processEvents();
     }
 
@@ -146,9 +167,9 @@ TEST_F(KeyPreview, F5PressesButton4FromAnyControl) {
     // In the middle of a grid edit: what was typed counts, and the edit ends.
     grid->setFocus();
     grid->setActiveCell(1, 1);
-    QTest::keyClicks(grid, QStringLiteral("x"));
+    typeText(grid, QStringLiteral("x"));
     ASSERT_TRUE(grid->isEditing());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("yz"));
+    typeText(QApplication::focusWidget(), QStringLiteral("yz"));
     key(Qt::Key_F5);
     EXPECT_EQ(saved, QStringList({QString(), QStringLiteral("xyz")}));
     EXPECT_FALSE(grid->isEditing());
