@@ -2,6 +2,7 @@
 
 #include "ctl/ctl_session.h"
 #include "ctl/database_commands.h"
+#include "ctl/holidays_command.h"
 #include "ctl/sql_console.h"
 
 #include <QTextStream>
@@ -33,6 +34,7 @@ const std::vector<Command>& commands() {
         {"demo", "demo --guests N --stays M --lines-per-stay K [--force] [--postal DIR]\n"
                  "                          create kvx.mde filled with generated data", demoCommand},
         {"import-postal", "import-postal DIR       replace the postal dictionary from DIR", importPostalCommand},
+        {"holidays", "holidays N              print the national holidays of fiscal year N", holidaysCommand},
     };
     return list;
 }
