@@ -61,7 +61,10 @@ void runDirect(sqlite3* db, const QByteArray& sql, bool read) {
                 benchmark::DoNotOptimize(sqlite3_column_double(st, c));
                 break;
             default:
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                // Text as a Qt program holds it, like the session's record sets.
+                benchmark::DoNotOptimize(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                    sqlite3_column_bytes(st, c)));
             }
         }
     }
@@ -99,10 +102,10 @@ void sessionRead(benchmark::State& state) {
         std::unique_ptr<RecordSet> rs;
         qint32 flag = 0;
         OpenQuery(rs, QStringLiteral("SELECT * FROM T"), flag);
-        const int fields = rs->fieldCount();
+        // Every field of every row by name, as a window reads them.
         for (; !rs->eof(); rs->moveNext()) {
-            for (int c = 0; c < fields; ++c)
-                benchmark::DoNotOptimize(rs->field(c));
+            for (const char16_t* name : {u"ID", u"NAME", u"D", u"N", u"M"})
+                benchmark::DoNotOptimize(rs->value(name));
         }
         CloseQuery(rs);
     }

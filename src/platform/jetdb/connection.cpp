@@ -87,7 +87,8 @@ bool Connection::open(const QString& connectString, int timeoutSeconds, DbError&
         return false;
     }
     const QByteArray file = path.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses the connection, so SQLite's own locking per call is not needed.
+    const int rc = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = lastError(rc);
         error.description += QStringLiteral(" (") + path + u')';

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <optional>
 
 namespace kvx::jetdb {
 
@@ -28,6 +29,31 @@ QDateTime fromSerialDate(double days) {
     return zero.addMSecs(qint64(std::llround(days * 86400.0)) * 1000);
 }
 
+int digitsAt(const char* s, int from, int count) {
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return -1;
+        value = value * 10 + (s[i] - '0');
+    }
+    return value;
+}
+
+// Dates are stored as "yyyy/mm/dd[ hh:mm:ss]"; reading them from the bytes saves a text copy.
+std::optional<QDateTime> storedDate(const char* s, int length) {
+    if ((length != 10 && length != 19) || s[4] != '/' || s[7] != '/')
+        return std::nullopt;
+    const QDate date(digitsAt(s, 0, 4), digitsAt(s, 5, 2), digitsAt(s, 8, 2));
+    if (!date.isValid())
+        return std::nullopt;
+    if (length == 10)
+        return makeDateTime(date);
+    const QTime time(digitsAt(s, 11, 2), digitsAt(s, 14, 2), digitsAt(s, 17, 2));
+    if (s[10] != ' ' || s[13] != ':' || s[16] != ':' || !time.isValid())
+        return std::nullopt;
+    return makeDateTime(date, time);
+}
+
 QString numberText(double v) {
     if (v == std::floor(v) && std::fabs(v) < 1e15)
         return QString::number(qint64(v));
@@ -40,24 +66,21 @@ bool RecordSet::readAll(sqlite3_stmt* statement) {
     const int columns = sqlite3_column_count(statement);
     m_names.clear();
     m_declaredTypes.assign(columns, adEmpty);
-    m_indexByLowerName.clear();
     for (int c = 0; c < columns; ++c) {
         const QString name = QString::fromUtf8(sqlite3_column_name(statement, c));
         m_names << name;
-        m_indexByLowerName.insert(name.toLower(), c); // overwritten below so the first wins
         const char* declared = sqlite3_column_decltype(statement, c);
         if (declared)
             m_declaredTypes[c] = adoTypeOfDeclaration(QString::fromUtf8(declared));
     }
-    for (int c = columns - 1; c >= 0; --c)
-        m_indexByLowerName.insert(m_names[c].toLower(), c);
     m_types = m_declaredTypes;
 
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             Cell cell;
-            switch (sqlite3_column_type(statement, c)) {
+            const int storageClass = sqlite3_column_type(statement, c);
+            switch (storageClass) {
             case SQLITE_INTEGER:
                 cell.kind = Cell::Integer;
                 cell.integer = sqlite3_column_int64(statement, c);
@@ -81,7 +104,7 @@ bool RecordSet::readAll(sqlite3_stmt* statement) {
             }
             }
             if (m_types[c] == adEmpty && cell.kind != Cell::Null)
-                m_types[c] = guessType(sqlite3_column_type(statement, c), cell.integer);
+                m_types[c] = guessType(storageClass, cell.integer);
             m_cells.push_back(cell);
         }
     }
@@ -90,11 +113,8 @@ bool RecordSet::readAll(sqlite3_stmt* statement) {
             type = adVarWChar;
     }
     m_row = 0;
+    m_rowCount = columns == 0 ? 0 : int(m_cells.size() / size_t(columns));
     return rc == SQLITE_DONE;
-}
-
-int RecordSet::recordCount() const {
-    return m_names.isEmpty() ? 0 : int(m_cells.size() / size_t(m_names.size()));
 }
 
 int RecordSet::fieldType(int index) const {
@@ -104,21 +124,33 @@ int RecordSet::fieldType(int index) const {
 }
 
 int RecordSet::fieldIndex(QStringView name) const {
-    return m_indexByLowerName.value(name.toString().toLower(), -1);
+    // A record set has few fields: comparing in place beats hashing a lower-cased copy.
+    // Names are mostly written as declared, so an exact match is tried first.
+    for (int i = 0; i < m_names.size(); ++i) {
+        if (m_names[i] == name)
+            return i;
+    }
+    for (int i = 0; i < m_names.size(); ++i) {
+        if (QStringView(m_names[i]).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
 }
 
 Field RecordSet::field(int index) const {
-    Field f;
     if (index < 0 || index >= fieldCount())
-        return f;
-    f.name = m_names[index];
-    f.type = m_types[size_t(index)];
-    if (eof()) {
-        f.value = Variant::null();
-        return f;
-    }
-    f.value = convert(m_cells[size_t(m_row) * size_t(fieldCount()) + size_t(index)], f.type);
-    return f;
+        return Field{};
+    const int type = m_types[size_t(index)];
+    return Field{m_names[index], type, value(index)};
+}
+
+Variant RecordSet::value(int index) const {
+    if (index < 0 || index >= fieldCount())
+        return Variant();
+    if (eof())
+        return Variant::null();
+    return convert(m_cells[size_t(m_row) * size_t(fieldCount()) + size_t(index)],
+                   m_types[size_t(index)]);
 }
 
 Variant RecordSet::convert(const Cell& cell, int type) const {
@@ -162,6 +194,8 @@ Variant RecordSet::convert(const Cell& cell, int type) const {
         return Variant::fromCurrency(Currency::fromDouble(cell.real));
     case adDate:
         if (cell.kind == Cell::Text) {
+            if (const auto d = storedDate(m_text.data() + cell.text.offset, int(cell.text.length)))
+                return Variant::fromDate(*d);
             const QString t = text();
             if (const auto d = parseJetDate(t))
                 return Variant::fromDate(*d);

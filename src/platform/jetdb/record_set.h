@@ -6,7 +6,6 @@
 #include "jetdb/ado_type.h"
 #include "values/variant.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -35,7 +34,7 @@ public:
             ++m_row;
     }
     void moveFirst() { m_row = 0; }
-    int recordCount() const;
+    int recordCount() const { return m_rowCount; }
     int fieldCount() const { return int(m_names.size()); }
     QString fieldName(int index) const { return m_names.value(index); }
     int fieldType(int index) const;
@@ -44,7 +43,8 @@ public:
     // The current row's field; at EOF every field reads as Null.
     Field field(int index) const;
     Field field(QStringView name) const { return field(fieldIndex(name)); }
-    Variant value(QStringView name) const { return field(name).value; }
+    Variant value(int index) const;
+    Variant value(QStringView name) const { return value(fieldIndex(name)); }
     bool isNull(QStringView name) const { return value(name).isNull(); }
 
 private:
@@ -64,10 +64,10 @@ private:
     QStringList m_names;
     std::vector<int> m_declaredTypes;
     mutable std::vector<int> m_types; // declared, else guessed from the first non-Null value
-    QHash<QString, int> m_indexByLowerName;
     std::vector<Cell> m_cells;
     std::string m_text;
     int m_row = 0;
+    int m_rowCount = 0;
 };
 
 } // namespace kvx::jetdb

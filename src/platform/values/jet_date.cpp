@@ -24,9 +24,39 @@ std::optional<QTime> parseTime(const QString& h, const QString& m, const QString
     return t;
 }
 
+int digitsAt(QStringView s, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The stored forms, read without a regular expression: most dates read are in them.
+std::optional<QDateTime> parseStoredForm(QStringView s) {
+    if ((s.size() != 10 && s.size() != 19) || s[4] != u'/' || s[7] != u'/')
+        return std::nullopt;
+    const QDate date(digitsAt(s, 0, 4), digitsAt(s, 5, 2), digitsAt(s, 8, 2));
+    if (!date.isValid())
+        return std::nullopt;
+    if (s.size() == 10)
+        return makeDateTime(date);
+    if (s[10] != u' ' || s[13] != u':' || s[16] != u':')
+        return std::nullopt;
+    const QTime time(digitsAt(s, 11, 2), digitsAt(s, 14, 2), digitsAt(s, 17, 2));
+    if (!time.isValid())
+        return std::nullopt;
+    return makeDateTime(date, time);
+}
+
 } // namespace
 
 std::optional<QDateTime> parseJetDate(QStringView text) {
+    if (auto stored = parseStoredForm(text))
+        return stored;
     static const QRegularExpression yearFirst(QStringLiteral(
         R"(^\s*(\d{4})[/-](\d{1,2})[/-](\d{1,2})(?:[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
     static const QRegularExpression yearLast(QStringLiteral(
