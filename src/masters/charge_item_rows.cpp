@@ -1,0 +1,105 @@
+#include "masters/charge_item_rows.h"
+
+#include "zulcom/query_helpers.h"
+
+namespace kvx {
+
+namespace {
+
+QString number(int value) {
+    return ToSqlLiteral(Variant::fromLong(value));
+}
+
+QString rowMessage(qsizetype index, const QString& text) {
+    return QString::number(index + 1) + text;
+}
+
+} // namespace
+
+bool ChargeItemRow::blank() const {
+    const bool noPrice = price.isEmpty() || price.toDouble() == 0;
+    return name.isEmpty() && printedName.isEmpty() && noPrice && taxClass < 0;
+}
+
+QString chargeItemSaveProblem(const QList<ChargeItemRow>& rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ChargeItemRow& row = rows.at(i);
+        if (row.blank())
+            continue;
+        if (row.name.isEmpty())
+            return rowMessage(i, QStringLiteral("行目の項目名称が未入力です。"));
+        if (row.taxClass < 0)
+            return rowMessage(i, QStringLiteral("行目の課税・非課税区分が未入力です。"));
+    }
+    return {};
+}
+
+QString nextChargeItemId(const QString& maxId) {
+    // The leading digits, as Val reads them; no digits count as 0.
+    qint64 value = 0;
+    for (const QChar c : maxId.trimmed()) {
+        if (c < u'0' || c > u'9')
+            break;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return QStringLiteral("%1").arg(value + 1, 6, 10, QLatin1Char('0'));
+}
+
+QString chargeItemLoadSql(const QString& kbn) {
+    return QStringLiteral("SELECT * FROM T_KVX_KOMOKU ") + QStringLiteral(" WHERE KBN = ") +
+           ToSqlLiteral(kbn) + QStringLiteral(" ORDER BY ORDERNO, ID");
+}
+
+QString chargeItemCountSql(const QString& kbn, const QString& id) {
+    return QStringLiteral("SELECT COUNT(*) AS RECNUM FROM T_KVX_KOMOKU WHERE ID = ") +
+           ToSqlLiteral(id) + QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn);
+}
+
+QString chargeItemMaxIdSql(const QString& kbn) {
+    return QStringLiteral("SELECT MAX(ID) AS MAXID FROM T_KVX_KOMOKU WHERE KBN = ") +
+           ToSqlLiteral(kbn);
+}
+
+QString chargeItemInsertSql(const QString& kbn, const QString& id, const ChargeItemRow& row,
+                            int orderNo, const QString& now) {
+    QStringList values = {ToSqlLiteral(id),
+                          ToSqlLiteral(kbn),
+                          ToSqlLiteral(row.name),
+                          ToSqlLiteral(row.printedName),
+                          ToSqlLiteral(row.price),
+                          number(row.taxClass),
+                          ToSqlLiteral(row.usageClass)};
+    for (const bool month : row.months)
+        values << number(month ? 1 : 0);
+    values << number(orderNo) << ToSqlLiteral(now) << ToSqlLiteral(now)
+           << number(row.child ? 1 : 0);
+    return QStringLiteral("INSERT INTO T_KVX_KOMOKU VALUES (") + values.join(u',') + u')';
+}
+
+QString chargeItemUpdateSql(const QString& kbn, const ChargeItemRow& row, int orderNo,
+                            const QString& now) {
+    QString sql = QStringLiteral("UPDATE T_KVX_KOMOKU SET ") + QStringLiteral(" NAME = ") +
+                  ToSqlLiteral(row.name) + u',' + QStringLiteral(" NAMEP = ") +
+                  ToSqlLiteral(row.printedName) + u',' + QStringLiteral(" TANKA = ") +
+                  ToSqlLiteral(row.price) + u',' + QStringLiteral(" KAZEI = ") +
+                  number(row.taxClass) + u',' + QStringLiteral(" CHILD = ") +
+                  number(row.child ? 1 : 0) + u',' + QStringLiteral(" SOKYAKU = ") +
+                  ToSqlLiteral(row.usageClass) + u',';
+    for (int month = 1; month <= kMonths; ++month) {
+        sql += QStringLiteral(" YUKOMON%1 = ").arg(month) + number(row.months[month - 1] ? 1 : 0) +
+               u',';
+    }
+    return sql + QStringLiteral(" ORDERNO = ") + number(orderNo) + u',' +
+           QStringLiteral(" UPDDATE = ") + u'\'' + now + u'\'' + QStringLiteral(" WHERE ID = ") +
+           ToSqlLiteral(row.id) + QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn);
+}
+
+QString chargeItemDeleteSql(const QString& kbn, const QStringList& ids) {
+    QStringList literals;
+    for (const QString& id : ids)
+        literals << ToSqlLiteral(id);
+    return QStringLiteral("DELETE FROM T_KVX_KOMOKU ") + QStringLiteral(" WHERE ID IN (") +
+           literals.join(u',') + u')' + QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn);
+}
+
+} // namespace kvx

@@ -1,0 +1,48 @@
+// The charge items of one item class as the window edits them: which rows are blank, the
+// save checks, the numbering of new items and the statements of the window.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace kvx {
+
+inline constexpr int kMonths = 12;
+
+// One grid row. The item class and the row's position come from the window.
+struct ChargeItemRow {
+    QString id;          // "" for an item not yet stored
+    QString name;        // NAME
+    QString printedName; // NAMEP, printed on receipts
+    QString price;       // TANKA as the cell reads it ("15000", "" when empty)
+    int taxClass = -1;   // KAZEI: 0 taxable, 1 non-taxable, -1 nothing chosen
+    bool child = false;  // CHILD
+    QString usageClass;  // SOKYAKU: "*" or a usage-class ID, "" when nothing chosen
+    std::array<bool, kMonths> months{};
+
+    // No names, no price (or 0) and no tax class: left out of a save.
+    bool blank() const;
+};
+
+// "n行目の項目名称が未入力です。" or "n行目の課税・非課税区分が未入力です。" for the first
+// row that is not blank and lacks its name or tax class; "" when every row can be stored.
+QString chargeItemSaveProblem(const QList<ChargeItemRow>& rows);
+
+// The number after the largest one of the class, six digits: "000007" → "000008"; an empty
+// class (no maximum) starts at "000001".
+QString nextChargeItemId(const QString& maxId);
+
+// The statements; kbn is the item class "1" to "4", now the time stamp
+// "yyyy/mm/dd hh:mm:ss", orderNo the row's position in the grid.
+QString chargeItemLoadSql(const QString& kbn);
+QString chargeItemCountSql(const QString& kbn, const QString& id);
+QString chargeItemMaxIdSql(const QString& kbn);
+QString chargeItemInsertSql(const QString& kbn, const QString& id, const ChargeItemRow& row,
+                            int orderNo, const QString& now);
+QString chargeItemUpdateSql(const QString& kbn, const ChargeItemRow& row, int orderNo,
+                            const QString& now);
+QString chargeItemDeleteSql(const QString& kbn, const QStringList& ids);
+
+} // namespace kvx

@@ -1,0 +1,330 @@
+#include "masters/charge_item_window.h"
+
+#include "forms/form_layout.h"
+#include "forms/grid_helpers.h"
+#include "masters/master_grid_io.h"
+#include "masters/master_messages.h"
+#include "masters/master_transaction.h"
+#include "messages/message_box.h"
+#include "zulcom/query_helpers.h"
+#include "zulcom/session_state.h"
+
+#include <QButtonGroup>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kvx {
+
+namespace {
+
+constexpr int kAddKey = 1;
+constexpr int kDeleteKey = 3;
+constexpr int kSaveKey = 4;
+// The load fills this many rows at least, then cuts the grid to the items read.
+constexpr int kLoadRows = 100;
+
+const char16_t* const kClassCaptions[FR_MSTRIYOX::kClasses] = {
+    u"宿泊項目", u"飲食項目", u"非課税（立替等）項目", u"クーポン・予約金等"};
+const QString kTaxClasses = QStringLiteral("課税\t非課税");
+
+QList<GridColumn> chargeItemColumns() {
+    QList<GridColumn> columns = {
+        {QStringLiteral("削除"), CellType::checkBox(), 40},
+        {QStringLiteral("項目ID"), CellType::text(6, InputMode::HalfWidth), 60},
+        {QStringLiteral("項目名称"), CellType::text(30), 200},
+        {QStringLiteral("領収書用名称"), CellType::text(30), 200},
+        {QStringLiteral("単価"), CellType::currency(0, 9999999), 90},
+        {QStringLiteral("課税"), CellType::comboBox(), 70},
+        {QStringLiteral("小人向"), CellType::checkBox(), 50},
+        {QStringLiteral("送客区分"), CellType::comboBox(), 120},
+        {QStringLiteral("　"), CellType::button(QString()), 24},
+    };
+    for (int month = 1; month <= kMonths; ++month)
+        columns.append({QStringLiteral("%1月").arg(month), CellType::checkBox(), 40});
+    columns.append({QString(), CellType::comboBox(), 60});
+    return columns;
+}
+
+QString now() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+} // namespace
+
+FR_MSTRIYOX::FR_MSTRIYOX(QWidget* parent)
+    : FunctionKeyForm(parent), m_classes(new QButtonGroup(this)), SP_RIYOXXXX(new Grid(this)),
+      BT_UPXXXXXX(new QPushButton(QStringLiteral("選択行を上へ移動"), this)),
+      BT_DOWNXXXX(new QPushButton(QStringLiteral("選択行を下へ移動"), this)) {
+    setObjectName(QStringLiteral("FR_MSTRIYOX"));
+    setWindowTitle(QStringLiteral("利用項目保守"));
+
+    auto* options = new QHBoxLayout;
+    for (int i = 0; i < kClasses; ++i) {
+        auto* option = new QRadioButton(QString::fromUtf16(kClassCaptions[i]), this);
+        option->setObjectName(QStringLiteral("OP_RIYOKBNX_%1").arg(i));
+        m_classes->addButton(option, i);
+        options->addWidget(option);
+        OP_RIYOKBNX[i] = option;
+    }
+    options->addStretch();
+
+    Grid& grid = *SP_RIYOXXXX;
+    grid.setObjectName(QStringLiteral("SP_RIYOXXXX"));
+    defineColumns(grid, chargeItemColumns());
+    grid.setColumnHidden(ColId, true);
+    grid.setColumnHidden(ColUsageId, true);
+
+    BT_UPXXXXXX->setObjectName(QStringLiteral("BT_UPXXXXXX"));
+    BT_DOWNXXXX->setObjectName(QStringLiteral("BT_DOWNXXXX"));
+    BT_UPXXXXXX->setToolTip(QStringLiteral("Ctrl+↑"));
+    BT_DOWNXXXX->setToolTip(QStringLiteral("Ctrl+↓"));
+    for (QPushButton* button : {BT_UPXXXXXX, BT_DOWNXXXX})
+        button->setAutoDefault(false);
+
+    setFunctionCaptions({{kAddKey, QStringLiteral("行挿入(F2)")},
+                         {kDeleteKey, QStringLiteral("削除(F4)")},
+                         {kSaveKey, QStringLiteral("保存(F5)")},
+                         {kCloseKey, QStringLiteral("終了(F12)")}});
+
+    auto* moves = new QHBoxLayout;
+    moves->addWidget(BT_UPXXXXXX);
+    moves->addWidget(BT_DOWNXXXX);
+    moves->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(options);
+    layout->addWidget(SP_RIYOXXXX, 1);
+    layout->addLayout(moves);
+    layout->addWidget(functionKeyBar());
+
+    connect(functionButton(kAddKey), &QPushButton::clicked, this, &FR_MSTRIYOX::addRow);
+    connect(functionButton(kDeleteKey), &QPushButton::clicked, this, &FR_MSTRIYOX::remove);
+    connect(functionButton(kSaveKey), &QPushButton::clicked, this, &FR_MSTRIYOX::save);
+    connect(BT_UPXXXXXX, &QPushButton::clicked, this, [this] { moveRow(-1); });
+    connect(BT_DOWNXXXX, &QPushButton::clicked, this, [this] { moveRow(1); });
+    connect(&grid, &Grid::buttonClicked, this, [this](int col, int row) {
+        if (col == ColAllMonths)
+            selectAllMonths(row);
+    });
+    connect(&grid, &Grid::comboSelChanged, this, &FR_MSTRIYOX::usageChosen);
+    // Arrow keys move between the options and choose as they go; any choice reloads.
+    connect(m_classes, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            load();
+    });
+
+    resize(1200, 600);
+    CenterForm(*this);
+    OP_RIYOKBNX[0]->setChecked(true);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+bool FR_MSTRIYOX::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == SP_RIYOXXXX) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::ControlModifier &&
+            (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            moveRow(key->key() == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    }
+    return FunctionKeyForm::eventFilter(watched, event);
+}
+
+FR_MSTRIYOX::UsageLists FR_MSTRIYOX::readUsageLists() const {
+    QStringList ids{QStringLiteral("*")};
+    QStringList names{QStringLiteral("(全て)")};
+    std::unique_ptr<RecordSet> records =
+        openRecords(QStringLiteral("SELECT * FROM T_KVX_SOKYAKU WHERE SUBID=0 ORDER BY ID "));
+    if (records) {
+        for (; !records->eof(); records->moveNext()) {
+            ids << fieldText(*records, u"ID");
+            names << fieldText(*records, u"KBNNAME");
+        }
+        closeRecords(records);
+    }
+    return {ids.join(u'\t'), names.join(u'\t')};
+}
+
+void FR_MSTRIYOX::prepareRow(int row, const UsageLists& lists) {
+    Grid& grid = *SP_RIYOXXXX;
+    grid.setComboList(ColTaxClass, row, kTaxClasses);
+    grid.setComboList(ColUsageId, row, lists.ids);
+    grid.setComboList(ColUsageName, row, lists.names);
+}
+
+QString FR_MSTRIYOX::currentKbn() const {
+    return QString::number(std::max(0, m_classes->checkedId()) + 1);
+}
+
+void FR_MSTRIYOX::load() {
+    Grid& grid = *SP_RIYOXXXX;
+    grid.setVisible(false);
+    grid.setMaxRows(0); // nothing of the class shown before stays
+    const UsageLists lists = readUsageLists();
+    std::unique_ptr<RecordSet> records = openRecords(chargeItemLoadSql(currentKbn()));
+    const int count = records ? records->recordCount() : 0;
+    grid.setMaxRows(std::max(kLoadRows, count));
+    for (int row = 1; records && !records->eof(); records->moveNext(), ++row) {
+        const RecordSet& r = *records;
+        prepareRow(row, lists);
+        SetCellText(grid, ColDelete, row, QStringLiteral("0"));
+        SetCellText(grid, ColId, row, fieldText(r, u"ID"));
+        SetCellText(grid, ColName, row, fieldText(r, u"NAME"));
+        SetCellText(grid, ColPrintedName, row, fieldText(r, u"NAMEP"));
+        SetCellText(grid, ColPrice, row, fieldText(r, u"TANKA"));
+        SetComboIndex(grid, ColTaxClass, row, int(NullToDefault(r.field(u"KAZEI")).toInt64()));
+        SetCellText(grid, ColChild, row, fieldText(r, u"CHILD"));
+        SetCellText(grid, ColUsageId, row, fieldText(r, u"SOKYAKU"));
+        CopyComboIndex(grid, ColUsageId, ColUsageName, row);
+        for (int month = 1; month <= kMonths; ++month) {
+            SetCellText(grid, ColFirstMonth + month - 1, row,
+                        fieldText(r, QStringLiteral("YUKOMON%1").arg(month)));
+        }
+    }
+    if (records)
+        closeRecords(records);
+    grid.setMaxRows(count);
+    if (count > 0)
+        grid.setActiveCell(ColName, 1);
+    grid.setVisible(true);
+}
+
+QList<ChargeItemRow> FR_MSTRIYOX::gridRows() const {
+    const Grid& grid = *SP_RIYOXXXX;
+    QList<ChargeItemRow> rows;
+    for (int row = 1; row <= grid.MaxRows(); ++row) {
+        ChargeItemRow item;
+        item.id = GetCellText(grid, ColId, row);
+        item.name = GetCellText(grid, ColName, row);
+        item.printedName = GetCellText(grid, ColPrintedName, row);
+        item.price = GetCellText(grid, ColPrice, row);
+        item.taxClass = grid.TypeComboBoxCurSel(ColTaxClass, row);
+        item.child = GetCellText(grid, ColChild, row) == u'1';
+        item.usageClass = GetCellText(grid, ColUsageId, row);
+        for (int month = 0; month < kMonths; ++month)
+            item.months[month] = GetCellText(grid, ColFirstMonth + month, row) == u'1';
+        rows.append(item);
+    }
+    return rows;
+}
+
+void FR_MSTRIYOX::addRow() {
+    Grid& grid = *SP_RIYOXXXX;
+    const int row = grid.MaxRows() + 1;
+    InsertGridRow(grid, row, 1);
+    prepareRow(row, readUsageLists());
+    grid.setFocus();
+    grid.setActiveCell(ColName, row);
+}
+
+void FR_MSTRIYOX::moveRow(int step) {
+    Grid& grid = *SP_RIYOXXXX;
+    const int row = grid.activeRow();
+    const int target = row + step;
+    if (row < 1 || target < 1 || target > grid.MaxRows())
+        return;
+    grid.commitEdit();
+    grid.swapRows(row, target);
+    grid.setActiveCell(grid.activeCol(), target);
+}
+
+void FR_MSTRIYOX::selectAllMonths(int row) {
+    for (int col = ColFirstMonth; col <= ColLastMonth; ++col)
+        SetCellText(*SP_RIYOXXXX, col, row, QStringLiteral("1"));
+}
+
+void FR_MSTRIYOX::usageChosen(int col, int row) {
+    if (col != ColUsageName)
+        return;
+    // Keeps the hidden list of IDs on the chosen name; the cursor stays where the user is.
+    Grid& grid = *SP_RIYOXXXX;
+    const int activeCol = grid.activeCol();
+    const int activeRow = grid.activeRow();
+    CopyComboIndex(grid, ColUsageName, ColUsageId, row);
+    grid.setActiveCell(activeCol, activeRow);
+}
+
+void FR_MSTRIYOX::save() {
+    if (!confirmSave())
+        return;
+    const QList<ChargeItemRow> rows = gridRows();
+    if (const QString problem = chargeItemSaveProblem(rows); !problem.isEmpty()) {
+        showInputError(problem);
+        return;
+    }
+    const QString kbn = currentKbn();
+    const QString stamp = now();
+    MasterTransaction transaction;
+    if (!transaction.begin())
+        return;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ChargeItemRow& row = rows.at(i);
+        if (row.blank())
+            continue;
+        std::unique_ptr<RecordSet> existing = openRecords(chargeItemCountSql(kbn, row.id));
+        if (!existing)
+            return;
+        const bool stored =
+            !existing->eof() && NullToDefault(existing->field(u"RECNUM")).toInt64() > 0;
+        QString sql;
+        if (stored) {
+            sql = chargeItemUpdateSql(kbn, row, int(i + 1), stamp);
+        } else {
+            // Each insert is seen by the next MAX(ID) within the transaction.
+            std::unique_ptr<RecordSet> largest = openRecords(chargeItemMaxIdSql(kbn));
+            if (!largest)
+                return;
+            const QString maxId = largest->eof() ? QString() : fieldText(*largest, u"MAXID");
+            closeRecords(largest);
+            sql = chargeItemInsertSql(kbn, nextChargeItemId(maxId), row, int(i + 1), stamp);
+        }
+        if (!transaction.exec(sql))
+            return;
+        closeRecords(existing);
+    }
+    if (!transaction.commit())
+        return;
+    G_UPDATED = true;
+    showSaved();
+    load();
+}
+
+void FR_MSTRIYOX::remove() {
+    if (showMessage(QStringLiteral("選択したデータを削除します。よろしいですか。"),
+                    MsgButtons::OkCancel, MsgIcon::Exclamation) != MsgResult::Ok)
+        return;
+    const Grid& grid = *SP_RIYOXXXX;
+    bool marked = false;
+    QStringList ids;
+    for (int row = 1; row <= grid.MaxRows(); ++row) {
+        if (GetCellText(grid, ColDelete, row) != u'1')
+            continue;
+        marked = true;
+        if (const QString id = GetCellText(grid, ColId, row); !id.isEmpty())
+            ids << id;
+    }
+    if (!marked) {
+        showMessage(QStringLiteral("削除対象のデータが存在しません。"), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+        return;
+    }
+    const QString kbn = currentKbn();
+    MasterTransaction transaction;
+    if (!transaction.begin())
+        return;
+    if (!ids.isEmpty() && !transaction.exec(chargeItemDeleteSql(kbn, ids)))
+        return;
+    if (!transaction.commit())
+        return;
+    if (!ids.isEmpty())
+        G_UPDATED = true;
+    showMessage(QStringLiteral("正常に削除されました。"), MsgButtons::Ok, MsgIcon::Information);
+    load();
+}
+
+} // namespace kvx

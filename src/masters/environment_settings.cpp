@@ -1,0 +1,49 @@
+#include "masters/environment_settings.h"
+
+#include "masters/master_grid_io.h"
+#include "zulcom/query_helpers.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace kvx {
+
+namespace {
+
+bool withinRange(const QString& text, double maximum) {
+    static const QRegularExpression form(QStringLiteral(R"(^\s*\d+(\.\d+)?\s*$)"));
+    return form.match(text).hasMatch() && text.toDouble() <= maximum;
+}
+
+} // namespace
+
+QString environmentSaveProblem(const EnvironmentRow& row) {
+    if (row.bathTaxPersons < 0)
+        return QStringLiteral("入湯税対象区分が未選択です。");
+    if (row.bathTaxPer < 0)
+        return QStringLiteral("入湯税課税対象が未選択です。");
+    if (row.receiptName < 0)
+        return QStringLiteral("領収書宛名出力指示が未選択です。");
+    if (!row.taxRate.isEmpty() && !withinRange(row.taxRate, 99.99))
+        return QStringLiteral("消費税率には0～99.99の数値を入力して下さい。");
+    if (!row.serviceRate.isEmpty() && !withinRange(row.serviceRate, 100))
+        return QStringLiteral("サービス料(%)には0～100の数値を入力して下さい。");
+    if (!row.bathTax.isEmpty() && !(isWholeNumber(row.bathTax) && withinRange(row.bathTax, 99999)))
+        return QStringLiteral("入湯税額には0～99,999の整数を入力して下さい。");
+    return {};
+}
+
+QString environmentInsertSql(const EnvironmentRow& row) {
+    const QStringList values = {
+        ToSqlLiteral(row.taxRate),
+        ToSqlLiteral(row.serviceRate),
+        ToSqlLiteral(row.bathTax),
+        ToSqlLiteral(Variant::fromLong(row.bathTaxPersons)),
+        ToSqlLiteral(Variant::fromLong(row.bathTaxPer)),
+        ToSqlLiteral(Variant::fromLong(row.receiptName)),
+        ToSqlLiteral(Variant::fromLong(row.paper)),
+    };
+    return QStringLiteral("INSERT INTO T_KVX_ENV VALUES ( ") + values.join(u',') + u')';
+}
+
+} // namespace kvx

@@ -1,0 +1,29 @@
+// The one row of environment settings as the window edits it: its save checks and the
+// statement that stores it.
+#pragma once
+
+#include <QString>
+
+namespace kvx {
+
+struct EnvironmentRow {
+    // Cells 1 to 3 as typed: consumption-tax rate, service-charge rate, bath-tax amount.
+    QString taxRate;
+    QString serviceRate;
+    QString bathTax;
+    // List indexes of cells 4 to 7, -1 when nothing is chosen.
+    int bathTaxPersons = -1;
+    int bathTaxPer = -1;
+    int receiptName = -1;
+    int paper = -1;
+};
+
+// The first reason the row cannot be stored, "" when it can: nothing chosen in cells 4, 5
+// or 6 (in that order), then a rate or amount that is typed but not a number within its
+// range (0 to 99.99 %, 0 to 100 %, 0 to 99,999 yen). Empty cells and cell 7 pass.
+QString environmentSaveProblem(const EnvironmentRow& row);
+
+// "INSERT INTO T_KVX_ENV VALUES ( …)": cells 1 to 3 as text literals, 4 to 7 as numbers.
+QString environmentInsertSql(const EnvironmentRow& row);
+
+} // namespace kvx

@@ -1,0 +1,20 @@
+#include "masters/master_messages.h"
+
+#include "messages/message_box.h"
+
+namespace kvx {
+
+bool confirmSave() {
+    return showMessage(QStringLiteral("編集したデータを保存しますか。"), MsgButtons::OkCancel,
+                       MsgIcon::Information) == MsgResult::Ok;
+}
+
+void showSaved() {
+    showMessage(QStringLiteral("正常に保存されました。"), MsgButtons::Ok, MsgIcon::Information);
+}
+
+void showInputError(const QString& text) {
+    showMessage(text, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+} // namespace kvx

@@ -1,0 +1,43 @@
+#include "masters/master_transaction.h"
+
+#include "zulcom/session_state.h"
+
+namespace kvx {
+
+MasterTransaction::~MasterTransaction() {
+    rollback();
+}
+
+bool MasterTransaction::begin() {
+    rollback();
+    m_open = G_DB && G_DB->GF_ADOTRANS();
+    return m_open;
+}
+
+bool MasterTransaction::exec(const QString& sql) {
+    if (!m_open)
+        return false;
+    QString statement = sql;
+    qint32 flag = 0;
+    if (G_DB->GF_ADOSQEXE(statement, flag))
+        return true;
+    rollback();
+    return false;
+}
+
+bool MasterTransaction::commit() {
+    if (!m_open)
+        return false;
+    m_open = false; // a failed commit is undone by the session itself
+    return G_DB->GF_ADOCOMIT();
+}
+
+void MasterTransaction::rollback() {
+    if (!m_open)
+        return;
+    m_open = false;
+    if (G_DB)
+        G_DB->GF_ADOROLBK();
+}
+
+} // namespace kvx

@@ -1,0 +1,111 @@
+#include "masters/usage_class_window.h"
+
+#include "forms/form_layout.h"
+#include "forms/grid_helpers.h"
+#include "masters/master_grid_io.h"
+#include "masters/master_messages.h"
+#include "masters/master_transaction.h"
+#include "zulcom/session_state.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvx {
+
+namespace {
+
+enum Column { ColId = 1, ColSubId, ColName, ColLower, ColUpper, ColBathTax };
+
+constexpr int kSaveKey = 4;
+constexpr double kLargestKey = 999999999;
+constexpr double kLargestAmount = 999999999;
+
+} // namespace
+
+FR_SOKYAKUX::FR_SOKYAKUX(QWidget* parent)
+    : FunctionKeyForm(parent), LB_NOTEXXXX(new QLabel(this)), SP_SOKYAKUX(new Grid(this)) {
+    setObjectName(QStringLiteral("FR_SOKYAKUX"));
+    setWindowTitle(QStringLiteral("入湯税区分マスタ"));
+
+    LB_NOTEXXXX->setObjectName(QStringLiteral("LB_NOTEXXXX"));
+    LB_NOTEXXXX->setText(
+        QStringLiteral("入湯税を徴収されない運用とされる場合、全てのデータについて、"
+                       "「入湯税額」に0円を設定してください。"));
+    LB_NOTEXXXX->setWordWrap(true);
+
+    SP_SOKYAKUX->setObjectName(QStringLiteral("SP_SOKYAKUX"));
+    defineColumns(*SP_SOKYAKUX,
+                  {
+                      {QStringLiteral("ID"), CellType::number(0, kLargestKey), 70},
+                      {QStringLiteral("SUBID"), CellType::number(0, kLargestKey), 70},
+                      {QStringLiteral("利用区分"), CellType::text(50), 220},
+                      {QStringLiteral("利用金額下限"), CellType::currency(0, kLargestAmount), 120},
+                      {QStringLiteral("利用金額上限"), CellType::currency(0, kLargestAmount), 120},
+                      {QStringLiteral("入湯税額"), CellType::currency(), 100},
+                  });
+
+    setFunctionCaptions(
+        {{kSaveKey, QStringLiteral("保存(F5)")}, {kCloseKey, QStringLiteral("終了(F12)")}});
+    connect(functionButton(kSaveKey), &QPushButton::clicked, this, &FR_SOKYAKUX::save);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LB_NOTEXXXX);
+    layout->addWidget(SP_SOKYAKUX, 1);
+    layout->addWidget(functionKeyBar());
+
+    resize(760, 480);
+    CenterForm(*this);
+    load();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void FR_SOKYAKUX::load() {
+    Grid& grid = *SP_SOKYAKUX;
+    std::unique_ptr<RecordSet> records =
+        openRecords(QStringLiteral("SELECT * FROM T_KVX_SOKYAKU ORDER BY ID"));
+    grid.setMaxRows(std::max(kGridRows, records ? records->recordCount() : 0));
+    if (!records)
+        return;
+    for (int row = 1; !records->eof(); records->moveNext(), ++row) {
+        const char16_t* const fields[] = {u"ID",    u"SUBID", u"KBNNAME",
+                                          u"LOWER", u"UPPER", u"NYUTOZEI"};
+        for (int col = ColId; col <= ColBathTax; ++col)
+            SetCellText(grid, col, row, fieldText(*records, fields[col - 1]));
+    }
+    closeRecords(records);
+}
+
+QList<UsageClassRow> FR_SOKYAKUX::gridRows() const {
+    const Grid& grid = *SP_SOKYAKUX;
+    QList<UsageClassRow> rows;
+    for (int row = 1; row <= grid.MaxRows(); ++row) {
+        rows.append({GetCellText(grid, ColId, row), GetCellText(grid, ColSubId, row),
+                     GetCellText(grid, ColName, row), GetCellText(grid, ColLower, row),
+                     GetCellText(grid, ColUpper, row), GetCellText(grid, ColBathTax, row)});
+    }
+    return rows;
+}
+
+void FR_SOKYAKUX::save() {
+    if (!confirmSave())
+        return;
+    const QList<UsageClassRow> rows = gridRows();
+    if (const QString problem = usageClassSaveProblem(rows); !problem.isEmpty()) {
+        showInputError(problem);
+        return;
+    }
+    MasterTransaction transaction;
+    if (!transaction.begin())
+        return;
+    for (const QString& sql : usageClassSaveStatements(rows)) {
+        if (!transaction.exec(sql))
+            return;
+    }
+    if (!transaction.commit())
+        return;
+    G_UPDATED = true;
+    showSaved();
+}
+
+} // namespace kvx
