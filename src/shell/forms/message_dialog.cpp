@@ -60,8 +60,8 @@ MsgResult showMessageBox(const MessageRequest& request) {
 
     const QList<ButtonSpec> specs = buttonSpecs(request.buttons);
     QList<QPushButton*> buttons;
-    for (const ButtonSpec& spec : specs)
-        buttons.append(box.addButton(QString::fromUtf16(spec.text), spec.role));
+    for (const ButtonSpec& choice : specs)
+        buttons.append(box.addButton(QString::fromUtf16(choice.text), choice.role));
     box.setDefaultButton(buttons.first());
     box.setEscapeButton(buttons.last());
     box.exec();
