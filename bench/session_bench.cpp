@@ -62,9 +62,9 @@ void runDirect(sqlite3* db, const QByteArray& sql, bool read) {
                 break;
             default:
                 // Text as a Qt program holds it, like the session's record sets.
-                benchmark::DoNotOptimize(QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                    sqlite3_column_bytes(st, c)));
+                benchmark::DoNotOptimize(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                      sqlite3_column_bytes(st, c)));
             }
         }
     }
@@ -81,8 +81,10 @@ void directMixed(benchmark::State& state) {
             const QByteArray id = "'" + QByteArray::number(i / 3).rightJustified(6, '0') + "'";
             switch (i % 3) {
             case 0:
-                runDirect(raw, "INSERT INTO T VALUES (" + id + ", '山田', '2024/05/31', " +
-                                   QByteArray::number(i) + ", 1200)", false);
+                runDirect(raw,
+                          "INSERT INTO T VALUES (" + id + ", '山田', '2024/05/31', " +
+                              QByteArray::number(i) + ", 1200)",
+                          false);
                 break;
             case 1:
                 runDirect(raw, "UPDATE T SET N = N + 1, M = 1500 WHERE ID = " + id, false);

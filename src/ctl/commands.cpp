@@ -14,7 +14,8 @@ namespace {
 
 int sqlCommand(const QStringList& args) {
     if (!args.isEmpty()) {
-        std::fprintf(stderr, "kvxctl sql takes no arguments; it reads statements from standard input.\n");
+        std::fprintf(stderr,
+                     "kvxctl sql takes no arguments; it reads statements from standard input.\n");
         return 2;
     }
     if (!openCtlSession())
@@ -28,13 +29,20 @@ int sqlCommand(const QStringList& args) {
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
-        {"sql", "sql                     run statements from standard input, one per line", sqlCommand},
-        {"init", "init [--force] [--demo] [--postal DIR]\n"
-                 "                          create kvx.mde with the starting master data", initCommand},
-        {"demo", "demo --guests N --stays M --lines-per-stay K [--force] [--postal DIR]\n"
-                 "                          create kvx.mde filled with generated data", demoCommand},
-        {"import-postal", "import-postal DIR       replace the postal dictionary from DIR", importPostalCommand},
-        {"holidays", "holidays N              print the national holidays of fiscal year N", holidaysCommand},
+        {"sql", "sql                     run statements from standard input, one per line",
+         sqlCommand},
+        {"init",
+         "init [--force] [--demo] [--postal DIR]\n"
+         "                          create kvx.mde with the starting master data",
+         initCommand},
+        {"demo",
+         "demo --guests N --stays M --lines-per-stay K [--force] [--postal DIR]\n"
+         "                          create kvx.mde filled with generated data",
+         demoCommand},
+        {"import-postal", "import-postal DIR       replace the postal dictionary from DIR",
+         importPostalCommand},
+        {"holidays", "holidays N              print the national holidays of fiscal year N",
+         holidaysCommand},
     };
     return list;
 }

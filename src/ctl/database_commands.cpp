@@ -49,8 +49,9 @@ bool parseOptions(const QStringList& args, bool allowShape, Options& options) {
                 say(stderr, QStringLiteral("kvxctl: %1 needs a positive whole number.").arg(a));
                 return false;
             }
-            (a == u"--guests" ? options.shape.guests
-                              : a == u"--stays" ? options.shape.stays : options.shape.linesPerStay) = n;
+            (a == u"--guests"  ? options.shape.guests
+             : a == u"--stays" ? options.shape.stays
+                               : options.shape.linesPerStay) = n;
         } else {
             say(stderr, QStringLiteral("kvxctl: unknown option \"%1\".").arg(a));
             return false;
@@ -69,7 +70,8 @@ bool importPostal(const QString& folder) {
     timer.start();
     std::vector<PostalEntry> entries;
     QString error;
-    if (!ReadPostalFolder(folder, entries, error) || !ReplacePostalDictionary(*G_DB, entries, error)) {
+    if (!ReadPostalFolder(folder, entries, error) ||
+        !ReplacePostalDictionary(*G_DB, entries, error)) {
         say(stderr, error);
         return false;
     }
@@ -113,18 +115,21 @@ int createDatabase(const Options& options, const std::function<bool()>& fill) {
         return 1;
     }
     if (QFile::exists(target)) {
-        const QString aside = target + u'.' +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
-                              QStringLiteral(".old");
+        const QString aside =
+            target + u'.' +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
+            QStringLiteral(".old");
         if (!QFile::rename(target, aside)) {
             QFile::remove(building);
-            say(stderr, QStringLiteral("kvxctl: could not move %1 aside; nothing was changed.").arg(target));
+            say(stderr, QStringLiteral("kvxctl: could not move %1 aside; nothing was changed.")
+                            .arg(target));
             return 1;
         }
         say(stdout, QStringLiteral("The old database was kept as %1").arg(aside));
     }
     if (!QFile::rename(building, target)) {
-        say(stderr, QStringLiteral("kvxctl: could not put the new database in place as %1.").arg(target));
+        say(stderr,
+            QStringLiteral("kvxctl: could not put the new database in place as %1.").arg(target));
         return 1;
     }
     say(stdout, QStringLiteral("Created %1").arg(target));

@@ -2,12 +2,11 @@
 
 #include "data/adodb001.h"
 
-#include <QRandomGenerator>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <sqlite3.h>
 #include <vector>
 
 namespace kvx::ctl {
@@ -31,11 +30,11 @@ const Name kSurnames[] = {
 };
 
 const Name kGivenNames[] = {
-    {u"太郎", u"タロウ"},   {u"一郎", u"イチロウ"}, {u"健太", u"ケンタ"},   {u"大輔", u"ダイスケ"},
-    {u"翔太", u"ショウタ"}, {u"誠", u"マコト"},     {u"浩二", u"コウジ"},   {u"隆", u"タカシ"},
-    {u"直樹", u"ナオキ"},   {u"拓也", u"タクヤ"},   {u"花子", u"ハナコ"},   {u"陽子", u"ヨウコ"},
-    {u"恵子", u"ケイコ"},   {u"美咲", u"ミサキ"},   {u"由美", u"ユミ"},     {u"真由美", u"マユミ"},
-    {u"優子", u"ユウコ"},   {u"愛", u"アイ"},       {u"智子", u"トモコ"},   {u"久美子", u"クミコ"},
+    {u"太郎", u"タロウ"},   {u"一郎", u"イチロウ"}, {u"健太", u"ケンタ"}, {u"大輔", u"ダイスケ"},
+    {u"翔太", u"ショウタ"}, {u"誠", u"マコト"},     {u"浩二", u"コウジ"}, {u"隆", u"タカシ"},
+    {u"直樹", u"ナオキ"},   {u"拓也", u"タクヤ"},   {u"花子", u"ハナコ"}, {u"陽子", u"ヨウコ"},
+    {u"恵子", u"ケイコ"},   {u"美咲", u"ミサキ"},   {u"由美", u"ユミ"},   {u"真由美", u"マユミ"},
+    {u"優子", u"ユウコ"},   {u"愛", u"アイ"},       {u"智子", u"トモコ"}, {u"久美子", u"クミコ"},
 };
 
 const char16_t* const kRooms[] = {u"松の間", u"竹の間", u"梅の間", u"桜の間", u"楓の間",
@@ -92,14 +91,17 @@ QString dateText(QDate d) {
 std::vector<Address> sampleAddresses(sqlite3* db, int count) {
     std::vector<Address> result;
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = "SELECT POSTNO, ADRS1, ADRS2, ADRS3 FROM T_POSTDIC WHERE ADRS3 <> '' AND ADRS3 NOT GLOB '*[０-９]*' "
-                           "ORDER BY random() LIMIT " + QByteArray::number(count);
+    const QByteArray sql = "SELECT POSTNO, ADRS1, ADRS2, ADRS3 FROM T_POSTDIC WHERE ADRS3 <> '' "
+                           "AND ADRS3 NOT GLOB '*[０-９]*' "
+                           "ORDER BY random() LIMIT " +
+                           QByteArray::number(count);
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW) {
             Address a;
             QString* fields[] = {&a.postNo, &a.adrs1, &a.adrs2, &a.adrs3};
             for (int i = 0; i < 4; ++i)
-                *fields[i] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                *fields[i] =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
             result.push_back(a);
         }
     }
@@ -112,10 +114,12 @@ std::vector<Address> sampleAddresses(sqlite3* db, int count) {
 
 class DemoFiller {
 public:
-    DemoFiller(sqlite3* db, const DemoShape& shape) : m_db(db), m_shape(shape), m_random(20261212) {}
+    DemoFiller(sqlite3* db, const DemoShape& shape)
+        : m_db(db), m_shape(shape), m_random(20261212) {}
 
     bool fill(QString& error) {
-        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        const QString now =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
         return fillProfile(now, error) && fillGuests(now, error) && fillStays(now, error);
     }
 
@@ -124,11 +128,16 @@ private:
 
     bool fillProfile(const QString& now, QString& error) {
         Insert hotel(m_db, "INSERT INTO T_KVX_HOTEL VALUES (?,?,?,?,?,?,?,?,?,?)");
-        hotel.text(1, QStringLiteral("湯元 花月旅館")).text(2, QStringLiteral("250-0311"))
-            .text(3, QStringLiteral("神奈川県足柄下郡箱根町湯本")).text(4, QStringLiteral("６８８番地"))
-            .text(5, QStringLiteral("0460-85-0000")).text(6, QStringLiteral("0460-85-0001"))
+        hotel.text(1, QStringLiteral("湯元 花月旅館"))
+            .text(2, QStringLiteral("250-0311"))
+            .text(3, QStringLiteral("神奈川県足柄下郡箱根町湯本"))
+            .text(4, QStringLiteral("６８８番地"))
+            .text(5, QStringLiteral("0460-85-0000"))
+            .text(6, QStringLiteral("0460-85-0001"))
             .text(7, QStringLiteral("info@kagetsu.example.jp"))
-            .text(8, QStringLiteral("https://kagetsu.example.jp/")).text(9, now).text(10, now);
+            .text(8, QStringLiteral("https://kagetsu.example.jp/"))
+            .text(9, now)
+            .text(10, now);
         if (!hotel.run(error))
             return false;
         Insert staff(m_db, "INSERT INTO T_KVX_SYAIN VALUES (?,?,?,'sffjjbor',?,'',?,?)");
@@ -136,12 +145,16 @@ private:
             const char16_t* id;
             const char16_t* name;
             int authority;
-        } people[] = {{u"okami", u"女将 花月", 1}, {u"yamada", u"山田 花子", 0}, {u"suzuki", u"鈴木 一郎", 0}};
+        } people[] = {{u"okami", u"女将 花月", 1},
+                      {u"yamada", u"山田 花子", 0},
+                      {u"suzuki", u"鈴木 一郎", 0}};
         for (const auto& p : people) {
-            staff.text(1, QString::fromUtf16(p.id)).text(2, QString::fromUtf16(p.name))
+            staff.text(1, QString::fromUtf16(p.id))
+                .text(2, QString::fromUtf16(p.name))
                 .number(3, p.authority)
                 .text(4, QString::fromUtf16(p.id) + QStringLiteral("@kagetsu.example.jp"))
-                .text(5, now).text(6, now);
+                .text(5, now)
+                .text(6, now);
             if (!staff.run(error))
                 return false;
             m_staff << QString::fromUtf16(p.id);
@@ -149,9 +162,13 @@ private:
         Insert room(m_db, "INSERT INTO T_KVX_ROOM VALUES (?,?,?,?,?,?,?)");
         const char16_t* sizes[] = {u"10畳", u"8畳", u"12畳", u"10畳+6畳"};
         for (int i = 0; i < 15; ++i) {
-            room.text(1, id6(i + 1)).text(2, QString::fromUtf16(kRooms[i]))
-                .text(3, QString::fromUtf16(sizes[i % 4])).number(4, 2 + i % 4 * 1)
-                .text(5, i < 3 ? QStringLiteral("露天風呂付") : QString()).text(6, now).text(7, now);
+            room.text(1, id6(i + 1))
+                .text(2, QString::fromUtf16(kRooms[i]))
+                .text(3, QString::fromUtf16(sizes[i % 4]))
+                .number(4, 2 + i % 4 * 1)
+                .text(5, i < 3 ? QStringLiteral("露天風呂付") : QString())
+                .text(6, now)
+                .text(7, now);
             if (!room.run(error))
                 return false;
         }
@@ -159,22 +176,33 @@ private:
     }
 
     bool fillGuests(const QString& now, QString& error) {
-        const std::vector<Address> addresses = sampleAddresses(m_db, std::min(m_shape.guests, 5000));
+        const std::vector<Address> addresses =
+            sampleAddresses(m_db, std::min(m_shape.guests, 5000));
         Insert guest(m_db, "INSERT INTO T_KVX_USER VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
         for (int i = 1; i <= m_shape.guests; ++i) {
             const Name& surname = kSurnames[pick(std::size(kSurnames))];
             const Name& given = kGivenNames[pick(std::size(kGivenNames))];
             const Address& a = addresses[size_t(pick(int(addresses.size())))];
-            const QString tel = QStringLiteral("0%1-%2-%3").arg(pick(90) + 10).arg(pick(9000) + 1000).arg(pick(9000) + 1000);
-            guest.text(1, id6(i)).text(2, QString::fromUtf16(surname.kanji))
+            const QString tel = QStringLiteral("0%1-%2-%3")
+                                    .arg(pick(90) + 10)
+                                    .arg(pick(9000) + 1000)
+                                    .arg(pick(9000) + 1000);
+            guest.text(1, id6(i))
+                .text(2, QString::fromUtf16(surname.kanji))
                 .text(3, QString::fromUtf16(given.kanji))
                 .text(4, QString::fromUtf16(surname.kana) + u' ' + QString::fromUtf16(given.kana))
-                .text(5, a.postNo.left(3) + u'-' + a.postNo.mid(3)).text(6, a.adrs1).text(7, a.adrs2)
+                .text(5, a.postNo.left(3) + u'-' + a.postNo.mid(3))
+                .text(6, a.adrs1)
+                .text(7, a.adrs2)
                 .text(8, a.adrs3 + QStringLiteral("%1-%2").arg(pick(20) + 1).arg(pick(30) + 1))
-                .text(9, tel).text(10, QString())
+                .text(9, tel)
+                .text(10, QString())
                 .text(11, QStringLiteral("090-%1-%2").arg(pick(9000) + 1000).arg(pick(9000) + 1000))
                 .text(12, i % 3 == 0 ? QStringLiteral("guest%1@example.jp").arg(i) : QString())
-                .text(13, QString()).number(14, i % 4 == 0 ? 0 : 1).text(15, now).text(16, now);
+                .text(13, QString())
+                .number(14, i % 4 == 0 ? 0 : 1)
+                .text(15, now)
+                .text(16, now);
             if (!guest.run(error))
                 return false;
         }
@@ -182,7 +210,9 @@ private:
     }
 
     bool fillStays(const QString& now, QString& error) {
-        Insert stay(m_db, "INSERT INTO T_KVX_RIYOU VALUES (?,?,?,?,?,'',?,?,?,?,?,?,?,?,0,?,'','','','',?,?)");
+        Insert stay(
+            m_db,
+            "INSERT INTO T_KVX_RIYOU VALUES (?,?,?,?,?,'',?,?,?,?,?,?,?,?,0,?,'','','','',?,?)");
         Insert line(m_db, "INSERT INTO T_KVX_MEISAI VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
         // A guest is in one stay at a time: stays of one guest never share a date.
         QHash<int, QList<QPair<QDate, QDate>>> staysOfGuest;
@@ -215,13 +245,24 @@ private:
             qint64 receipted = 0;
             for (int l = 0; l < lines; ++l) {
                 // The first line is the lodging; then food and drink, now and then an advance.
-                const QString kbn = l == 0 ? QStringLiteral("1") : (pick(10) < 9 ? QStringLiteral("2") : QStringLiteral("3"));
+                const QString kbn =
+                    l == 0 ? QStringLiteral("1")
+                           : (pick(10) < 9 ? QStringLiteral("2") : QStringLiteral("3"));
                 const int item = l == 0 ? 1 : 1 + pick(kbn == u"2" ? 4 : 2);
-                const qint64 price = l == 0 ? 15000 : kbn == u"2" ? (item == 4 ? 3000 : 400 + 100 * item) : 1000 + 500 * pick(6);
+                const qint64 price = l == 0        ? 15000
+                                     : kbn == u"2" ? (item == 4 ? 3000 : 400 + 100 * item)
+                                                   : 1000 + 500 * pick(6);
                 const qint64 quantity = l == 0 ? adults * nights : 1 + pick(3);
                 receipted += price * quantity;
-                line.text(1, id6(guestNo)).text(2, dateText(in)).text(3, dateText(out)).text(4, kbn)
-                    .number(5, l + 1).text(6, id6(item)).number(7, price).number(8, quantity).number(9, 1);
+                line.text(1, id6(guestNo))
+                    .text(2, dateText(in))
+                    .text(3, dateText(out))
+                    .text(4, kbn)
+                    .number(5, l + 1)
+                    .text(6, id6(item))
+                    .number(7, price)
+                    .number(8, quantity)
+                    .number(9, 1);
                 if (settled)
                     line.text(10, dateText(out));
                 else
@@ -232,11 +273,22 @@ private:
             }
             const bool repeat = seenGuests.contains(id6(guestNo));
             seenGuests.insert(id6(guestNo));
-            stay.text(1, id6(guestNo)).text(2, repeat ? QStringLiteral("1") : QStringLiteral("0"))
-                .text(3, dateText(in)).number(4, nights).text(5, dateText(out)).number(6, adults)
-                .number(7, children).number(8, pick(10) < 8 ? 0 : 1 + pick(4)).text(9, id6(1 + pick(15)))
-                .number(10, pick(4)).number(11, pick(2)).text(12, m_staff[pick(int(m_staff.size()))])
-                .number(13, settled ? receipted : 0).text(14, QString()).text(15, dateText(in)).text(16, now.left(10));
+            stay.text(1, id6(guestNo))
+                .text(2, repeat ? QStringLiteral("1") : QStringLiteral("0"))
+                .text(3, dateText(in))
+                .number(4, nights)
+                .text(5, dateText(out))
+                .number(6, adults)
+                .number(7, children)
+                .number(8, pick(10) < 8 ? 0 : 1 + pick(4))
+                .text(9, id6(1 + pick(15)))
+                .number(10, pick(4))
+                .number(11, pick(2))
+                .text(12, m_staff[pick(int(m_staff.size()))])
+                .number(13, settled ? receipted : 0)
+                .text(14, QString())
+                .text(15, dateText(in))
+                .text(16, now.left(10));
             if (!stay.run(error))
                 return false;
         }

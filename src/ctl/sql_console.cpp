@@ -45,8 +45,9 @@ enum class LineKind { Skip, Select, Begin, Commit, Rollback, Other };
 LineKind kindOf(const QString& line) {
     static const QRegularExpression begin(QStringLiteral(R"(^(BEGIN|BEGIN\s+TRANSACTION)\s*;?$)"),
                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression commit(QStringLiteral(R"(^(COMMIT|COMMIT\s+TRANSACTION)\s*;?$)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression commit(
+        QStringLiteral(R"(^(COMMIT|COMMIT\s+TRANSACTION)\s*;?$)"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression rollback(
         QStringLiteral(R"(^(ROLLBACK|ROLLBACK\s+TRANSACTION)\s*;?$)"),
         QRegularExpression::CaseInsensitiveOption);

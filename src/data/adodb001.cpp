@@ -44,8 +44,8 @@ void ADODB001::report(const DbError& error, const QString& title, const QString&
 bool ADODB001::GF_ADOSQCNT(const QString& sql, qint32& count) {
     std::unique_ptr<RecordSet> rs;
     qint32 flag = 0;
-    QString countSql =
-        QStringLiteral("select count(*)  from (") + ConvertSqlDialect(sql, 0) + QStringLiteral(") dumy");
+    QString countSql = QStringLiteral("select count(*)  from (") + ConvertSqlDialect(sql, 0) +
+                       QStringLiteral(") dumy");
     if (!GF_ADOSQOPN(rs, countSql, flag)) {
         count = -1;
         return false;

@@ -12,12 +12,15 @@ bool CreateEmptyDatabaseFile(const QString& path, QString& error) {
     }
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // Writing the header now makes the file a database even before the first table.
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "CREATE TABLE kvx_new(a); DROP TABLE kvx_new;", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, "CREATE TABLE kvx_new(a); DROP TABLE kvx_new;", nullptr, nullptr,
+                          nullptr);
     if (rc != SQLITE_OK)
-        error = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + QStringLiteral(" (") + path + u')';
+        error = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) +
+                QStringLiteral(" (") + path + u')';
     sqlite3_close_v2(db);
     if (rc != SQLITE_OK)
         QFile::remove(path);

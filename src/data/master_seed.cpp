@@ -39,14 +39,16 @@ QString quoted(const QString& text) {
 }
 
 QStringList seedStatements() {
-    const QString now = quoted(QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+    const QString now =
+        quoted(QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
     QStringList sql;
     // 10 % consumption tax, no service charge, 150 yen bath tax for adults once per night,
     // surname and given name on receipts, one A4 landscape sheet.
     sql << QStringLiteral("INSERT INTO T_KVX_ENV VALUES (10, 0, 150, 0, 0, 1, 1)");
     // Class 0 is taxed by price bands; classes 1 to 3 per person; others bear none.
     sql << QStringLiteral("INSERT INTO T_KVX_SOKYAKU VALUES (0, 0, '一般宿泊', 0, 5999, 75)")
-        << QStringLiteral("INSERT INTO T_KVX_SOKYAKU VALUES (0, 1, '一般宿泊', 6000, 99999999, 150)")
+        << QStringLiteral(
+               "INSERT INTO T_KVX_SOKYAKU VALUES (0, 1, '一般宿泊', 6000, 99999999, 150)")
         << QStringLiteral("INSERT INTO T_KVX_SOKYAKU VALUES (1, 0, '団体', 0, 0, 150)")
         << QStringLiteral("INSERT INTO T_KVX_SOKYAKU VALUES (2, 0, '日帰り', 0, 0, 75)")
         << QStringLiteral("INSERT INTO T_KVX_SOKYAKU VALUES (3, 0, '修学旅行', 0, 0, 0)")
@@ -57,10 +59,12 @@ QStringList seedStatements() {
         const QString kbn = QString::fromUtf16(item.kbn);
         order = kbn == lastKbn ? order + 1 : 1;
         lastKbn = kbn;
-        QStringList values = {quoted(QString::fromUtf16(item.id)), quoted(kbn),
+        QStringList values = {quoted(QString::fromUtf16(item.id)),
+                              quoted(kbn),
                               quoted(QString::fromUtf16(item.name)),
                               quoted(QString::fromUtf16(item.printedName)),
-                              QString::number(item.price), QString::number(item.nonTaxable),
+                              QString::number(item.price),
+                              QString::number(item.nonTaxable),
                               QStringLiteral("'*'")};
         for (int month = 0; month < 12; ++month)
             values << QStringLiteral("1");

@@ -23,7 +23,8 @@ bool isSevenDigits(const QString& code) {
     return true;
 }
 
-// One file: "jQuery_jpostal_callback(" + [[ "_1000001", pref, city, town, street, office, kana… ], …] + ");"
+// One file: "jQuery_jpostal_callback(" + [[ "_1000001", pref, city, town, street, office, kana… ],
+// …] + ");"
 bool readFile(const QString& path, std::vector<PostalEntry>& entries, QString& error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -35,8 +36,9 @@ bool readFile(const QString& path, std::vector<PostalEntry>& entries, QString& e
     const qsizetype close = content.lastIndexOf(')');
     QJsonParseError parseError{};
     const QJsonDocument document =
-        open < 0 || close < open ? QJsonDocument()
-                                 : QJsonDocument::fromJson(content.mid(open + 1, close - open - 1), &parseError);
+        open < 0 || close < open
+            ? QJsonDocument()
+            : QJsonDocument::fromJson(content.mid(open + 1, close - open - 1), &parseError);
     if (!document.isArray()) {
         error = QStringLiteral("郵便番号辞書のファイルが壊れています: ") + path;
         return false;
@@ -50,8 +52,8 @@ bool readFile(const QString& path, std::vector<PostalEntry>& entries, QString& e
         const QString code = row[0].toString().mid(1);
         if (!isSevenDigits(code))
             continue; // the package's three-digit prefix entries
-        entries.push_back({code, row[1].toString(), row[2].toString(),
-                           row[3].toString() + row[4].toString()});
+        entries.push_back(
+            {code, row[1].toString(), row[2].toString(), row[3].toString() + row[4].toString()});
     }
     return true;
 }
@@ -87,15 +89,16 @@ bool ReadPostalFolder(const QString& folder, std::vector<PostalEntry>& entries, 
     entries.clear();
     entries.reserve(150000);
     for (int i = 0; i < kFiles; ++i) {
-        const QString path = folder + u'/' + QString::number(i).rightJustified(3, u'0') +
-                             QStringLiteral(".json");
+        const QString path =
+            folder + u'/' + QString::number(i).rightJustified(3, u'0') + QStringLiteral(".json");
         if (!readFile(path, entries, error))
             return false;
     }
     return true;
 }
 
-bool ReplacePostalDictionary(ADODB001& db, const std::vector<PostalEntry>& entries, QString& error) {
+bool ReplacePostalDictionary(ADODB001& db, const std::vector<PostalEntry>& entries,
+                             QString& error) {
     jetdb::Connection* connection = db.connection();
     if (!connection) {
         error = QStringLiteral("データベースが開かれていません。");

@@ -136,10 +136,10 @@ QString ADODB001::GF_ADDTCONV(const Field& field, int mode, qint32 flag) {
         if (value.isNull())
             return QStringLiteral("Null");
         const QDateTime d = value.toDate();
-        const char16_t* format = type == adDate      ? u"yyyy/MM/dd"
-                                 : type == adDBDate  ? u"yyyyMMdd"
-                                 : type == adDBTime  ? u"HHmmss"
-                                                     : u"yyyyMMddHHmmss";
+        const char16_t* format = type == adDate     ? u"yyyy/MM/dd"
+                                 : type == adDBDate ? u"yyyyMMdd"
+                                 : type == adDBTime ? u"HHmmss"
+                                                    : u"yyyyMMddHHmmss";
         return u'#' + d.toString(QString::fromUtf16(format)) + u'#';
     }
     return QString();

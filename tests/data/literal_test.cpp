@@ -55,7 +55,8 @@ TEST(Literal, FieldsByTheirAdoType) {
         {adBoolean, Variant::fromBool(false), u"False"},
         {adDate, Variant::fromDate(makeDateTime(QDate(2024, 1, 2), QTime(3, 4))), u"#2024/01/02#"},
         {adDate, Variant::null(), u"Null"},
-        {adDBTimeStamp, Variant::fromDate(makeDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))), u"#20240102030405#"},
+        {adDBTimeStamp, Variant::fromDate(makeDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))),
+         u"#20240102030405#"},
         {adGUID, Variant::fromString(u"x"_qs), u""},
     };
     for (const Case& c : cases)
@@ -72,8 +73,10 @@ TEST(Dialect, ConvertsOutsideLiteralsOnly) {
     };
     const Case cases[] = {
         {u"SELECT TO_CHAR(X,'HH24:MI') FROM T", 0, u"select format(x,'HH:NN') from t"},
-        {u"SELECT SUBSTR(A,1,2) || 'It''s TO_CHAR' FROM T", 0, u"select mid(a,1,2) & 'It''s TO_CHAR' from t"},
-        {u"SELECT TO_NUMBER(X) FROM T WHERE A = 'hh24mi", 0, u"select val(x) from t where a = 'hhnn"},
+        {u"SELECT SUBSTR(A,1,2) || 'It''s TO_CHAR' FROM T", 0,
+         u"select mid(a,1,2) & 'It''s TO_CHAR' from t"},
+        {u"SELECT TO_NUMBER(X) FROM T WHERE A = 'hh24mi", 0,
+         u"select val(x) from t where a = 'hhnn"},
         {u"SELECT TO_CHAR(X) FROM T", 1, u"SELECT TO_CHAR(X) FROM T"},
         {u"'", 0, u"'"},
         {u"", 0, u""},

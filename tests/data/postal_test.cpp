@@ -12,10 +12,12 @@ namespace kvx {
 namespace {
 
 const QByteArray kChiyoda =
-    "jQuery_jpostal_callback(\n[[\"_1000000\",\"東京都\",\"千代田区\",\"\",\"\",\"\",\"ﾄｳｷｮｳﾄ\",\"ﾁﾖﾀﾞｸ\",\"\"],"
+    "jQuery_jpostal_callback(\n[[\"_1000000\",\"東京都\",\"千代田区\",\"\",\"\",\"\",\"ﾄｳｷｮｳﾄ\","
+    "\"ﾁﾖﾀﾞｸ\",\"\"],"
     "[\"_1000001\",\"東京都\",\"千代田区\",\"千代田\",\"\",\"\",\"ﾄｳｷｮｳﾄ\",\"ﾁﾖﾀﾞｸ\",\"ﾁﾖﾀﾞ\"],"
     "[\"_1000002\",\"東京都\",\"千代田区\",\"皇居外苑\",\"\",\"\",\"\",\"\",\"\"],"
-    "[\"_1008111\",\"東京都\",\"千代田区\",\"丸の内\",\"１丁目１番１号\",\"株式会社見本\",\"\",\"\",\"\"],"
+    "[\"_1008111\",\"東京都\",\"千代田区\",\"丸の内\",\"１丁目１番１号\",\"株式会社見本\",\"\","
+    "\"\",\"\"],"
     "[\"_100\",\"東京都\",\"千代田区\",\"\",\"\",\"\",\"\",\"\",\"\"]]\n);";
 
 // The package's layout: 000.json … 999.json, here empty but for the 100 range.
@@ -39,7 +41,8 @@ protected:
     }
     bool import(const QString& folder, QString& error) {
         std::vector<PostalEntry> entries;
-        return ReadPostalFolder(folder, entries, error) && ReplacePostalDictionary(db, entries, error);
+        return ReadPostalFolder(folder, entries, error) &&
+               ReplacePostalDictionary(db, entries, error);
     }
     QStringList rows(const QString& where) {
         std::unique_ptr<RecordSet> rs;
@@ -48,8 +51,9 @@ protected:
         EXPECT_TRUE(db.GF_ADOSQOPN(rs, sql, flag));
         QStringList result;
         for (; rs && !rs->eof(); rs->moveNext())
-            result << rs->value(u"POSTNO").toString() + u' ' + rs->value(u"ADRS1").toString() + u' ' +
-                          rs->value(u"ADRS2").toString() + u' ' + rs->value(u"ADRS3").toString();
+            result << rs->value(u"POSTNO").toString() + u' ' + rs->value(u"ADRS1").toString() +
+                          u' ' + rs->value(u"ADRS2").toString() + u' ' +
+                          rs->value(u"ADRS3").toString();
         return result;
     }
 
@@ -60,10 +64,13 @@ protected:
 
 TEST_F(PostalTest, ImportedCodesAnswerTheAddressLookups) {
     QString error;
-    ASSERT_TRUE(import(writeDictionary(dir.file(u"dic"_qs), kChiyoda), error)) << error.toStdString();
-    EXPECT_EQ(rows(u"POSTNO LIKE '1000001%'"_qs), QStringList{u"1000001 東京都 千代田区 千代田"_qs});
+    ASSERT_TRUE(import(writeDictionary(dir.file(u"dic"_qs), kChiyoda), error))
+        << error.toStdString();
+    EXPECT_EQ(rows(u"POSTNO LIKE '1000001%'"_qs),
+              QStringList{u"1000001 東京都 千代田区 千代田"_qs});
     EXPECT_EQ(rows(u"POSTNO LIKE '10000%'"_qs).size(), 3);
-    EXPECT_EQ(rows(u"POSTNO LIKE '1008111%'"_qs), QStringList{u"1008111 東京都 千代田区 丸の内１丁目１番１号"_qs});
+    EXPECT_EQ(rows(u"POSTNO LIKE '1008111%'"_qs),
+              QStringList{u"1008111 東京都 千代田区 丸の内１丁目１番１号"_qs});
     EXPECT_EQ(rows(u"ADRS1 LIKE '東京都%' AND ADRS2+ADRS3 LIKE '千代田区千代%'"_qs),
               QStringList{u"1000001 東京都 千代田区 千代田"_qs});
     EXPECT_TRUE(rows(u"POSTNO LIKE '100%' AND LENGTH(POSTNO) <> 7"_qs).isEmpty())
@@ -75,7 +82,8 @@ TEST_F(PostalTest, BadFilesLeaveTheOldDictionary) {
     ASSERT_TRUE(import(writeDictionary(dir.file(u"good"_qs), kChiyoda), error));
     const QStringList before = rows(u"1 = 1"_qs);
 
-    const QString broken = writeDictionary(dir.file(u"broken"_qs), "jQuery_jpostal_callback([[\"_1000001\",");
+    const QString broken =
+        writeDictionary(dir.file(u"broken"_qs), "jQuery_jpostal_callback([[\"_1000001\",");
     EXPECT_FALSE(import(broken, error));
     EXPECT_TRUE(error.contains(u"100.json"_qs)) << error.toStdString();
 
@@ -99,7 +107,8 @@ TEST_F(PostalTest, TheWholePackageImports) {
     qint32 flag = 0;
     ASSERT_TRUE(db.GF_ADOSQOPN(rs, sql, flag));
     EXPECT_GT(rs->value(u"N").toInt64(), 140000);
-    EXPECT_EQ(rows(u"POSTNO LIKE '1000001%'"_qs), QStringList{u"1000001 東京都 千代田区 千代田"_qs});
+    EXPECT_EQ(rows(u"POSTNO LIKE '1000001%'"_qs),
+              QStringList{u"1000001 東京都 千代田区 千代田"_qs});
 }
 
 } // namespace

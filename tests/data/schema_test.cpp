@@ -42,8 +42,9 @@ protected:
     ADODB001 db;
 };
 
-const QString kItemInsert = u"INSERT INTO T_KVX_KOMOKU VALUES ('000001','1','1泊2食','ご宿泊料',15000,0,'*',"
-                            "1,1,1,1,1,1,1,1,1,1,1,1,1,'2024/05/31 10:00:00','2024/05/31 10:00:00',0)"_qs;
+const QString kItemInsert =
+    u"INSERT INTO T_KVX_KOMOKU VALUES ('000001','1','1泊2食','ご宿泊料',15000,0,'*',"
+    "1,1,1,1,1,1,1,1,1,1,1,1,1,'2024/05/31 10:00:00','2024/05/31 10:00:00',0)"_qs;
 
 TEST_F(SchemaTest, UpgradesRunOnceAndThenChangeNothing) {
     createBaseTables();
@@ -69,16 +70,20 @@ TEST_F(SchemaTest, EveryPositionalInsertOfTheWindowsFits) {
         u"INSERT INTO T_KVX_USER VALUES ('000001','山田','太郎','ﾔﾏﾀﾞ ﾀﾛｳ','100-0001','東京都',"
         u"'千代田区千代田','1-1','03-1234-5678','','090-1111-2222','a@example.jp','',1,"
         u"'2024/05/31 10:00:00','2024/05/31 10:00:00')",
-        u"INSERT INTO T_KVX_USER (ID, NAME1, NAME2, TELNO) VALUES ('000002','鈴木','花子','03-0000-0000')",
-        u"INSERT INTO T_KVX_RIYOU VALUES ('000001','0','2024/05/31',2,'2024/06/02','',2,1,0,'000001',"
+        u"INSERT INTO T_KVX_USER (ID, NAME1, NAME2, TELNO) VALUES "
+        u"('000002','鈴木','花子','03-0000-0000')",
+        u"INSERT INTO T_KVX_RIYOU VALUES "
+        u"('000001','0','2024/05/31',2,'2024/06/02','',2,1,0,'000001',"
         u"1,0,'yamada',0,0,'山田 太郎 様','','','','',#2024/05/31#,#2024/05/31#)",
-        u"INSERT INTO T_KVX_MEISAI VALUES ('000001',#2024/05/31#,#2024/06/02#,'1',1,'000001','15000',"
+        u"INSERT INTO T_KVX_MEISAI VALUES "
+        u"('000001',#2024/05/31#,#2024/06/02#,'1',1,'000001','15000',"
         u"'4',1,NULL,#2024/05/31#,#2024/05/31#)",
         u"INSERT INTO T_KVX_SOKYAKU VALUES ('0','0','一般','0','5999','75')",
         u"INSERT INTO T_KVX_ENV VALUES ( '10','0','150',0,0,1,1)",
         u"INSERT INTO T_KVX_HOTEL VALUES ('花月','250-0311','神奈川県','箱根町','0460','','','',"
         u"'2024/05/31 10:00:00','2024/05/31 10:00:00')",
-        u"INSERT INTO T_KVX_SYAIN  VALUES ('yamada','山田',0,'sffjjbor','','','2024/05/31 10:00:00',"
+        u"INSERT INTO T_KVX_SYAIN  VALUES ('yamada','山田',0,'sffjjbor','','','2024/05/31 "
+        u"10:00:00',"
         u"'2024/05/31 10:00:00')",
         u"INSERT INTO T_KVX_ROOM VALUES ( '000001','松の間','10畳',4,'',#2024/05/31 10:00:00#,"
         u"#2024/05/31 10:00:00#)",
@@ -100,7 +105,8 @@ TEST_F(SchemaTest, EveryPositionalInsertOfTheWindowsFits) {
 
 TEST_F(SchemaTest, GuestFromTheStayWindowReadsAsEmptyTextsAndZero) {
     ASSERT_TRUE(CreateSchema(db));
-    ASSERT_TRUE(exec(u"INSERT INTO T_KVX_USER (ID, NAME1, NAME2, TELNO) VALUES ('000002','鈴木','花子','03')"_qs));
+    ASSERT_TRUE(exec(
+        u"INSERT INTO T_KVX_USER (ID, NAME1, NAME2, TELNO) VALUES ('000002','鈴木','花子','03')"_qs));
     std::unique_ptr<RecordSet> rs;
     QString sql = u"SELECT * FROM T_KVX_USER WHERE ID = '000002'"_qs;
     qint32 flag = 0;
@@ -108,7 +114,8 @@ TEST_F(SchemaTest, GuestFromTheStayWindowReadsAsEmptyTextsAndZero) {
     ASSERT_FALSE(rs->eof());
     for (int i = 0; i < rs->fieldCount(); ++i) {
         const QString name = rs->fieldName(i);
-        const bool written = name == u"ID" || name == u"NAME1" || name == u"NAME2" || name == u"TELNO";
+        const bool written =
+            name == u"ID" || name == u"NAME1" || name == u"NAME2" || name == u"TELNO";
         EXPECT_EQ(rs->field(i).value.isNull(), !written) << name.toStdString();
     }
     EXPECT_EQ(rs->fieldCount(), 16);
@@ -126,8 +133,11 @@ TEST_F(SchemaTest, LookupsUseTheirIndexes) {
     } cases[] = {
         {u"SELECT * FROM T_POSTDIC WHERE POSTNO LIKE '100%'", u"IX_POSTDIC_NO"},
         {u"SELECT * FROM T_POSTDIC WHERE ADRS1 LIKE '東京都%'", u"IX_POSTDIC_ADRS"},
-        {u"SELECT * FROM T_KVX_RIYOU WHERE CKODATE >= #2024/05/01# AND CKODATE < #2024/06/01#", u"IX_RIYOU_CKO"},
-        {u"SELECT * FROM T_KVX_MEISAI WHERE ID = '000001' AND CKIDATE <= #2024/05/31# AND CKODATE >= #2024/05/31#", u"IX_MEISAI_STAY"},
+        {u"SELECT * FROM T_KVX_RIYOU WHERE CKODATE >= #2024/05/01# AND CKODATE < #2024/06/01#",
+         u"IX_RIYOU_CKO"},
+        {u"SELECT * FROM T_KVX_MEISAI WHERE ID = '000001' AND CKIDATE <= #2024/05/31# AND CKODATE "
+         u">= #2024/05/31#",
+         u"IX_MEISAI_STAY"},
         {u"SELECT * FROM T_KVX_USER WHERE NAME1 = 'yamada' AND TELNO = '03'", u"IX_USER"},
     };
     for (const auto& c : cases) {

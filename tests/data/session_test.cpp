@@ -15,7 +15,8 @@ protected:
         ASSERT_TRUE(test::createEmptyDatabase(dir.file(QStringLiteral("kvx.mde"))));
         db.PL_CONSTRXX(dir.connectString());
         ASSERT_TRUE(db.GF_ADOOPENX());
-        exec(u"CREATE TABLE T (ID CHAR(6), NAME TEXT(30), D DATE, N LONG, M CURRENCY, R NUMBER)"_qs);
+        exec(
+            u"CREATE TABLE T (ID CHAR(6), NAME TEXT(30), D DATE, N LONG, M CURRENCY, R NUMBER)"_qs);
     }
     void exec(const QString& sql) {
         QString s = sql;
@@ -65,7 +66,8 @@ TEST_F(SessionTest, MissingFileReportsTheConnectionError) {
     EXPECT_FALSE(other.GF_ADOOPENX());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].title, u"ネットワーク接続エラー"_qs);
-    EXPECT_TRUE(messages.shown()[0].text.startsWith(u"** DataBase Connect Error **\r\nError Code   :"_qs));
+    EXPECT_TRUE(
+        messages.shown()[0].text.startsWith(u"** DataBase Connect Error **\r\nError Code   :"_qs));
     EXPECT_FALSE(QFile::exists(dir.file(u"none.mde"_qs))) << "opening must never create a database";
 }
 
@@ -118,7 +120,10 @@ TEST_F(SessionTest, ErrorsAreReportedByKind) {
     const Case cases[] = {
         {u"SELEC * FORM T", u"ＳＱＬコマンドが不正です。", true},
         {u"SELECT * FROM T; DELETE FROM T", u"ＳＱＬコマンドが不正です。", true},
-        {u"INSERT INTO NOPE VALUES (1)", u"** SQL Open Error **\r\nError Code   :1\r\nProject ID   :SQLite\r\nError Massege:no such table: NOPE", false},
+        {u"INSERT INTO NOPE VALUES (1)",
+         u"** SQL Open Error **\r\nError Code   :1\r\nProject ID   :SQLite\r\nError Massege:no "
+         u"such table: NOPE",
+         false},
         {u"INSERT INTO T VALUES (1, 2)", u"** SQL Open Error **\r\nError Code   :1\r\n", false},
     };
     for (const Case& c : cases) {
@@ -176,8 +181,11 @@ TEST_F(SessionTest, ClassificationOfErrorStates) {
         const char16_t* shown; // nullptr: not handled
     };
     const Case cases[] = {
-        {40087, u"cancelled", u"データベース処理がキャンセルされました。\r\nしばらくしてからもう一度処理して下さい。"},
-        {1, u"S1000:[Oracle]ORA-00054: resource busy", u"他端末で使用中です。\r\nしばらくしてからもう一度処理して下さい。\r\n更新をすべてキャンセルします。"},
+        {40087, u"cancelled",
+         u"データベース処理がキャンセルされました。\r\nしばらくしてからもう一度処理して下さい。"},
+        {1, u"S1000:[Oracle]ORA-00054: resource busy",
+         u"他端末で使用中です。\r\nしばらくしてからもう一度処理して下さい。\r\n更新をすべてキャンセ"
+         u"ルします。"},
         {1, u"S1000:[Oracle]ORA-01555: snapshot too old", u"ORA-01555: snapshot too old"},
         {1, u"S1000:x:y", u"S1000:x:y"},
         {1, u"ORA-00054:busy", u"他端末で使用中です。\r\nしばらくしてからもう一度処理して下さい。"},
@@ -187,7 +195,8 @@ TEST_F(SessionTest, ClassificationOfErrorStates) {
     };
     for (const Case& c : cases) {
         messages.clear();
-        const bool handled = db.GF_ADOERRXX(DbError{c.number, u"src"_qs, QString::fromUtf16(c.description)}, u"T"_qs);
+        const bool handled = db.GF_ADOERRXX(
+            DbError{c.number, u"src"_qs, QString::fromUtf16(c.description)}, u"T"_qs);
         EXPECT_EQ(handled, c.shown != nullptr) << QString::fromUtf16(c.description).toStdString();
         if (c.shown) {
             ASSERT_EQ(messages.shown().size(), 1);

@@ -1,9 +1,10 @@
 // A temporary application folder for one test, removed afterwards.
 #pragma once
 
+#include "support/qt_printers.h"
+
 #include <QString>
 #include <QTemporaryDir>
-#include "support/qt_printers.h"
 
 namespace kvx::test {
 

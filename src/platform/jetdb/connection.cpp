@@ -37,15 +37,28 @@ bool onlyBlanksAndSemicolons(const char* text) {
     return true;
 }
 
-struct Deadline {
-    QElapsedTimer timer;
-    qint64 limitMs = 0;
-};
+// Interrupts the statements run while it lives once they take longer than the limit.
+class TimeLimit {
+public:
+    TimeLimit(sqlite3* db, int seconds) : m_db(db), m_limitMs(qint64(seconds) * 1000) {
+        if (seconds > 0) {
+            m_timer.start();
+            sqlite3_progress_handler(m_db, 10000, interruptWhenLate, this);
+        }
+    }
+    ~TimeLimit() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
 
-int interruptWhenLate(void* context) {
-    const auto* deadline = static_cast<Deadline*>(context);
-    return deadline->timer.elapsed() > deadline->limitMs ? 1 : 0;
-}
+private:
+    static int interruptWhenLate(void* context) {
+        const auto* limit = static_cast<TimeLimit*>(context);
+        return limit->m_timer.elapsed() > limit->m_limitMs ? 1 : 0;
+    }
+    sqlite3* m_db;
+    qint64 m_limitMs;
+    QElapsedTimer m_timer;
+};
 
 QString quoted(const QString& name) {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -64,8 +77,8 @@ QString Connection::dataSourceOf(const QString& connectString) {
 }
 
 DbError Connection::lastError(int code) const {
-    const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                                  : QString::fromUtf8(sqlite3_errstr(code));
+    const QString message =
+        m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
     const int extended = m_db ? sqlite3_extended_errcode(m_db) : code;
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
@@ -88,7 +101,8 @@ bool Connection::open(const QString& connectString, int timeoutSeconds, DbError&
     }
     const QByteArray file = path.toUtf8();
     // One thread uses the connection, so SQLite's own locking per call is not needed.
-    const int rc = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = lastError(rc);
         error.description += QStringLiteral(" (") + path + u')';
@@ -139,7 +153,8 @@ bool Connection::prepare(const QString& jetSql, Prepared& prepared, DbError& err
     }
     const QByteArray sql = translateJetSql(jetSql).toUtf8();
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &prepared.statement, &tail);
+    const int rc =
+        sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &prepared.statement, &tail);
     if (rc != SQLITE_OK) {
         error = lastError(rc);
         return false;
@@ -161,15 +176,12 @@ std::unique_ptr<RecordSet> Connection::query(const QString& jetSql, DbError& err
     Prepared prepared;
     if (!prepare(jetSql, prepared, error))
         return nullptr;
-    Deadline deadline;
-    if (m_timeoutSeconds > 0) {
-        deadline.limitMs = qint64(m_timeoutSeconds) * 1000;
-        deadline.timer.start();
-        sqlite3_progress_handler(m_db, 10000, interruptWhenLate, &deadline);
-    }
     auto recordSet = std::make_unique<RecordSet>();
-    const bool ok = recordSet->readAll(prepared.statement);
-    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    bool ok;
+    {
+        const TimeLimit limit(m_db, m_timeoutSeconds);
+        ok = recordSet->readAll(prepared.statement);
+    }
     if (!ok) {
         error = lastError(sqlite3_errcode(m_db));
         return nullptr;
@@ -181,16 +193,12 @@ bool Connection::execute(const QString& jetSql, DbError& error) {
     Prepared prepared;
     if (!prepare(jetSql, prepared, error))
         return false;
-    Deadline deadline;
-    if (m_timeoutSeconds > 0) {
-        deadline.limitMs = qint64(m_timeoutSeconds) * 1000;
-        deadline.timer.start();
-        sqlite3_progress_handler(m_db, 10000, interruptWhenLate, &deadline);
-    }
     int rc;
-    while ((rc = sqlite3_step(prepared.statement)) == SQLITE_ROW) {
+    {
+        const TimeLimit limit(m_db, m_timeoutSeconds);
+        while ((rc = sqlite3_step(prepared.statement)) == SQLITE_ROW) {
+        }
     }
-    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
     if (rc != SQLITE_DONE) {
         error = lastError(rc);
         return false;
@@ -205,9 +213,10 @@ bool Connection::execute(const QString& jetSql, DbError& error) {
 bool Connection::installDateTriggers(DbError& error) {
     QStringList statements;
     {
-        auto tables = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                           "name NOT LIKE 'sqlite_%'"),
-                            error);
+        auto tables =
+            query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                 "name NOT LIKE 'sqlite_%'"),
+                  error);
         if (!tables)
             return false;
         for (; !tables->eof(); tables->moveNext()) {
@@ -233,11 +242,13 @@ bool Connection::installDateTriggers(DbError& error) {
                                                     "WHERE rowid = NEW.rowid; END")
                                          .arg(quoted(table), quoted(column));
                 const QString name = QStringLiteral("kvx_date_") + table + u'_' + column;
-                statements << QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + quoted(name + QStringLiteral("_ins")) +
+                statements << QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") +
+                                  quoted(name + QStringLiteral("_ins")) +
                                   QStringLiteral(" AFTER INSERT ON ") + quoted(table) + when + body;
-                statements << QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + quoted(name + QStringLiteral("_upd")) +
-                                  QStringLiteral(" AFTER UPDATE OF ") + quoted(column) + QStringLiteral(" ON ") +
-                                  quoted(table) + when + body;
+                statements << QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") +
+                                  quoted(name + QStringLiteral("_upd")) +
+                                  QStringLiteral(" AFTER UPDATE OF ") + quoted(column) +
+                                  QStringLiteral(" ON ") + quoted(table) + when + body;
             }
         }
     }

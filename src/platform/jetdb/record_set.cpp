@@ -2,10 +2,9 @@
 
 #include "values/jet_date.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <optional>
+#include <sqlite3.h>
 
 namespace kvx::jetdb {
 
@@ -161,9 +160,12 @@ Variant RecordSet::convert(const Cell& cell, int type) const {
     };
     const auto asDouble = [&] {
         switch (cell.kind) {
-        case Cell::Integer: return double(cell.integer);
-        case Cell::Real: return cell.real;
-        default: return text().trimmed().toDouble();
+        case Cell::Integer:
+            return double(cell.integer);
+        case Cell::Real:
+            return cell.real;
+        default:
+            return text().trimmed().toDouble();
         }
     };
     switch (type) {
@@ -175,8 +177,8 @@ Variant RecordSet::convert(const Cell& cell, int type) const {
     case adSmallInt:
         return Variant::fromInteger(qint16(std::llround(asDouble())));
     case adInteger:
-        return Variant::fromLong(
-            cell.kind == Cell::Integer ? qint32(cell.integer) : qint32(std::llround(asDouble())));
+        return Variant::fromLong(cell.kind == Cell::Integer ? qint32(cell.integer)
+                                                            : qint32(std::llround(asDouble())));
     case adBigInt:
         return Variant::fromDouble(asDouble());
     case adSingle:
@@ -204,9 +206,12 @@ Variant RecordSet::convert(const Cell& cell, int type) const {
         return Variant::fromDate(fromSerialDate(asDouble()));
     default:
         switch (cell.kind) {
-        case Cell::Integer: return Variant::fromString(QString::number(cell.integer));
-        case Cell::Real: return Variant::fromString(numberText(cell.real));
-        default: return Variant::fromString(text());
+        case Cell::Integer:
+            return Variant::fromString(QString::number(cell.integer));
+        case Cell::Real:
+            return Variant::fromString(numberText(cell.real));
+        default:
+            return Variant::fromString(text());
         }
     }
 }

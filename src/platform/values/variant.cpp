@@ -59,18 +59,30 @@ bool Variant::isNumeric() const {
 
 QString Variant::typeName() const {
     switch (m_type) {
-    case Type::Empty: return QStringLiteral("Empty");
-    case Type::Null: return QStringLiteral("Null");
-    case Type::Boolean: return QStringLiteral("Boolean");
-    case Type::Byte: return QStringLiteral("Byte");
-    case Type::Integer: return QStringLiteral("Integer");
-    case Type::Long: return QStringLiteral("Long");
-    case Type::Single: return QStringLiteral("Single");
-    case Type::Double: return QStringLiteral("Double");
-    case Type::Currency: return QStringLiteral("Currency");
-    case Type::Decimal: return QStringLiteral("Decimal");
-    case Type::Date: return QStringLiteral("Date");
-    case Type::String: return QStringLiteral("String");
+    case Type::Empty:
+        return QStringLiteral("Empty");
+    case Type::Null:
+        return QStringLiteral("Null");
+    case Type::Boolean:
+        return QStringLiteral("Boolean");
+    case Type::Byte:
+        return QStringLiteral("Byte");
+    case Type::Integer:
+        return QStringLiteral("Integer");
+    case Type::Long:
+        return QStringLiteral("Long");
+    case Type::Single:
+        return QStringLiteral("Single");
+    case Type::Double:
+        return QStringLiteral("Double");
+    case Type::Currency:
+        return QStringLiteral("Currency");
+    case Type::Decimal:
+        return QStringLiteral("Decimal");
+    case Type::Date:
+        return QStringLiteral("Date");
+    case Type::String:
+        return QStringLiteral("String");
     }
     return {};
 }

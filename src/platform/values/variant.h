@@ -12,7 +12,20 @@ namespace kvx {
 
 class Variant {
 public:
-    enum class Type { Empty, Null, Boolean, Byte, Integer, Long, Single, Double, Currency, Decimal, Date, String };
+    enum class Type {
+        Empty,
+        Null,
+        Boolean,
+        Byte,
+        Integer,
+        Long,
+        Single,
+        Double,
+        Currency,
+        Decimal,
+        Date,
+        String
+    };
 
     Variant() = default;
     static Variant null();
