@@ -1,0 +1,270 @@
+#include "masters/holiday_window.h"
+
+#include "forms/form_layout.h"
+#include "forms/grid_helpers.h"
+#include "grid/grid.h"
+#include "masters/edit_guard.h"
+#include "masters/master_grid_io.h"
+#include "masters/master_messages.h"
+#include "masters/master_queries.h"
+#include "masters/master_transaction.h"
+#include "messages/message_box.h"
+#include "zulcom/query_helpers.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace kvx {
+
+namespace {
+
+constexpr int kNameLength = 50; // HOLNAME
+constexpr int kLoadRows = 100;
+
+QString yearLiteral(int fiscalYear) {
+    return ToSqlLiteral(Variant::fromLong(fiscalYear));
+}
+
+QString dateLiteral(const QString& text) {
+    return u'#' + text + u'#';
+}
+
+void tellNoYear() {
+    showInputError(QStringLiteral("年度が未選択です。"));
+}
+
+// The holidays a query gives, in its order; nullopt when it could not be run.
+std::optional<QList<NationalHoliday>> readHolidays(const QString& sql) {
+    std::unique_ptr<RecordSet> records = openRecords(sql);
+    if (!records)
+        return std::nullopt;
+    QList<NationalHoliday> days;
+    for (; !records->eof(); records->moveNext())
+        days.append({NullToDefault(records->field(u"HOLDATE")).toDate().date(),
+                     fieldText(*records, u"HOLNAME")});
+    closeRecords(records);
+    return days;
+}
+
+} // namespace
+
+FR_HOLIDAYX::FR_HOLIDAYX(QWidget* parent) : FunctionKeyForm(parent) {
+    setObjectName(QStringLiteral("FR_HOLIDAYX"));
+    setWindowTitle(QStringLiteral("祝日マスタ保守"));
+
+    LB_NENDOXXX = new QLabel(QStringLiteral("年度"), this);
+    LB_NENDOXXX->setObjectName(QStringLiteral("LB_NENDOXXX"));
+    CB_NENDOXXX = new QComboBox(this);
+    CB_NENDOXXX->setObjectName(QStringLiteral("CB_NENDOXXX"));
+    LB_NENDOXXX->setBuddy(CB_NENDOXXX);
+    SP_HOLIDAYX = new Grid(this);
+    SP_HOLIDAYX->setObjectName(QStringLiteral("SP_HOLIDAYX"));
+    defineColumns(*SP_HOLIDAYX,
+                  {{QStringLiteral("年月日"), CellType::text(5, InputMode::HalfWidth), 90},
+                   {QStringLiteral("祝日名称"), CellType::text(kNameLength), 260}});
+
+    auto* yearRow = new QHBoxLayout;
+    yearRow->addWidget(LB_NENDOXXX);
+    yearRow->addWidget(CB_NENDOXXX);
+    yearRow->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(yearRow);
+    layout->addWidget(SP_HOLIDAYX, 1);
+    layout->addWidget(functionKeyBar());
+
+    setFunctionCaptions({{1, QStringLiteral("行追加(F2)")},
+                         {2, QStringLiteral("行削除(F3)")},
+                         {3, QStringLiteral("前年度複写(F4)")},
+                         {4, QStringLiteral("保存(F5)")},
+                         {5, QStringLiteral("祝日自動設定(F6)")},
+                         {11, QStringLiteral("終了(F12)")}});
+    connect(functionButton(1), &QPushButton::clicked, this, &FR_HOLIDAYX::addRow);
+    connect(functionButton(2), &QPushButton::clicked, this, &FR_HOLIDAYX::deleteRow);
+    connect(functionButton(3), &QPushButton::clicked, this, &FR_HOLIDAYX::copyPreviousYear);
+    connect(functionButton(4), &QPushButton::clicked, this, [this] {
+        if (yearChosenOrTell())
+            save(true);
+    });
+    connect(functionButton(5), &QPushButton::clicked, this, &FR_HOLIDAYX::fillNationalHolidays);
+    connect(SP_HOLIDAYX, &Grid::textChanged, this, [this] { m_edited = true; });
+
+    CenterForm(*this);
+    for (int year = kFirstYear; year <= kLastYear; ++year)
+        CB_NENDOXXX->addItem(QString::number(year), year);
+    CB_NENDOXXX->setCurrentIndex(-1);
+    connect(CB_NENDOXXX, &QComboBox::currentIndexChanged, this, &FR_HOLIDAYX::yearChosen);
+    SP_HOLIDAYX->hide();
+    m_edited = false;
+    setWindowState(Qt::WindowMaximized);
+}
+
+std::optional<QDate> FR_HOLIDAYX::dateInFiscalYear(const QString& monthDay, int fiscalYear) {
+    static const QRegularExpression shape(QStringLiteral("^(\\d{1,2})/(\\d{1,2})$"));
+    const QRegularExpressionMatch match = shape.match(monthDay.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int month = match.captured(1).toInt();
+    const int day = match.captured(2).toInt();
+    const QDate date(month >= 4 ? fiscalYear : fiscalYear + 1, month, day);
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+bool FR_HOLIDAYX::yearChosenOrTell() {
+    if (m_year == 0)
+        tellNoYear();
+    return m_year != 0;
+}
+
+void FR_HOLIDAYX::yearChosen(int index) {
+    if (index == m_yearIndex)
+        return;
+    // The edits belong to the year shown: they are saved under it, or the choice is undone.
+    if (m_edited && !ConfirmLeavingEdits([this] { return save(false); })) {
+        const QSignalBlocker blocker(CB_NENDOXXX);
+        CB_NENDOXXX->setCurrentIndex(m_yearIndex);
+        return;
+    }
+    m_edited = false;
+    m_yearIndex = index;
+    m_year = index >= 0 ? CB_NENDOXXX->itemData(index).toInt() : 0;
+    if (m_year == 0) {
+        SP_HOLIDAYX->hide();
+        return;
+    }
+    loadGrid(m_year);
+    SP_HOLIDAYX->show();
+}
+
+void FR_HOLIDAYX::loadGrid(int fiscalYear) {
+    const std::optional<QList<NationalHoliday>> days = readHolidays(
+        QStringLiteral("SELECT * FROM T_KVX_HOLIDAY ") + QStringLiteral(" WHERE NENDO = ") +
+        yearLiteral(fiscalYear) + QStringLiteral(" ORDER BY HOLDATE"));
+    fillGrid(days.value_or(QList<NationalHoliday>()));
+}
+
+void FR_HOLIDAYX::fillGrid(const QList<NationalHoliday>& days) {
+    SP_HOLIDAYX->setMaxRows(0);
+    SP_HOLIDAYX->setMaxRows(std::max(kLoadRows, int(days.size())));
+    int row = 0;
+    for (const NationalHoliday& day : days) {
+        ++row;
+        SetCellText(*SP_HOLIDAYX, Day, row, day.date.toString(QStringLiteral("MM/dd")));
+        SetCellText(*SP_HOLIDAYX, Name, row, day.name);
+    }
+    SP_HOLIDAYX->setMaxRows(row);
+}
+
+void FR_HOLIDAYX::addRow() {
+    if (m_year == 0)
+        return;
+    const int row = SP_HOLIDAYX->MaxRows() + 1;
+    InsertGridRow(*SP_HOLIDAYX, row, 1);
+    SP_HOLIDAYX->setFocus();
+    SP_HOLIDAYX->setActiveCell(Day, row);
+}
+
+void FR_HOLIDAYX::deleteRow() {
+    const int row = SP_HOLIDAYX->activeRow();
+    if (m_year == 0 || row < 1 || row > SP_HOLIDAYX->MaxRows())
+        return;
+    if (showMessage(QStringLiteral("編集中の行を削除してもよろしいですか？"), MsgButtons::OkCancel,
+                    MsgIcon::Information) != MsgResult::Ok)
+        return;
+    DeleteGridRow(*SP_HOLIDAYX, row, 1);
+    m_edited = true; // the row goes from the table only with the next save
+}
+
+void FR_HOLIDAYX::copyPreviousYear() {
+    if (!yearChosenOrTell())
+        return;
+    if (showMessage(QStringLiteral("前年度の祝日データをコピーしますか？"), MsgButtons::OkCancel,
+                    MsgIcon::Information) != MsgResult::Ok)
+        return;
+    const std::optional<QList<NationalHoliday>> days =
+        readHolidays(QStringLiteral("SELECT * FROM T_KVX_HOLIDAY WHERE NENDO = ") +
+                     yearLiteral(m_year - 1) + QStringLiteral(" ORDER BY HOLDATE "));
+    if (!days)
+        return;
+    if (days->isEmpty()) {
+        showInputError(QStringLiteral("前年度のデータが存在しません。"));
+        return;
+    }
+    fillGrid(*days);
+    m_edited = true;
+}
+
+void FR_HOLIDAYX::fillNationalHolidays() {
+    if (!yearChosenOrTell())
+        return;
+    const std::optional<QList<NationalHoliday>> days = NationalHolidaysOfFiscalYear(m_year);
+    if (!days) {
+        showMessage(
+            QStringLiteral("祝日を計算できるのは%1年までのため、%2年度は自動設定できません。")
+                .arg(kLastHolidayYear)
+                .arg(m_year),
+            MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    if (showMessage(QStringLiteral("祝日データを自動設定しますか？"), MsgButtons::OkCancel,
+                    MsgIcon::Information) != MsgResult::Ok)
+        return;
+    fillGrid(*days);
+    m_edited = true;
+}
+
+bool FR_HOLIDAYX::checkRows() {
+    for (int row = 1; row <= SP_HOLIDAYX->MaxRows(); ++row) {
+        QString problem;
+        if (!dateInFiscalYear(GetCellText(*SP_HOLIDAYX, Day, row), m_year))
+            problem = QStringLiteral("行目の日付が未入力であるか不正な日付です。");
+        else if (GetCellText(*SP_HOLIDAYX, Name, row).trimmed().isEmpty())
+            problem = QStringLiteral("行目の祝日名称が未入力です。");
+        if (!problem.isEmpty()) {
+            showInputError(QString::number(row) + problem);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FR_HOLIDAYX::save(bool tellSuccess) {
+    if (!confirmSave() || !checkRows())
+        return false;
+    const QString year = yearLiteral(m_year);
+    const QString stamp = dateLiteral(CurrentStamp());
+    MasterTransaction transaction;
+    if (!transaction.begin() ||
+        !transaction.exec(QStringLiteral("DELETE FROM T_KVX_HOLIDAY WHERE NENDO = ") + year))
+        return false;
+    for (int row = 1; row <= SP_HOLIDAYX->MaxRows(); ++row) {
+        const QDate date = *dateInFiscalYear(GetCellText(*SP_HOLIDAYX, Day, row), m_year);
+        const QString values =
+            QStringList{year, dateLiteral(date.toString(QStringLiteral("yyyy/MM/dd"))),
+                        ToSqlLiteral(GetCellText(*SP_HOLIDAYX, Name, row)), stamp, stamp}
+                .join(u',');
+        if (!transaction.exec(QStringLiteral("INSERT INTO T_KVX_HOLIDAY VALUES (") + values + u')'))
+            return false;
+    }
+    if (!transaction.commit())
+        return false;
+    if (tellSuccess)
+        showMessage(QStringLiteral("正常に保存しました。"), MsgButtons::Ok, MsgIcon::Information);
+    m_edited = false;
+    return true;
+}
+
+void FR_HOLIDAYX::closeEvent(QCloseEvent* event) {
+    if (m_edited && !ConfirmLeavingEdits([this] { return save(false); })) {
+        event->ignore();
+        return;
+    }
+    FunctionKeyForm::closeEvent(event);
+}
+
+} // namespace kvx

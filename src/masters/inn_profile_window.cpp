@@ -1,0 +1,135 @@
+#include "masters/inn_profile_window.h"
+
+#include "forms/form_layout.h"
+#include "ime/input_mode.h"
+#include "masters/master_grid_io.h"
+#include "masters/master_messages.h"
+#include "masters/master_queries.h"
+#include "masters/master_transaction.h"
+#include "messages/message_box.h"
+#include "zulcom/query_helpers.h"
+#include "zulcom/text_helpers.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvx {
+
+namespace {
+
+// 25 full-width characters.
+constexpr int kMaxBytes = 50;
+
+bool isBlank(const QLineEdit* field) {
+    return field->text().trimmed().isEmpty();
+}
+
+bool tooLong(const QLineEdit* field) {
+    return AnsiByteLength(field->text()) > kMaxBytes;
+}
+
+} // namespace
+
+FR_RIYOMNTX::FR_RIYOMNTX(QWidget* parent) : FunctionKeyForm(parent) {
+    setObjectName(QStringLiteral("FR_RIYOMNTX"));
+    setWindowTitle(QStringLiteral("利用者マスタ保守"));
+
+    auto* form = new QFormLayout;
+    auto field = [&](const char16_t* name, const char16_t* label, bool japanese) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromUtf16(name));
+        setJapaneseInput(edit, japanese);
+        auto* caption = new QLabel(QString::fromUtf16(label), this);
+        caption->setObjectName(QStringLiteral("LB_") + edit->objectName().mid(3));
+        form->addRow(caption, edit);
+        return edit;
+    };
+    TX_USERNAME = field(u"TX_USERNAME", u"貴館名", true);
+    TX_POSTNOXX = field(u"TX_POSTNOXX", u"郵便番号", false);
+    TX_USRADRS1 = field(u"TX_USRADRS1", u"所在地１", true);
+    TX_USRADRS2 = field(u"TX_USRADRS2", u"所在地２", true);
+    TX_USRTELNO = field(u"TX_USRTELNO", u"電話番号", false);
+    TX_USRFAXNO = field(u"TX_USRFAXNO", u"FAX番号", false);
+    TX_USREMAIL = field(u"TX_USREMAIL", u"EMAIL", false);
+    TX_USRURLXX = field(u"TX_USRURLXX", u"URL", false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addStretch();
+    layout->addWidget(functionKeyBar());
+
+    setFunctionCaptions({{4, QStringLiteral("保存(F5)")}, {11, QStringLiteral("終了(F12)")}});
+    connect(functionButton(4), &QPushButton::clicked, this, &FR_RIYOMNTX::save);
+    setEnterAsTab({TX_USERNAME, TX_POSTNOXX, TX_USRADRS1, TX_USRADRS2, TX_USRTELNO, TX_USRFAXNO});
+
+    CenterForm(*this);
+    load();
+    setWindowState(Qt::WindowMaximized);
+}
+
+void FR_RIYOMNTX::load() {
+    const QList<QLineEdit*> fields = {TX_USERNAME, TX_POSTNOXX, TX_USRADRS1, TX_USRADRS2,
+                                      TX_USRTELNO, TX_USRFAXNO, TX_USREMAIL, TX_USRURLXX};
+    for (QLineEdit* field : fields)
+        field->clear();
+    static const char16_t* const columns[] = {u"NAME",  u"POSTNO", u"ADRS1", u"ADRS2",
+                                              u"TELNO", u"FAXNO",  u"EMAIL", u"URL"};
+    std::unique_ptr<RecordSet> records = openRecords(QStringLiteral("SELECT * FROM T_KVX_HOTEL"));
+    if (!records)
+        return;
+    if (!records->eof()) {
+        for (int i = 0; i < fields.size(); ++i)
+            fields[i]->setText(fieldText(*records, columns[i]));
+    }
+    closeRecords(records);
+}
+
+bool FR_RIYOMNTX::checkInput() {
+    const struct {
+        bool failed;
+        QLineEdit* field;
+        const char16_t* message;
+    } checks[] = {
+        {isBlank(TX_USERNAME), TX_USERNAME, u"貴館名が未入力です。"},
+        {tooLong(TX_USERNAME), TX_USERNAME,
+         u"貴館名の入力可能な文字数（全角25文字以内）を超過してます。"},
+        {isBlank(TX_POSTNOXX), TX_POSTNOXX, u"郵便番号が未入力です。"},
+        {isBlank(TX_USRADRS1), TX_USRADRS1, u"所在地１が未入力です。"},
+        {tooLong(TX_USRADRS1), TX_USRADRS1,
+         u"所在地１の入力可能な文字数（全角25文字以内）を超過してます。"},
+        {tooLong(TX_USRADRS2), TX_USRADRS2,
+         u"所在地２の入力可能な文字数（全角25文字以内）を超過してます。"},
+        {isBlank(TX_USRTELNO), TX_USRTELNO, u"電話番号が未入力です。"},
+        {isBlank(TX_USRFAXNO), TX_USRFAXNO, u"FAX番号が未入力です。"},
+    };
+    for (const auto& check : checks) {
+        if (check.failed) {
+            showMessage(QString::fromUtf16(check.message), MsgButtons::Ok, MsgIcon::Exclamation);
+            check.field->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void FR_RIYOMNTX::save() {
+    if (!confirmSave() || !checkInput())
+        return;
+    QStringList values;
+    for (const QLineEdit* field : {TX_USERNAME, TX_POSTNOXX, TX_USRADRS1, TX_USRADRS2, TX_USRTELNO,
+                                   TX_USRFAXNO, TX_USREMAIL, TX_USRURLXX})
+        values << ToSqlLiteral(field->text());
+    const QString stamp = u'\'' + CurrentStamp() + u'\'';
+    values << stamp << stamp;
+    MasterTransaction transaction;
+    if (transaction.begin() && transaction.exec(QStringLiteral("DELETE FROM T_KVX_HOTEL")) &&
+        transaction.exec(QStringLiteral("INSERT INTO T_KVX_HOTEL VALUES (") + values.join(u',') +
+                         u')') &&
+        transaction.commit())
+        showMessage(QStringLiteral("正常に保存しました。"), MsgButtons::Ok, MsgIcon::Information);
+}
+
+} // namespace kvx

@@ -1,0 +1,32 @@
+// FR_RIYOMNTX 利用者マスタ保守 — the inn's own name, address and contact data, the one row
+// of T_KVX_HOTEL. F5 replaces the row, F12 closes without asking.
+#pragma once
+
+#include "forms/function_key_form.h"
+
+class QLineEdit;
+
+namespace kvx {
+
+class FR_RIYOMNTX : public FunctionKeyForm {
+    Q_OBJECT
+public:
+    explicit FR_RIYOMNTX(QWidget* parent = nullptr);
+
+private:
+    void load();
+    void save();
+    // The first failed check, told with the focus put into its field; true when all pass.
+    bool checkInput();
+
+    QLineEdit* TX_USERNAME;
+    QLineEdit* TX_POSTNOXX;
+    QLineEdit* TX_USRADRS1;
+    QLineEdit* TX_USRADRS2;
+    QLineEdit* TX_USRTELNO;
+    QLineEdit* TX_USRFAXNO;
+    QLineEdit* TX_USREMAIL;
+    QLineEdit* TX_USRURLXX;
+};
+
+} // namespace kvx

@@ -1,0 +1,150 @@
+#include "masters/room_window.h"
+
+#include "forms/form_layout.h"
+#include "forms/grid_helpers.h"
+#include "grid/grid.h"
+#include "masters/master_grid_io.h"
+#include "masters/master_messages.h"
+#include "masters/master_queries.h"
+#include "masters/master_transaction.h"
+#include "messages/message_box.h"
+#include "zulcom/query_helpers.h"
+#include "zulcom/session_state.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvx {
+
+namespace {
+
+// Room name and size as long as ROOMNAME CHAR(10) and ROOMSIZE CHAR(8) store them.
+constexpr int kNameLength = 10;
+constexpr int kSizeLength = 8;
+constexpr int kMemoLength = 30;
+constexpr int kLoadRows = 100;
+
+} // namespace
+
+FR_MSTROOMX::FR_MSTROOMX(QWidget* parent) : FunctionKeyForm(parent) {
+    setObjectName(QStringLiteral("FR_MSTROOMX"));
+    setWindowTitle(QStringLiteral("部屋マスタ保守"));
+
+    SP_ROOMXXXX = new Grid(this);
+    SP_ROOMXXXX->setObjectName(QStringLiteral("SP_ROOMXXXX"));
+    defineColumns(*SP_ROOMXXXX,
+                  {{QStringLiteral("ID"), CellType::text(6, InputMode::HalfWidth), 60},
+                   {QStringLiteral("部屋名称"), CellType::text(kNameLength), 160},
+                   {QStringLiteral("広さ"), CellType::text(kSizeLength), 120},
+                   {QStringLiteral("標準利用人数"), CellType::number(1, 99), 110},
+                   {QStringLiteral("備考・メモ"), CellType::text(kMemoLength), 360}});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SP_ROOMXXXX, 1);
+    layout->addWidget(functionKeyBar());
+
+    setFunctionCaptions({{1, QStringLiteral("行追加(F2)")},
+                         {2, QStringLiteral("行削除(F3)")},
+                         {4, QStringLiteral("保存(F5)")},
+                         {11, QStringLiteral("終了(F12)")}});
+    connect(functionButton(1), &QPushButton::clicked, this, &FR_MSTROOMX::addRow);
+    connect(functionButton(2), &QPushButton::clicked, this, &FR_MSTROOMX::deleteRow);
+    connect(functionButton(4), &QPushButton::clicked, this, &FR_MSTROOMX::save);
+
+    CenterForm(*this);
+    SP_ROOMXXXX->setColumnHidden(Id, true);
+    loadGrid();
+    setWindowState(Qt::WindowMaximized);
+}
+
+void FR_MSTROOMX::loadGrid() {
+    SP_ROOMXXXX->setMaxRows(0);
+    std::unique_ptr<RecordSet> records =
+        openRecords(QStringLiteral("SELECT * FROM T_KVX_ROOM ORDER BY ID"));
+    if (!records)
+        return;
+    // Every room, however many.
+    SP_ROOMXXXX->setMaxRows(std::max(kLoadRows, records->recordCount()));
+    static const char16_t* const fields[] = {u"ID", u"ROOMNAME", u"ROOMSIZE", u"USERNUM", u"MEMOX"};
+    int row = 0;
+    for (; !records->eof(); records->moveNext()) {
+        ++row;
+        for (int col = Id; col <= Memo; ++col) {
+            // A room stored without capacity shows an empty cell, not 0.
+            if (col != Capacity || !records->isNull(fields[col - 1]))
+                SetCellText(*SP_ROOMXXXX, col, row, fieldText(*records, fields[col - 1]));
+        }
+    }
+    closeRecords(records);
+    SP_ROOMXXXX->setMaxRows(row);
+}
+
+void FR_MSTROOMX::addRow() {
+    const int row = SP_ROOMXXXX->MaxRows() + 1;
+    InsertGridRow(*SP_ROOMXXXX, row, 1);
+    SP_ROOMXXXX->setFocus();
+    SP_ROOMXXXX->setActiveCell(Name, row);
+}
+
+void FR_MSTROOMX::deleteRow() {
+    const int row = SP_ROOMXXXX->activeRow();
+    if (row < 1 || row > SP_ROOMXXXX->MaxRows())
+        return;
+    if (showMessage(QString::number(row) + QStringLiteral("行目を削除してもよろしいですか？"),
+                    MsgButtons::OkCancel) != MsgResult::Ok) {
+        SP_ROOMXXXX->setFocus();
+        return;
+    }
+    // A stored room goes from the table at once, outside any transaction.
+    const QString id = GetCellText(*SP_ROOMXXXX, Id, row);
+    if (!id.isEmpty()) {
+        QString sql = QStringLiteral("DELETE FROM T_KVX_ROOM WHERE ID = ") + ToSqlLiteral(id);
+        qint32 flag = 0;
+        if (!G_DB || !G_DB->GF_ADOSQEXE(sql, flag))
+            return;
+    }
+    DeleteGridRow(*SP_ROOMXXXX, row, 1);
+    SP_ROOMXXXX->setFocus();
+}
+
+void FR_MSTROOMX::save() {
+    if (!confirmSave())
+        return;
+    MasterTransaction transaction;
+    if (!transaction.begin() || !transaction.exec(QStringLiteral("delete * from T_KVX_ROOM")))
+        return;
+    const QString stamp = u'#' + CurrentStamp() + u'#';
+    // Numbers given to new rooms; shown in the grid once the save is committed, and kept.
+    QList<std::pair<int, QString>> numbered;
+    for (int row = 1; row <= SP_ROOMXXXX->MaxRows(); ++row) {
+        QString id = GetCellText(*SP_ROOMXXXX, Id, row);
+        if (id.isEmpty()) {
+            const std::optional<Variant> maxId = QueryFirstValue(
+                QStringLiteral("SELECT MAX(ID) AS MAXID FROM T_KVX_ROOM"), u"MAXID");
+            if (!maxId)
+                return;
+            id = QStringLiteral("%1").arg(maxId->toInt64() + 1, 6, 10, QLatin1Char('0'));
+            numbered.append({row, id});
+        }
+        // An empty capacity is stored as no number rather than as an empty text.
+        const QString capacity = GetCellText(*SP_ROOMXXXX, Capacity, row);
+        const QStringList values = {ToSqlLiteral(id),
+                                    ToSqlLiteral(GetCellText(*SP_ROOMXXXX, Name, row)),
+                                    ToSqlLiteral(GetCellText(*SP_ROOMXXXX, Size, row)),
+                                    capacity.isEmpty() ? QStringLiteral("Null")
+                                                       : QString::number(capacity.toInt()),
+                                    ToSqlLiteral(GetCellText(*SP_ROOMXXXX, Memo, row)),
+                                    stamp,
+                                    stamp};
+        if (!transaction.exec(QStringLiteral("INSERT INTO T_KVX_ROOM VALUES ( ") +
+                              values.join(u',') + u')'))
+            return;
+    }
+    if (!transaction.commit())
+        return;
+    for (const auto& [row, id] : numbered)
+        SetCellText(*SP_ROOMXXXX, Id, row, id);
+    showSaved();
+}
+
+} // namespace kvx

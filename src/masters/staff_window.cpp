@@ -1,0 +1,221 @@
+#include "masters/staff_window.h"
+
+#include "forms/form_layout.h"
+#include "forms/grid_helpers.h"
+#include "forms/grid_printing.h"
+#include "grid/grid.h"
+#include "masters/edit_guard.h"
+#include "masters/master_grid_io.h"
+#include "masters/master_messages.h"
+#include "masters/master_queries.h"
+#include "masters/master_transaction.h"
+#include "messages/message_box.h"
+#include "zulcom/query_helpers.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvx {
+
+namespace {
+
+const QString kInitialPassword = QStringLiteral("sffjjbor");
+const QString kAuthorities = QStringLiteral("一般\t特権");
+
+// Text limits of the columns of T_KVX_SYAIN.
+constexpr int kIdLength = 20;
+constexpr int kNameLength = 50;
+constexpr int kMailLength = 100;
+
+} // namespace
+
+FR_MSTSYAIN::FR_MSTSYAIN(QWidget* parent) : FunctionKeyForm(parent) {
+    setObjectName(QStringLiteral("FR_MSTSYAIN"));
+    setWindowTitle(QStringLiteral("利用ユーザマスタ"));
+
+    LB_TITLEXXX = new QLabel(QStringLiteral("社員一覧"), this);
+    LB_TITLEXXX->setObjectName(QStringLiteral("LB_TITLEXXX"));
+    SP_SYAINXXX = new Grid(this);
+    SP_SYAINXXX->setObjectName(QStringLiteral("SP_SYAINXXX"));
+    defineColumns(
+        *SP_SYAINXXX,
+        {{QStringLiteral("削除"), CellType::checkBox(), 50},
+         {QStringLiteral("利用者ID"), CellType::text(kIdLength, InputMode::HalfWidth), 120},
+         {QStringLiteral("利用名（漢字）"), CellType::text(kNameLength), 180},
+         {QStringLiteral("権限"), CellType::comboBox(), 80},
+         {QStringLiteral("メールアドレス１"), CellType::text(kMailLength, InputMode::HalfWidth),
+          220},
+         {QStringLiteral("メールアドレス２"), CellType::text(kMailLength, InputMode::HalfWidth),
+          220}});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LB_TITLEXXX);
+    layout->addWidget(SP_SYAINXXX, 1);
+    layout->addWidget(functionKeyBar());
+
+    setFunctionCaptions({{1, QStringLiteral("行追加(F2)")},
+                         {3, QStringLiteral("削除(F4)")},
+                         {4, QStringLiteral("保存(F5)")},
+                         {7, QStringLiteral("印刷(F8)")},
+                         {11, QStringLiteral("終了(F12)")}});
+    connect(functionButton(1), &QPushButton::clicked, this, &FR_MSTSYAIN::addRow);
+    connect(functionButton(3), &QPushButton::clicked, this, &FR_MSTSYAIN::deleteMarked);
+    connect(functionButton(4), &QPushButton::clicked, this, [this] { save(true); });
+    connect(functionButton(7), &QPushButton::clicked, this, &FR_MSTSYAIN::print);
+    // Marking a row for deletion is no edit of the data.
+    connect(SP_SYAINXXX, &Grid::textChanged, this, [this](int col, int) {
+        if (col != Delete)
+            m_edited = true;
+    });
+    connect(SP_SYAINXXX, &Grid::comboSelChanged, this, [this] { m_edited = true; });
+
+    CenterForm(*this);
+    loadGrid();
+    m_edited = false;
+    setWindowState(Qt::WindowMaximized);
+}
+
+void FR_MSTSYAIN::prepareRow(int row) {
+    SP_SYAINXXX->setComboList(Authority, row, kAuthorities);
+}
+
+void FR_MSTSYAIN::loadGrid() {
+    SP_SYAINXXX->setMaxRows(0);
+    std::unique_ptr<RecordSet> records =
+        openRecords(QStringLiteral("SELECT * FROM T_KVX_SYAIN ORDER BY NAME"));
+    if (!records)
+        return;
+    // Every account, however many.
+    for (int row = 1; !records->eof(); records->moveNext(), ++row) {
+        SP_SYAINXXX->setMaxRows(row);
+        prepareRow(row);
+        SetCellText(*SP_SYAINXXX, Delete, row, QStringLiteral("0"));
+        SetCellText(*SP_SYAINXXX, LoginId, row, fieldText(*records, u"NAME"));
+        SP_SYAINXXX->setLocked(LoginId, row, true);
+        SetCellText(*SP_SYAINXXX, DisplayName, row, fieldText(*records, u"KNAME"));
+        SP_SYAINXXX->setTypeComboBoxCurSel(Authority, row, fieldText(*records, u"KENGEN").toInt());
+        SetCellText(*SP_SYAINXXX, Mail1, row, fieldText(*records, u"MAILADR1"));
+        SetCellText(*SP_SYAINXXX, Mail2, row, fieldText(*records, u"MAILADR2"));
+    }
+    closeRecords(records);
+}
+
+void FR_MSTSYAIN::addRow() {
+    const int row = SP_SYAINXXX->MaxRows() + 1;
+    InsertGridRow(*SP_SYAINXXX, row, 1);
+    prepareRow(row);
+    SP_SYAINXXX->setFocus();
+    SP_SYAINXXX->setActiveCell(LoginId, row);
+}
+
+bool FR_MSTSYAIN::checkRows() {
+    for (int row = 1; row <= SP_SYAINXXX->MaxRows(); ++row) {
+        if (GetCellText(*SP_SYAINXXX, LoginId, row).trimmed().isEmpty())
+            continue;
+        QString problem;
+        if (GetCellText(*SP_SYAINXXX, DisplayName, row).trimmed().isEmpty())
+            problem = QStringLiteral("行目の社員名が未入力です。");
+        else if (SP_SYAINXXX->TypeComboBoxCurSel(Authority, row) < 0)
+            problem = QStringLiteral("行目の権限が未選択です。");
+        if (!problem.isEmpty()) {
+            showInputError(QString::number(row) + problem);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FR_MSTSYAIN::save(bool tellSuccess) {
+    if (!confirmSave() || !checkRows())
+        return false;
+    MasterTransaction transaction;
+    if (!transaction.begin())
+        return false;
+    const QString stamp = u'\'' + CurrentStamp() + u'\'';
+    for (int row = 1; row <= SP_SYAINXXX->MaxRows(); ++row) {
+        const QString id = GetCellText(*SP_SYAINXXX, LoginId, row);
+        if (id.trimmed().isEmpty())
+            continue;
+        const QString idLiteral = ToSqlLiteral(id);
+        const QString name = ToSqlLiteral(GetCellText(*SP_SYAINXXX, DisplayName, row));
+        const QString authority = QString::number(SP_SYAINXXX->TypeComboBoxCurSel(Authority, row));
+        const QString mail1 = ToSqlLiteral(GetCellText(*SP_SYAINXXX, Mail1, row));
+        const QString mail2 = ToSqlLiteral(GetCellText(*SP_SYAINXXX, Mail2, row));
+        // An existing account is updated: its password and creation time stay.
+        const std::optional<Variant> count = QueryFirstValue(
+            QStringLiteral("SELECT COUNT(*) AS RECNUM FROM T_KVX_SYAIN WHERE NAME = ") + idLiteral,
+            u"RECNUM");
+        if (!count)
+            return false;
+        const QString sql =
+            count->toInt64() != 0
+                ? QStringLiteral("UPDATE T_KVX_SYAIN ") + QStringLiteral(" SET ") +
+                      QStringLiteral(" KNAME = ") + name + u',' + QStringLiteral(" KENGEN = ") +
+                      authority + u',' + QStringLiteral(" MAILADR1 = ") + mail1 + u',' +
+                      QStringLiteral(" MAILADR2 = ") + mail2 + u',' +
+                      QStringLiteral(" UPDDATE = ") + stamp + QStringLiteral(" WHERE NAME = ") +
+                      idLiteral
+                : QStringLiteral("INSERT INTO T_KVX_SYAIN ") + QStringLiteral(" VALUES (") +
+                      QStringList{idLiteral, name,  authority, ToSqlLiteral(kInitialPassword),
+                                  mail1,     mail2, stamp,     stamp}
+                          .join(u',') +
+                      u')';
+        if (!transaction.exec(sql))
+            return false;
+    }
+    if (!transaction.commit())
+        return false;
+    if (tellSuccess)
+        showSaved();
+    loadGrid();
+    m_edited = false;
+    return true;
+}
+
+void FR_MSTSYAIN::deleteMarked() {
+    if (showMessage(QStringLiteral("選択データを削除してもよろしいですか"), MsgButtons::OkCancel,
+                    MsgIcon::Information) != MsgResult::Ok)
+        return;
+    MasterTransaction transaction;
+    if (!transaction.begin())
+        return;
+    bool marked = false;
+    for (int row = 1; row <= SP_SYAINXXX->MaxRows(); ++row) {
+        if (GetCellText(*SP_SYAINXXX, Delete, row) != u'1')
+            continue;
+        marked = true;
+        // A row never saved has no account to delete, yet counts as marked.
+        const QString id = GetCellText(*SP_SYAINXXX, LoginId, row);
+        if (!id.trimmed().isEmpty() &&
+            !transaction.exec(QStringLiteral("DELETE FROM T_KVX_SYAIN WHERE NAME = ") +
+                              ToSqlLiteral(id)))
+            return;
+    }
+    if (!marked) {
+        showInputError(QStringLiteral("削除対象が未選択です。"));
+        transaction.rollback();
+        return;
+    }
+    if (!transaction.commit())
+        return;
+    showMessage(QStringLiteral("正常に削除されました。"), MsgButtons::Ok, MsgIcon::Information);
+    loadGrid();
+}
+
+void FR_MSTSYAIN::print() {
+    if (PrintGridViaSpreadsheet(*SP_SYAINXXX, QStringLiteral("FR_MSTSYAIN")))
+        showMessage(QStringLiteral("印刷処理を終了しました。"), MsgButtons::Ok,
+                    MsgIcon::Information);
+}
+
+void FR_MSTSYAIN::closeEvent(QCloseEvent* event) {
+    if (m_edited && !ConfirmLeavingEdits([this] { return save(false); })) {
+        event->ignore();
+        return;
+    }
+    FunctionKeyForm::closeEvent(event);
+}
+
+} // namespace kvx
