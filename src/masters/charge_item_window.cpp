@@ -241,12 +241,10 @@ void FR_MSTRIYOX::selectAllMonths(int row) {
 void FR_MSTRIYOX::usageChosen(int col, int row) {
     if (col != ColUsageName)
         return;
-    // Keeps the hidden list of IDs on the chosen name; the cursor stays where the user is.
+    // Keeps the hidden list of IDs on the chosen name. Set directly, not by making the
+    // cells current: the list may still be open for the next key.
     Grid& grid = *SP_RIYOXXXX;
-    const int activeCol = grid.activeCol();
-    const int activeRow = grid.activeRow();
-    CopyComboIndex(grid, ColUsageName, ColUsageId, row);
-    grid.setActiveCell(activeCol, activeRow);
+    grid.setTypeComboBoxCurSel(ColUsageId, row, grid.TypeComboBoxCurSel(ColUsageName, row));
 }
 
 void FR_MSTRIYOX::save() {

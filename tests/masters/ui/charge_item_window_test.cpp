@@ -1,0 +1,342 @@
+// FR_MSTRIYOX: charge items of each class added, numbered, changed, reordered and deleted
+// through the keys, checked in T_KVX_KOMOKU.
+#include "grid/grid.h"
+#include "masters/charge_item_window.h"
+#include "masters/ui/key_input.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+#include "zulcom/session_state.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace kvx {
+namespace {
+
+using test::press;
+using namespace Qt::StringLiterals;
+using Col = FR_MSTRIYOX::Column;
+
+const QString kSaveQuestion = u"編集したデータを保存しますか。"_s;
+const QString kSaved = u"正常に保存されました。"_s;
+const QString kDeleteQuestion = u"選択したデータを削除します。よろしいですか。"_s;
+const QString kDeleted = u"正常に削除されました。"_s;
+
+class ChargeItemWindow : public ::testing::Test {
+protected:
+    FR_MSTRIYOX& open() {
+        window = std::make_unique<FR_MSTRIYOX>();
+        EXPECT_TRUE(test::waitForActive(*window));
+        grid = window->findChild<Grid*>(u"SP_RIYOXXXX"_s);
+        grid->setFocus();
+        return *window;
+    }
+    void showClass(int option) {
+        window->classOption(option)->click();
+        grid->setFocus();
+    }
+    // F2, then the name, the price and the tax class typed in the new row.
+    int addItem(const QString& name, const QString& price, int taxClass) {
+        press(Qt::Key_F2);
+        const int row = grid->MaxRows();
+        if (!name.isEmpty())
+            test::typeIntoCell(*grid, Col::ColName, row, name);
+        if (!price.isEmpty())
+            test::typeIntoCell(*grid, Col::ColPrice, row, price);
+        if (taxClass >= 0)
+            test::chooseInCell(*grid, Col::ColTaxClass, row, taxClass);
+        return row;
+    }
+    void markRow(int row) {
+        grid->setFocus();
+        grid->setActiveCell(Col::ColDelete, row);
+        press(Qt::Key_Space);
+    }
+    QStringList items(const QString& kbn) {
+        return db.rows(u"SELECT ID, NAME, TANKA, KAZEI, SOKYAKU, ORDERNO FROM T_KVX_KOMOKU "
+                       u"WHERE KBN = '"_s +
+                       kbn + u"' ORDER BY ID"_s);
+    }
+    QStringList column(int col) const {
+        QStringList texts;
+        for (int row = 1; row <= grid->MaxRows(); ++row)
+            texts << grid->GetText(col, row);
+        return texts;
+    }
+    QStringList months(int row) const {
+        QStringList texts;
+        for (int col = Col::ColFirstMonth; col <= Col::ColLastMonth; ++col)
+            texts << grid->GetText(col, row);
+        return texts;
+    }
+    void insertItem(const QString& kbn, const QString& id, const QString& name, int order) {
+        ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_KOMOKU VALUES ('"_s + id + u"', '"_s + kbn +
+                            u"', '"_s + name + u"', '"_s + name +
+                            u"', 100, 0, '*', 1,1,1,1,1,1,1,1,1,1,1,1, %1, "
+                            u"'2024/01/05 09:00:00', '2024/01/05 09:00:00', 0)"_s.arg(order)));
+    }
+
+    test::TestDatabase db;
+    test::ScriptedMessages messages;
+    std::unique_ptr<FR_MSTRIYOX> window;
+    Grid* grid = nullptr;
+};
+
+TEST_F(ChargeItemWindow, OpensOnTheLodgingItemsUnderItsHeaders) {
+    open();
+    EXPECT_EQ(window->windowTitle(), u"利用項目保守"_s);
+    ASSERT_NE(grid, nullptr);
+    QStringList headers;
+    for (int col = 1; col <= grid->MaxCols(); ++col)
+        headers << grid->columnHeader(col);
+    QStringList expected = {u"削除"_s,         u"項目ID"_s,   u"項目名称"_s,
+                            u"領収書用名称"_s, u"単価"_s,     u"課税"_s,
+                            u"小人向"_s,       u"送客区分"_s, u"　"_s};
+    for (int month = 1; month <= 12; ++month)
+        expected << u"%1月"_s.arg(month);
+    expected << QString();
+    EXPECT_EQ(headers, expected);
+    for (int col = 1; col <= grid->MaxCols(); ++col)
+        EXPECT_EQ(grid->isColumnHidden(col), col == Col::ColId || col == Col::ColUsageId) << col;
+
+    QStringList options;
+    for (int i = 0; i < FR_MSTRIYOX::kClasses; ++i)
+        options << window->findChild<QRadioButton*>(u"OP_RIYOKBNX_%1"_s.arg(i))->text();
+    EXPECT_EQ(options, QStringList({u"宿泊項目"_s, u"飲食項目"_s, u"非課税（立替等）項目"_s,
+                                    u"クーポン・予約金等"_s}));
+    EXPECT_TRUE(window->classOption(0)->isChecked());
+    QStringList captions;
+    for (int i = 0; i < FunctionKeyForm::kFunctionKeys; ++i)
+        captions << window->functionButton(i)->text();
+    EXPECT_EQ(captions, QStringList({{},
+                                     u"行挿入(F2)"_s,
+                                     {},
+                                     u"削除(F4)"_s,
+                                     u"保存(F5)"_s,
+                                     {},
+                                     {},
+                                     {},
+                                     {},
+                                     {},
+                                     {},
+                                     u"終了(F12)"_s}));
+    EXPECT_EQ(window->findChild<QPushButton*>(u"BT_UPXXXXXX"_s)->text(), u"選択行を上へ移動"_s);
+    EXPECT_EQ(window->findChild<QPushButton*>(u"BT_DOWNXXXX"_s)->text(), u"選択行を下へ移動"_s);
+
+    ASSERT_EQ(grid->MaxRows(), 4);
+    EXPECT_EQ(column(Col::ColId),
+              QStringList({u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s}));
+    QStringList row2;
+    for (int col = Col::ColDelete; col <= Col::ColUsageName; ++col)
+        row2 << grid->GetText(col, 2);
+    EXPECT_EQ(row2,
+              QStringList({u"0"_s, u"000002"_s, u"1泊2食（小人）"_s, u"ご宿泊料（1泊2食・小人）"_s,
+                           u"10000"_s, u"課税"_s, u"1"_s, u"(全て)"_s}));
+    EXPECT_EQ(months(2), QStringList(12, u"1"_s));
+    EXPECT_EQ(grid->comboList(Col::ColUsageName, 1),
+              QStringList({u"(全て)"_s, u"一般宿泊"_s, u"団体"_s, u"日帰り"_s, u"修学旅行"_s,
+                           u"入湯税対象外"_s}));
+    EXPECT_EQ(grid->comboList(Col::ColUsageId, 1),
+              QStringList({u"*"_s, u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+    EXPECT_EQ(grid->GetText(Col::ColUsageId, 1), u"*"_s);
+}
+
+TEST_F(ChargeItemWindow, NewItemsAreNumberedWithinTheirClass) {
+    ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_KOMOKU WHERE KBN = '4'"_s));
+    insertItem(u"2"_s, u"000007"_s, u"地酒"_s, 5);
+    open();
+
+    // An empty class starts at 000001; several new rows follow one another.
+    showClass(3);
+    EXPECT_EQ(grid->MaxRows(), 0);
+    addItem(u"予約金"_s, u"5000"_s, 1);
+    const int second = addItem(u"クーポン"_s, QString(), 0);
+    test::chooseInCell(*grid, Col::ColUsageName, second, 2); // 団体, class 1
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    EXPECT_TRUE(G_UPDATED);
+    EXPECT_EQ(items(u"4"_s),
+              QStringList({u"000001|予約金|5000|1||1"_s, u"000002|クーポン|0|0|1|2"_s}));
+    // Shown again with their numbers: a second save updates them, stores nothing twice.
+    EXPECT_EQ(column(Col::ColId), QStringList({u"000001"_s, u"000002"_s}));
+    EXPECT_EQ(grid->GetText(Col::ColUsageName, 2), u"団体"_s);
+    messages.clear();
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    EXPECT_EQ(items(u"4"_s).size(), 2);
+
+    // After 000001 and 000007 comes 000008, whatever the other classes hold.
+    showClass(1);
+    addItem(u"おつまみ"_s, u"500"_s, 0);
+    messages.clear();
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    const QStringList class2 = items(u"2"_s);
+    ASSERT_EQ(class2.size(), 6);
+    EXPECT_EQ(class2.last(), u"000008|おつまみ|500|0||6"_s); // no usage class chosen
+    EXPECT_EQ(items(u"1"_s).size(), 4);
+}
+
+TEST_F(ChargeItemWindow, DeletesTheMarkedItemsOfTheShownClassOnly) {
+    open();
+    markRow(1);
+    press(Qt::Key_F4);
+    EXPECT_EQ(messages.texts(), QStringList({kDeleteQuestion, kDeleted}));
+    EXPECT_EQ(messages.shown().first().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(messages.shown().last().icon, MsgIcon::Information);
+    EXPECT_EQ(column(Col::ColId), QStringList({u"000002"_s, u"000003"_s, u"000004"_s}));
+    EXPECT_EQ(db.rows(u"SELECT KBN FROM T_KVX_KOMOKU WHERE ID = '000001' ORDER BY KBN"_s),
+              QStringList({u"2"_s, u"3"_s, u"4"_s}));
+
+    // Nothing marked.
+    messages.clear();
+    press(Qt::Key_F4);
+    EXPECT_EQ(messages.texts(),
+              QStringList({kDeleteQuestion, u"削除対象のデータが存在しません。"_s}));
+
+    // Cancel keeps the marks and the items.
+    messages.clear();
+    markRow(1);
+    messages.answer(MsgResult::Cancel);
+    press(Qt::Key_F4);
+    EXPECT_EQ(messages.texts(), QStringList({kDeleteQuestion}));
+    EXPECT_EQ(items(u"1"_s).size(), 3);
+    EXPECT_EQ(grid->GetText(Col::ColDelete, 1), u"1"_s);
+    markRow(1); // unmarked again
+
+    // Only rows never saved: nothing to delete in the table, still told, and gone on screen.
+    messages.clear();
+    const int row = addItem(u"未保存"_s, QString(), 0);
+    markRow(row);
+    press(Qt::Key_F4);
+    EXPECT_EQ(messages.texts(), QStringList({kDeleteQuestion, kDeleted}));
+    EXPECT_EQ(grid->MaxRows(), 3);
+    EXPECT_EQ(items(u"1"_s).size(), 3);
+
+    // The class shown stays the class deleted from.
+    showClass(3);
+    markRow(2);
+    press(Qt::Key_F4);
+    EXPECT_TRUE(window->classOption(3)->isChecked());
+    EXPECT_EQ(column(Col::ColName), QStringList({u"予約金"_s}));
+    EXPECT_EQ(items(u"4"_s), QStringList({u"000001|予約金|0|1|*|1"_s}));
+}
+
+TEST_F(ChargeItemWindow, SaveChecksTheRowsThatAreNotBlank) {
+    const struct {
+        const char* what;
+        QString name;
+        QString price;
+        int taxClass;
+        QString message;
+    } cases[] = {
+        {"no tax class", u"入湯料"_s, {}, -1, u"5行目の課税・非課税区分が未入力です。"_s},
+        {"a price but no name: the name first",
+         {},
+         u"300"_s,
+         -1,
+         u"5行目の項目名称が未入力です。"_s},
+        {"a tax class but no name", {}, {}, 1, u"5行目の項目名称が未入力です。"_s},
+    };
+    const QStringList before = items(u"1"_s);
+    for (const auto& c : cases) {
+        open();
+        messages.clear();
+        addItem(c.name, c.price, c.taxClass);
+        press(Qt::Key_F5);
+        EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, c.message})) << c.what;
+        EXPECT_EQ(messages.shown().last().icon, MsgIcon::Exclamation) << c.what;
+        EXPECT_EQ(items(u"1"_s), before) << c.what;
+        EXPECT_EQ(grid->MaxRows(), 5) << c.what; // the grid as it was
+    }
+
+    // A blank row is left out; Cancel writes nothing.
+    open();
+    messages.clear();
+    press(Qt::Key_F2);
+    messages.answer(MsgResult::Cancel);
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion}));
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaveQuestion, kSaved}));
+    EXPECT_EQ(items(u"1"_s).size(), 4);
+}
+
+TEST_F(ChargeItemWindow, AFailedInsertUndoesTheUpdatesOfTheSameSave) {
+    ASSERT_TRUE(db.exec(u"CREATE TRIGGER ro BEFORE INSERT ON T_KVX_KOMOKU "
+                        u"BEGIN SELECT RAISE(ABORT, 'read only'); END"_s));
+    const QStringList before = items(u"1"_s);
+    open();
+    test::typeIntoCell(*grid, Col::ColPrice, 1, u"16000"_s);
+    addItem(u"新しい項目"_s, u"100"_s, 0);
+    press(Qt::Key_F5);
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts().last().contains(u"read only"_s));
+    EXPECT_EQ(G_DB->PG_TRANXXXX().toInt64(), 0);
+    EXPECT_EQ(items(u"1"_s), before); // the price update is undone with the failed insert
+    EXPECT_EQ(grid->MaxRows(), 5);    // the edits stay on screen
+    EXPECT_EQ(grid->GetText(Col::ColPrice, 1), u"16000"_s);
+}
+
+TEST_F(ChargeItemWindow, AClassWithMoreThanAHundredItemsShowsThemAll) {
+    for (int i = 3; i <= 130; ++i)
+        insertItem(u"3"_s, u"%1"_s.arg(i, 6, 10, QLatin1Char('0')), u"立替%1"_s.arg(i), i);
+    open();
+    showClass(2);
+    ASSERT_EQ(grid->MaxRows(), 130);
+    EXPECT_EQ(grid->GetText(Col::ColName, 130), u"立替130"_s);
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    EXPECT_EQ(items(u"3"_s).size(), 130);
+    EXPECT_EQ(grid->MaxRows(), 130);
+}
+
+TEST_F(ChargeItemWindow, MonthsAndRowOrderFromTheKeyboard) {
+    open();
+    // Space in a month box turns it off; Space in the spacer column sets all twelve.
+    grid->setActiveCell(Col::ColFirstMonth + 2, 1);
+    press(Qt::Key_Space);
+    grid->setActiveCell(Col::ColFirstMonth + 11, 1);
+    press(Qt::Key_Space);
+    QStringList expected(12, u"1"_s);
+    expected[2] = expected[11] = u"0"_s;
+    EXPECT_EQ(months(1), expected);
+    grid->setActiveCell(Col::ColAllMonths, 1);
+    press(Qt::Key_Space);
+    EXPECT_EQ(months(1), QStringList(12, u"1"_s));
+
+    // Ctrl+Down takes the row one place down, the cursor with it; the ends stay put.
+    grid->setActiveCell(Col::ColName, 1);
+    press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(column(Col::ColId),
+              QStringList({u"000002"_s, u"000001"_s, u"000003"_s, u"000004"_s}));
+    EXPECT_EQ(grid->activeRow(), 2);
+    grid->setActiveCell(Col::ColName, 1);
+    press(Qt::Key_Up, Qt::ControlModifier);
+    window->findChild<QPushButton*>(u"BT_UPXXXXXX"_s)->click();
+    grid->setActiveCell(Col::ColName, 4);
+    press(Qt::Key_Down, Qt::ControlModifier);
+    window->findChild<QPushButton*>(u"BT_DOWNXXXX"_s)->click();
+    EXPECT_EQ(column(Col::ColId),
+              QStringList({u"000002"_s, u"000001"_s, u"000003"_s, u"000004"_s}));
+    // The buttons, as the keys.
+    grid->setActiveCell(Col::ColName, 4);
+    window->findChild<QPushButton*>(u"BT_UPXXXXXX"_s)->click();
+    EXPECT_EQ(column(Col::ColId),
+              QStringList({u"000002"_s, u"000001"_s, u"000004"_s, u"000003"_s}));
+    EXPECT_EQ(grid->activeRow(), 3);
+
+    press(Qt::Key_F5);
+    EXPECT_EQ(db.rows(u"SELECT ID FROM T_KVX_KOMOKU WHERE KBN = '1' ORDER BY ORDERNO, ID"_s),
+              QStringList({u"000002"_s, u"000001"_s, u"000004"_s, u"000003"_s}));
+
+    // The arrow keys move between the class options, and each choice shows its class.
+    window->classOption(0)->setFocus();
+    press(Qt::Key_Right);
+    EXPECT_TRUE(window->classOption(1)->isChecked());
+    EXPECT_EQ(grid->GetText(Col::ColName, 1), u"ビール（中瓶）"_s);
+}
+
+} // namespace
+} // namespace kvx
