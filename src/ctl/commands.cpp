@@ -1,5 +1,6 @@
 #include "ctl/commands.h"
 
+#include "ctl/backup_commands.h"
 #include "ctl/ctl_session.h"
 #include "ctl/database_commands.h"
 #include "ctl/holidays_command.h"
@@ -43,6 +44,10 @@ const std::vector<Command>& commands() {
          importPostalCommand},
         {"holidays", "holidays N              print the national holidays of fiscal year N",
          holidaysCommand},
+        {"backup", "backup                  back up and compact kvx.mde as kvx does at close",
+         backupCommand},
+        {"restore", "restore FILE            put the backup copy FILE in place of kvx.mde",
+         restoreCommand},
     };
     return list;
 }

@@ -1,28 +1,60 @@
 #include "main_menu.h"
 
+#include "data/schema.h"
+#include "forms/form_layout.h"
+#include "login_window.h"
+#include "master_menu.h"
+#include "menu_buttons.h"
 #include "messages/message_box.h"
+#include "print_menu.h"
+#include "restore_window.h"
 #include "startup.h"
+#include "zulcom/app_folder.h"
+#include "zulcom/database_backup.h"
 #include "zulcom/session_state.h"
 
-#include <QHBoxLayout>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
-#include <QVBoxLayout>
+#include <QTimer>
 
 namespace kvx {
 
 namespace {
 
-const char16_t* const kMenuCaptions[] = {u"顧客管理",   u"フロント会計", u"帳票印刷",
-                                         u"マスタ保守", u"データ復旧",   u"システム終了"};
-constexpr int kRestoreButton = 4;
-constexpr int kExitButton = 5;
+enum MenuItem { Guests, FrontDesk, PrintMenu, MasterMenu, Restore, Exit };
+
+// Design layout (twips).
+constexpr int kDesignWidth = 12000;
+constexpr int kDesignHeight = 9600;
+constexpr int kMargin = 500;
+constexpr int kClockWidth = 4200;
+constexpr int kClockRightGap = 1000;
+constexpr int kLineHeight = 360;
+constexpr int kInfoTop = 1200;
+constexpr int kFirstButtonTop = 2040;
+constexpr int kButtonStep = 1080;
 
 QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
+}
+
+void setGeometryTwips(QWidget& widget, int left, int top, int width, int height) {
+    widget.setGeometry(pixelsFromTwips(left), pixelsFromTwips(top), pixelsFromTwips(width),
+                       pixelsFromTwips(height));
+}
+
+// The start-time upgrades fail silently once done (or without a database).
+void runUpgrade(const QString& statement) {
+    QString sql = statement;
+    qint32 flag = 0;
+    if (G_DB)
+        G_DB->GF_ADOSQEXE2(sql, flag);
 }
 
 } // namespace
@@ -33,49 +65,144 @@ FR_MAINMENU::FR_MAINMENU(QWidget* parent) : QWidget(parent) {
 
     LB_SYSTITLE = namedLabel(QStringLiteral("LB_SYSTITLE"), SYSTEM_TITLE, this);
     LB_SYSTITLE->setAlignment(Qt::AlignCenter);
+    QFont titleFont = LB_SYSTITLE->font();
+    titleFont.setPointSize(24);
+    titleFont.setBold(true);
+    LB_SYSTITLE->setFont(titleFont);
+    LB_SYSDATEX = namedLabel(QStringLiteral("LB_SYSDATEX"), QString(), this);
+    LB_SYSDATEX->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LB_LOGINTTL =
         namedLabel(QStringLiteral("LB_LOGINTTL"), QStringLiteral("ログインユーザー"), this);
     LB_LOGINUSR = namedLabel(QStringLiteral("LB_LOGINUSR"), QString(), this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(LB_SYSTITLE);
-    auto* login = new QHBoxLayout;
-    login->addStretch();
-    login->addWidget(LB_LOGINTTL);
-    login->addWidget(LB_LOGINUSR);
-    layout->addLayout(login);
-    for (int i = 0; i < int(std::size(kMenuCaptions)); ++i) {
-        auto* button = new QPushButton(QString::fromUtf16(kMenuCaptions[i]), this);
-        button->setObjectName(QStringLiteral("BT_MENUITEM_%1").arg(i));
-        layout->addWidget(button, 0, Qt::AlignHCenter);
-        BT_MENUITEM.append(button);
-    }
-    layout->addStretch();
+    setGeometryTwips(*LB_SYSTITLE, kMargin, 240, kDesignWidth - 2 * kMargin, 840);
+    setGeometryTwips(*LB_SYSDATEX, kDesignWidth - kClockWidth - kClockRightGap, kInfoTop,
+                     kClockWidth, kLineHeight);
+    setGeometryTwips(*LB_LOGINTTL, kMargin + 100, kInfoTop, 1800, kLineHeight);
+    setGeometryTwips(*LB_LOGINUSR, kMargin + 1900, kInfoTop, 3600, kLineHeight);
 
-    connect(BT_MENUITEM[kExitButton], &QPushButton::clicked, this, &QWidget::close);
-    auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
-    connect(f12, &QShortcut::activated, this, &QWidget::close);
+    BT_MENUITEM = makeMenuButtons(*this, QStringLiteral("BT_MENUITEM"),
+                                  {QStringLiteral("顧客管理"), QStringLiteral("フロント会計"),
+                                   QStringLiteral("帳票印刷"), QStringLiteral("マスタ保守"),
+                                   QStringLiteral("データ復旧"), QStringLiteral("システム終了")},
+                                  kFirstButtonTop, kButtonStep);
+    // The guest search and the calendar are not there yet: their buttons open nothing.
+    connect(BT_MENUITEM[PrintMenu], &QPushButton::clicked, this,
+            [this] { openMenuWindow<FR_DMPRINTX>(this); });
+    connect(BT_MENUITEM[MasterMenu], &QPushButton::clicked, this,
+            [this] { openMenuWindow<FR_MSTMNTXX>(this); });
+    connect(BT_MENUITEM[Restore], &QPushButton::clicked, this, &FR_MAINMENU::openRestore);
+    connect(BT_MENUITEM[Exit], &QPushButton::clicked, this, &QWidget::close);
+
+    TM_MENUXXXX = new QTimer(this);
+    TM_MENUXXXX->setObjectName(QStringLiteral("TM_MENUXXXX"));
+    TM_MENUXXXX->setInterval(1000);
+    connect(TM_MENUXXXX, &QTimer::timeout, this, &FR_MAINMENU::showClock);
+
+    resize(pixelsFromTwips(kDesignWidth), pixelsFromTwips(kDesignHeight));
+    placeControls();
 }
 
 bool FR_MAINMENU::load() {
     WriteStartupSettings();
-    switch (InitMainSession(*this)) {
-    case SessionStart::OtherInstanceRunning:
-        return false;
-    case SessionStart::NoDatabase:
-        LB_LOGINTTL->hide();
-        LB_LOGINUSR->hide();
-        for (int i = 0; i < kRestoreButton; ++i)
-            BT_MENUITEM[i]->setEnabled(false);
-        break;
+    const SessionStart start = InitMainSession(*this);
+    m_ownsDatabase = start != SessionStart::OtherInstanceRunning;
+    switch (start) {
     case SessionStart::Ready:
-        if (SystemSettings.NINSYO != QStringLiteral("1")) {
-            LB_LOGINTTL->hide();
-            LB_LOGINUSR->hide();
+        if (SystemSettings.NINSYO == u"1") {
+            FR_LOGINXXX login(this);
+            showModal(login);
+            if (!G_LOGINOK)
+                return false;
+            LB_LOGINUSR->setText(G_LOGINNAME);
+        } else {
+            hideLogin();
         }
         break;
+    case SessionStart::OtherInstanceRunning:
+        // The restore window needs the folders even though this copy never connects.
+        LoadSessionSettings();
+        [[fallthrough]];
+    case SessionStart::NoDatabase:
+        hideLogin();
+        disableWork();
+        break;
     }
+    const QStringList& upgrades = startupUpgradeStatements();
+    runUpgrade(upgrades.value(0));
+    CenterForm(*this);
+    runUpgrade(upgrades.value(1));
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    showClock();
+    TM_MENUXXXX->start();
     return true;
+}
+
+void FR_MAINMENU::showClock() {
+    LB_SYSDATEX->setText(
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy年MM月dd日 HH時mm分ss秒")));
+}
+
+void FR_MAINMENU::hideLogin() {
+    LB_LOGINTTL->hide();
+    LB_LOGINUSR->hide();
+}
+
+void FR_MAINMENU::disableWork() {
+    for (int i = Guests; i < Restore; ++i)
+        BT_MENUITEM[i]->setEnabled(false);
+}
+
+void FR_MAINMENU::openRestore() {
+    FR_DATAMNTX window(m_ownsDatabase, this);
+    if (showModal(window) == FR_DATAMNTX::Restored) {
+        m_restored = true;
+        close();
+        return;
+    }
+    // The session was opened again; when that failed, only restore and exit are left.
+    if (!G_DB || !G_DB->connection())
+        disableWork();
+}
+
+void FR_MAINMENU::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (m_closed)
+        return;
+    m_closed = true;
+    TM_MENUXXXX->stop();
+    G_DB.reset();
+    if (!m_ownsDatabase || m_restored)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CloseBackupResult result;
+    RunCloseBackup(appFolder(), SystemSettings.BACKUP_PATH, result);
+    QApplication::restoreOverrideCursor();
+}
+
+void FR_MAINMENU::keyPressEvent(QKeyEvent* event) {
+    if (isCloseKey(*event)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FR_MAINMENU::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void FR_MAINMENU::placeControls() {
+    const int width = outerWidthTwips(*this);
+    const int clockLeft = width - twipsFromPixels(LB_SYSDATEX->width()) - kClockRightGap;
+    if (clockLeft >= 0)
+        LB_SYSDATEX->move(pixelsFromTwips(clockLeft), LB_SYSDATEX->y());
+    const int titleWidth = width - 2 * kMargin;
+    if (titleWidth > 0)
+        LB_SYSTITLE->resize(pixelsFromTwips(titleWidth), LB_SYSTITLE->height());
+    centreMenuButtons(*this, BT_MENUITEM);
 }
 
 } // namespace kvx

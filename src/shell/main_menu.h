@@ -1,6 +1,8 @@
-// FR_MAINMENU 旅館フロント会計システム — the first window. For now it runs the start-up and
-// offers the six menu buttons; the windows behind them, the login, the clock and the close
-// sequence are still to come.
+// FR_MAINMENU 旅館フロント会計システム — the first window, open for the whole run. Its load runs
+// the start-up, the login (NINSYO "1") and the start-time upgrades; its buttons open the
+// working windows; closing it releases the database session and runs the close sequence
+// (backup copy, compaction, second copy) — unless this copy does not own the database
+// (another copy of kvx runs in the folder) or a copy was just restored.
 #pragma once
 
 #include <QList>
@@ -8,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace kvx {
 
@@ -15,16 +18,33 @@ class FR_MAINMENU : public QWidget {
 public:
     explicit FR_MAINMENU(QWidget* parent = nullptr);
 
-    // The load: the start-up. False when the program must end at once without showing the
-    // window (another copy runs in this folder).
+    // False when the program must end at once, before any copy is made (login cancelled).
     bool load();
+    // This copy holds the application folder's lock and works on its database.
+    bool ownsDatabase() const { return m_ownsDatabase; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showClock();
+    void hideLogin();
+    void disableWork();
+    void openRestore();
+    void placeControls();
+
     QLabel* LB_SYSTITLE;
+    QLabel* LB_SYSDATEX;
     QLabel* LB_LOGINTTL;
     QLabel* LB_LOGINUSR;
     // BT_MENUITEM_0 .. BT_MENUITEM_5
     QList<QPushButton*> BT_MENUITEM;
+    QTimer* TM_MENUXXXX;
+    bool m_ownsDatabase = false;
+    bool m_restored = false;
+    bool m_closed = false;
 };
 
 } // namespace kvx

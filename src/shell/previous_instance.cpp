@@ -1,13 +1,13 @@
 #include "previous_instance.h"
 
 #include "zulcom/app_folder.h"
+#include "zulcom/app_folder_lock.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QWidget>
 #include <memory>
 
@@ -71,16 +71,17 @@ void askRunningCopyToShow(const QString& name) {
 
 bool ActivatePrevInstance(QWidget& mainForm) {
     const QString folder = appFolder();
-    auto lock = std::make_unique<QLockFile>(folder + QStringLiteral("kvx.lock"));
-    // Only a live process holds the lock; its age does not matter.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        new InstanceGuard(mainForm, std::move(lock), serverName(folder));
+    AppFolderLock folderLock = LockAppFolder(folder);
+    switch (folderLock.state) {
+    case AppFolderLock::State::Acquired:
+        new InstanceGuard(mainForm, std::move(folderLock.lock), serverName(folder));
         return true;
+    case AppFolderLock::State::Unavailable:
+        // A folder where no lock can be made at all (read-only) does not stop the start.
+        return true;
+    case AppFolderLock::State::HeldElsewhere:
+        break;
     }
-    // A folder where no lock can be made at all (read-only) does not stop the start.
-    if (lock->error() != QLockFile::LockFailedError)
-        return true;
     askRunningCopyToShow(serverName(folder));
     return false;
 }

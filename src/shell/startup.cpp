@@ -24,18 +24,21 @@ bool WriteStartupSettings() {
     return exe && report && connect;
 }
 
-SessionStart InitMainSession(QWidget& mainForm) {
-    G_DB = std::make_unique<ADODB001>();
-    if (!ActivatePrevInstance(mainForm))
-        return SessionStart::OtherInstanceRunning;
-
+void LoadSessionSettings() {
     LoadSystemSettings();
     // What the start wrote holds even when MIRALDOS.INI could not be written: a stale
     // connection string must never lead the session to another folder's database.
     SystemSettings.EXE_PATH = appFolder();
     SystemSettings.REPORT_PATH = appFolder();
     SystemSettings.ConnectString = startupConnectString(appFolder());
+}
 
+SessionStart InitMainSession(QWidget& mainForm) {
+    G_DB = std::make_unique<ADODB001>();
+    if (!ActivatePrevInstance(mainForm))
+        return SessionStart::OtherInstanceRunning;
+
+    LoadSessionSettings();
     CenterForm(mainForm);
     ClearFormControls(mainForm);
 

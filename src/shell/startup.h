@@ -20,10 +20,14 @@ enum class SessionStart {
     Ready,
     // The menu stays open with restore and exit only.
     NoDatabase,
-    // Another copy works in this folder and was brought to the front; this one must end
-    // at once, before anything touches the database file.
+    // Another copy works in this folder and was brought to the front; this one offers
+    // restore and exit only, touches no database file and makes no copies when it closes.
     OtherInstanceRunning,
 };
+
+// Reads SystemSettings from MIRALDOS.INI, with the three keys the start writes taken as
+// written (the application folder and its kvx.mde), whether or not the write succeeded.
+void LoadSessionSettings();
 
 // Creates G_DB, checks for a running copy, loads SystemSettings, centres and clears the
 // window, connects (a failure is reported to the user) and, with FORM_INF 1, dumps the

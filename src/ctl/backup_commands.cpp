@@ -1,0 +1,94 @@
+#include "ctl/backup_commands.h"
+
+#include "zulcom/app_folder.h"
+#include "zulcom/app_folder_lock.h"
+#include "zulcom/database_backup.h"
+#include "zulcom/session_state.h"
+
+#include <QFileInfo>
+#include <cstdio>
+
+namespace kvx::ctl {
+
+namespace {
+
+void say(FILE* stream, const QString& text) {
+    std::fprintf(stream, "%s\n", text.toUtf8().constData());
+}
+
+// The lock, or a reason on standard error and null.
+std::unique_ptr<QLockFile> lockFolder(const char* nothingDone) {
+    AppFolderLock folderLock = LockAppFolder(appFolder());
+    switch (folderLock.state) {
+    case AppFolderLock::State::Acquired:
+        return std::move(folderLock.lock);
+    case AppFolderLock::State::HeldElsewhere:
+        say(stderr, QStringLiteral("kvxctl: kvx (or another kvxctl) is using the database in %1; "
+                                   "close it first. %2")
+                        .arg(appFolder(), QString::fromUtf8(nothingDone)));
+        break;
+    case AppFolderLock::State::Unavailable:
+        say(stderr, QStringLiteral("kvxctl: cannot lock the application folder %1. %2")
+                        .arg(appFolder(), QString::fromUtf8(nothingDone)));
+        break;
+    }
+    return nullptr;
+}
+
+QString backupFolder() {
+    return BackupFolder(SystemSettings.BACKUP_PATH, appFolder());
+}
+
+} // namespace
+
+int backupCommand(const QStringList& args) {
+    if (!args.isEmpty()) {
+        say(stderr, QStringLiteral("kvxctl backup takes no arguments."));
+        return 2;
+    }
+    LoadSystemSettings();
+    const auto lock = lockFolder("Nothing was copied.");
+    if (!lock)
+        return 1;
+    CloseBackupResult result;
+    const bool done = RunCloseBackup(appFolder(), SystemSettings.BACKUP_PATH, result);
+    if (!result.copies.isEmpty())
+        say(stdout, QStringLiteral("copied %1").arg(result.copies.first()));
+    if (result.compacted)
+        say(stdout, QStringLiteral("compacted %1kvx.mde (%2 bytes)")
+                        .arg(appFolder())
+                        .arg(QFileInfo(appFolder() + QStringLiteral("kvx.mde")).size()));
+    if (result.copies.size() > 1)
+        say(stdout, QStringLiteral("copied %1").arg(result.copies.last()));
+    if (!done) {
+        say(stderr, QStringLiteral("kvxctl: the backup stopped: %1").arg(result.error));
+        return 1;
+    }
+    return 0;
+}
+
+int restoreCommand(const QStringList& args) {
+    if (args.size() != 1) {
+        say(stderr, QStringLiteral("kvxctl restore takes one argument: the copy to put back."));
+        return 2;
+    }
+    LoadSystemSettings();
+    const QString inBackups = backupFolder() + args[0];
+    const QString source = QFileInfo(args[0]).isRelative() && QFileInfo::exists(inBackups)
+                               ? inBackups
+                               : QFileInfo(args[0]).absoluteFilePath();
+    const auto lock = lockFolder("Nothing was changed.");
+    if (!lock)
+        return 1;
+    const QString live = appFolder() + QStringLiteral("kvx.mde");
+    QString error;
+    if (!RestoreDatabaseFile(source, live, error)) {
+        say(stderr, QStringLiteral("kvxctl: %1 was not restored; %2 is as it was: %3")
+                        .arg(source, live, error));
+        return 1;
+    }
+    say(stdout, QStringLiteral("restored %1 as %2").arg(source, live));
+    return 0;
+}
+
+} // namespace kvx::ctl

@@ -1,0 +1,129 @@
+#include "login_window.h"
+
+#include "forms/form_layout.h"
+#include "messages/message_box.h"
+#include "zulcom/query_helpers.h"
+#include "zulcom/session_state.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace kvx {
+
+bool CheckLogin(const QString& id, const QString& password) {
+    const QString sql = QStringLiteral(" SELECT * FROM T_KVX_SYAIN ") +
+                        QStringLiteral(" WHERE NAME = ") + ToSqlLiteral(id, 0, 0) +
+                        QStringLiteral(" AND PASSWORD = ") + ToSqlLiteral(password, 0, 0);
+    std::unique_ptr<RecordSet> rs;
+    qint32 flag = 0;
+    if (!OpenQuery(rs, sql, flag))
+        return false;
+    const bool found = !rs->eof();
+    if (found) {
+        G_LOGINID = NullToDefault(rs->field(u"name")).toString();
+        G_LOGINNAME = NullToDefault(rs->field(u"kname")).toString();
+    }
+    CloseQuery(rs);
+    return found;
+}
+
+FR_LOGINXXX::FR_LOGINXXX(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FR_LOGINXXX"));
+    setWindowTitle(SYSTEM_TITLE + QStringLiteral("　ログオン"));
+
+    auto* label1 = new QLabel(QStringLiteral("ユーザIDおよびパスワードを入力してください"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    TX_USERIDXX = new QLineEdit(this);
+    TX_USERIDXX->setObjectName(QStringLiteral("TX_USERIDXX"));
+    TX_PASSWORD = new QLineEdit(this);
+    TX_PASSWORD->setObjectName(QStringLiteral("TX_PASSWORD"));
+    TX_PASSWORD->setEchoMode(QLineEdit::Password);
+    TX_PASSWORD->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
+    BT_OKXXXXXX = new QPushButton(QStringLiteral("OK"), this);
+    BT_OKXXXXXX->setObjectName(QStringLiteral("BT_OKXXXXXX"));
+    BT_CANCELXX = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    BT_CANCELXX->setObjectName(QStringLiteral("BT_CANCELXX"));
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("ユーザID"), this), 0, 0);
+    fields->addWidget(TX_USERIDXX, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("パスワード"), this), 1, 0);
+    fields->addWidget(TX_PASSWORD, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BT_OKXXXXXX);
+    buttons->addWidget(BT_CANCELXX);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label1);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    // Enter and Esc are the window's keys, whichever control has the focus.
+    for (QWidget* control :
+         {static_cast<QWidget*>(TX_USERIDXX), static_cast<QWidget*>(TX_PASSWORD),
+          static_cast<QWidget*>(BT_OKXXXXXX), static_cast<QWidget*>(BT_CANCELXX)})
+        control->installEventFilter(this);
+    BT_OKXXXXXX->setAutoDefault(false);
+    BT_CANCELXX->setAutoDefault(false);
+    connect(BT_OKXXXXXX, &QPushButton::clicked, this, &FR_LOGINXXX::login);
+    connect(BT_CANCELXX, &QPushButton::clicked, this, &FR_LOGINXXX::cancel);
+
+    resize(380, 170);
+    CenterForm(*this);
+    TX_USERIDXX->clear();
+    TX_PASSWORD->clear();
+    G_LOGINOK = false; // also what the close box leaves
+}
+
+bool FR_LOGINXXX::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+            edit->selectAll();
+            // A click that gave the focus would place the cursor after this; select again.
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            login();
+            return true;
+        case Qt::Key_Escape:
+            cancel();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FR_LOGINXXX::keyPressEvent(QKeyEvent* event) {
+    if (eventFilter(this, event))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void FR_LOGINXXX::login() {
+    G_LOGINOK = CheckLogin(TX_USERIDXX->text(), TX_PASSWORD->text());
+    if (G_LOGINOK) {
+        accept();
+        return;
+    }
+    showMessage(QStringLiteral("ユーザーIDまたはパスワードに誤りがあります。"), MsgButtons::Ok,
+                MsgIcon::Critical);
+    TX_USERIDXX->setFocus();
+    TX_USERIDXX->selectAll();
+}
+
+void FR_LOGINXXX::cancel() {
+    G_LOGINOK = false;
+    reject();
+}
+
+} // namespace kvx

@@ -1,0 +1,14 @@
+// FR_MSTMNTXX マスタ保守メニュー — opens the master windows; the last button or F12 returns to
+// the main menu.
+#pragma once
+
+#include "sub_menu.h"
+
+namespace kvx {
+
+class FR_MSTMNTXX : public SubMenu {
+public:
+    explicit FR_MSTMNTXX(QWidget* parent = nullptr);
+};
+
+} // namespace kvx
