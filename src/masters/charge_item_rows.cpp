@@ -18,7 +18,7 @@ QString rowMessage(qsizetype index, const QString& text) {
 
 bool ChargeItemRow::blank() const {
     const bool noPrice = price.isEmpty() || price.toDouble() == 0;
-    return name.isEmpty() && printedName.isEmpty() && noPrice && taxClass < 0;
+    return name.trimmed().isEmpty() && printedName.trimmed().isEmpty() && noPrice && taxClass < 0;
 }
 
 QString chargeItemSaveProblem(const QList<ChargeItemRow>& rows) {
@@ -26,7 +26,7 @@ QString chargeItemSaveProblem(const QList<ChargeItemRow>& rows) {
         const ChargeItemRow& row = rows.at(i);
         if (row.blank())
             continue;
-        if (row.name.isEmpty())
+        if (row.name.trimmed().isEmpty()) // stored trimmed: blanks would be no name
             return rowMessage(i, QStringLiteral("行目の項目名称が未入力です。"));
         if (row.taxClass < 0)
             return rowMessage(i, QStringLiteral("行目の課税・非課税区分が未入力です。"));

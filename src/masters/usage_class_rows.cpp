@@ -15,7 +15,7 @@ QString rowMessage(qsizetype index, const QString& text) {
 }
 
 QString missingField(const UsageClassRow& row) {
-    if (row.name.isEmpty())
+    if (row.name.trimmed().isEmpty()) // stored trimmed: blanks would be no name
         return QStringLiteral("利用区分名称が未入力です。");
     if (row.lower.isEmpty())
         return QStringLiteral("利用金額下限が未入力です。");

@@ -238,6 +238,7 @@ TEST_F(ChargeItemWindow, SaveChecksTheRowsThatAreNotBlank) {
          -1,
          u"5行目の項目名称が未入力です。"_s},
         {"a tax class but no name", {}, {}, 1, u"5行目の項目名称が未入力です。"_s},
+        {"a name of blanks", u"  "_s, {}, 0, u"5行目の項目名称が未入力です。"_s},
     };
     const QStringList before = items(u"1"_s);
     for (const auto& c : cases) {
