@@ -41,14 +41,14 @@ FR_MSTSYAIN::FR_MSTSYAIN(QWidget* parent) : FunctionKeyForm(parent) {
     SP_SYAINXXX->setObjectName(QStringLiteral("SP_SYAINXXX"));
     defineColumns(
         *SP_SYAINXXX,
-        {{QStringLiteral("削除"), CellType::checkBox(), 50},
-         {QStringLiteral("利用者ID"), CellType::text(kIdLength, InputMode::HalfWidth), 120},
-         {QStringLiteral("利用名（漢字）"), CellType::text(kNameLength), 180},
-         {QStringLiteral("権限"), CellType::comboBox(), 80},
+        {{QStringLiteral("削除"), CellType::checkBox(), 45},
+         {QStringLiteral("利用者ID"), CellType::text(kIdLength, InputMode::HalfWidth), 110},
+         {QStringLiteral("利用名（漢字）"), CellType::text(kNameLength), 150},
+         {QStringLiteral("権限"), CellType::comboBox(), 70},
          {QStringLiteral("メールアドレス１"), CellType::text(kMailLength, InputMode::HalfWidth),
-          220},
+          170},
          {QStringLiteral("メールアドレス２"), CellType::text(kMailLength, InputMode::HalfWidth),
-          220}});
+          170}});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LB_TITLEXXX);

@@ -137,6 +137,16 @@ TEST_F(RoomWindow, F3DeletesAStoredRoomAtOnce) {
                                     QStringLiteral("000005|梅|6畳|2|NULL")}));
 }
 
+TEST_F(RoomWindow, AFailedDeleteKeepsTheRow) {
+    open();
+    db.exec(QStringLiteral("DROP TABLE T_KVX_ROOM"));
+    grid->setActiveCell(2, 1);
+    press(Qt::Key_F3);
+    EXPECT_EQ(messages.texts().size(), 2); // the question, then the session's report
+    EXPECT_EQ(grid->MaxRows(), 3);
+    EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("松"));
+}
+
 TEST_F(RoomWindow, DeletingAnUnsavedRowOnlyRemovesItFromTheGrid) {
     open();
     const QStringList before = rooms();

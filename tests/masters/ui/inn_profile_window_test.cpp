@@ -1,0 +1,171 @@
+// FR_RIYOMNTX: the inn's profile shown, checked and saved as the one row of T_KVX_HOTEL.
+#include "masters/inn_profile_window.h"
+#include "masters/ui/key_input.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace kvx {
+namespace {
+
+using test::press;
+
+const QString kSaveQuestion = QStringLiteral("編集したデータを保存しますか。");
+const QString kSaved = QStringLiteral("正常に保存しました。");
+const char16_t* const kFields[] = {u"TX_USERNAME", u"TX_POSTNOXX", u"TX_USRADRS1", u"TX_USRADRS2",
+                                   u"TX_USRTELNO", u"TX_USRFAXNO", u"TX_USREMAIL", u"TX_USRURLXX"};
+
+class InnProfileWindow : public ::testing::Test {
+protected:
+    void open() {
+        window = std::make_unique<FR_RIYOMNTX>();
+        EXPECT_TRUE(test::waitForActive(*window));
+    }
+    QLineEdit* field(const char16_t* name) const {
+        return window->findChild<QLineEdit*>(QString::fromUtf16(name));
+    }
+    void fill(const QStringList& texts) {
+        for (int i = 0; i < texts.size(); ++i)
+            field(kFields[i])->setText(texts[i]);
+    }
+    QStringList row() {
+        return db.rows(QStringLiteral("SELECT NAME, POSTNO, ADRS1, ADRS2, TELNO, FAXNO, EMAIL, "
+                                      "URL FROM T_KVX_HOTEL"));
+    }
+
+    test::TestDatabase db;
+    test::ScriptedMessages messages;
+    std::unique_ptr<FR_RIYOMNTX> window;
+    const QStringList valid = {QStringLiteral("旅館 山の湯"),
+                               QStringLiteral("390-1520"),
+                               QStringLiteral("長野県松本市安曇"),
+                               QString(),
+                               QStringLiteral("0263-00-0000"),
+                               QStringLiteral("0263-00-0001"),
+                               QString(),
+                               QString()};
+};
+
+TEST_F(InnProfileWindow, ShowsItsFieldsAndTheStoredRow) {
+    db.exec(QStringLiteral("INSERT INTO T_KVX_HOTEL VALUES ('旅館 山の湯', '390-1520', "
+                           "'長野県松本市安曇', NULL, '0263-00-0000', '0263-00-0001', "
+                           "'info@example.jp', NULL, '2024/01/05 09:00:00', "
+                           "'2024/01/05 09:00:00')"));
+    open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("利用者マスタ保守"));
+    QStringList labels;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_EQ(labels, QStringList({QStringLiteral("貴館名"), QStringLiteral("郵便番号"),
+                                   QStringLiteral("所在地１"), QStringLiteral("所在地２"),
+                                   QStringLiteral("電話番号"), QStringLiteral("FAX番号"),
+                                   QStringLiteral("EMAIL"), QStringLiteral("URL")}));
+    QStringList texts;
+    for (const char16_t* name : kFields)
+        texts << field(name)->text();
+    EXPECT_EQ(texts, QStringList({QStringLiteral("旅館 山の湯"), QStringLiteral("390-1520"),
+                                  QStringLiteral("長野県松本市安曇"), QString(),
+                                  QStringLiteral("0263-00-0000"), QStringLiteral("0263-00-0001"),
+                                  QStringLiteral("info@example.jp"), QString()}));
+    EXPECT_EQ(window->functionButton(4)->text(), QStringLiteral("保存(F5)"));
+    EXPECT_EQ(window->functionButton(11)->text(), QStringLiteral("終了(F12)"));
+
+    // Enter moves on through the first six fields.
+    field(kFields[0])->setFocus();
+    for (int i = 1; i < 6; ++i) {
+        press(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), field(kFields[i]));
+    }
+}
+
+TEST_F(InnProfileWindow, SavingTwiceLeavesOneRowStampedAtTheLastSave) {
+    open();
+    fill(valid);
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    const QStringList first = db.rows(QStringLiteral("SELECT CREDATE FROM T_KVX_HOTEL"));
+    field(kFields[0])->setText(QStringLiteral("旅館 川の湯"));
+    QThread::msleep(1100); // the next save falls in another second
+    press(Qt::Key_F5);
+    // Empty texts are stored as empty texts.
+    EXPECT_EQ(row(), QStringList({QStringLiteral("旅館 川の湯|390-1520|長野県松本市安曇||0263-00-"
+                                                 "0000|0263-00-0001||")}));
+    const QStringList stamps = db.rows(QStringLiteral("SELECT CREDATE, UPDDATE FROM T_KVX_HOTEL"));
+    ASSERT_EQ(stamps.size(), 1);
+    EXPECT_NE(stamps[0].section(u'|', 0, 0), first.value(0));
+    EXPECT_EQ(stamps[0].section(u'|', 0, 0), stamps[0].section(u'|', 1, 1));
+}
+
+TEST_F(InnProfileWindow, ChecksInOrderAndPutsTheFocusOnTheField) {
+    const QString fullWidth25 = QString(25, QChar(u'館'));
+    const struct {
+        int field;
+        QString text;
+        QString message; // empty: accepted
+    } cases[] = {
+        {0, QString(), QStringLiteral("貴館名が未入力です。")},
+        {0, QStringLiteral("  "), QStringLiteral("貴館名が未入力です。")},
+        {0, fullWidth25, {}},
+        {0, fullWidth25 + u'館',
+         QStringLiteral("貴館名の入力可能な文字数（全角25文字以内）を超過してます。")},
+        {0, QString(50, QChar(u'a')), {}},
+        {1, QString(), QStringLiteral("郵便番号が未入力です。")},
+        {2, QString(), QStringLiteral("所在地１が未入力です。")},
+        {2, fullWidth25 + u'x',
+         QStringLiteral("所在地１の入力可能な文字数（全角25文字以内）を超過してます。")},
+        {3, fullWidth25 + u'x',
+         QStringLiteral("所在地２の入力可能な文字数（全角25文字以内）を超過してます。")},
+        {4, QString(), QStringLiteral("電話番号が未入力です。")},
+        {5, QString(), QStringLiteral("FAX番号が未入力です。")},
+    };
+    open();
+    for (const auto& t : cases) {
+        fill(valid);
+        field(kFields[t.field])->setText(t.text);
+        window->functionButton(0)->setFocus();
+        messages.clear();
+        press(Qt::Key_F5);
+        if (t.message.isEmpty()) {
+            EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+            EXPECT_EQ(row().value(0).section(u'|', t.field, t.field), t.text.trimmed());
+            continue;
+        }
+        EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, t.message}))
+            << t.text.toStdString();
+        EXPECT_EQ(messages.shown().last().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(QApplication::focusWidget(), field(kFields[t.field])) << t.text.toStdString();
+    }
+    // The first failure is the one told.
+    fill(QStringList(8, QString()));
+    messages.clear();
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("貴館名が未入力です。"));
+}
+
+TEST_F(InnProfileWindow, AFailedSaveKeepsTheStoredRow) {
+    db.exec(QStringLiteral("INSERT INTO T_KVX_HOTEL VALUES ('旧', '1', '2', '', '3', '4', '', "
+                           "'', '2024/01/05 09:00:00', '2024/01/05 09:00:00')"));
+    db.exec(QStringLiteral("ALTER TABLE T_KVX_HOTEL ADD COLUMN EXTRA LONG"));
+    open();
+    fill(valid);
+    press(Qt::Key_F5);
+    EXPECT_FALSE(messages.texts().contains(kSaved));
+    EXPECT_EQ(row(), QStringList({QStringLiteral("旧|1|2||3|4||")}));
+}
+
+TEST_F(InnProfileWindow, F12ClosesWithoutAsking) {
+    open();
+    fill(valid);
+    press(Qt::Key_F12);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(row().isEmpty());
+}
+
+} // namespace
+} // namespace kvx
