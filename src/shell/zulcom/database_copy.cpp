@@ -18,7 +18,7 @@ namespace kvx {
 namespace {
 
 // How long to wait for a writer of another program to finish its commit.
-constexpr int kBusyWaitMs = 5000;
+constexpr int kBusyWaitMs = 2000;
 constexpr size_t kCopyChunk = size_t(8) << 20;
 
 QString systemError(const QString& what, const QString& path) {

@@ -1,0 +1,196 @@
+// The close sequence and the restore on real database files: names and folders of the
+// copies, compaction in place, and what is left when a step cannot be done.
+#include "shell/core/sample_database.h"
+#include "support/temp_app_dir.h"
+#include "zulcom/database_backup.h"
+#include "zulcom/database_copy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace kvx {
+namespace {
+
+using test::addSampleRows;
+using test::execOnFile;
+using test::integrityOf;
+using test::sampleRows;
+
+TEST(BackupNamesTest, StampAndFolder) {
+    EXPECT_EQ(BackupFileName(QDateTime(QDate(2024, 5, 31), QTime(18, 30, 15))),
+              u"kvx240531183015.mde");
+    EXPECT_EQ(BackupFileName(QDateTime(QDate(2009, 1, 2), QTime(3, 4, 5))), u"kvx090102030405.mde");
+
+    const struct {
+        const char16_t* backupPath;
+        const char16_t* folder;
+    } cases[] = {
+        {u"", u"/w/"},
+        {u"   ", u"/w/"},
+        {u"/srv/bk/", u"/srv/bk/"},
+        {u"/srv/bk", u"/srv/bk/"},
+        {u"bk/", u"/w/bk/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BackupFolder(QString::fromUtf16(c.backupPath), QStringLiteral("/w")),
+                  QString::fromUtf16(c.folder))
+            << QString::fromUtf16(c.backupPath).toStdString();
+}
+
+class CloseBackupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // 4000 rows, half of them deleted again: room for the compaction to free.
+        ASSERT_TRUE(addSampleRows(live(), 1, 4000));
+        ASSERT_TRUE(execOnFile(live(), QStringLiteral("DELETE FROM T_SAMPLE WHERE ID % 2 = 0")));
+        m_rows = sampleRows(live());
+    }
+    QString live() const { return m_app.file(QStringLiteral("kvx.mde")); }
+    QString backups() const { return m_app.file(QStringLiteral("bk")); }
+    // Names of the files in a folder, without the folders.
+    static QStringList filesIn(const QString& folder) {
+        return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+    QByteArray liveBytes() const {
+        QFile file(live());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    test::TempAppDir m_app;
+    QString m_rows;
+};
+
+TEST_F(CloseBackupTest, CopiesCompactsAndCopiesAgain) {
+    ASSERT_TRUE(QDir().mkpath(backups()));
+    const qint64 before = QFileInfo(live()).size();
+    CloseBackupResult result;
+    ASSERT_TRUE(RunCloseBackup(m_app.path(), backups() + u'/', result))
+        << result.error.toStdString();
+
+    EXPECT_TRUE(result.compacted);
+    EXPECT_LT(QFileInfo(live()).size(), before);
+    EXPECT_EQ(sampleRows(live()), m_rows);
+    EXPECT_EQ(integrityOf(live()), u"ok");
+    ASSERT_EQ(result.copies.size(), 2);
+    const QRegularExpression copyName(QStringLiteral("^kvx\\d{12}\\.mde$"));
+    for (const QString& copy : result.copies) {
+        EXPECT_EQ(QFileInfo(copy).absolutePath(), backups());
+        EXPECT_TRUE(copyName.match(QFileInfo(copy).fileName()).hasMatch()) << copy.toStdString();
+        EXPECT_EQ(sampleRows(copy), m_rows);
+    }
+    // The second copy is the compacted file; nothing temporary is left anywhere.
+    EXPECT_EQ(QFileInfo(result.copies.last()).size(), QFileInfo(live()).size());
+    QStringList expected = {QFileInfo(result.copies.first()).fileName(),
+                            QFileInfo(result.copies.last()).fileName()};
+    expected.removeDuplicates();
+    EXPECT_EQ(filesIn(backups()), expected);
+    EXPECT_EQ(filesIn(m_app.path()), QStringList{QStringLiteral("kvx.mde")});
+}
+
+TEST_F(CloseBackupTest, EmptyBackupPathWritesIntoTheWorkingFolder) {
+    CloseBackupResult result;
+    ASSERT_TRUE(RunCloseBackup(m_app.path(), QString(), result)) << result.error.toStdString();
+    for (const QString& copy : result.copies)
+        EXPECT_EQ(QFileInfo(copy).absolutePath(), m_app.path());
+}
+
+// A copy that cannot be written stops everything before the live file is touched.
+TEST_F(CloseBackupTest, UnusableBackupFolderLeavesTheLiveFileAlone) {
+    QFile blocker(m_app.file(QStringLiteral("a file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray bytes = liveBytes();
+    for (const QString& folder :
+         {backups() + QStringLiteral("/missing/"), blocker.fileName() + u'/'}) {
+        CloseBackupResult result;
+        EXPECT_FALSE(RunCloseBackup(m_app.path(), folder, result)) << folder.toStdString();
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_TRUE(result.copies.isEmpty());
+        EXPECT_FALSE(result.compacted);
+        EXPECT_EQ(liveBytes(), bytes);
+        EXPECT_FALSE(QFile::exists(m_app.file(QStringLiteral("kvxtemp.mde"))));
+    }
+}
+
+TEST_F(CloseBackupTest, NoDatabaseNoCopy) {
+    ASSERT_TRUE(QFile::remove(live()));
+    CloseBackupResult result;
+    EXPECT_FALSE(RunCloseBackup(m_app.path(), QString(), result));
+    EXPECT_TRUE(filesIn(m_app.path()).isEmpty()) << filesIn(m_app.path()).join(u' ').toStdString();
+}
+
+// A compacted file left by a run that was killed does not block the next one.
+TEST_F(CloseBackupTest, StaleCompactedFileIsReplaced) {
+    QFile stale(m_app.file(QStringLiteral("kvxtemp.mde")));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("half a file");
+    stale.close();
+    CloseBackupResult result;
+    ASSERT_TRUE(RunCloseBackup(m_app.path(), QString(), result)) << result.error.toStdString();
+    EXPECT_EQ(sampleRows(live()), m_rows);
+    EXPECT_FALSE(QFile::exists(stale.fileName()));
+}
+
+// Another program in the middle of a write: the copy holds what was committed, and the
+// compaction must not replace the file under it (its commit would be lost).
+TEST_F(CloseBackupTest, AnotherWriterKeepsItsChange) {
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(live().toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE; INSERT INTO T_SAMPLE VALUES (-1, 'late');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    CloseBackupResult result;
+    EXPECT_FALSE(RunCloseBackup(m_app.path(), QString(), result));
+    ASSERT_EQ(result.copies.size(), 1);
+    EXPECT_EQ(sampleRows(result.copies.first()), m_rows);
+    EXPECT_FALSE(result.compacted);
+
+    EXPECT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(writer);
+    EXPECT_EQ(test::queryFile(live(), QStringLiteral("SELECT NOTE FROM T_SAMPLE WHERE ID = -1")),
+              QStringList{QStringLiteral("late")});
+    EXPECT_FALSE(QFile::exists(m_app.file(QStringLiteral("kvxtemp.mde"))));
+}
+
+TEST_F(CloseBackupTest, RestoreBringsBackTheRowsOfThatMoment) {
+    CloseBackupResult result;
+    ASSERT_TRUE(RunCloseBackup(m_app.path(), QString(), result)) << result.error.toStdString();
+    ASSERT_TRUE(addSampleRows(live(), 10001, 50));
+    ASSERT_NE(sampleRows(live()), m_rows);
+
+    QString error;
+    ASSERT_TRUE(RestoreDatabaseFile(result.copies.first(), live(), error)) << error.toStdString();
+    EXPECT_EQ(sampleRows(live()), m_rows);
+    EXPECT_EQ(integrityOf(live()), u"ok");
+    EXPECT_FALSE(QFile::exists(live() + QStringLiteral(".part")));
+}
+
+TEST_F(CloseBackupTest, RestoreOfABrokenCopyLeavesTheLiveFile) {
+    const QString broken = m_app.file(QStringLiteral("kvx240101000000.mde"));
+    ASSERT_TRUE(QFile::copy(live(), broken));
+    {
+        // Damage a page in the middle of the table.
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write(QByteArray(8192, '\xA5'));
+    }
+    const QByteArray bytes = liveBytes();
+    const QString missing = m_app.file(QStringLiteral("kvx000000000000.mde"));
+    for (const QString& copy : {broken, missing}) {
+        QString error;
+        EXPECT_FALSE(RestoreDatabaseFile(copy, live(), error)) << copy.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(liveBytes(), bytes);
+        EXPECT_FALSE(QFile::exists(live() + QStringLiteral(".part")));
+    }
+}
+
+} // namespace
+} // namespace kvx
