@@ -4,18 +4,19 @@
 #include "forms/grid_helpers.h"
 #include "masters/master_grid_io.h"
 #include "masters/master_messages.h"
+#include "masters/master_queries.h"
 #include "masters/master_transaction.h"
 #include "messages/message_box.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/session_state.h"
 
 #include <QButtonGroup>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace kvx {
 
@@ -47,10 +48,6 @@ QList<GridColumn> chargeItemColumns() {
         columns.append({QStringLiteral("%1月").arg(month), CellType::checkBox(), 40});
     columns.append({QString(), CellType::comboBox(), 60});
     return columns;
-}
-
-QString now() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 
 } // namespace
@@ -256,7 +253,7 @@ void FR_MSTRIYOX::save() {
         return;
     }
     const QString kbn = currentKbn();
-    const QString stamp = now();
+    const QString stamp = CurrentStamp();
     MasterTransaction transaction;
     if (!transaction.begin())
         return;
@@ -264,26 +261,23 @@ void FR_MSTRIYOX::save() {
         const ChargeItemRow& row = rows.at(i);
         if (row.blank())
             continue;
-        std::unique_ptr<RecordSet> existing = openRecords(chargeItemCountSql(kbn, row.id));
-        if (!existing)
+        const std::optional<Variant> count =
+            QueryFirstValue(chargeItemCountSql(kbn, row.id), u"RECNUM");
+        if (!count)
             return;
-        const bool stored =
-            !existing->eof() && NullToDefault(existing->field(u"RECNUM")).toInt64() > 0;
         QString sql;
-        if (stored) {
+        if (NullToDefault(*count).toInt64() > 0) {
             sql = chargeItemUpdateSql(kbn, row, int(i + 1), stamp);
         } else {
             // Each insert is seen by the next MAX(ID) within the transaction.
-            std::unique_ptr<RecordSet> largest = openRecords(chargeItemMaxIdSql(kbn));
-            if (!largest)
+            const std::optional<Variant> maxId = QueryFirstValue(chargeItemMaxIdSql(kbn), u"MAXID");
+            if (!maxId)
                 return;
-            const QString maxId = largest->eof() ? QString() : fieldText(*largest, u"MAXID");
-            closeRecords(largest);
-            sql = chargeItemInsertSql(kbn, nextChargeItemId(maxId), row, int(i + 1), stamp);
+            sql = chargeItemInsertSql(kbn, nextChargeItemId(maxId->toString()), row, int(i + 1),
+                                      stamp);
         }
         if (!transaction.exec(sql))
             return;
-        closeRecords(existing);
     }
     if (!transaction.commit())
         return;
