@@ -25,7 +25,6 @@ namespace kvx {
 namespace {
 
 constexpr int kNameLength = 50; // HOLNAME
-constexpr int kLoadRows = 100;
 
 QString yearLiteral(int fiscalYear) {
     return ToSqlLiteral(Variant::fromLong(fiscalYear));
@@ -100,7 +99,6 @@ FR_HOLIDAYX::FR_HOLIDAYX(QWidget* parent) : FunctionKeyForm(parent) {
     CB_NENDOXXX->setCurrentIndex(-1);
     connect(CB_NENDOXXX, &QComboBox::currentIndexChanged, this, &FR_HOLIDAYX::yearChosen);
     SP_HOLIDAYX->hide();
-    m_edited = false;
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -150,14 +148,12 @@ void FR_HOLIDAYX::loadGrid(int fiscalYear) {
 
 void FR_HOLIDAYX::fillGrid(const QList<NationalHoliday>& days) {
     SP_HOLIDAYX->setMaxRows(0);
-    SP_HOLIDAYX->setMaxRows(std::max(kLoadRows, int(days.size())));
-    int row = 0;
-    for (const NationalHoliday& day : days) {
-        ++row;
+    SP_HOLIDAYX->setMaxRows(int(days.size())); // every holiday, however many
+    for (int row = 1; row <= days.size(); ++row) {
+        const NationalHoliday& day = days.at(row - 1);
         SetCellText(*SP_HOLIDAYX, Day, row, day.date.toString(QStringLiteral("MM/dd")));
         SetCellText(*SP_HOLIDAYX, Name, row, day.name);
     }
-    SP_HOLIDAYX->setMaxRows(row);
 }
 
 void FR_HOLIDAYX::addRow() {

@@ -22,7 +22,6 @@ namespace {
 constexpr int kNameLength = 10;
 constexpr int kSizeLength = 8;
 constexpr int kMemoLength = 30;
-constexpr int kLoadRows = 100;
 
 } // namespace
 
@@ -63,12 +62,9 @@ void FR_MSTROOMX::loadGrid() {
         openRecords(QStringLiteral("SELECT * FROM T_KVX_ROOM ORDER BY ID"));
     if (!records)
         return;
-    // Every room, however many.
-    SP_ROOMXXXX->setMaxRows(std::max(kLoadRows, records->recordCount()));
+    SP_ROOMXXXX->setMaxRows(records->recordCount()); // every room, however many
     static const char16_t* const fields[] = {u"ID", u"ROOMNAME", u"ROOMSIZE", u"USERNUM", u"MEMOX"};
-    int row = 0;
-    for (; !records->eof(); records->moveNext()) {
-        ++row;
+    for (int row = 1; !records->eof(); records->moveNext(), ++row) {
         for (int col = Id; col <= Memo; ++col) {
             // A room stored without capacity shows an empty cell, not 0.
             if (col != Capacity || !records->isNull(fields[col - 1]))
@@ -76,7 +72,6 @@ void FR_MSTROOMX::loadGrid() {
         }
     }
     closeRecords(records);
-    SP_ROOMXXXX->setMaxRows(row);
 }
 
 void FR_MSTROOMX::addRow() {

@@ -73,7 +73,6 @@ FR_MSTSYAIN::FR_MSTSYAIN(QWidget* parent) : FunctionKeyForm(parent) {
 
     CenterForm(*this);
     loadGrid();
-    m_edited = false;
     setWindowState(Qt::WindowMaximized);
 }
 
