@@ -288,7 +288,8 @@ void FR_MSTRIYOX::save() {
 
 void FR_MSTRIYOX::remove() {
     if (showMessage(QStringLiteral("選択したデータを削除します。よろしいですか。"),
-                    MsgButtons::OkCancel, MsgIcon::Exclamation) != MsgResult::Ok)
+                    MsgButtons::OkCancel, MsgIcon::Exclamation, SYSTEM_TITLE,
+                    kCancelPreselected) != MsgResult::Ok)
         return;
     const Grid& grid = *SP_RIYOXXXX;
     bool marked = false;

@@ -170,7 +170,7 @@ void FR_HOLIDAYX::deleteRow() {
     if (m_year == 0 || row < 1 || row > SP_HOLIDAYX->MaxRows())
         return;
     if (showMessage(QStringLiteral("編集中の行を削除してもよろしいですか？"), MsgButtons::OkCancel,
-                    MsgIcon::Information) != MsgResult::Ok)
+                    MsgIcon::Information, SYSTEM_TITLE, kCancelPreselected) != MsgResult::Ok)
         return;
     DeleteGridRow(*SP_HOLIDAYX, row, 1);
     m_edited = true; // the row goes from the table only with the next save

@@ -86,7 +86,8 @@ void FR_MSTROOMX::deleteRow() {
     if (row < 1 || row > SP_ROOMXXXX->MaxRows())
         return;
     if (showMessage(QString::number(row) + QStringLiteral("行目を削除してもよろしいですか？"),
-                    MsgButtons::OkCancel) != MsgResult::Ok) {
+                    MsgButtons::OkCancel, MsgIcon::None, SYSTEM_TITLE,
+                    kCancelPreselected) != MsgResult::Ok) {
         SP_ROOMXXXX->setFocus();
         return;
     }

@@ -175,7 +175,7 @@ bool FR_MSTSYAIN::save(bool tellSuccess) {
 
 void FR_MSTSYAIN::deleteMarked() {
     if (showMessage(QStringLiteral("選択データを削除してもよろしいですか"), MsgButtons::OkCancel,
-                    MsgIcon::Information) != MsgResult::Ok)
+                    MsgIcon::Information, SYSTEM_TITLE, kCancelPreselected) != MsgResult::Ok)
         return;
     MasterTransaction transaction;
     if (!transaction.begin())

@@ -17,8 +17,9 @@ TestDatabase::TestDatabase(bool seed) {
     G_DB->PL_CONSTRXX(ConnectStringForFile(file));
     EXPECT_TRUE(G_DB->GF_ADOOPENX());
     EXPECT_TRUE(CreateSchema(*G_DB));
-    if (seed)
+    if (seed) {
         EXPECT_TRUE(SeedStartingMasters(*G_DB));
+    }
 }
 
 TestDatabase::~TestDatabase() {

@@ -29,8 +29,9 @@ MsgResult writeMessageToStderr(const MessageRequest& request) {
     return MsgResult::Ok;
 }
 
-MsgResult showMessage(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
-    const MessageRequest request{text, buttons, icon, title};
+MsgResult showMessage(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                      int defaultButton) {
+    const MessageRequest request{text, buttons, icon, title, defaultButton};
     const MessageHandler& handler = currentHandler();
     return handler ? handler(request) : writeMessageToStderr(request);
 }

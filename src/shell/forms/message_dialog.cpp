@@ -62,7 +62,7 @@ MsgResult showMessageBox(const MessageRequest& request) {
     QList<QPushButton*> buttons;
     for (const ButtonSpec& choice : specs)
         buttons.append(box.addButton(QString::fromUtf16(choice.text), choice.role));
-    box.setDefaultButton(buttons.first());
+    box.setDefaultButton(buttons.value(request.defaultButton, buttons.first()));
     box.setEscapeButton(buttons.last());
     box.exec();
 

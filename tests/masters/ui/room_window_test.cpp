@@ -124,6 +124,7 @@ TEST_F(RoomWindow, F3DeletesAStoredRoomAtOnce) {
     messages.answer(MsgResult::Cancel);
     press(Qt::Key_F3);
     EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("2行目を削除してもよろしいですか？")}));
+    EXPECT_EQ(messages.shown()[0].defaultButton, kCancelPreselected) << "Enter must not delete";
     EXPECT_EQ(rooms().size(), 3);
     EXPECT_EQ(grid->MaxRows(), 3);
 

@@ -68,6 +68,7 @@ TEST_F(MessageDialogTest, EnterTakesTheFirstButtonAndEscapeTheLast) {
         MsgButtons buttons;
         Qt::Key key;
         MsgResult expected;
+        int defaultButton = 0;
     } cases[] = {
         {MsgButtons::Ok, Qt::Key_Return, MsgResult::Ok},
         {MsgButtons::Ok, Qt::Key_Escape, MsgResult::Ok},
@@ -76,6 +77,8 @@ TEST_F(MessageDialogTest, EnterTakesTheFirstButtonAndEscapeTheLast) {
         {MsgButtons::YesNo, Qt::Key_Return, MsgResult::Yes},
         {MsgButtons::YesNo, Qt::Key_Escape, MsgResult::No},
         {MsgButtons::YesNoCancel, Qt::Key_Escape, MsgResult::Cancel},
+        // A delete question with Cancel preselected: Enter does not delete.
+        {MsgButtons::OkCancel, Qt::Key_Return, MsgResult::Cancel, 1},
     };
     for (const auto& c : cases) {
         whenShown([key = c.key](QMessageBox& box) {
@@ -83,7 +86,7 @@ TEST_F(MessageDialogTest, EnterTakesTheFirstButtonAndEscapeTheLast) {
             QApplication::sendEvent(&box, &press);
         });
         EXPECT_EQ(showMessage(QStringLiteral("確認"), c.buttons, MsgIcon::Exclamation,
-                              QStringLiteral("題")),
+                              QStringLiteral("題"), c.defaultButton),
                   c.expected)
             << int(c.buttons) << " " << c.key;
     }
