@@ -155,8 +155,13 @@ void FR_MAINMENU::disableWork() {
 }
 
 void FR_MAINMENU::openRestore() {
-    FR_DATAMNTX window(m_ownsDatabase, this);
-    if (showModal(window) == FR_DATAMNTX::Restored) {
+    int result = QDialog::Rejected;
+    {
+        // The window opens the session again at the latest when it goes.
+        FR_DATAMNTX window(m_ownsDatabase, this);
+        result = showModal(window);
+    }
+    if (result == FR_DATAMNTX::Restored) {
         m_restored = true;
         close();
         return;

@@ -158,16 +158,21 @@ TEST_F(StartupTest, F12AndTheExitButtonCloseTheMenu) {
     EXPECT_FALSE(menu.isVisible());
 }
 
-// A second copy must end before it touches the database: no restore, no close sequence.
-TEST_F(StartupTest, SecondMenuInTheSameFolderEndsAtOnce) {
+// A second copy stays open with restore and exit only and never connects: the database
+// belongs to the first.
+TEST_F(StartupTest, SecondMenuInTheSameFolderDoesNotConnect) {
     createDatabase();
     FR_MAINMENU first;
     ASSERT_TRUE(first.load());
     m_messages.clear();
 
     FR_MAINMENU second;
-    EXPECT_FALSE(second.load());
+    EXPECT_TRUE(second.load());
+    EXPECT_FALSE(second.ownsDatabase());
     EXPECT_TRUE(m_messages.shown().isEmpty());
+    ASSERT_TRUE(G_DB);
+    EXPECT_FALSE(G_DB->connection());
+    EXPECT_EQ(SystemSettings.ConnectString, m_app.connectString());
 }
 
 } // namespace

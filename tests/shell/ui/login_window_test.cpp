@@ -1,0 +1,158 @@
+// The login: the database check with its literal rules, and the window as a clerk uses it
+// (Enter, Esc, retries, the selection on focus).
+#include "shell/login_window.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+#include "zulcom/session_state.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kvx {
+namespace {
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_db.exec(
+            QStringLiteral("INSERT INTO T_KVX_SYAIN (NAME, KNAME, KENGEN, PASSWORD) VALUES "
+                           "('Sato', '佐藤 花子', 0, 'Pass1'), ('O''Neil', 'オニール', 0, 'x y'), "
+                           "('nokname', Null, 0, 'pw')")));
+        G_LOGINOK = false;
+        G_LOGINID.clear();
+        G_LOGINNAME.clear();
+    }
+    static QLineEdit* edit(QWidget& w, const char16_t* name) {
+        return w.findChild<QLineEdit*>(QString::fromUtf16(name));
+    }
+    static void type(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    test::TestDatabase m_db;
+    test::ScriptedMessages m_messages;
+};
+
+TEST_F(LoginTest, CheckLoginCases) {
+    const struct {
+        const char16_t* id;
+        const char16_t* password;
+        bool ok;
+        const char16_t* loginId;
+        const char16_t* loginName;
+    } cases[] = {
+        {u"Sato", u"Pass1", true, u"Sato", u"佐藤 花子"},
+        {u"Sato ", u" Pass1", true, u"Sato", u"佐藤 花子"}, // blanks around are not part of it
+        {u"SATO", u"pass1", true, u"Sato", u"佐藤 花子"},   // letter case does not count
+        {u"O'Neil", u"x y", true, u"O'Neil", u"オニール"},
+        {u"nokname", u"pw", true, u"nokname", u""},
+        {u"Sato", u"Pass2", false, nullptr, nullptr},
+        {u"Sato' OR 'a'='a", u"' OR 'a'='a", false, nullptr, nullptr},
+        {u"", u"", false, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString id = QString::fromUtf16(c.id);
+        G_LOGINID = QStringLiteral("before");
+        EXPECT_EQ(CheckLogin(id, QString::fromUtf16(c.password)), c.ok) << id.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(G_LOGINID, QString::fromUtf16(c.loginId));
+            EXPECT_EQ(G_LOGINNAME, QString::fromUtf16(c.loginName));
+        } else {
+            EXPECT_EQ(G_LOGINID, u"before") << id.toStdString();
+        }
+    }
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+}
+
+TEST_F(LoginTest, EmptyEntriesMatchOnlyARowWithEmptyTexts) {
+    ASSERT_TRUE(m_db.exec(QStringLiteral(
+        "INSERT INTO T_KVX_SYAIN (NAME, KNAME, KENGEN, PASSWORD) VALUES ('', '空', 0, '')")));
+    EXPECT_TRUE(CheckLogin(QString(), QStringLiteral("  ")));
+    EXPECT_EQ(G_LOGINNAME, u"空");
+}
+
+TEST_F(LoginTest, WindowRetriesUntilRightThenCloses) {
+    FR_LOGINXXX window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(window.windowTitle(), SYSTEM_TITLE + QStringLiteral("　ログオン"));
+    QLineEdit* id = edit(window, u"TX_USERIDXX");
+    QLineEdit* password = edit(window, u"TX_PASSWORD");
+    ASSERT_TRUE(id && password);
+    EXPECT_TRUE(id->text().isEmpty());
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        type(id, QStringLiteral("sato"));
+        type(password, QStringLiteral("wrong"));
+        QTest::keyClick(password, Qt::Key_Return);
+        ASSERT_EQ(m_messages.shown().size(), attempt + 1);
+        const MessageRequest& last = m_messages.shown().last();
+        EXPECT_EQ(last.text, u"ユーザーIDまたはパスワードに誤りがあります。");
+        EXPECT_EQ(last.icon, MsgIcon::Critical);
+        EXPECT_EQ(last.title, SYSTEM_TITLE);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(G_LOGINOK);
+        // The entries stay; the ID is selected so that typing replaces it.
+        EXPECT_EQ(QApplication::focusWidget(), id);
+        EXPECT_EQ(id->selectedText(), u"sato");
+        EXPECT_EQ(password->text(), u"wrong");
+    }
+    type(password, QStringLiteral("PASS1"));
+    // Enter is the window's key even on the cancel button.
+    window.findChild<QPushButton*>(QStringLiteral("BT_CANCELXX"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_TRUE(G_LOGINOK);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(G_LOGINID, u"Sato");
+    EXPECT_EQ(G_LOGINNAME, u"佐藤 花子");
+    EXPECT_EQ(m_messages.shown().size(), 3);
+}
+
+TEST_F(LoginTest, EscCancelButtonAndCloseBoxLeaveLoginFalse) {
+    const std::function<void(FR_LOGINXXX&)> ways[] = {
+        [](FR_LOGINXXX& w) { QTest::keyClick(edit(w, u"TX_PASSWORD"), Qt::Key_Escape); },
+        [](FR_LOGINXXX& w) { w.findChild<QPushButton*>(QStringLiteral("BT_CANCELXX"))->click(); },
+        [](FR_LOGINXXX& w) { w.close(); },
+    };
+    for (const auto& cancel : ways) {
+        G_LOGINOK = true;
+        FR_LOGINXXX window;
+        window.show();
+        type(edit(window, u"TX_USERIDXX"), QStringLiteral("Sato"));
+        type(edit(window, u"TX_PASSWORD"), QStringLiteral("Pass1"));
+        cancel(window);
+        EXPECT_FALSE(G_LOGINOK);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+}
+
+TEST_F(LoginTest, FocusSelectsTheWholeEntry) {
+    FR_LOGINXXX window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QLineEdit* id = edit(window, u"TX_USERIDXX");
+    QLineEdit* password = edit(window, u"TX_PASSWORD");
+    id->setText(QStringLiteral("Sato"));
+    password->setText(QStringLiteral("abc"));
+    id->setFocus();
+    id->deselect();
+    QTest::keyClick(id, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), password);
+    EXPECT_EQ(password->selectedText(), u"abc");
+    password->setCursorPosition(1);
+    id->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(id->selectedText(), u"Sato");
+}
+
+} // namespace
+} // namespace kvx

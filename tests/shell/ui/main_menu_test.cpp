@@ -1,0 +1,358 @@
+// The main menu's load (login, upgrades), its buttons and sub-menus, its clock and layout,
+// and what its close leaves in the folders: copies when it owns the database, nothing when
+// the login was cancelled, another copy runs, or a copy was just restored.
+#include "forms/form_layout.h"
+#include "shell/core/sample_database.h"
+#include "shell/main_menu.h"
+#include "shell/master_menu.h"
+#include "shell/print_menu.h"
+#include "shell/ui/shell_fixture.h"
+#include "zulcom/session_state.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace kvx {
+namespace {
+
+QPushButton* button(QWidget& window, const QString& prefix, int index) {
+    return window.findChild<QPushButton*>(prefix + QStringLiteral("_%1").arg(index));
+}
+
+QLabel* label(QWidget& window, const char16_t* name) {
+    return window.findChild<QLabel*>(QString::fromUtf16(name));
+}
+
+QStringList staffNames(const QString& database) {
+    return test::queryFile(database, QStringLiteral("SELECT NAME FROM T_KVX_SYAIN ORDER BY NAME"));
+}
+
+class MainMenuTest : public test::ShellWindowTest {
+protected:
+    void SetUp() override {
+        ShellWindowTest::SetUp();
+        ASSERT_TRUE(m_db.exec(
+            QStringLiteral("INSERT INTO T_KVX_SYAIN (NAME, KNAME, KENGEN, PASSWORD) VALUES "
+                           "('Sato', '佐藤 花子', 0, 'Pass1')")));
+        writeIni(QStringLiteral("[SYSTEM]\nNINSYO=0\nBACKUP_PATH=%1\n").arg(backups()));
+    }
+    QPushButton* menuButton(FR_MAINMENU& menu, int index) {
+        return button(menu, QStringLiteral("BT_MENUITEM"), index);
+    }
+};
+
+// A login script: each entry is typed and OK pressed; an empty entry cancels.
+int runLogin(QDialog& login, const QList<QPair<QString, QString>>& entries) {
+    for (const auto& [id, password] : entries) {
+        if (id.isEmpty()) {
+            login.findChild<QPushButton*>(QStringLiteral("BT_CANCELXX"))->click();
+            break;
+        }
+        login.findChild<QLineEdit*>(QStringLiteral("TX_USERIDXX"))->setText(id);
+        login.findChild<QLineEdit*>(QStringLiteral("TX_PASSWORD"))->setText(password);
+        login.findChild<QPushButton*>(QStringLiteral("BT_OKXXXXXX"))->click();
+        if (login.result() == QDialog::Accepted)
+            break;
+    }
+    return login.result();
+}
+
+TEST_F(MainMenuTest, LoginComesFirstWhenNinsyoIsOne) {
+    writeIni(QStringLiteral("[SYSTEM]\nNINSYO=1\nBACKUP_PATH=%1\n").arg(backups()));
+    QStringList opened;
+    test::ModalScript script([&](QDialog& dialog) {
+        opened << dialog.objectName();
+        return runLogin(dialog, {{QStringLiteral("sato"), QStringLiteral("bad")},
+                                 {QStringLiteral("sato"), QStringLiteral("pass1")}});
+    });
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+    EXPECT_EQ(opened, QStringList{QStringLiteral("FR_LOGINXXX")});
+    EXPECT_EQ(m_messages.texts(),
+              QStringList{QStringLiteral("ユーザーIDまたはパスワードに誤りがあります。")});
+    EXPECT_FALSE(label(menu, u"LB_LOGINUSR")->isHidden());
+    EXPECT_FALSE(label(menu, u"LB_LOGINTTL")->isHidden());
+    EXPECT_EQ(label(menu, u"LB_LOGINTTL")->text(), u"ログインユーザー");
+    EXPECT_EQ(label(menu, u"LB_LOGINUSR")->text(), u"佐藤 花子");
+}
+
+TEST_F(MainMenuTest, CancelledLoginEndsWithoutAnyCopy) {
+    writeIni(QStringLiteral("[SYSTEM]\nNINSYO=1\nBACKUP_PATH=\n"));
+    test::ModalScript script([](QDialog& dialog) { return runLogin(dialog, {{}}); });
+    {
+        FR_MAINMENU menu;
+        EXPECT_FALSE(menu.load());
+    }
+    EXPECT_TRUE(copiesIn(app()).isEmpty());
+    EXPECT_TRUE(copiesIn(backups()).isEmpty());
+    EXPECT_FALSE(QFile::exists(app() + QStringLiteral("kvxtemp.mde")));
+}
+
+TEST_F(MainMenuTest, OnlyNinsyoExactlyOneAsksForTheLogin) {
+    for (const QString& value : {QStringLiteral("\"1 \""), QStringLiteral("0"), QString()}) {
+        writeIni(QStringLiteral("[SYSTEM]\nNINSYO=") + value + u'\n');
+        QStringList opened;
+        test::ModalScript script([&](QDialog& dialog) {
+            opened << dialog.objectName();
+            return int(QDialog::Rejected);
+        });
+        FR_MAINMENU menu;
+        ASSERT_TRUE(menu.load());
+        EXPECT_TRUE(opened.isEmpty()) << value.toStdString();
+        EXPECT_TRUE(label(menu, u"LB_LOGINUSR")->isHidden());
+        EXPECT_TRUE(label(menu, u"LB_LOGINTTL")->isHidden());
+    }
+}
+
+TEST_F(MainMenuTest, CloseCopiesIntoTheWorkingFolderWhenNoBackupFolderIsSet) {
+    writeIni(QStringLiteral("[SYSTEM]\nBACKUP_PATH=\n"));
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+    menu.show();
+    ASSERT_TRUE(m_db.exec(QStringLiteral(
+        "INSERT INTO T_KVX_SYAIN (NAME, KNAME, KENGEN, PASSWORD) VALUES ('Ito', '伊藤', 0, 'p')")));
+    QTest::keyClick(menuButton(menu, 0), Qt::Key_F12);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_FALSE(G_DB);
+
+    const QStringList copies = copiesIn(app());
+    ASSERT_FALSE(copies.isEmpty());
+    EXPECT_LE(copies.size(), 2);
+    for (const QString& copy : copies)
+        EXPECT_EQ(staffNames(app() + copy), (QStringList{u"Ito"_qs, u"Sato"_qs}));
+    EXPECT_EQ(staffNames(live()), (QStringList{u"Ito"_qs, u"Sato"_qs}));
+    EXPECT_TRUE(copiesIn(backups()).isEmpty());
+    EXPECT_FALSE(QFile::exists(app() + QStringLiteral("kvxtemp.mde")));
+}
+
+TEST_F(MainMenuTest, StartUpgradesRunAtLoad) {
+    // A database as first delivered: no CHILD column, no rooms table.
+    G_DB.reset();
+    ASSERT_TRUE(QFile::remove(live()));
+    ASSERT_TRUE(test::execOnFile(
+        live(), QStringLiteral("CREATE TABLE T_KVX_KOMOKU (KBN TEXT, ID TEXT); "
+                               "CREATE TABLE T_KVX_SYAIN (NAME TEXT, KNAME TEXT, PASSWORD TEXT)")));
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(m_db.rows(QStringLiteral("SELECT count(*) FROM T_KVX_ROOM")), QStringList{u"0"_qs});
+    EXPECT_EQ(m_db.rows(QStringLiteral("SELECT count(CHILD) FROM T_KVX_KOMOKU")),
+              QStringList{u"0"_qs});
+}
+
+// A second copy in the folder: the first one is brought forward; this one offers restore
+// and exit only, may not restore, and leaves no copies when it closes.
+TEST_F(MainMenuTest, SecondCopyOffersRestoreAndExitOnly) {
+    ASSERT_TRUE(QFile::copy(live(), backups() + QStringLiteral("kvx240101000000.mde")));
+    FR_MAINMENU first;
+    ASSERT_TRUE(first.load());
+    ASSERT_TRUE(first.ownsDatabase());
+
+    FR_MAINMENU second;
+    ASSERT_TRUE(second.load());
+    EXPECT_FALSE(second.ownsDatabase());
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(menuButton(second, i)->isEnabled(), i >= 4) << i;
+    EXPECT_TRUE(label(second, u"LB_LOGINUSR")->isHidden());
+
+    {
+        test::ModalScript script([](QDialog& restore) {
+            restore.findChild<QListWidget*>(QStringLiteral("LS_DATALIST"))->setCurrentRow(0);
+            button(restore, QStringLiteral("BT_FUNCXXXX"), 0)->click();
+            button(restore, QStringLiteral("BT_FUNCXXXX"), 11)->click();
+            return restore.result();
+        });
+        menuButton(second, 4)->click();
+    }
+    EXPECT_EQ(m_messages.texts(),
+              QStringList{QStringLiteral("他の端末またはプログラムでシステムが起動中のため、"
+                                         "データを復元できません。")});
+    second.show();
+    second.close();
+    EXPECT_EQ(copiesIn(backups()), QStringList{QStringLiteral("kvx240101000000.mde")});
+
+    first.show();
+    first.close();
+    EXPECT_GT(copiesIn(backups()).size(), 1);
+}
+
+TEST_F(MainMenuTest, RestoreEndsTheProgramWithoutTheCloseSequence) {
+    const QString copy = backups() + QStringLiteral("kvx240101000000.mde");
+    ASSERT_TRUE(QFile::copy(live(), copy));
+    ASSERT_TRUE(m_db.exec(QStringLiteral("DELETE FROM T_KVX_SYAIN")));
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+    menu.show();
+    test::ModalScript script([](QDialog& restore) {
+        restore.findChild<QListWidget*>(QStringLiteral("LS_DATALIST"))->setCurrentRow(0);
+        button(restore, QStringLiteral("BT_FUNCXXXX"), 0)->click();
+        return restore.result();
+    });
+    menuButton(menu, 4)->click();
+
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(m_messages.texts(),
+              QStringList{QStringLiteral(
+                  "データの復元が終了しました。本システムを起動しなおしてください。")});
+    EXPECT_EQ(copiesIn(backups()), QStringList{QStringLiteral("kvx240101000000.mde")});
+    EXPECT_TRUE(copiesIn(app()).isEmpty());
+    EXPECT_EQ(staffNames(live()), QStringList{u"Sato"_qs});
+}
+
+TEST_F(MainMenuTest, RestoreWindowClosedWithoutRestoreLeavesTheMenuWorking) {
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+    test::ModalScript script([](QDialog& restore) {
+        EXPECT_FALSE(G_DB->connection()); // released while the window is open
+        QTest::keyClick(&restore, Qt::Key_F12);
+        return restore.result();
+    });
+    menuButton(menu, 4)->click();
+    ASSERT_TRUE(G_DB && G_DB->connection());
+    EXPECT_EQ(m_db.rows(QStringLiteral("SELECT NAME FROM T_KVX_SYAIN")), QStringList{u"Sato"_qs});
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(menuButton(menu, i)->isEnabled()) << i;
+}
+
+TEST_F(MainMenuTest, ButtonsOpenTheirWindows) {
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+    QStringList opened;
+    test::ModalScript script([&](QDialog& dialog) {
+        opened << dialog.objectName();
+        return int(QDialog::Rejected);
+    });
+    for (int i = 0; i < 5; ++i)
+        menuButton(menu, i)->click();
+    EXPECT_EQ(opened, (QStringList{u"FR_DMPRINTX"_qs, u"FR_MSTMNTXX"_qs, u"FR_DATAMNTX"_qs}));
+
+    opened.clear();
+    FR_MSTMNTXX masters;
+    for (int i = 0; i < 7; ++i)
+        button(masters, QStringLiteral("BT_MENUXXXX"), i)->click();
+    EXPECT_EQ(opened, (QStringList{u"FR_MSTRIYOX"_qs, u"FR_MSTENVXX"_qs, u"FR_SOKYAKUX"_qs}));
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
+}
+
+TEST_F(MainMenuTest, SubMenusShowTheirButtonsAndCloseWithF12) {
+    FR_DMPRINTX print;
+    FR_MSTMNTXX masters;
+    const struct {
+        QDialog* menu;
+        const char16_t* caption;
+        QStringList buttons;
+    } menus[] = {
+        {&print,
+         u"帳票印刷メニュー",
+         {u"DM印刷"_qs, u"日次売上集計表印刷"_qs, u"売上集計表印刷（期間指定）"_qs, QString(),
+          QString(), u"前画面に戻る"_qs}},
+        {&masters,
+         u"マスタ保守メニュー",
+         {u"利用者マスタ"_qs, u"利用項目マスタ"_qs, u"動作環境設定マスタ"_qs, u"部屋マスタ"_qs,
+          u"入湯税設定マスタ"_qs, u"祝日マスタ"_qs, u"従業員マスタ"_qs, u"前画面に戻る"_qs}},
+    };
+    QStringList opened;
+    test::ModalScript script([&](QDialog& dialog) {
+        opened << dialog.objectName();
+        return int(QDialog::Rejected);
+    });
+    for (const auto& m : menus) {
+        EXPECT_EQ(m.menu->windowTitle(), QString::fromUtf16(m.caption));
+        QStringList captions;
+        for (int i = 0; i < m.buttons.size(); ++i)
+            captions << button(*m.menu, QStringLiteral("BT_MENUXXXX"), i)->text();
+        EXPECT_EQ(captions, m.buttons);
+        EXPECT_EQ(button(*m.menu, QStringLiteral("BT_MENUXXXX"), int(m.buttons.size())), nullptr);
+
+        m.menu->show();
+        QTest::keyClick(m.menu, Qt::Key_Escape);
+        EXPECT_TRUE(m.menu->isVisible());
+        QTest::keyClick(button(*m.menu, QStringLiteral("BT_MENUXXXX"), 0), Qt::Key_F12);
+        EXPECT_FALSE(m.menu->isVisible());
+        m.menu->show();
+        button(*m.menu, QStringLiteral("BT_MENUXXXX"), int(m.buttons.size()) - 1)->click();
+        EXPECT_FALSE(m.menu->isVisible());
+    }
+    // The blank buttons of the print menu do nothing.
+    print.show();
+    button(print, QStringLiteral("BT_MENUXXXX"), 3)->click();
+    button(print, QStringLiteral("BT_MENUXXXX"), 4)->click();
+    EXPECT_TRUE(print.isVisible());
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
+}
+
+// F12 on the print menu returns to the main menu, which stays.
+TEST_F(MainMenuTest, F12OnThePrintMenuReturnsToTheMainMenu) {
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+    menu.show();
+    bool closedByF12 = false;
+    test::ModalScript script([&](QDialog& print) {
+        print.show();
+        QTest::keyClick(&print, Qt::Key_F12);
+        closedByF12 = !print.isVisible();
+        return print.result();
+    });
+    menuButton(menu, 2)->click();
+    EXPECT_TRUE(closedByF12);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(copiesIn(backups()).isEmpty());
+}
+
+TEST_F(MainMenuTest, ClockShowsTheTimeEverySecond) {
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+    auto* timer = menu.findChild<QTimer*>(QStringLiteral("TM_MENUXXXX"));
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_LE(timer->interval(), 1000);
+    QLabel* clock = label(menu, u"LB_SYSDATEX");
+    const QRegularExpression format(
+        QStringLiteral("^\\d{4}年\\d{2}月\\d{2}日 \\d{2}時\\d{2}分\\d{2}秒$"));
+    const QString first = clock->text();
+    EXPECT_TRUE(format.match(first).hasMatch()) << first.toStdString();
+    const QDeadlineTimer deadline(3000);
+    while (clock->text() == first && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_NE(clock->text(), first);
+    EXPECT_TRUE(format.match(clock->text()).hasMatch());
+}
+
+TEST_F(MainMenuTest, LayoutFollowsTheWidthAndSurvivesANarrowWindow) {
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+    menu.showNormal();
+    menu.resize(1200, 800);
+    QApplication::processEvents();
+    const int w = menu.frameGeometry().width() * kTwipsPerPixel;
+    QLabel* clock = label(menu, u"LB_SYSDATEX");
+    const int twip = kTwipsPerPixel;
+    EXPECT_NEAR(clock->x() * twip, w - clock->width() * twip - 1000, twip);
+    EXPECT_NEAR(label(menu, u"LB_SYSTITLE")->width() * twip, w - 1000, twip);
+    for (int i = 0; i < 6; ++i) {
+        QPushButton* b = menuButton(menu, i);
+        EXPECT_NEAR(b->x() * twip, (w - b->width() * twip - 800) / 2, twip) << i;
+    }
+
+    const int buttonLeft = menuButton(menu, 0)->x();
+    menu.resize(40, 30);
+    QApplication::processEvents();
+    EXPECT_EQ(menuButton(menu, 0)->x(), buttonLeft);
+    EXPECT_GE(clock->x(), 0);
+    menu.showMinimized();
+    QApplication::processEvents();
+    menu.showMaximized();
+    QApplication::processEvents();
+    EXPECT_GE(menuButton(menu, 0)->x(), 0);
+}
+
+} // namespace
+} // namespace kvx

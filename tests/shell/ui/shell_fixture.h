@@ -1,0 +1,56 @@
+// A fresh application folder with kvx.mde (G_DB open on it) and MIRALDOS.INI, for tests of
+// the menus and the restore window; and a scoped taker-over of the modal windows.
+#pragma once
+
+#include "forms/modal.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+#include "zulcom/app_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace kvx::test {
+
+// Acts in every modal window opened while it lives, instead of a user.
+class ModalScript {
+public:
+    explicit ModalScript(ModalHandler handler) : m_previous(setModalHandler(std::move(handler))) {}
+    ~ModalScript() { setModalHandler(std::move(m_previous)); }
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+private:
+    ModalHandler m_previous;
+};
+
+class ShellWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setAppFolder(m_db.dir().path());
+        ASSERT_TRUE(QDir().mkpath(backups()));
+    }
+
+    QString app() const { return m_db.dir().path() + u'/'; }
+    QString live() const { return app() + QStringLiteral("kvx.mde"); }
+    QString backups() const { return app() + QStringLiteral("bk/"); }
+
+    void writeIni(const QString& text) const {
+        QFile file(app() + QStringLiteral("MIRALDOS.INI"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+    // The backup copies ("kvx" + 12 digits + ".mde") in a folder.
+    static QStringList copiesIn(const QString& folder) {
+        static const QRegularExpression name(QStringLiteral("^kvx\\d{12}\\.mde$"));
+        return QDir(folder).entryList(QDir::Files, QDir::Name).filter(name);
+    }
+
+    TestDatabase m_db;
+    ScriptedMessages m_messages;
+};
+
+} // namespace kvx::test
