@@ -123,6 +123,8 @@ bool copyBytes(int in, int out, off_t size) {
             continue;
         if (n <= 0)
             break;
+        // Start writing this part to disk now, so the sync at the end has little left to wait for.
+        ::sync_file_range(out, done, n, SYNC_FILE_RANGE_WRITE);
         done += n;
     }
     if (done == size)
