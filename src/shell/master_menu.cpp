@@ -2,6 +2,10 @@
 
 #include "masters/charge_item_window.h"
 #include "masters/environment_window.h"
+#include "masters/holiday_window.h"
+#include "masters/inn_profile_window.h"
+#include "masters/room_window.h"
+#include "masters/staff_window.h"
 #include "masters/usage_class_window.h"
 #include "menu_buttons.h"
 
@@ -16,12 +20,15 @@ FR_MSTMNTXX::FR_MSTMNTXX(QWidget* parent)
                QStringLiteral("入湯税設定マスタ"), QStringLiteral("祝日マスタ"),
                QStringLiteral("従業員マスタ"), QStringLiteral("前画面に戻る")},
               parent) {
-    connect(menuButton(1), &QPushButton::clicked, this,
-            [this] { openMenuWindow<FR_MSTRIYOX>(this); });
-    connect(menuButton(2), &QPushButton::clicked, this,
-            [this] { openMenuWindow<FR_MSTENVXX>(this); });
-    connect(menuButton(4), &QPushButton::clicked, this,
-            [this] { openMenuWindow<FR_SOKYAKUX>(this); });
+    // In the order of the buttons; the last button closes the menu.
+    void (*const windows[])(QWidget*) = {
+        openMenuWindow<FR_RIYOMNTX>, openMenuWindow<FR_MSTRIYOX>, openMenuWindow<FR_MSTENVXX>,
+        openMenuWindow<FR_MSTROOMX>, openMenuWindow<FR_SOKYAKUX>, openMenuWindow<FR_HOLIDAYX>,
+        openMenuWindow<FR_MSTSYAIN>,
+    };
+    for (int i = 0; i < int(std::size(windows)); ++i)
+        connect(menuButton(i), &QPushButton::clicked, this,
+                [this, open = windows[i]] { open(this); });
 }
 
 } // namespace kvx

@@ -238,7 +238,9 @@ TEST_F(MainMenuTest, ButtonsOpenTheirWindows) {
     FR_MSTMNTXX masters;
     for (int i = 0; i < 7; ++i)
         button(masters, QStringLiteral("BT_MENUXXXX"), i)->click();
-    EXPECT_EQ(opened, (QStringList{u"FR_MSTRIYOX"_qs, u"FR_MSTENVXX"_qs, u"FR_SOKYAKUX"_qs}));
+    EXPECT_EQ(opened, (QStringList{u"FR_RIYOMNTX"_qs, u"FR_MSTRIYOX"_qs, u"FR_MSTENVXX"_qs,
+                                   u"FR_MSTROOMX"_qs, u"FR_SOKYAKUX"_qs, u"FR_HOLIDAYX"_qs,
+                                   u"FR_MSTSYAIN"_qs}));
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
 }
 
