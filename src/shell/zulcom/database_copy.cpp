@@ -2,6 +2,7 @@
 
 #include "zulcom/fault_point.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -237,6 +238,29 @@ void settleJournal(const QString& database) {
         QFile::remove(sidecar);
 }
 
+// Whether a process other than this one holds the file open (as far as /proc shows the
+// processes of this user).
+bool openedElsewhere(const QString& path) {
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return false;
+    const QString self = QString::number(::getpid());
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid == self || !pid.front().isDigit())
+            continue;
+        const QString fds = QStringLiteral("/proc/") + pid + QStringLiteral("/fd");
+        for (const QString& fd :
+             QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat open {};
+            if (::stat(QFile::encodeName(fds + u'/' + fd).constData(), &open) == 0 &&
+                open.st_dev == file.st_dev && open.st_ino == file.st_ino)
+                return true;
+        }
+    }
+    return false;
+}
+
 int killWhenFaultAsked(void*) {
     FaultPoint("compacting");
     return 0;
@@ -318,6 +342,11 @@ bool CompactDatabaseFile(const QString& database, const QString& compacted, QStr
     if (ok && after != before) {
         error = QStringLiteral("another program changed the database during the compaction (") +
                 database + u')';
+        ok = false;
+    }
+    // A program that merely keeps the file open would go on writing into the replaced file.
+    if (ok && openedElsewhere(database)) {
+        error = QStringLiteral("another program has the database open (") + database + u')';
         ok = false;
     }
     if (ok) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -156,6 +157,25 @@ TEST_F(CloseBackupTest, AnotherWriterKeepsItsChange) {
     EXPECT_EQ(test::queryFile(live(), QStringLiteral("SELECT NOTE FROM T_SAMPLE WHERE ID = -1")),
               QStringList{QStringLiteral("late")});
     EXPECT_FALSE(QFile::exists(m_app.file(QStringLiteral("kvxtemp.mde"))));
+}
+
+// A program that only keeps the file open (an idle SQL console, say) would write its next
+// change into a replaced file: the file stays as it is.
+TEST_F(CloseBackupTest, FileOpenInAnotherProgramIsNotReplaced) {
+    QProcess holder;
+    holder.start(QStringLiteral("bash"),
+                 {QStringLiteral("-c"), QStringLiteral("exec 3<\"$1\"; echo open; sleep 60"),
+                  QStringLiteral("bash"), live()});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    const QByteArray bytes = liveBytes();
+    CloseBackupResult result;
+    EXPECT_FALSE(RunCloseBackup(m_app.path(), QString(), result));
+    EXPECT_EQ(result.copies.size(), 1);
+    EXPECT_FALSE(result.compacted);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("open"))) << result.error.toStdString();
+    EXPECT_EQ(liveBytes(), bytes);
+    holder.kill();
+    holder.waitForFinished();
 }
 
 TEST_F(CloseBackupTest, RestoreBringsBackTheRowsOfThatMoment) {
