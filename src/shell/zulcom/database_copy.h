@@ -23,8 +23,9 @@ bool CopyDatabaseFile(const QString& source, const QString& target, QString& err
 
 // Writes a compacted copy of database into compacted (a stale file of that name is removed
 // first) and puts it in place of database by one rename. Refused, leaving database as it
-// was, when another program committed a change to it meanwhile. At every moment there is a
-// usable file named database: the old one until the rename, the compacted one after it.
+// was, when another program committed a change to it meanwhile or holds it open (it would
+// go on writing into the replaced file). At every moment there is a usable file named
+// database: the old one until the rename, the compacted one after it.
 bool CompactDatabaseFile(const QString& database, const QString& compacted, QString& error);
 
 } // namespace kvx
