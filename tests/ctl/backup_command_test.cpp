@@ -1,13 +1,13 @@
 // kvxctl backup and restore end to end, and the close sequence killed at each of its steps:
 // whatever moment it dies, kvx.mde is there, opens and holds every committed row.
 #include "shell/core/sample_database.h"
+#include "support/kvxctl_runner.h"
 #include "support/temp_app_dir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <string_view>
@@ -19,25 +19,13 @@ using test::addSampleRows;
 using test::integrityOf;
 using test::sampleRows;
 
-struct CtlRun {
-    QProcess::ExitStatus status;
-    int exitCode;
-    QString out;
-    QString err;
-};
+using test::CtlRun;
 
 CtlRun runCtl(const test::TempAppDir& dir, const QStringList& args, const QByteArray& fault = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("KVX_FAULT_AT"));
+    QStringList environment;
     if (!fault.isEmpty())
-        env.insert(QStringLiteral("KVX_FAULT_AT"), QString::fromLatin1(fault));
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("KVX_APP_DIR") + QStringLiteral("/kvxctl"),
-            QStringList{QStringLiteral("--home"), dir.path()} + args);
-    p.waitForFinished(60000);
-    return {p.exitStatus(), p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+        environment << QStringLiteral("KVX_FAULT_AT=") + QString::fromLatin1(fault);
+    return test::runKvxctl(dir.path(), args, {}, environment);
 }
 
 class BackupCommandTest : public ::testing::Test {

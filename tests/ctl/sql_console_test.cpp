@@ -1,27 +1,14 @@
 // kvxctl sql end to end: the real binary on a real database file.
+#include "support/kvxctl_runner.h"
 #include "support/temp_app_dir.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace kvx {
 namespace {
 
-struct ConsoleRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-ConsoleRun runSql(const test::TempAppDir& dir, const QString& input) {
-    QProcess p;
-    p.start(qEnvironmentVariable("KVX_APP_DIR") + QStringLiteral("/kvxctl"),
-            {QStringLiteral("--home"), dir.path(), QStringLiteral("sql")});
-    p.write(input.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+test::CtlRun runSql(const test::TempAppDir& dir, const QString& input) {
+    return test::runKvxctl(dir.path(), {QStringLiteral("sql")}, input.toUtf8());
 }
 
 class SqlConsoleTest : public ::testing::Test {
@@ -31,7 +18,7 @@ protected:
 };
 
 TEST_F(SqlConsoleTest, JetStatementsGiveJetResults) {
-    const ConsoleRun r = runSql(dir, uR"(CREATE TABLE T (ID CHAR(6), D DATE, N LONG, M CURRENCY)
+    const test::CtlRun r = runSql(dir, uR"(CREATE TABLE T (ID CHAR(6), D DATE, N LONG, M CURRENCY)
 INSERT INTO T VALUES ('a',#2024/5/31#,1,12.5)
 INSERT INTO T (ID, D) VALUES ('b', '2024/6/2 13:05')
 SELECT ID + 'x' AS S, N + 1 AS P, val('12abc') AS V FROM T WHERE D <= #2024/06/01# AND ID = 'A'
@@ -48,7 +35,7 @@ SELECT COUNT(*) AS C FROM T
 }
 
 TEST_F(SqlConsoleTest, FailingLineIsReportedAndTheRestStillRuns) {
-    const ConsoleRun r = runSql(dir, uR"(CREATE TABLE T (ID CHAR(6), NOTE MEMO)
+    const test::CtlRun r = runSql(dir, uR"(CREATE TABLE T (ID CHAR(6), NOTE MEMO)
 SELEC * FORM T
 INSERT INTO T VALUES ('a', 'tab	and
 SELECT ID FROM NOPE
@@ -62,7 +49,7 @@ SELECT * FROM T
 }
 
 TEST_F(SqlConsoleTest, TransactionsFollowTheLines) {
-    const ConsoleRun r = runSql(dir, uR"(CREATE TABLE T (ID CHAR(6))
+    const test::CtlRun r = runSql(dir, uR"(CREATE TABLE T (ID CHAR(6))
 BEGIN
 INSERT INTO T VALUES ('a')
 ROLLBACK
@@ -74,13 +61,13 @@ BEGIN
 INSERT INTO T VALUES ('c')
 )"_qs);
     EXPECT_EQ(r.exitCode, 1) << "a COMMIT without transaction and an unfinished one are errors";
-    const ConsoleRun check = runSql(dir, u"SELECT ID FROM T\n"_qs);
+    const test::CtlRun check = runSql(dir, u"SELECT ID FROM T\n"_qs);
     EXPECT_EQ(check.out, u"ID\nb\n"_qs);
 }
 
 TEST_F(SqlConsoleTest, MissingDatabaseFailsClearly) {
     QFile::remove(dir.file(u"kvx.mde"_qs));
-    const ConsoleRun r = runSql(dir, u"SELECT 1 AS X\n"_qs);
+    const test::CtlRun r = runSql(dir, u"SELECT 1 AS X\n"_qs);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(u"ネットワーク接続エラー"_qs));
     EXPECT_FALSE(QFile::exists(dir.file(u"kvx.mde"_qs)));

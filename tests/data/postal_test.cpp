@@ -2,6 +2,7 @@
 #include "data/adodb001.h"
 #include "data/postal_dictionary.h"
 #include "data/schema.h"
+#include "support/postal_fixture.h"
 #include "support/scripted_messages.h"
 #include "support/temp_app_dir.h"
 
@@ -10,26 +11,6 @@
 
 namespace kvx {
 namespace {
-
-const QByteArray kChiyoda =
-    "jQuery_jpostal_callback(\n[[\"_1000000\",\"東京都\",\"千代田区\",\"\",\"\",\"\",\"ﾄｳｷｮｳﾄ\","
-    "\"ﾁﾖﾀﾞｸ\",\"\"],"
-    "[\"_1000001\",\"東京都\",\"千代田区\",\"千代田\",\"\",\"\",\"ﾄｳｷｮｳﾄ\",\"ﾁﾖﾀﾞｸ\",\"ﾁﾖﾀﾞ\"],"
-    "[\"_1000002\",\"東京都\",\"千代田区\",\"皇居外苑\",\"\",\"\",\"\",\"\",\"\"],"
-    "[\"_1008111\",\"東京都\",\"千代田区\",\"丸の内\",\"１丁目１番１号\",\"株式会社見本\",\"\","
-    "\"\",\"\"],"
-    "[\"_100\",\"東京都\",\"千代田区\",\"\",\"\",\"\",\"\",\"\",\"\"]]\n);";
-
-// The package's layout: 000.json … 999.json, here empty but for the 100 range.
-QString writeDictionary(const QString& folder, const QByteArray& file100) {
-    QDir().mkpath(folder);
-    for (int i = 0; i < 1000; ++i) {
-        QFile f(folder + u'/' + QString::number(i).rightJustified(3, u'0') + u".json"_qs);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(i == 100 ? file100 : QByteArray("jQuery_jpostal_callback(\n[]\n);"));
-    }
-    return folder;
-}
 
 class PostalTest : public ::testing::Test {
 protected:
@@ -64,8 +45,7 @@ protected:
 
 TEST_F(PostalTest, ImportedCodesAnswerTheAddressLookups) {
     QString error;
-    ASSERT_TRUE(import(writeDictionary(dir.file(u"dic"_qs), kChiyoda), error))
-        << error.toStdString();
+    ASSERT_TRUE(import(test::writePostalFolder(dir.file(u"dic"_qs)), error)) << error.toStdString();
     EXPECT_EQ(rows(u"POSTNO LIKE '1000001%'"_qs),
               QStringList{u"1000001 東京都 千代田区 千代田"_qs});
     EXPECT_EQ(rows(u"POSTNO LIKE '10000%'"_qs).size(), 3);
@@ -79,15 +59,15 @@ TEST_F(PostalTest, ImportedCodesAnswerTheAddressLookups) {
 
 TEST_F(PostalTest, BadFilesLeaveTheOldDictionary) {
     QString error;
-    ASSERT_TRUE(import(writeDictionary(dir.file(u"good"_qs), kChiyoda), error));
+    ASSERT_TRUE(import(test::writePostalFolder(dir.file(u"good"_qs)), error));
     const QStringList before = rows(u"1 = 1"_qs);
 
     const QString broken =
-        writeDictionary(dir.file(u"broken"_qs), "jQuery_jpostal_callback([[\"_1000001\",");
+        test::writePostalFolder(dir.file(u"broken"_qs), "jQuery_jpostal_callback([[\"_1000001\",");
     EXPECT_FALSE(import(broken, error));
     EXPECT_TRUE(error.contains(u"100.json"_qs)) << error.toStdString();
 
-    const QString missing = writeDictionary(dir.file(u"missing"_qs), kChiyoda);
+    const QString missing = test::writePostalFolder(dir.file(u"missing"_qs));
     QFile::remove(missing + u"/999.json"_qs);
     EXPECT_FALSE(import(missing, error));
     EXPECT_TRUE(error.contains(u"999.json"_qs)) << error.toStdString();
