@@ -1,5 +1,7 @@
 #include "support/temp_app_dir.h"
 
+#include "data/database_file.h"
+
 #include <QDir>
 
 namespace kvx::test {
@@ -9,26 +11,12 @@ TempAppDir::TempAppDir() {
 }
 
 QString TempAppDir::connectString() const {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-           file(QStringLiteral("kvx.mde"));
+    return ConnectStringForFile(file(QStringLiteral("kvx.mde")));
 }
 
-} // namespace kvx::test
-
-#include <sqlite3.h>
-
-namespace kvx::test {
-
 bool createEmptyDatabase(const QString& path) {
-    sqlite3* db = nullptr;
-    const QByteArray file = path.toUtf8();
-    int rc =
-        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "CREATE TABLE kvx_init(a); DROP TABLE kvx_init;", nullptr, nullptr,
-                          nullptr);
-    sqlite3_close_v2(db);
-    return rc == SQLITE_OK;
+    QString error;
+    return CreateEmptyDatabaseFile(path, error);
 }
 
 } // namespace kvx::test
