@@ -35,7 +35,7 @@ const Item kItems[] = {
 };
 
 QString quoted(const QString& text) {
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+    return ADODB001::GF_ADDTCONV(Variant::fromString(text), 0, 0);
 }
 
 QStringList seedStatements() {
