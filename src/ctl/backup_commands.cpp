@@ -1,5 +1,6 @@
 #include "ctl/backup_commands.h"
 
+#include "data/database_file.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/app_folder_lock.h"
 #include "zulcom/database_backup.h"
@@ -57,7 +58,7 @@ int backupCommand(const QStringList& args) {
     if (result.compacted)
         say(stdout, QStringLiteral("compacted %1kvx.mde (%2 bytes)")
                         .arg(appFolder())
-                        .arg(QFileInfo(appFolder() + QStringLiteral("kvx.mde")).size()));
+                        .arg(QFileInfo(DatabasePathIn(appFolder())).size()));
     if (result.copies.size() > 1)
         say(stdout, QStringLiteral("copied %1").arg(result.copies.last()));
     if (!done) {
@@ -80,7 +81,7 @@ int restoreCommand(const QStringList& args) {
     const auto lock = lockFolder("Nothing was changed.");
     if (!lock)
         return 1;
-    const QString live = appFolder() + QStringLiteral("kvx.mde");
+    const QString live = DatabasePathIn(appFolder());
     QString error;
     if (!RestoreDatabaseFile(source, live, error)) {
         say(stderr, QStringLiteral("kvxctl: %1 was not restored; %2 is as it was: %3")

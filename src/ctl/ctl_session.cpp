@@ -7,14 +7,10 @@
 
 namespace kvx::ctl {
 
-QString connectStringFor(const QString& folder) {
-    return ConnectStringForFile(folder + QStringLiteral("kvx.mde"));
-}
-
 bool openCtlSession() {
     LoadSystemSettings();
     G_DB = std::make_unique<ADODB001>();
-    G_DB->PL_CONSTRXX(connectStringFor(appFolder()));
+    G_DB->PL_CONSTRXX(ConnectStringForFolder(appFolder()));
     return G_DB->GF_ADOOPENX();
 }
 

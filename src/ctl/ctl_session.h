@@ -6,9 +6,6 @@
 
 namespace kvx::ctl {
 
-// The connection string of the database in a folder ending with "/".
-QString connectStringFor(const QString& folder);
-
 // False (with the session's message on standard error) when the database cannot be opened.
 bool openCtlSession();
 

@@ -84,7 +84,7 @@ bool importPostal(const QString& folder) {
 // Builds the new database under a temporary name and puts it in place only when complete,
 // so a failed run never leaves a half-made kvx.mde.
 int createDatabase(const Options& options, const std::function<bool()>& fill) {
-    const QString target = appFolder() + QStringLiteral("kvx.mde");
+    const QString target = DatabasePathIn(appFolder());
     if (QFile::exists(target) && !options.force) {
         say(stderr, QStringLiteral("kvxctl: %1 already exists; nothing was changed. "
                                    "Use --force to replace it (the old file is kept aside).")

@@ -31,4 +31,13 @@ QString ConnectStringForFile(const QString& path) {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path;
 }
 
+QString DatabasePathIn(const QString& folder) {
+    return folder.endsWith(u'/') ? folder + QStringLiteral("kvx.mde")
+                                 : folder + QStringLiteral("/kvx.mde");
+}
+
+QString ConnectStringForFolder(const QString& folder) {
+    return ConnectStringForFile(DatabasePathIn(folder));
+}
+
 } // namespace kvx

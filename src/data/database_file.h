@@ -12,4 +12,9 @@ bool CreateEmptyDatabaseFile(const QString& path, QString& error);
 // The connection string the program uses for a database file.
 QString ConnectStringForFile(const QString& path);
 
+// The database file of an application folder: exactly one "/" before "kvx.mde".
+QString DatabasePathIn(const QString& folder);
+// The connection string of an application folder's database, as the start-up writes it.
+QString ConnectStringForFolder(const QString& folder);
+
 } // namespace kvx

@@ -10,17 +10,13 @@
 
 namespace kvx {
 
-QString startupConnectString(const QString& folder) {
-    return ConnectStringForFile(withTrailingSeparator(folder) + QStringLiteral("kvx.mde"));
-}
-
 bool WriteStartupSettings() {
     const QString folder = appFolder();
     const QString system = QStringLiteral("SYSTEM");
     const bool exe = WriteIniValue(system, QStringLiteral("EXE_PATH"), folder);
     const bool report = WriteIniValue(system, QStringLiteral("REPORT_PATH"), folder);
     const bool connect = WriteIniValue(QStringLiteral("DataBase"), QStringLiteral("ConnectString"),
-                                       startupConnectString(folder));
+                                       ConnectStringForFolder(folder));
     return exe && report && connect;
 }
 
@@ -30,7 +26,7 @@ void LoadSessionSettings() {
     // connection string must never lead the session to another folder's database.
     SystemSettings.EXE_PATH = appFolder();
     SystemSettings.REPORT_PATH = appFolder();
-    SystemSettings.ConnectString = startupConnectString(appFolder());
+    SystemSettings.ConnectString = ConnectStringForFolder(appFolder());
 }
 
 SessionStart InitMainSession(QWidget& mainForm) {

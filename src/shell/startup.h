@@ -8,10 +8,6 @@ class QWidget;
 
 namespace kvx {
 
-// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + "kvx.mde", with one "/"
-// between folder and file.
-QString startupConnectString(const QString& folder);
-
 // Writes [SYSTEM] EXE_PATH and REPORT_PATH (the application folder) and [DataBase]
 // ConnectString (its kvx.mde); nothing else. False when MIRALDOS.INI could not be written.
 bool WriteStartupSettings();

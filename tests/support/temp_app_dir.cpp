@@ -11,7 +11,7 @@ TempAppDir::TempAppDir() {
 }
 
 QString TempAppDir::connectString() const {
-    return ConnectStringForFile(file(QStringLiteral("kvx.mde")));
+    return ConnectStringForFolder(path());
 }
 
 bool createEmptyDatabase(const QString& path) {

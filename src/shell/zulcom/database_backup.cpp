@@ -1,5 +1,6 @@
 #include "zulcom/database_backup.h"
 
+#include "data/database_file.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/database_copy.h"
 #include "zulcom/fault_point.h"
@@ -22,7 +23,7 @@ QString BackupFolder(const QString& backupPath, const QString& workingFolder) {
 bool RunCloseBackup(const QString& workingFolder, const QString& backupPath,
                     CloseBackupResult& result) {
     const QString folder = withTrailingSeparator(workingFolder);
-    const QString live = folder + QStringLiteral("kvx.mde");
+    const QString live = DatabasePathIn(folder);
     const QString backups = BackupFolder(backupPath, folder);
 
     const QString first = backups + BackupFileName(QDateTime::currentDateTime());

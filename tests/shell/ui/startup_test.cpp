@@ -1,3 +1,4 @@
+#include "data/database_file.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "support/scripted_messages.h"
@@ -27,7 +28,7 @@ TEST(StartupConnectStringTest, OneSeparatorBetweenFolderAndFile) {
         {u"/opt/kvx/", u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/opt/kvx/kvx.mde"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(startupConnectString(QString::fromUtf16(c.folder)),
+        EXPECT_EQ(ConnectStringForFolder(QString::fromUtf16(c.folder)),
                   QString::fromUtf16(c.expected));
 }
 
