@@ -1,13 +1,13 @@
 #include "masters/charge_item_window.h"
 
 #include "forms/form_layout.h"
+#include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
-#include "masters/master_grid_io.h"
 #include "masters/master_messages.h"
-#include "masters/master_queries.h"
-#include "masters/master_transaction.h"
 #include "messages/message_box.h"
 #include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
 #include "zulcom/session_state.h"
 
 #include <QButtonGroup>
@@ -254,7 +254,7 @@ void FR_MSTRIYOX::save() {
     }
     const QString kbn = currentKbn();
     const QString stamp = CurrentStamp();
-    MasterTransaction transaction;
+    SaveTransaction transaction;
     if (!transaction.begin())
         return;
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -307,7 +307,7 @@ void FR_MSTRIYOX::remove() {
         return;
     }
     const QString kbn = currentKbn();
-    MasterTransaction transaction;
+    SaveTransaction transaction;
     if (!transaction.begin())
         return;
     if (!ids.isEmpty() && !transaction.exec(chargeItemDeleteSql(kbn, ids)))

@@ -1,7 +1,7 @@
 #include "masters/environment_settings.h"
 
-#include "masters/master_grid_io.h"
 #include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,14 +1,15 @@
 #include "masters/environment_window.h"
 
 #include "forms/form_layout.h"
+#include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
 #include "masters/folder_chooser.h"
-#include "masters/master_grid_io.h"
 #include "masters/master_messages.h"
-#include "masters/master_transaction.h"
 #include "messages/message_box.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
 #include "zulcom/session_state.h"
 
 #include <QComboBox>
@@ -157,7 +158,7 @@ void FR_MSTENVXX::save() {
         showInputError(problem);
         return;
     }
-    MasterTransaction transaction;
+    SaveTransaction transaction;
     if (!transaction.begin() || !transaction.exec(QStringLiteral("DELETE FROM T_KVX_ENV")) ||
         !transaction.exec(environmentInsertSql(row)) || !transaction.commit())
         return;

@@ -1,15 +1,15 @@
 #include "masters/holiday_window.h"
 
 #include "forms/form_layout.h"
+#include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
 #include "grid/grid.h"
 #include "masters/edit_guard.h"
-#include "masters/master_grid_io.h"
 #include "masters/master_messages.h"
-#include "masters/master_queries.h"
-#include "masters/master_transaction.h"
 #include "messages/message_box.h"
 #include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -234,7 +234,7 @@ bool FR_HOLIDAYX::save(bool tellSuccess) {
         return false;
     const QString year = yearLiteral(m_year);
     const QString stamp = dateLiteral(CurrentStamp());
-    MasterTransaction transaction;
+    SaveTransaction transaction;
     if (!transaction.begin() ||
         !transaction.exec(QStringLiteral("DELETE FROM T_KVX_HOLIDAY WHERE NENDO = ") + year))
         return false;

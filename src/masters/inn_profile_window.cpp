@@ -2,12 +2,11 @@
 
 #include "forms/form_layout.h"
 #include "ime/input_mode.h"
-#include "masters/master_grid_io.h"
 #include "masters/master_messages.h"
-#include "masters/master_queries.h"
-#include "masters/master_transaction.h"
 #include "messages/message_box.h"
 #include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
 #include "zulcom/text_helpers.h"
 
 #include <QFormLayout>
@@ -124,7 +123,7 @@ void FR_RIYOMNTX::save() {
         values << ToSqlLiteral(field->text());
     const QString stamp = u'\'' + CurrentStamp() + u'\'';
     values << stamp << stamp;
-    MasterTransaction transaction;
+    SaveTransaction transaction;
     if (transaction.begin() && transaction.exec(QStringLiteral("DELETE FROM T_KVX_HOTEL")) &&
         transaction.exec(QStringLiteral("INSERT INTO T_KVX_HOTEL VALUES (") + values.join(u',') +
                          u')') &&

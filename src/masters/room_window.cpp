@@ -1,14 +1,14 @@
 #include "masters/room_window.h"
 
 #include "forms/form_layout.h"
+#include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
 #include "grid/grid.h"
-#include "masters/master_grid_io.h"
 #include "masters/master_messages.h"
-#include "masters/master_queries.h"
-#include "masters/master_transaction.h"
 #include "messages/message_box.h"
 #include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
 #include "zulcom/session_state.h"
 
 #include <QPushButton>
@@ -106,7 +106,7 @@ void FR_MSTROOMX::deleteRow() {
 void FR_MSTROOMX::save() {
     if (!confirmSave())
         return;
-    MasterTransaction transaction;
+    SaveTransaction transaction;
     if (!transaction.begin() || !transaction.exec(QStringLiteral("delete * from T_KVX_ROOM")))
         return;
     const QString stamp = u'#' + CurrentStamp() + u'#';

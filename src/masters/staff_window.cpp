@@ -1,16 +1,16 @@
 #include "masters/staff_window.h"
 
 #include "forms/form_layout.h"
+#include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
 #include "forms/grid_printing.h"
 #include "grid/grid.h"
 #include "masters/edit_guard.h"
-#include "masters/master_grid_io.h"
 #include "masters/master_messages.h"
-#include "masters/master_queries.h"
-#include "masters/master_transaction.h"
 #include "messages/message_box.h"
 #include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -129,7 +129,7 @@ bool FR_MSTSYAIN::checkRows() {
 bool FR_MSTSYAIN::save(bool tellSuccess) {
     if (!confirmSave() || !checkRows())
         return false;
-    MasterTransaction transaction;
+    SaveTransaction transaction;
     if (!transaction.begin())
         return false;
     const QString stamp = u'\'' + CurrentStamp() + u'\'';
@@ -177,7 +177,7 @@ void FR_MSTSYAIN::deleteMarked() {
     if (showMessage(QStringLiteral("選択データを削除してもよろしいですか"), MsgButtons::OkCancel,
                     MsgIcon::Information, SYSTEM_TITLE, kCancelPreselected) != MsgResult::Ok)
         return;
-    MasterTransaction transaction;
+    SaveTransaction transaction;
     if (!transaction.begin())
         return;
     bool marked = false;

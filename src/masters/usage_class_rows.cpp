@@ -1,7 +1,7 @@
 #include "masters/usage_class_rows.h"
 
-#include "masters/master_grid_io.h"
 #include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
 
 #include <QHash>
 #include <QPair>

@@ -1,10 +1,11 @@
 #include "masters/usage_class_window.h"
 
 #include "forms/form_layout.h"
+#include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
-#include "masters/master_grid_io.h"
 #include "masters/master_messages.h"
-#include "masters/master_transaction.h"
+#include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
 #include "zulcom/session_state.h"
 
 #include <QLabel>
@@ -95,7 +96,7 @@ void FR_SOKYAKUX::save() {
         showInputError(problem);
         return;
     }
-    MasterTransaction transaction;
+    SaveTransaction transaction;
     if (!transaction.begin())
         return;
     for (const QString& sql : usageClassSaveStatements(rows)) {

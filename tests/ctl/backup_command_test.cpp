@@ -1,7 +1,7 @@
 // kvxctl backup and restore end to end, and the close sequence killed at each of its steps:
 // whatever moment it dies, kvx.mde is there, opens and holds every committed row.
-#include "shell/core/sample_database.h"
 #include "support/kvxctl_runner.h"
+#include "support/sample_database.h"
 #include "support/temp_app_dir.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The widget-free rules of the master windows: numbering of new charge items, the
 // whole-number test of key and amount cells, and the usage-class save statements.
 #include "masters/charge_item_rows.h"
-#include "masters/master_grid_io.h"
 #include "masters/usage_class_rows.h"
+#include "zulcom/record_queries.h"
 
 #include <gtest/gtest.h>
 

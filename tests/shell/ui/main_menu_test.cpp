@@ -2,11 +2,11 @@
 // and what its close leaves in the folders: copies when it owns the database, nothing when
 // the login was cancelled, another copy runs, or a copy was just restored.
 #include "forms/form_layout.h"
-#include "shell/core/sample_database.h"
 #include "shell/main_menu.h"
 #include "shell/master_menu.h"
 #include "shell/print_menu.h"
 #include "shell/ui/shell_fixture.h"
+#include "support/sample_database.h"
 #include "zulcom/session_state.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The restore window: the list of copies, the restore with its messages, and the session
 // released while it is open and back when it closes without a restore.
-#include "shell/core/sample_database.h"
 #include "shell/restore_window.h"
 #include "shell/startup.h"
 #include "shell/ui/shell_fixture.h"
+#include "support/sample_database.h"
 #include "zulcom/database_backup.h"
 #include "zulcom/session_state.h"
 

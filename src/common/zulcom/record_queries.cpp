@@ -1,21 +1,12 @@
-#include "masters/master_grid_io.h"
+#include "zulcom/record_queries.h"
 
 #include "zulcom/query_helpers.h"
 #include "zulcom/session_state.h"
 
+#include <QDateTime>
 #include <limits>
 
 namespace kvx {
-
-void defineColumns(Grid& grid, const QList<GridColumn>& columns) {
-    grid.setMaxCols(int(columns.size()));
-    for (int col = 1; col <= columns.size(); ++col) {
-        const GridColumn& column = columns.at(col - 1);
-        grid.setColumnHeader(col, column.header);
-        grid.setColumnType(col, column.type);
-        grid.setColumnWidth(col, column.width);
-    }
-}
 
 std::unique_ptr<RecordSet> openRecords(const QString& sql) {
     std::unique_ptr<RecordSet> records;
@@ -49,6 +40,19 @@ bool isWholeNumber(const QString& text) {
     const qint64 value = t.toLongLong(&ok);
     return ok && value >= std::numeric_limits<qint32>::min() &&
            value <= std::numeric_limits<qint32>::max();
+}
+
+QString CurrentStamp() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+std::optional<Variant> QueryFirstValue(const QString& sql, QStringView field) {
+    std::unique_ptr<RecordSet> records = openRecords(sql);
+    if (!records)
+        return std::nullopt;
+    const Variant value = records->eof() ? Variant::null() : records->value(field);
+    closeRecords(records);
+    return value;
 }
 
 } // namespace kvx

@@ -1,4 +1,4 @@
-// One save of a master window: a transaction of the session that is rolled back the moment
+// One save of a window: a transaction of the session that is rolled back the moment
 // anything in it fails, so the stored rows are never left half-replaced (a table deleted in
 // the transaction comes back at once, not only when the next transaction begins).
 #pragma once
@@ -7,13 +7,13 @@
 
 namespace kvx {
 
-class MasterTransaction {
+class SaveTransaction {
 public:
-    MasterTransaction() = default;
+    SaveTransaction() = default;
     // Rolls back what is still open (a save that returned early).
-    ~MasterTransaction();
-    MasterTransaction(const MasterTransaction&) = delete;
-    MasterTransaction& operator=(const MasterTransaction&) = delete;
+    ~SaveTransaction();
+    SaveTransaction(const SaveTransaction&) = delete;
+    SaveTransaction& operator=(const SaveTransaction&) = delete;
 
     // GF_ADOTRANS; false when no transaction could be begun (the session told the user).
     bool begin();

@@ -1,6 +1,6 @@
 // The close sequence and the restore on real database files: names and folders of the
 // copies, compaction in place, and what is left when a step cannot be done.
-#include "shell/core/sample_database.h"
+#include "support/sample_database.h"
 #include "support/temp_app_dir.h"
 #include "zulcom/database_backup.h"
 #include "zulcom/database_copy.h"

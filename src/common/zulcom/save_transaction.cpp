@@ -1,20 +1,20 @@
-#include "masters/master_transaction.h"
+#include "zulcom/save_transaction.h"
 
 #include "zulcom/session_state.h"
 
 namespace kvx {
 
-MasterTransaction::~MasterTransaction() {
+SaveTransaction::~SaveTransaction() {
     rollback();
 }
 
-bool MasterTransaction::begin() {
+bool SaveTransaction::begin() {
     rollback();
     m_open = G_DB && G_DB->GF_ADOTRANS();
     return m_open;
 }
 
-bool MasterTransaction::exec(const QString& sql) {
+bool SaveTransaction::exec(const QString& sql) {
     if (!m_open)
         return false;
     QString statement = sql;
@@ -25,14 +25,14 @@ bool MasterTransaction::exec(const QString& sql) {
     return false;
 }
 
-bool MasterTransaction::commit() {
+bool SaveTransaction::commit() {
     if (!m_open)
         return false;
     m_open = false; // a failed commit is undone by the session itself
     return G_DB->GF_ADOCOMIT();
 }
 
-void MasterTransaction::rollback() {
+void SaveTransaction::rollback() {
     if (!m_open)
         return;
     m_open = false;

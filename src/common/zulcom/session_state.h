@@ -20,6 +20,11 @@ extern QString G_LOGINNAME;
 // Guest the next window works on, and how it opens: 0 new, 1 edit, -1 show and offer deletion.
 extern QString G_USERID;
 extern qint32 G_USERMODE;
+// The one stay the stay window works on, beside G_USERID: its check-in and check-out dates
+// (invalid in new mode). A guest may have two stays covering one day, so a date alone is not
+// enough to name a stay.
+extern QDateTime G_CKIDATE;
+extern QDateTime G_CKODATE;
 // A modal child saved data; its caller reloads its list.
 extern bool G_UPDATED;
 extern QDateTime G_WORKDATE;

@@ -10,6 +10,8 @@ QString G_LOGINID;
 QString G_LOGINNAME;
 QString G_USERID;
 qint32 G_USERMODE = 0;
+QDateTime G_CKIDATE;
+QDateTime G_CKODATE;
 bool G_UPDATED = false;
 QDateTime G_WORKDATE;
 QString G_ADRSKEY;

@@ -1,0 +1,40 @@
+#include "spreadsheet/sheet_cells.h"
+
+#include "spreadsheet/new_workbook.h"
+#include "spreadsheet/worksheet.h"
+
+namespace kvx {
+
+namespace {
+
+template <typename Target> bool writeAll(Target& target, const SheetCells& cells) {
+    for (const CellWrite& cell : cells) {
+        if (!target.setValue(cell.address, cell.value))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeCells(Worksheet& sheet, const SheetCells& cells) {
+    return writeAll(sheet, cells);
+}
+
+bool writeCells(NewWorkbook& book, const SheetCells& cells) {
+    return writeAll(book, cells);
+}
+
+QString cellValueText(const Variant& value) {
+    // The stored forms already read this way: plain numbers, dates without a midnight time.
+    return value.toString();
+}
+
+QString cellsAsText(const SheetCells& cells) {
+    QString text;
+    for (const CellWrite& cell : cells)
+        text += cell.address + u'\t' + cellValueText(cell.value) + u'\n';
+    return text;
+}
+
+} // namespace kvx
