@@ -28,7 +28,11 @@ QString SpreadsheetPrinter::newPdfPath(const QString& baseName) const {
 }
 
 QString SpreadsheetPrinter::renderPdf(Workbook& workbook, const Worksheet& sheet) {
-    workbook.printOnly(sheet);
+    return renderPdf(workbook, QList<const Worksheet*>{&sheet});
+}
+
+QString SpreadsheetPrinter::renderPdf(Workbook& workbook, const QList<const Worksheet*>& sheets) {
+    workbook.printOnly(sheets);
     if (!workbook.save()) {
         showMessage(workbook.errorString(), MsgButtons::Ok, MsgIcon::Exclamation);
         return {};
@@ -52,7 +56,12 @@ QString SpreadsheetPrinter::renderPdf(const QString& workbookPath) {
 }
 
 bool SpreadsheetPrinter::print(Workbook& workbook, const Worksheet& sheet, const QString& printer) {
-    const QString pdf = renderPdf(workbook, sheet);
+    return print(workbook, QList<const Worksheet*>{&sheet}, printer);
+}
+
+bool SpreadsheetPrinter::print(Workbook& workbook, const QList<const Worksheet*>& sheets,
+                               const QString& printer) {
+    const QString pdf = renderPdf(workbook, sheets);
     return !pdf.isEmpty() && printPdf(pdf, printer);
 }
 

@@ -7,6 +7,7 @@
 
 #include "spreadsheet/pdf_renderer.h"
 
+#include <QList>
 #include <QString>
 
 namespace kvx {
@@ -27,11 +28,17 @@ public:
     // Saves the workbook and renders `sheet` alone to a new PDF in the output folder, named
     // after the workbook with the time. Returns its path; empty on failure.
     QString renderPdf(Workbook& workbook, const Worksheet& sheet);
+    // The same for several sheets (copies of a template sheet, say) in one LibreOffice run:
+    // one PDF holding them in workbook order.
+    QString renderPdf(Workbook& workbook, const QList<const Worksheet*>& sheets);
     // The same for a workbook file as it is (every sheet).
     QString renderPdf(const QString& workbookPath);
 
     // renderPdf, then printPdf: one copy of `sheet` on `printer` (the default when empty).
     bool print(Workbook& workbook, const Worksheet& sheet, const QString& printer = {});
+    // renderPdf of the sheets, then printPdf: every sheet in one print job.
+    bool print(Workbook& workbook, const QList<const Worksheet*>& sheets,
+               const QString& printer = {});
     // One copy of the PDF on `printer`, or the default printer when `printer` is empty.
     // With no printer at all it stays in the output folder and the user is told its path.
     bool printPdf(const QString& pdfPath, const QString& printer = {});

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 
 namespace kvx {
 
@@ -37,6 +38,43 @@ QString relationshipId(const pugi::xml_node& sheet) {
     return {};
 }
 
+bool isValidSheetName(const QString& name) {
+    constexpr qsizetype kLongest = 31;
+    if (name.trimmed().isEmpty() || name.size() > kLongest || name.startsWith(u'\'') ||
+        name.endsWith(u'\''))
+        return false;
+    for (const QChar c : name) {
+        if (QStringView(u"[]:*?/\\").contains(c))
+            return false;
+    }
+    return true;
+}
+
+QString quotedSheetName(const QString& name) {
+    return u'\'' + QString(name).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+// A defined name's formula that refers to sheet `from`, made to refer to sheet `to`.
+QString retargetedFormula(const QString& formula, const QString& from, const QString& to) {
+    QString text = formula;
+    text.replace(quotedSheetName(from) + u'!', quotedSheetName(to) + u'!');
+    static const QString before = QStringLiteral("(^|[=,;(\\s])");
+    text.replace(QRegularExpression(before + QRegularExpression::escape(from) + u'!'),
+                 QStringLiteral("\\1") + quotedSheetName(to) + u'!');
+    return text;
+}
+
+void setAttribute(pugi::xml_node node, const char* name, const QString& value) {
+    if (!node.attribute(name))
+        node.append_attribute(name);
+    node.attribute(name) = value.toUtf8().constData();
+}
+
+// "../drawings/drawing1.xml" with the file name of `part`: "../drawings/drawing7.xml".
+QString withFileName(const QString& target, const QString& part) {
+    return target.left(target.lastIndexOf(u'/') + 1) + QFileInfo(part).fileName();
+}
+
 } // namespace
 
 Workbook::Workbook() = default;
@@ -53,6 +91,15 @@ void Workbook::close() {
     m_styles.reset();
     m_workbookXml.reset();
     m_workbookModified = false;
+    m_printed.clear();
+    m_workbookRels.reset();
+    m_workbookRelsModified = false;
+    m_contentTypes.reset();
+    m_contentTypesModified = false;
+    m_partNames.clear();
+    m_nextPartNumber.clear();
+    m_overrides.clear();
+    m_addedParts.clear();
     m_workPath.clear();
     m_dir.reset();
 }
@@ -85,9 +132,9 @@ bool Workbook::open(const QString& templatePath) {
     }
     const auto workbookXml = ZipPackage::read(work, m_workbookPart);
     const auto relsXml = ZipPackage::read(work, relationshipsPart(m_workbookPart));
-    pugi::xml_document rels;
+    const pugi::xml_document& rels = m_workbookRels;
     if (!workbookXml || !relsXml || !loadXmlPart(m_workbookXml, *workbookXml) ||
-        !loadXmlPart(rels, *relsXml)) {
+        !loadXmlPart(m_workbookRels, *relsXml)) {
         close();
         return fail(broken);
     }
@@ -120,7 +167,10 @@ bool Workbook::open(const QString& templatePath) {
     for (const pugi::xml_node& sheet :
          m_workbookXml.child("workbook").child("sheets").children("sheet")) {
         m_sheets.push_back({xmlText(sheet.attribute("name").value()),
-                            worksheetParts.value(relationshipId(sheet)), nullptr});
+                            worksheetParts.value(relationshipId(sheet)),
+                            nullptr,
+                            {},
+                            false});
     }
     return true;
 }
@@ -137,6 +187,7 @@ Worksheet* Workbook::load(SheetEntry& entry) {
         fail(QStringLiteral("帳票のシートを読み込めませんでした。\n") + entry.name);
         return nullptr;
     }
+    entry.original = *data;
     entry.loaded = std::move(sheet);
     return entry.loaded.get();
 }
@@ -166,21 +217,49 @@ QStringList Workbook::sheetNames() const {
 }
 
 void Workbook::printOnly(const Worksheet& sheet) {
-    if (m_sheets.size() < 2)
-        return;
-    pugi::xml_node workbook = m_workbookXml.child("workbook");
+    printOnly(QList<const Worksheet*>{&sheet});
+}
+
+void Workbook::printOnly(const QList<const Worksheet*>& sheets) {
+    m_printed.clear();
+    for (const Worksheet* sheet : sheets)
+        m_printed.append(sheet->name());
+}
+
+// The workbook part as saved: without the sheets left out of the printout (LibreOffice
+// prints hidden sheets too), their print areas and titles, and with the first printed
+// sheet active.
+QByteArray Workbook::savedWorkbookXml() const {
+    if (m_printed.isEmpty())
+        return saveXmlPart(m_workbookXml);
+    pugi::xml_document doc;
+    doc.reset(m_workbookXml);
+    pugi::xml_node workbook = doc.child("workbook");
+    QHash<int, int> kept; // old index -> new index
     int index = 0;
-    int chosen = 0;
-    for (pugi::xml_node node : workbook.child("sheets").children("sheet")) {
-        if (xmlText(node.attribute("name").value()) == sheet.name()) {
+    int active = 0;
+    for (pugi::xml_node node = workbook.child("sheets").child("sheet"); node; ++index) {
+        const pugi::xml_node next = node.next_sibling("sheet");
+        const QString name = xmlText(node.attribute("name").value());
+        if (m_printed.contains(name)) {
+            if (name == m_printed.first())
+                active = int(kept.size());
+            kept.insert(index, int(kept.size()));
             node.remove_attribute("state");
-            chosen = index;
-        } else if (qstrcmp(node.attribute("state").value(), "veryHidden") != 0) {
-            if (!node.attribute("state"))
-                node.append_attribute("state");
-            node.attribute("state") = "hidden";
+        } else {
+            workbook.child("sheets").remove_child(node);
         }
-        ++index;
+        node = next;
+    }
+    pugi::xml_node names = workbook.child("definedNames");
+    for (pugi::xml_node name = names.child("definedName"); name;) {
+        const pugi::xml_node next = name.next_sibling("definedName");
+        const int local = xmlIndex(name, "localSheetId", -1);
+        if (local >= 0 && !kept.contains(local))
+            names.remove_child(name);
+        else if (local >= 0)
+            setAttribute(name, "localSheetId", QString::number(kept.value(local)));
+        name = next;
     }
     pugi::xml_node views = workbook.child("bookViews");
     if (!views)
@@ -188,12 +267,220 @@ void Workbook::printOnly(const Worksheet& sheet) {
     pugi::xml_node view = views.child("workbookView");
     if (!view)
         view = views.append_child("workbookView");
-    for (const char* name : {"activeTab", "firstSheet"}) {
-        if (!view.attribute(name))
-            view.append_attribute(name);
-        view.attribute(name) = chosen;
+    setAttribute(view, "activeTab", QString::number(active));
+    setAttribute(view, "firstSheet", QStringLiteral("0"));
+    return saveXmlPart(doc);
+}
+
+std::optional<QByteArray> Workbook::partData(const QString& part) const {
+    if (const auto added = m_addedParts.constFind(part); added != m_addedParts.cend())
+        return *added;
+    return ZipPackage::read(m_workPath, part);
+}
+
+// A sheet never loaded was never saved either, so the work file still holds it as the
+// template does.
+std::optional<QByteArray> Workbook::originalXml(SheetEntry& entry) {
+    if (entry.original.isEmpty()) {
+        const auto data = ZipPackage::read(m_workPath, entry.part);
+        if (!data)
+            return std::nullopt;
+        entry.original = *data;
+    }
+    return entry.original;
+}
+
+// The package's part names and content types, read once when the first copy is made.
+bool Workbook::preparePackageIndex() {
+    if (!m_partNames.isEmpty())
+        return true;
+    const auto names = ZipPackage::entryNames(m_workPath);
+    const auto types = ZipPackage::read(m_workPath, QStringLiteral("[Content_Types].xml"));
+    if (!names || !types || !loadXmlPart(m_contentTypes, *types))
+        return false;
+    m_partNames = QSet<QString>(names->cbegin(), names->cend());
+    for (const pugi::xml_node& type : m_contentTypes.child("Types").children("Override")) {
+        m_overrides.insert(xmlText(type.attribute("PartName").value()).mid(1),
+                           xmlText(type.attribute("ContentType").value()));
+    }
+    return true;
+}
+
+QString Workbook::uniqueSheetName(const QString& base) const {
+    const QStringList names = sheetNames();
+    for (int n = 2;; ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        const QString name = base.left(31 - suffix.size()) + suffix;
+        if (!names.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+}
+
+// "xl/worksheets/sheet1.xml" -> the first of "xl/worksheets/sheet2.xml", "sheet3.xml", ...
+// not yet in the package.
+QString Workbook::unusedPartName(const QString& part) {
+    const QFileInfo info(part);
+    QString stem = info.completeBaseName();
+    while (!stem.isEmpty() && stem.back().isDigit())
+        stem.chop(1);
+    const QString folder = info.path() == u'.' ? QString() : info.path() + u'/';
+    const QString key = folder + stem;
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    int n = m_nextPartNumber.value(key, 1);
+    QString name;
+    do
+        name = key + QString::number(n++) + suffix;
+    while (m_partNames.contains(name));
+    m_nextPartNumber.insert(key, n);
+    m_partNames.insert(name);
+    return name;
+}
+
+QString Workbook::contentTypeOverride(const QString& part) const {
+    return m_overrides.value(part);
+}
+
+void Workbook::addContentType(const QString& part, const QString& contentType) {
+    if (contentType.isEmpty())
+        return; // the default of its extension serves
+    pugi::xml_node type = m_contentTypes.child("Types").append_child("Override");
+    setAttribute(type, "PartName", u'/' + part);
+    setAttribute(type, "ContentType", contentType);
+    m_overrides.insert(part, contentType);
+    m_contentTypesModified = true;
+}
+
+// The relationships of the copy at `copyPart`: drawings and comments belong to one sheet,
+// so the copy gets its own copies of them; pictures, printer settings and the like are
+// shared. Empty on success, else the part that could not be read.
+QString Workbook::copyRelatedParts(const QString& sheetPart, const QString& copyPart) {
+    const auto relsXml = partData(relationshipsPart(sheetPart));
+    if (!relsXml)
+        return {}; // the sheet has no relationships
+    pugi::xml_document rels;
+    if (!loadXmlPart(rels, *relsXml))
+        return relationshipsPart(sheetPart);
+    for (pugi::xml_node rel : rels.child("Relationships").children("Relationship")) {
+        const QByteArray type = rel.attribute("Type").value();
+        if (qstrcmp(rel.attribute("TargetMode").value(), "External") == 0 ||
+            !(type.endsWith("/drawing") || type.endsWith("/vmlDrawing") ||
+              type.endsWith("/comments")))
+            continue;
+        const QString target = xmlText(rel.attribute("Target").value());
+        const QString part = resolvePart(sheetPart, target);
+        const auto data = partData(part);
+        if (!data)
+            return part;
+        const QString copy = unusedPartName(part);
+        m_addedParts.insert(copy, *data);
+        if (const auto partRels = partData(relationshipsPart(part)))
+            m_addedParts.insert(relationshipsPart(copy), *partRels); // same folder: still valid
+        addContentType(copy, contentTypeOverride(part));
+        setAttribute(rel, "Target", withFileName(target, copy));
+    }
+    m_addedParts.insert(relationshipsPart(copyPart), saveXmlPart(rels));
+    return {};
+}
+
+Worksheet* Workbook::appendSheetCopy(const QString& sourceName, const QString& newName) {
+    if (!isOpen()) {
+        fail(QStringLiteral("帳票が開かれていません。"));
+        return nullptr;
+    }
+    const auto source =
+        std::find_if(m_sheets.begin(), m_sheets.end(), [&](const SheetEntry& entry) {
+            return entry.name.compare(sourceName, Qt::CaseInsensitive) == 0;
+        });
+    if (source == m_sheets.end() || source->part.isEmpty()) {
+        fail(QStringLiteral("帳票にシート「") + sourceName + QStringLiteral("」がありません。"));
+        return nullptr;
+    }
+    const int sourceIndex = int(source - m_sheets.begin());
+    const QString name = newName.isEmpty() ? uniqueSheetName(source->name) : newName;
+    if (!isValidSheetName(name)) {
+        fail(QStringLiteral("帳票のシート名「") + name + QStringLiteral("」は使えません。"));
+        return nullptr;
+    }
+    if (sheetNames().contains(name, Qt::CaseInsensitive)) {
+        fail(QStringLiteral("帳票にシート「") + name + QStringLiteral("」がすでにあります。"));
+        return nullptr;
+    }
+    const QString broken = QStringLiteral("帳票のシートを複写できませんでした。\n") + source->name;
+    const auto xml = originalXml(*source);
+    if (!xml || !preparePackageIndex()) {
+        fail(broken);
+        return nullptr;
+    }
+    const QString sourcePart = source->part;
+    const QString part = unusedPartName(sourcePart);
+    auto sheet = std::make_unique<Worksheet>(name, part, m_sharedStrings.get(), m_styles.get());
+    if (!sheet->load(*xml)) {
+        fail(broken);
+        return nullptr;
+    }
+    sheet->setTabSelected(false);
+    if (const QString missing = copyRelatedParts(sourcePart, part); !missing.isEmpty()) {
+        fail(broken + u'\n' + missing);
+        return nullptr;
+    }
+    addContentType(part, contentTypeOverride(sourcePart));
+
+    // The workbook's relationship to the new part, next to the original's.
+    pugi::xml_node relationships = m_workbookRels.child("Relationships");
+    pugi::xml_node sheets = m_workbookXml.child("workbook").child("sheets");
+    pugi::xml_node sourceNode = sheets.find_child([&](const pugi::xml_node& node) {
+        return xmlText(node.attribute("name").value()) == source->name;
+    });
+    const QString sourceId = relationshipId(sourceNode);
+    QSet<QString> ids;
+    QString sourceTarget;
+    for (const pugi::xml_node& rel : relationships.children("Relationship")) {
+        const QString relId = xmlText(rel.attribute("Id").value());
+        ids.insert(relId);
+        if (relId == sourceId)
+            sourceTarget = xmlText(rel.attribute("Target").value());
+    }
+    QString id;
+    for (int n = int(ids.size()) + 1; id.isEmpty() || ids.contains(id); ++n)
+        id = QStringLiteral("rId%1").arg(n);
+    pugi::xml_node rel = relationships.append_child("Relationship");
+    setAttribute(rel, "Id", id);
+    setAttribute(rel, "Type",
+                 QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/"
+                                "relationships/worksheet"));
+    setAttribute(rel, "Target", withFileName(sourceTarget, part));
+    m_workbookRelsModified = true;
+
+    // The sheet entry, and the print area and titles of the original for the copy.
+    int sheetId = 0;
+    for (const pugi::xml_node& node : sheets.children("sheet"))
+        sheetId = std::max(sheetId, xmlIndex(node, "sheetId"));
+    pugi::xml_node node = sheets.append_copy(sourceNode);
+    node.remove_attribute("state");
+    setAttribute(node, "name", name);
+    setAttribute(node, "sheetId", QString::number(sheetId + 1));
+    for (pugi::xml_attribute attr : node.attributes()) {
+        if (QByteArray(attr.name()).endsWith(":id"))
+            attr = id.toUtf8().constData();
+    }
+    const int index = int(m_sheets.size());
+    pugi::xml_node names = m_workbookXml.child("workbook").child("definedNames");
+    QList<pugi::xml_node> local;
+    for (const pugi::xml_node& definedName : names.children("definedName")) {
+        if (xmlIndex(definedName, "localSheetId", -1) == sourceIndex)
+            local.append(definedName);
+    }
+    for (const pugi::xml_node& definedName : local) {
+        pugi::xml_node copy = names.append_copy(definedName);
+        setAttribute(copy, "localSheetId", QString::number(index));
+        copy.text().set(retargetedFormula(xmlText(definedName.text().get()), source->name, name)
+                            .toUtf8()
+                            .constData());
     }
     m_workbookModified = true;
+
+    m_sheets.push_back({name, part, std::move(sheet), *xml, true});
+    return m_sheets.back().loaded.get();
 }
 
 bool Workbook::save() {
@@ -201,15 +488,20 @@ bool Workbook::save() {
         return fail(QStringLiteral("帳票が開かれていません。"));
     QMap<QString, QByteArray> parts;
     for (const SheetEntry& entry : m_sheets) {
-        if (entry.loaded && entry.loaded->isModified())
+        if (entry.loaded && (entry.added || entry.loaded->isModified()))
             parts.insert(entry.part, entry.loaded->save());
     }
+    parts.insert(m_addedParts);
+    if (m_workbookRelsModified)
+        parts.insert(relationshipsPart(m_workbookPart), saveXmlPart(m_workbookRels));
+    if (m_contentTypesModified)
+        parts.insert(QStringLiteral("[Content_Types].xml"), saveXmlPart(m_contentTypes));
     if (m_sharedStrings && m_sharedStrings->isModified())
         parts.insert(m_sharedStringsPart, m_sharedStrings->save());
     if (m_styles->isModified())
         parts.insert(m_stylesPart, m_styles->save());
-    if (m_workbookModified)
-        parts.insert(m_workbookPart, saveXmlPart(m_workbookXml));
+    if (m_workbookModified || !m_printed.isEmpty())
+        parts.insert(m_workbookPart, savedWorkbookXml());
     QString detail;
     if (!parts.isEmpty() && !ZipPackage::replace(m_workPath, parts, &detail))
         return fail(QStringLiteral("帳票の作業ファイルを保存できませんでした。\n") + detail);

@@ -3,15 +3,36 @@
 // picture and page setting of the template stays. save() writes the changes into the work
 // file; closing (or destroying) the workbook discards the work file.
 //
+// One workbook can also hold many printouts of one template sheet, so that they are rendered
+// in one LibreOffice run and sent as one print job (postcards, the receipts of one action):
+//
+//     Workbook book;
+//     book.open(templatePath);
+//     const QString form = book.activeSheet()->name();
+//     QList<const Worksheet*> pages;
+//     for (const Card& card : cards) {
+//         Worksheet* page = book.appendSheetCopy(form, card.id);
+//         writeCells(*page, cellsOf(card));
+//         pages.append(page);
+//     }
+//     SpreadsheetPrinter(appFolder()).print(book, pages, printer);
+//
+// Each copy starts from the sheet as the template holds it, whatever was written into the
+// original or other copies, and is filled on its own.
+//
 // Failures return false or null and leave a Japanese errorString() fit for the user.
 #pragma once
 
 #include "spreadsheet/worksheet.h"
 
+#include <QHash>
 #include <QList>
+#include <QMap>
+#include <QSet>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kvx {
@@ -37,9 +58,18 @@ public:
     Worksheet* sheet(const QString& name);
     QStringList sheetNames() const;
 
-    // Makes `sheet` the active one and hides the others, so that printing the workbook
-    // prints that sheet alone (as printing the active sheet does).
+    // A new last sheet: a fresh copy of the sheet `sourceName` as the template holds it
+    // (cells, formats, page set-up, print area and titles, pictures). `newName` must be a
+    // valid sheet name not yet in use; empty gives "<source> (2)", "<source> (3)", ...
+    // Pictures' images are shared with the original. Null with errorString() on failure.
+    Worksheet* appendSheetCopy(const QString& sourceName, const QString& newName = {});
+
+    // Only `sheet` is printed: the work file is saved without the other sheets (they stay
+    // in this workbook), with `sheet` active.
     void printOnly(const Worksheet& sheet);
+    // The same for several sheets, printed in workbook order; the first given is active.
+    // An empty list prints every sheet again.
+    void printOnly(const QList<const Worksheet*>& sheets);
 
     bool save();
     // The work file (its name is the template's file name).
@@ -51,9 +81,20 @@ private:
         QString name;
         QString part;
         std::unique_ptr<Worksheet> loaded;
+        QByteArray original; // the sheet's XML before anything was written
+        bool added = false;  // a copy, not yet in the work file
     };
     Worksheet* load(SheetEntry& entry);
     bool fail(const QString& message);
+    QByteArray savedWorkbookXml() const;
+    std::optional<QByteArray> partData(const QString& part) const;
+    std::optional<QByteArray> originalXml(SheetEntry& entry);
+    bool preparePackageIndex();
+    QString uniqueSheetName(const QString& base) const;
+    QString unusedPartName(const QString& part);
+    QString contentTypeOverride(const QString& part) const;
+    void addContentType(const QString& part, const QString& contentType);
+    QString copyRelatedParts(const QString& sheetPart, const QString& copyPart);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_workPath;
@@ -66,6 +107,18 @@ private:
     pugi::xml_document m_workbookXml;
     QString m_workbookPart;
     bool m_workbookModified = false;
+    QStringList m_printed;
+
+    // Kept for sheet copies: the workbook's relationships, the content types and the
+    // package's part names; parts made for copies wait in m_addedParts until save().
+    pugi::xml_document m_workbookRels;
+    bool m_workbookRelsModified = false;
+    pugi::xml_document m_contentTypes;
+    bool m_contentTypesModified = false;
+    QSet<QString> m_partNames;
+    QHash<QString, int> m_nextPartNumber;
+    QHash<QString, QString> m_overrides;
+    QMap<QString, QByteArray> m_addedParts;
 };
 
 } // namespace kvx

@@ -242,6 +242,16 @@ bool Worksheet::setThinBorders(QStringView range) {
     return true;
 }
 
+void Worksheet::setTabSelected(bool selected) {
+    for (pugi::xml_node view : m_doc.child("worksheet").child("sheetViews").children("sheetView")) {
+        if (selected)
+            setAttribute(view, "tabSelected", "1");
+        else
+            view.remove_attribute("tabSelected");
+    }
+    m_modified = true;
+}
+
 CellContent Worksheet::cell(QStringView address) const {
     CellContent content;
     const auto ref = CellRef::parse(address);

@@ -52,6 +52,8 @@ public:
     bool clear(QStringView address);
     // Thin continuous lines on all edges of every cell of the range ("A4:E20").
     bool setThinBorders(QStringView range);
+    // Whether the sheet's tab is among the selected ones (a copy of a sheet is not).
+    void setTabSelected(bool selected);
 
     CellContent cell(QStringView address) const;
     CellBorders borders(QStringView address) const;
