@@ -1,6 +1,7 @@
 #include "ctl/commands.h"
 
 #include "ctl/backup_commands.h"
+#include "ctl/calendar_command.h"
 #include "ctl/ctl_session.h"
 #include "ctl/database_commands.h"
 #include "ctl/holidays_command.h"
@@ -44,6 +45,9 @@ const std::vector<Command>& commands() {
          importPostalCommand},
         {"holidays", "holidays N              print the national holidays of fiscal year N",
          holidaysCommand},
+        {"calendar",
+         "calendar yyyy/mm        print the reservation calendar's month, one line per day",
+         calendarCommand},
         {"backup", "backup                  back up and compact kvx.mde as kvx does at close",
          backupCommand},
         {"restore", "restore FILE            put the backup copy FILE in place of kvx.mde",

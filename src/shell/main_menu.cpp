@@ -8,6 +8,7 @@
 #include "messages/message_box.h"
 #include "print_menu.h"
 #include "restore_window.h"
+#include "schedule/calendar_window.h"
 #include "startup.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/database_backup.h"
@@ -86,7 +87,9 @@ FR_MAINMENU::FR_MAINMENU(QWidget* parent) : QWidget(parent) {
                                    QStringLiteral("帳票印刷"), QStringLiteral("マスタ保守"),
                                    QStringLiteral("データ復旧"), QStringLiteral("システム終了")},
                                   kFirstButtonTop, kButtonStep);
-    // The guest search and the calendar are not there yet: their buttons open nothing.
+    // The guest search is not there yet: its button opens nothing.
+    connect(BT_MENUITEM[FrontDesk], &QPushButton::clicked, this,
+            [this] { openMenuWindow<FR_SCDLDISP>(this); });
     connect(BT_MENUITEM[PrintMenu], &QPushButton::clicked, this,
             [this] { openMenuWindow<FR_DMPRINTX>(this); });
     connect(BT_MENUITEM[MasterMenu], &QPushButton::clicked, this,

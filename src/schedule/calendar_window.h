@@ -1,0 +1,41 @@
+// FR_SCDLDISP 利用入力－日付選択 — the month calendar from which the front desk picks its day.
+// Every day shows the stays of its night (blue with pick-up), Sundays and holidays pink,
+// Saturdays light cyan. F1 this month, F2/F3 the month before/after (the day kept where
+// the month has it), F4 any month; a double-click on a day's stay lines makes it the
+// working date G_WORKDATE. Each band shows five stay lines; its button shows all ten.
+#pragma once
+
+#include "forms/function_key_form.h"
+
+#include <QDate>
+
+class QLabel;
+
+namespace kvx {
+
+class Grid;
+struct CalendarMonth;
+
+class FR_SCDLDISP : public FunctionKeyForm {
+    Q_OBJECT
+public:
+    explicit FR_SCDLDISP(QWidget* parent = nullptr);
+
+    // The reference date of the month shown (LB_DATEXXXX).
+    QDate shownDate() const { return m_date; }
+
+private:
+    void showMonth(QDate date);
+    void clearCalendar();
+    void drawMonth(const CalendarMonth& month);
+    void redrawMonth();
+    void pickMonth();
+    void dayDoubleClicked(int col, int row);
+    void toggleBand(int col, int row);
+
+    QLabel* LB_DATEXXXX;
+    Grid* SP_CALENDAR;
+    QDate m_date;
+};
+
+} // namespace kvx
