@@ -1,6 +1,7 @@
 #include "ctl/demo_inn.h"
 
 #include "data/adodb001.h"
+#include "masters/national_holidays.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -120,7 +121,8 @@ public:
     bool fill(QString& error) {
         const QString now =
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-        return fillProfile(now, error) && fillGuests(now, error) && fillStays(now, error);
+        return fillProfile(now, error) && fillHolidays(now, error) && fillGuests(now, error) &&
+               fillStays(now, error);
     }
 
 private:
@@ -171,6 +173,27 @@ private:
                 .text(7, now);
             if (!room.run(error))
                 return false;
+        }
+        return true;
+    }
+
+    // The national holidays of the fiscal years the stays lie in, as the holiday window's
+    // automatic setting writes them, so that the calendar shows them.
+    bool fillHolidays(const QString& now, QString& error) {
+        Insert holiday(m_db, "INSERT INTO T_KVX_HOLIDAY VALUES (?,?,?,?,?)");
+        const int thisYear =
+            m_shape.today.month() >= 4 ? m_shape.today.year() : m_shape.today.year() - 1;
+        for (int year = thisYear - 1; year <= thisYear + 1; ++year) {
+            for (const NationalHoliday& day :
+                 NationalHolidaysOfFiscalYear(year).value_or(QList<NationalHoliday>())) {
+                holiday.number(1, year)
+                    .text(2, dateText(day.date))
+                    .text(3, day.name)
+                    .text(4, now)
+                    .text(5, now);
+                if (!holiday.run(error))
+                    return false;
+            }
         }
         return true;
     }

@@ -23,9 +23,10 @@ public:
 
     // The reference date of the month shown (LB_DATEXXXX).
     QDate shownDate() const { return m_date; }
+    // Shows the month of the date, which becomes the reference date; bands collapsed.
+    void showMonth(QDate date);
 
 private:
-    void showMonth(QDate date);
     void clearCalendar();
     void drawMonth(const CalendarMonth& month);
     void redrawMonth();

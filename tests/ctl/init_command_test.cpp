@@ -4,6 +4,7 @@
 #include "support/temp_app_dir.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -88,6 +89,10 @@ TEST_F(InitCommandTest, DemoHasTheAskedShapeAndPlausibleStays) {
     EXPECT_EQ(rows(u"SELECT COUNT(*) AS N FROM T_KVX_RIYOU"_qs), QStringList{u"50"_qs});
     EXPECT_EQ(rows(u"SELECT COUNT(*) AS N FROM T_KVX_MEISAI"_qs), QStringList{u"150"_qs});
     EXPECT_EQ(rows(u"SELECT COUNT(*) AS N FROM T_KVX_ROOM"_qs), QStringList{u"15"_qs});
+    // The calendar has the national holidays around today to colour.
+    EXPECT_EQ(rows(u"SELECT HOLNAME FROM T_KVX_HOLIDAY WHERE HOLDATE = #"_qs +
+                   QDate::currentDate().toString(u"yyyy/01/01"_qs) + u'#'),
+              QStringList{u"元日"_qs});
     // A guest is never in two stays on the same day, and every line belongs to a stay.
     EXPECT_EQ(rows(u"SELECT COUNT(*) AS N FROM T_KVX_RIYOU A, T_KVX_RIYOU B WHERE A.ID = B.ID "
                    "AND A.CKIDATE < B.CKIDATE AND A.CKODATE >= B.CKIDATE"_qs),

@@ -1,0 +1,242 @@
+// FR_SCDLDISP and FR_SCDLYMDX driven by their keys and the mouse: the month drawn from the
+// database, month keys, the month picker, expanding bands and choosing a day.
+#include "forms/modal.h"
+#include "grid/grid.h"
+#include "masters/ui/key_input.h"
+#include "schedule/calendar_window.h"
+#include "support/scripted_messages.h"
+#include "support/stay_rows.h"
+#include "zulcom/session_state.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kvx {
+namespace {
+
+using test::press;
+
+const QDateTime kUntouched = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+
+class CalendarWindowTest : public ::testing::Test {
+protected:
+    CalendarWindowTest() {
+        test::addRoom(db, u"000001"_qs, u"101"_qs);
+        test::addGuest(db, u"000001"_qs, u"山田"_qs, u"太郎"_qs);
+        test::addGuest(db, u"000002"_qs, u"鈴木"_qs, u"花子"_qs);
+        test::addStay(db, test::StayRow(u"000001"_qs, u"2026/03/30"_qs, u"2026/04/02"_qs, 3)
+                              .party(2, 1)
+                              .inRoom(u"000001"_qs));
+        test::addStay(
+            db, test::StayRow(u"000002"_qs, u"2026/03/13"_qs, u"2026/03/15"_qs, 2).travel(1, 1));
+        test::addHoliday(db, u"2026/03/14"_qs, u"土曜の祝日"_qs);
+        G_UPDATED = true;
+        G_WORKDATE = kUntouched;
+        window = std::make_unique<FR_SCDLDISP>();
+        EXPECT_TRUE(test::waitForActive(*window));
+        grid = window->findChild<Grid*>(u"SP_CALENDAR"_qs);
+        label = window->findChild<QLabel*>(u"LB_DATEXXXX"_qs);
+    }
+    ~CalendarWindowTest() override { setModalHandler({}); }
+
+    QRect cellRect(int col, int row) const {
+        return grid->visualItemRect(grid->item(row - 1, col - 1));
+    }
+    void doubleClick(int col, int row) {
+        grid->scrollToItem(grid->item(row - 1, col - 1));
+        // As the platform delivers it: a click, then the second press as a double-click.
+        const QPoint at = cellRect(col, row).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+    void click(int col, int row) {
+        grid->scrollToItem(grid->item(row - 1, col - 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellRect(col, row).center());
+    }
+    QStringList hiddenRowsOfBand(int band) const {
+        QStringList rows;
+        const int dayRow = 3 + 11 * (band - 1);
+        for (int row = dayRow; row <= dayRow + 10; ++row) {
+            if (grid->isRowHidden(row))
+                rows << QString::number(row - dayRow);
+        }
+        return rows;
+    }
+
+    test::TestDatabase db;
+    test::ScriptedMessages messages;
+    std::unique_ptr<FR_SCDLDISP> window;
+    Grid* grid = nullptr;
+    QLabel* label = nullptr;
+};
+
+TEST_F(CalendarWindowTest, OpensOnThisMonthWithBandsCollapsed) {
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(window->windowTitle(), u"利用入力－日付選択"_qs);
+    EXPECT_EQ(label->text(), today.toString(u"yyyy/MM/dd"_qs));
+    EXPECT_EQ(grid->GetText(1, 1), today.toString(u"yyyy年MM月"_qs));
+    EXPECT_FALSE(G_UPDATED);
+    ASSERT_EQ(grid->MaxCols(), 8);
+    ASSERT_EQ(grid->MaxRows(), 68);
+    QStringList weekdays;
+    for (int col = 2; col <= 8; ++col)
+        weekdays << grid->GetText(col, 2);
+    EXPECT_EQ(weekdays.join(QString()), u"日月火水木金土"_qs);
+    QStringList captions;
+    for (int i = 0; i < FunctionKeyForm::kFunctionKeys; ++i)
+        captions << window->functionButton(i)->text();
+    EXPECT_EQ(captions, QStringList({u"当月(F1)"_qs,
+                                     u"前月(F2)"_qs,
+                                     u"翌月(F3)"_qs,
+                                     u"年月指定(F4)"_qs,
+                                     {},
+                                     {},
+                                     {},
+                                     {},
+                                     {},
+                                     {},
+                                     {},
+                                     u"終了(F12)"_qs}));
+    for (int band = 1; band <= 6; ++band) {
+        EXPECT_EQ(hiddenRowsOfBand(band),
+                  QStringList({u"6"_qs, u"7"_qs, u"8"_qs, u"9"_qs, u"10"_qs}))
+            << band;
+        EXPECT_EQ(grid->GetText(1, 3 + 11 * (band - 1) + 1), u"展開"_qs) << band;
+    }
+}
+
+TEST_F(CalendarWindowTest, DrawsDaysColoursAndStayLines) {
+    window->showMonth(QDate(2026, 3, 5));
+    EXPECT_EQ(grid->GetText(1, 1), u"2026年03月"_qs);
+    const QColor pink(255, 128, 192), cyan(128, 255, 255), white(255, 255, 255);
+    const struct {
+        int col;
+        int row;
+        const char16_t* text;
+        QColor back;
+        QColor fore;
+    } cells[] = {
+        {2, 3, u"１", pink, Qt::black},                   // Sunday the 1st
+        {7, 14, u"１３", white, Qt::black},               // Friday the 13th
+        {7, 15, u"(泊) 鈴木花子 (2/0)", white, Qt::blue}, // pick-up in blue
+        {8, 14, u"１４", pink, Qt::black},                // a holiday on a Saturday
+        {8, 15, u"(泊) 鈴木花子 (2/0)", pink, Qt::blue},
+        {8, 24, u"", pink, Qt::black},     // the last entry row takes the colour
+        {2, 25, u"１５", pink, Qt::black}, // check-out day: no line
+        {2, 26, u"", pink, Qt::black},
+        {8, 25, u"２１", cyan, Qt::black},
+        {3, 47, u"３０", white, Qt::black},
+        {3, 48, u"(泊) 山田太郎 (2/1)[101]", white, Qt::black},
+        {4, 48, u"(泊) 山田太郎 (2/1)[101]", white, Qt::black},
+        {5, 47, u"", white, Qt::black}, // 1 April: outside the month
+        {5, 48, u"", white, Qt::black},
+        {8, 58, u"", cyan, Qt::black}, // sixth band unused in March
+    };
+    for (const auto& t : cells) {
+        EXPECT_EQ(grid->GetText(t.col, t.row), QString::fromUtf16(t.text)) << t.col << "," << t.row;
+        EXPECT_EQ(grid->backColor(t.col, t.row), t.back) << t.col << "," << t.row;
+        EXPECT_EQ(grid->foreColor(t.col, t.row), t.fore) << t.col << "," << t.row;
+    }
+}
+
+TEST_F(CalendarWindowTest, MonthKeysKeepTheDayWhereTheMonthHasIt) {
+    window->showMonth(QDate(2026, 3, 31));
+    const struct {
+        Qt::Key key;
+        const char16_t* label;
+        const char16_t* title;
+    } steps[] = {
+        {Qt::Key_F2, u"2026/02/28", u"2026年02月"},
+        {Qt::Key_F3, u"2026/03/28", u"2026年03月"},
+        {Qt::Key_F3, u"2026/04/28", u"2026年04月"},
+    };
+    for (const auto& t : steps) {
+        press(t.key);
+        EXPECT_EQ(label->text(), QString::fromUtf16(t.label));
+        EXPECT_EQ(grid->GetText(1, 1), QString::fromUtf16(t.title));
+    }
+    EXPECT_EQ(grid->GetText(5, 4), u"(泊) 山田太郎 (2/1)[101]"_qs) << "1 April";
+    press(Qt::Key_F1);
+    EXPECT_EQ(label->text(), QDate::currentDate().toString(u"yyyy/MM/01"_qs));
+}
+
+TEST_F(CalendarWindowTest, BandButtonShowsAndHidesTheLastFiveEntryRows) {
+    window->showMonth(QDate(2026, 3, 5));
+    click(1, 15);
+    EXPECT_TRUE(hiddenRowsOfBand(2).isEmpty());
+    EXPECT_EQ(grid->GetText(1, 15), u"縮小"_qs);
+    EXPECT_EQ(hiddenRowsOfBand(3).size(), 5) << "other bands stay as they were";
+    click(1, 15);
+    EXPECT_EQ(hiddenRowsOfBand(2).size(), 5);
+    EXPECT_EQ(grid->GetText(1, 15), u"展開"_qs);
+    click(1, 15);
+    press(Qt::Key_F3); // every redraw collapses
+    EXPECT_EQ(hiddenRowsOfBand(2).size(), 5);
+    EXPECT_EQ(grid->GetText(1, 15), u"展開"_qs);
+}
+
+TEST_F(CalendarWindowTest, DoubleClickOnADaysEntryRowChoosesThatDay) {
+    window->showMonth(QDate(2026, 3, 5));
+    const struct {
+        int col;
+        int row;
+        QDateTime workDate;
+    } cases[] = {
+        {3, 3, kUntouched},  // the day-number row of the 2nd
+        {1, 4, kUntouched},  // column 1
+        {5, 48, kUntouched}, // 1 April, outside the month
+        {5, 2, kUntouched},  // the weekday headers
+        {2, 26, QDateTime(QDate(2026, 3, 15), QTime(0, 0), Qt::UTC)},
+        {8, 19, QDateTime(QDate(2026, 3, 14), QTime(0, 0), Qt::UTC)},
+    };
+    for (const auto& t : cases) {
+        G_WORKDATE = kUntouched;
+        doubleClick(t.col, t.row);
+        EXPECT_EQ(G_WORKDATE.toString(Qt::ISODate), t.workDate.toString(Qt::ISODate))
+            << t.col << "," << t.row;
+    }
+    EXPECT_EQ(label->text(), u"2026/03/05"_qs);
+}
+
+TEST_F(CalendarWindowTest, MonthPickerRefusesMonthThirteenAndTakesFebruary) {
+    window->showMonth(QDate(2026, 3, 5));
+    QStringList opened;
+    setModalHandler([&](QDialog& picker) {
+        auto* year = picker.findChild<QLineEdit*>(u"FM_YEARXXXX"_qs);
+        auto* month = picker.findChild<QLineEdit*>(u"FM_MONTHXXX"_qs);
+        auto* ok = picker.findChild<QPushButton*>(u"BT_OKXXXXXX"_qs);
+        opened << picker.windowTitle() + u'|' + year->text() + u'/' + month->text();
+        year->setText(u"2027"_qs);
+        month->setText(u"13"_qs);
+        ok->click();
+        opened << QString::number(picker.result());
+        month->setText(u"02"_qs);
+        ok->click();
+        return picker.result();
+    });
+    press(Qt::Key_F4);
+    EXPECT_EQ(opened, QStringList({u"スケジュール年月指定|"_qs +
+                                       QDate::currentDate().toString(u"yyyy/MM"_qs),
+                                   QString::number(QDialog::Rejected)}));
+    EXPECT_EQ(messages.texts(), QStringList{u"年月指定に誤りがあります。"_qs});
+    EXPECT_EQ(messages.shown().first().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(label->text(), u"2027/02/01"_qs);
+    EXPECT_EQ(grid->GetText(1, 1), u"2027年02月"_qs);
+    EXPECT_EQ(grid->GetText(2, 3), QString()) << "February 2027 begins on a Monday";
+    EXPECT_EQ(grid->GetText(3, 3), u"１"_qs);
+
+    // Cancel leaves the month as it was.
+    setModalHandler([](QDialog& picker) {
+        picker.findChild<QLineEdit*>(u"FM_MONTHXXX"_qs)->setText(u"07"_qs);
+        picker.findChild<QPushButton*>(u"BT_CANCELXX"_qs)->click();
+        return picker.result();
+    });
+    press(Qt::Key_F4);
+    EXPECT_EQ(label->text(), u"2027/02/01"_qs);
+}
+
+} // namespace
+} // namespace kvx
