@@ -5,6 +5,7 @@
 #include "ctl/ctl_session.h"
 #include "ctl/database_commands.h"
 #include "ctl/holidays_command.h"
+#include "ctl/print_command.h"
 #include "ctl/sql_console.h"
 
 #include <QTextStream>
@@ -52,6 +53,10 @@ const std::vector<Command>& commands() {
          backupCommand},
         {"restore", "restore FILE            put the backup copy FILE in place of kvx.mde",
          restoreCommand},
+        {"print",
+         "print guests (--cells | --pdf FILE)\n"
+         "                          a printout's cells, or its PDF",
+         printCommand},
     };
     return list;
 }

@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "forms/form_layout.h"
+#include "guests/guest_search_window.h"
 #include "login_window.h"
 #include "master_menu.h"
 #include "menu_buttons.h"
@@ -87,7 +88,8 @@ FR_MAINMENU::FR_MAINMENU(QWidget* parent) : QWidget(parent) {
                                    QStringLiteral("帳票印刷"), QStringLiteral("マスタ保守"),
                                    QStringLiteral("データ復旧"), QStringLiteral("システム終了")},
                                   kFirstButtonTop, kButtonStep);
-    // The guest search is not there yet: its button opens nothing.
+    connect(BT_MENUITEM[Guests], &QPushButton::clicked, this,
+            [this] { openMenuWindow<FR_USERSRCH>(this); });
     connect(BT_MENUITEM[FrontDesk], &QPushButton::clicked, this,
             [this] { openMenuWindow<FR_SCDLDISP>(this); });
     connect(BT_MENUITEM[PrintMenu], &QPushButton::clicked, this,

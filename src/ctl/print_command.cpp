@@ -1,0 +1,42 @@
+#include "ctl/print_command.h"
+
+#include "ctl/ctl_session.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace kvx::ctl {
+
+namespace {
+
+struct PrintSubcommand {
+    const char* name;
+    const char* usage;
+    int (*run)(const QStringList& args);
+};
+
+const PrintSubcommand kSubcommands[] = {
+    {"guests", "print guests (--cells | --pdf FILE)   the guest list", printGuestsCommand},
+};
+
+void printUsage() {
+    std::fprintf(stderr, "usage:\n");
+    for (const PrintSubcommand& sub : kSubcommands)
+        std::fprintf(stderr, "  kvxctl --home DIR %s\n", sub.usage);
+}
+
+} // namespace
+
+int printCommand(const QStringList& args) {
+    for (const PrintSubcommand& sub : kSubcommands) {
+        if (!args.isEmpty() && args[0] == QLatin1String(sub.name)) {
+            if (!openCtlSession())
+                return 1;
+            return sub.run(args.mid(1));
+        }
+    }
+    printUsage();
+    return 2;
+}
+
+} // namespace kvx::ctl

@@ -1,0 +1,141 @@
+#include "guests/address_lookup_window.h"
+
+#include "forms/form_layout.h"
+#include "ime/input_mode.h"
+#include "messages/message_box.h"
+#include "zulcom/session_state.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvx {
+
+namespace {
+
+QPushButton* namedButton(const char16_t* name, const char16_t* caption, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf16(caption), parent);
+    button->setObjectName(QString::fromUtf16(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+FR_ADRSSELX::FR_ADRSSELX(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FR_ADRSSELX"));
+    setWindowTitle(QStringLiteral("住所選択"));
+
+    auto* caption = new QLabel(QStringLiteral("顧客情報入力内容"), this);
+    caption->setObjectName(QStringLiteral("LB_ADRSINFO"));
+    TX_USRADRS1 = new QLineEdit(this);
+    TX_USRADRS1->setObjectName(QStringLiteral("TX_USRADRS1"));
+    TX_USRADRS2 = new QLineEdit(this);
+    TX_USRADRS2->setObjectName(QStringLiteral("TX_USRADRS2"));
+    for (QLineEdit* box : {TX_USRADRS1, TX_USRADRS2})
+        setJapaneseInput(box, true);
+    LS_ADRSLIST = new QListWidget(this);
+    LS_ADRSLIST->setObjectName(QStringLiteral("LS_ADRSLIST"));
+    BT_SELECTXX = namedButton(u"BT_SELECTXX", u"選択", this);
+    BT_RESRCHXX = namedButton(u"BT_RESRCHXX", u"再検索", this);
+    BT_CANCELXX = namedButton(u"BT_CANCELXX", u"中止", this);
+
+    auto* address = new QHBoxLayout;
+    address->addWidget(TX_USRADRS1, 1);
+    address->addWidget(TX_USRADRS2, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* button : {BT_SELECTXX, BT_RESRCHXX, BT_CANCELXX})
+        buttons->addWidget(button);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    layout->addLayout(address);
+    layout->addWidget(LS_ADRSLIST, 1);
+    layout->addLayout(buttons);
+    resize(560, 420);
+
+    connect(BT_SELECTXX, &QPushButton::clicked, this, &FR_ADRSSELX::select);
+    connect(BT_RESRCHXX, &QPushButton::clicked, this, &FR_ADRSSELX::SearchByAddress);
+    connect(BT_CANCELXX, &QPushButton::clicked, this, &FR_ADRSSELX::cancel);
+    // Enter or a double click on an entry chooses it, as 選択 does.
+    connect(LS_ADRSLIST, &QListWidget::itemActivated, this, [this] {
+        if (BT_SELECTXX->isEnabled())
+            select();
+    });
+
+    CenterForm(*this);
+    if (G_ADRSMODE == 1) {
+        // The address boxes are not used here, so neither is the search by them.
+        caption->hide();
+        TX_USRADRS1->hide();
+        TX_USRADRS2->hide();
+        BT_RESRCHXX->hide();
+        SearchByPostNo();
+    } else {
+        TX_USRADRS1->setText(G_ADRS1);
+        TX_USRADRS2->setText(G_ADRS2);
+        SearchByAddress();
+    }
+}
+
+void FR_ADRSSELX::SearchByPostNo() {
+    showResult(
+        kvx::SearchByPostNo(G_ADRSKEY),
+        QStringLiteral("指定の郵便番号に対する住所が見つかりませんでした。"),
+        QStringLiteral("郵便番号での検索結果が200件を超えました。郵便番号指定のケタ数を増やし"
+                       "て再実行してください。"));
+}
+
+void FR_ADRSSELX::SearchByAddress() {
+    showResult(kvx::SearchByAddress(TX_USRADRS1->text(), TX_USRADRS2->text()),
+               QStringLiteral("指定の住所に対する郵便番号が見つかりませんでした。"),
+               QStringLiteral("住所での検索結果が200件を超えました。住所指定を詳細にしてから再実行"
+                              "してください。"));
+}
+
+void FR_ADRSSELX::showResult(const AddressSearch& search, const QString& notFound,
+                             const QString& tooMany) {
+    if (search.outcome == AddressSearch::Outcome::Failed)
+        return; // the session told why; the list stays as it was
+    LS_ADRSLIST->clear();
+    m_entries = search.entries;
+    if (search.outcome != AddressSearch::Outcome::Found) {
+        BT_SELECTXX->setEnabled(false);
+        showMessage(search.outcome == AddressSearch::Outcome::NotFound ? notFound : tooMany,
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+        (!TX_USRADRS2->isHidden() ? TX_USRADRS2 : static_cast<QWidget*>(BT_CANCELXX))->setFocus();
+        return;
+    }
+    for (const AddressEntry& entry : m_entries)
+        LS_ADRSLIST->addItem(AddressEntryText(entry));
+    BT_SELECTXX->setEnabled(true);
+    LS_ADRSLIST->setCurrentRow(0);
+    LS_ADRSLIST->setFocus();
+}
+
+void FR_ADRSSELX::select() {
+    const int row = LS_ADRSLIST->currentRow();
+    if (row < 0 || row >= m_entries.size() || !LS_ADRSLIST->currentItem()->isSelected()) {
+        showMessage(QStringLiteral("データが未選択です。"), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    // The entry's own values: an address may itself hold a full-width space.
+    const AddressEntry& entry = m_entries[row];
+    G_ADRSKEY = HyphenatedPostNo(entry.postNo);
+    G_ADRS1 = entry.adrs1;
+    G_ADRS2 = entry.adrs2 + entry.adrs3;
+    accept();
+}
+
+void FR_ADRSSELX::cancel() {
+    G_ADRSKEY.clear();
+    G_ADRS1.clear();
+    G_ADRS2.clear();
+    reject();
+}
+
+} // namespace kvx

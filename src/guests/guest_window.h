@@ -1,0 +1,69 @@
+// FR_USRMNTXX 顧客情報編集 — registers (G_USERMODE 0), corrects (1) or deletes (-1) the guest
+// G_USERID, and lists the guest's stays with their amounts. F5 saves (or deletes, after two
+// questions, together with every stay), F12 closes and asks first when there are unsaved
+// edits. A save or delete raises G_UPDATED. While a name field has the focus, the readings
+// of the conversions the clerk commits are added to the kana field.
+#pragma once
+
+#include "forms/function_key_form.h"
+#include "guests/guest_record.h"
+
+#include <QMap>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kvx {
+
+class Grid;
+
+class FR_USRMNTXX : public FunctionKeyForm {
+    Q_OBJECT
+public:
+    explicit FR_USRMNTXX(QWidget* parent = nullptr);
+
+    bool isEdited() const { return m_edited; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void InitGuestScreen();
+    void LoadGuest();
+    void showHistory();
+    bool SaveGuest();
+    bool DeleteGuest();
+    void pressF5();
+    void SearchAddressByPostNo();
+    void SearchPostNoByAddress();
+    GuestRecord typedGuest() const;
+    void showGuest(const GuestRecord& guest);
+    QWidget* fieldWidget(GuestField field) const;
+    void nameFocusIn(QLineEdit* name);
+    void nameFocusOut();
+
+    QGroupBox* FM_RIYODATA;
+    QLineEdit* TX_USERNAME[2];
+    QLineEdit* TX_USERKANA;
+    QLineEdit* TX_POSTNOXX;
+    QComboBox* CB_USRADRS1;
+    QLineEdit* TX_USRADRS2;
+    QLineEdit* TX_USRADRS3;
+    QLineEdit* TX_USRTELNO;
+    QLineEdit* TX_USRFAXNO;
+    QLineEdit* TX_KEITAINO;
+    QLineEdit* TX_MAILADR1;
+    QLineEdit* TX_MAILADR2;
+    QComboBox* CB_DMSENDXX;
+    QPushButton* BT_POSTSRCH;
+    QPushButton* BT_ADRSSRCH;
+    Grid* SP_RIREKIXX;
+
+    bool m_edited = false;
+    bool m_capturing = false;
+};
+
+} // namespace kvx

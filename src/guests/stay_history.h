@@ -1,0 +1,31 @@
+// The past stays of a guest as the guest window lists them, newest check-in first, each
+// with the amount of its taxable lines (classes 1 and 2), the consumption tax on it at the
+// rate of T_KVX_ENV, and the two together.
+#pragma once
+
+#include "values/currency.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace kvx {
+
+struct StayHistoryRow {
+    QDateTime checkIn;
+    QDateTime checkOut;
+    qint64 adults = 0;
+    qint64 children = 0;
+    Currency amount; // before tax
+    Currency tax;
+    Currency total() const { return amount + tax; }
+};
+
+// The tax on an amount at a rate in percent, cut to whole yen: 1,234 at 5 % → 61.
+Currency ConsumptionTax(Currency amount, double ratePercent);
+
+// False when a query failed (the session told the user); rows then holds the stays read
+// before the failure.
+bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows);
+
+} // namespace kvx
