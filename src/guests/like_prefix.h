@@ -10,8 +10,8 @@ namespace kvx {
 inline const QString kLikeEscape = QStringLiteral(" ESCAPE '\\'");
 
 // The quoted literal of text + "%". keepBlanks leaves leading and trailing blanks in the
-// pattern (a blank typed in a search field is part of what is searched); otherwise they are
-// trimmed as every literal is.
+// pattern (a blank typed in a search field is part of what is searched); otherwise the text
+// is trimmed of them first.
 QString LikePrefixLiteral(const QString& text, bool keepBlanks);
 
 } // namespace kvx
