@@ -2,7 +2,7 @@
 // through the keys, checked in T_KVX_KOMOKU.
 #include "grid/grid.h"
 #include "masters/charge_item_window.h"
-#include "masters/ui/key_input.h"
+#include "support/key_input.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 #include "zulcom/session_state.h"

@@ -3,7 +3,7 @@
 #include "grid/grid.h"
 #include "masters/environment_window.h"
 #include "masters/folder_chooser.h"
-#include "masters/ui/key_input.h"
+#include "support/key_input.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 #include "zulcom/app_folder.h"

@@ -2,7 +2,7 @@
 // saved, checked in T_KVX_HOLIDAY.
 #include "grid/grid.h"
 #include "masters/holiday_window.h"
-#include "masters/ui/key_input.h"
+#include "support/key_input.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 

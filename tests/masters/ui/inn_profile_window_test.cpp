@@ -1,6 +1,6 @@
 // FR_RIYOMNTX: the inn's profile shown, checked and saved as the one row of T_KVX_HOTEL.
 #include "masters/inn_profile_window.h"
-#include "masters/ui/key_input.h"
+#include "support/key_input.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 

@@ -1,7 +1,7 @@
 // FR_MSTROOMX: rooms added, deleted at once and saved, checked in T_KVX_ROOM.
 #include "grid/grid.h"
 #include "masters/room_window.h"
-#include "masters/ui/key_input.h"
+#include "support/key_input.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 

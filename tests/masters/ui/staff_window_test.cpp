@@ -2,7 +2,7 @@
 // T_KVX_SYAIN and against the login's own query.
 #include "grid/grid.h"
 #include "masters/staff_window.h"
-#include "masters/ui/key_input.h"
+#include "support/key_input.h"
 #include "spreadsheet/cups_printers.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"

@@ -1,7 +1,7 @@
 // FR_SOKYAKUX: the usage classes and bath-tax bands edited in the grid and stored by F5,
 // checked in T_KVX_SOKYAKU and through the queries the other windows run on it.
 #include "grid/grid.h"
-#include "masters/ui/key_input.h"
+#include "support/key_input.h"
 #include "masters/usage_class_window.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"

@@ -2,8 +2,8 @@
 // database, month keys, the month picker, expanding bands and choosing a day.
 #include "forms/modal.h"
 #include "grid/grid.h"
-#include "masters/ui/key_input.h"
 #include "schedule/calendar_window.h"
+#include "support/key_input.h"
 #include "support/scripted_messages.h"
 #include "support/stay_rows.h"
 #include "zulcom/session_state.h"

@@ -232,8 +232,8 @@ TEST_F(MainMenuTest, ButtonsOpenTheirWindows) {
     });
     for (int i = 0; i < 5; ++i)
         menuButton(menu, i)->click();
-    EXPECT_EQ(opened, (QStringList{u"FR_SCDLDISP"_qs, u"FR_DMPRINTX"_qs, u"FR_MSTMNTXX"_qs,
-                                   u"FR_DATAMNTX"_qs}));
+    EXPECT_EQ(opened, (QStringList{u"FR_USERSRCH"_qs, u"FR_SCDLDISP"_qs, u"FR_DMPRINTX"_qs,
+                                   u"FR_MSTMNTXX"_qs, u"FR_DATAMNTX"_qs}));
 
     opened.clear();
     FR_MSTMNTXX masters;

@@ -1,8 +1,8 @@
 // A fresh application folder with kvx.mde (G_DB open on it) and MIRALDOS.INI, for tests of
-// the menus and the restore window; and a scoped taker-over of the modal windows.
+// the menus and the restore window.
 #pragma once
 
-#include "forms/modal.h"
+#include "support/modal_script.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 #include "zulcom/app_folder.h"
@@ -14,18 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace kvx::test {
-
-// Acts in every modal window opened while it lives, instead of a user.
-class ModalScript {
-public:
-    explicit ModalScript(ModalHandler handler) : m_previous(setModalHandler(std::move(handler))) {}
-    ~ModalScript() { setModalHandler(std::move(m_previous)); }
-    ModalScript(const ModalScript&) = delete;
-    ModalScript& operator=(const ModalScript&) = delete;
-
-private:
-    ModalHandler m_previous;
-};
 
 class ShellWindowTest : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-// Keys as the platform delivers them to the master windows: through the application to a
+// Keys as the platform delivers them to the windows: through the application to a
 // widget, so that the window's function keys and the grid's editing see them as typed.
 #pragma once
 
