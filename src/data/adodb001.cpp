@@ -113,6 +113,7 @@ bool ADODB001::GF_ADOSQCLS(std::unique_ptr<RecordSet>& recordSet) {
 }
 
 bool ADODB001::execute(QString& sql, qint32& flag, bool reportError) {
+    m_rowsAffected = 0;
     if (!m_retcd) {
         flag = -1;
         return false;
@@ -125,6 +126,7 @@ bool ADODB001::execute(QString& sql, qint32& flag, bool reportError) {
                    QStringLiteral("** SQL Open Error **") + CRLF + errorLines(error));
         return false;
     }
+    m_rowsAffected = m_connection.changes();
     flag = 0;
     return true;
 }

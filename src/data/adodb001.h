@@ -49,6 +49,9 @@ public:
     bool GF_ADOSQOPN(std::unique_ptr<RecordSet>& recordSet, QString& sql, qint32& flag);
     bool GF_ADOSQCLS(std::unique_ptr<RecordSet>& recordSet);
     bool GF_ADOSQEXE(QString& sql, qint32& flag);
+    // Rows inserted, changed or deleted by the last GF_ADOSQEXE (0 after a failure), so that
+    // an update or delete that matched nothing is not taken for a success.
+    qint32 rowsAffected() const { return m_rowsAffected; }
     // As GF_ADOSQEXE, but a failure is not reported (for statements expected to fail).
     bool GF_ADOSQEXE2(QString& sql, qint32& flag);
     // The database's current date-time; mode 1 the date only, 2 the time only.
@@ -79,6 +82,7 @@ private:
     qint32 m_retry = 0;
     qint32 m_timeout = 0;
     qint32 m_conMode = 0;
+    qint32 m_rowsAffected = 0;
     QString m_conStr;
 };
 

@@ -1,5 +1,6 @@
 #include "zulcom/save_transaction.h"
 
+#include "messages/message_box.h"
 #include "zulcom/session_state.h"
 
 namespace kvx {
@@ -22,6 +23,16 @@ bool SaveTransaction::exec(const QString& sql) {
     if (G_DB->GF_ADOSQEXE(statement, flag))
         return true;
     rollback();
+    return false;
+}
+
+bool SaveTransaction::execOne(const QString& sql, const QString& notFound) {
+    if (!exec(sql))
+        return false;
+    if (G_DB->rowsAffected() == 1)
+        return true;
+    rollback();
+    showMessage(notFound, MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
 }
 

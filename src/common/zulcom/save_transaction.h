@@ -19,6 +19,9 @@ public:
     bool begin();
     // GF_ADOSQEXE; on failure the transaction is rolled back before returning false.
     bool exec(const QString& sql);
+    // exec for a statement that must change exactly one row (the update or delete of one
+    // stored record): matching no row is a failure too, told to the user with `notFound`.
+    bool execOne(const QString& sql, const QString& notFound);
     // GF_ADOCOMIT; false when the commit failed (nothing of the save is kept).
     bool commit();
     // GF_ADOROLBK, when the transaction is still open.

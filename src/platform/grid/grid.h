@@ -100,6 +100,10 @@ public:
     void setRowHeader(int row, const QString& text);
     void setColumnHeadersVisible(bool visible);
     void setRowHeadersVisible(bool visible);
+    // Entry walk (entry tables): Enter and Tab pass over locked cells and push buttons, and
+    // at the last cell that takes input Enter moves the focus on to the next control, as
+    // Tab does, so a clerk goes through a whole window with Enter.
+    void setEntryWalk(bool on) { m_entryWalk = on; }
     // Whole rows are selected (list grids) instead of single cells.
     void setRowSelect(bool wholeRows);
 
@@ -145,6 +149,7 @@ private:
 
     // Keyboard and editing (grid_input.cpp).
     bool moveToNextCell(bool forward);
+    void moveOnByEnter(bool forward);
     void openList();
     void actOnCell(int col, int row);
     void editorOpened(QWidget* editor) { m_editor = editor; }
@@ -161,6 +166,7 @@ private:
     GridDelegate* m_delegate;
     QList<CellType> m_columnTypes;
     bool m_readOnly = false;
+    bool m_entryWalk = false;
     bool m_settingCurrent = false;
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_pressed;

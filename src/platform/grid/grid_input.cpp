@@ -27,11 +27,19 @@ bool Grid::moveToNextCell(bool forward) {
             if (row < 0 || row >= rows)
                 return false;
         }
-        if (!QTableWidget::isRowHidden(row) && !QTableWidget::isColumnHidden(col)) {
+        const bool passedOver =
+            m_entryWalk &&
+            (isLocked(col + 1, row + 1) || cellType(col + 1, row + 1).kind == CellKind::Button);
+        if (!QTableWidget::isRowHidden(row) && !QTableWidget::isColumnHidden(col) && !passedOver) {
             setCurrentCell(row, col);
             return true;
         }
     }
+}
+
+void Grid::moveOnByEnter(bool forward) {
+    if (!moveToNextCell(forward) && m_entryWalk)
+        focusNextPrevChild(forward);
 }
 
 void Grid::commitEdit() {
@@ -80,8 +88,9 @@ void Grid::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // At the last cell Enter stays, so that it never reaches the window's default button.
-        moveToNextCell(!(event->modifiers() & Qt::ShiftModifier));
+        // At the last cell Enter stays (or, in an entry walk, moves on to the next control),
+        // so that it never reaches the window's default button.
+        moveOnByEnter(!(event->modifiers() & Qt::ShiftModifier));
         return;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -142,9 +151,9 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
     // Moving on is ours: the next cell is made current, not opened for editing.
     QTableWidget::closeEditor(editor, next || previous ? QAbstractItemDelegate::NoHint : hint);
     if (next)
-        moveToNextCell(true);
+        moveOnByEnter(true);
     else if (previous)
-        moveToNextCell(false);
+        moveOnByEnter(false);
 }
 
 void Grid::openList() {

@@ -190,6 +190,7 @@ std::unique_ptr<RecordSet> Connection::query(const QString& jetSql, DbError& err
 }
 
 bool Connection::execute(const QString& jetSql, DbError& error) {
+    m_changes = 0;
     Prepared prepared;
     if (!prepare(jetSql, prepared, error))
         return false;
@@ -203,6 +204,7 @@ bool Connection::execute(const QString& jetSql, DbError& error) {
         error = lastError(rc);
         return false;
     }
+    m_changes = sqlite3_changes(m_db);
     if (prepared.schemaChange)
         return installDateTriggers(error);
     return true;

@@ -32,6 +32,8 @@ public:
     std::unique_ptr<RecordSet> query(const QString& jetSql, DbError& error);
     // Runs one statement and discards any rows it returns.
     bool execute(const QString& jetSql, DbError& error);
+    // Rows inserted, changed or deleted by the last statement run by execute().
+    int changes() const { return m_changes; }
 
     bool begin(DbError& error);
     bool commit(DbError& error);
@@ -50,6 +52,7 @@ private:
 
     sqlite3* m_db = nullptr;
     int m_timeoutSeconds = 0;
+    int m_changes = 0;
 };
 
 } // namespace kvx::jetdb

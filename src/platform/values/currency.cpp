@@ -57,6 +57,22 @@ std::optional<Currency> Currency::parse(QStringView text) {
     return Currency(negative ? -units : units);
 }
 
+namespace {
+// Products of two amounts need 128 bits before they are scaled back.
+__extension__ typedef __int128 Wide;
+} // namespace
+
+std::optional<Currency> Currency::times(Currency o) const {
+    const Wide product = static_cast<Wide>(m_units) * o.m_units;
+    const Wide half = kUnitsPerYen / 2;
+    const Wide rounded =
+        product >= 0 ? (product + half) / kUnitsPerYen : -((-product + half) / kUnitsPerYen);
+    if (rounded > std::numeric_limits<qint64>::max() ||
+        rounded < std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return Currency(static_cast<qint64>(rounded));
+}
+
 qint64 Currency::roundedYen() const {
     const qint64 half = kUnitsPerYen / 2;
     return m_units >= 0 ? (m_units + half) / kUnitsPerYen : -((-m_units + half) / kUnitsPerYen);

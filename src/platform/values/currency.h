@@ -32,6 +32,9 @@ public:
     constexpr Currency operator-() const { return Currency(-m_units); }
     constexpr Currency operator+(Currency o) const { return Currency(m_units + o.m_units); }
     constexpr Currency operator-(Currency o) const { return Currency(m_units - o.m_units); }
+    // Exact product rounded to 1/10000 yen, half away from zero (price × quantity); nullopt
+    // when it does not fit.
+    std::optional<Currency> times(Currency o) const;
     constexpr Currency& operator+=(Currency o) {
         m_units += o.m_units;
         return *this;

@@ -1,0 +1,62 @@
+// The stay header as plain data: the cells of the header grid, its drop-down lists, loading
+// a stored stay and looking for the guest of an earlier stay.
+#pragma once
+
+#include "stays/stay_key.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace kvx {
+
+inline constexpr int kAddressees = 5;
+
+// A drop-down pair: codes (the hidden column) and names (the shown one), in the same order.
+struct CodeList {
+    QStringList codes;
+    QStringList names;
+};
+
+CodeList ReadUsageClasses();
+CodeList ReadRooms();
+CodeList ReadStaff();
+const QStringList& TransportNames(); // 車, 電車, バス, その他: KOTU is the position
+const QStringList& PickupNames();    // 不要, 要: SOGEI is the position
+
+struct StayHeader {
+    QString guestId; // empty while the guest is not yet registered
+    bool repeatGuest = false;
+    QString surname;
+    QString givenName;
+    QString telephone;
+    QString checkIn; // as typed
+    QString checkOut;
+    QString adults;
+    QString children;
+    QString usageClassId; // codes; empty when nothing is chosen
+    QString roomId;
+    QString staffName;
+    QString arrival;
+    int transport = -1; // list positions; -1 when nothing is chosen
+    int pickup = -1;
+    std::array<QString, kAddressees> addressees;
+};
+
+// The stay and its guest; nullopt when the stay is not stored (or could not be read).
+std::optional<StayHeader> LoadStayHeader(const StayKey& key);
+
+// Guests whose surname begins with `surname` and whose telephone is `telephone`.
+struct RepeatGuestSearch {
+    int count = 0;
+    QString id; // the guest, when there is exactly one
+    QString surname;
+    QString givenName;
+    QString telephone;
+};
+// nullopt when the queries failed (the session told the user).
+std::optional<RepeatGuestSearch> SearchRepeatGuest(const QString& surname,
+                                                   const QString& telephone);
+
+} // namespace kvx

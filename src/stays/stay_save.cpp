@@ -1,0 +1,216 @@
+#include "stays/stay_save.h"
+
+#include "messages/message_box.h"
+#include "values/variant.h"
+#include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
+
+namespace kvx {
+
+namespace {
+
+const QString kStayMissing = QStringLiteral(
+    "対象の利用データが見つかりません。他の画面で変更または削除された可能性があります。");
+const QString kStayExists = QStringLiteral(
+    "同じ顧客で同じチェックイン日・チェックアウト日の利用データが既に登録されています。");
+
+QString textLiteral(const QString& text) {
+    return ToSqlLiteral(text);
+}
+
+QString numberLiteral(const QString& text) {
+    return ToSqlLiteral(Variant::fromLong(qint32(text.trimmed().toLong())));
+}
+
+QString positionLiteral(int position) {
+    return ToSqlLiteral(Variant::fromLong(position));
+}
+
+StayKey keyOf(const QString& guestId, const StayHeader& header) {
+    return {guestId, ParseEntryDate(header.checkIn), ParseEntryDate(header.checkOut)};
+}
+
+// The stay is new for the guest when it was entered for a guest not yet registered; an
+// edit keeps what was stored.
+QString kbnOf(const StayHeader& header) {
+    return header.repeatGuest ? QStringLiteral("'1'") : QStringLiteral("'0'");
+}
+
+std::optional<bool> stayExists(const StayKey& key) {
+    const std::optional<Variant> count = QueryFirstValue(
+        QStringLiteral("SELECT COUNT(*) AS RECNUM FROM T_KVX_RIYOU WHERE") + StayCondition(key),
+        u"RECNUM");
+    if (!count)
+        return std::nullopt;
+    return NullToDefault(*count).toInt64() > 0;
+}
+
+std::optional<QString> nextGuestId() {
+    const std::optional<Variant> maxId =
+        QueryFirstValue(QStringLiteral("SELECT MAX(ID) AS MAXID FROM T_KVX_USER "), u"MAXID");
+    if (!maxId)
+        return std::nullopt;
+    const qint64 next = NullToDefault(*maxId).toString().toLongLong() + 1;
+    return QStringLiteral("%1").arg(next, 6, 10, QChar(u'0'));
+}
+
+QString insertGuestSql(const QString& id, const StayHeader& h) {
+    return QStringLiteral("INSERT INTO T_KVX_USER (") + QStringLiteral("ID, NAME1, NAME2, TELNO") +
+           QStringLiteral(") VALUES (") + textLiteral(id) + u',' + textLiteral(h.surname) + u',' +
+           textLiteral(h.givenName) + u',' + textLiteral(h.telephone) + u')';
+}
+
+QString insertStaySql(const StayKey& key, const StayHeader& h, const QString& today) {
+    QStringList values = {textLiteral(key.guestId),
+                          kbnOf(h),
+                          textLiteral(key.checkIn.toString(QStringLiteral("yyyy/MM/dd"))),
+                          QString::number(NightsOf(key)),
+                          textLiteral(key.checkOut.toString(QStringLiteral("yyyy/MM/dd"))),
+                          textLiteral(h.arrival),
+                          numberLiteral(h.adults),
+                          numberLiteral(h.children),
+                          numberLiteral(h.usageClassId),
+                          textLiteral(h.roomId),
+                          positionLiteral(h.transport),
+                          positionLiteral(h.pickup),
+                          textLiteral(h.staffName),
+                          QStringLiteral("0"),
+                          QStringLiteral("0")};
+    for (const QString& name : h.addressees)
+        values << textLiteral(name);
+    values << today << today;
+    return QStringLiteral("INSERT INTO T_KVX_RIYOU VALUES (") + values.join(u',') + u')';
+}
+
+QString updateStaySql(const StayKey& key, const StayHeader& h, const QString& today) {
+    QString sql =
+        QStringLiteral("UPDATE T_KVX_RIYOU SET ") + QStringLiteral(" KBN = ") + kbnOf(h) +
+        QStringLiteral(", IRIKOMI = ") + textLiteral(h.arrival) + QStringLiteral(", NINZU1 = ") +
+        numberLiteral(h.adults) + QStringLiteral(", NINZU2 = ") + numberLiteral(h.children) +
+        QStringLiteral(", SOKYAKU = ") + numberLiteral(h.usageClassId) +
+        QStringLiteral(", ROOM = ") + textLiteral(h.roomId) + QStringLiteral(", KAKARI = ") +
+        textLiteral(h.staffName) + QStringLiteral(", KOTU = ") + positionLiteral(h.transport) +
+        QStringLiteral(", SOGEI = ") + positionLiteral(h.pickup);
+    for (int i = 0; i < kAddressees; ++i)
+        sql += QStringLiteral(", RYOSYUNM%1 = ").arg(i + 1) + textLiteral(h.addressees[i]);
+    return sql + QStringLiteral(", UPDDATE = ") + today + QStringLiteral(" WHERE") +
+           StayCondition(key);
+}
+
+// Moves a stored stay to other dates: its header (nights recomputed) and every line,
+// receipted ones and those kept aside too.
+bool moveStay(SaveTransaction& transaction, const StayKey& from, const StayKey& to) {
+    const QString dates = QStringLiteral(" SET CKIDATE = ") + JetDateLiteral(to.checkIn) +
+                          QStringLiteral(", CKODATE = ") + JetDateLiteral(to.checkOut);
+    return transaction.execOne(QStringLiteral("UPDATE T_KVX_RIYOU") + dates +
+                                   QStringLiteral(", HAKUSU = ") + QString::number(NightsOf(to)) +
+                                   QStringLiteral(" WHERE") + StayCondition(from),
+                               kStayMissing) &&
+           transaction.exec(QStringLiteral("UPDATE T_KVX_MEISAI") + dates +
+                            QStringLiteral(" WHERE") + StayCondition(from)) &&
+           transaction.exec(QStringLiteral("UPDATE T_KVX_MEISAIBK") + dates +
+                            QStringLiteral(" WHERE") + StayCondition(from));
+}
+
+void tell(const QString& text) {
+    showMessage(text, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+} // namespace
+
+QString StayInputProblem(const StayEntry& entry) {
+    const StayHeader& h = entry.header;
+    if (h.surname.trimmed().isEmpty())
+        return QStringLiteral("顧客名が未入力です。");
+    const QDate checkIn = ParseEntryDate(h.checkIn);
+    if (!checkIn.isValid())
+        return QStringLiteral("チェックイン日付が未入力か不正な値です。");
+    const QDate checkOut = ParseEntryDate(h.checkOut);
+    // A check-out before the check-in would make negative nights.
+    if (!checkOut.isValid() || checkOut < checkIn)
+        return QStringLiteral("チェックアウト日付が未入力か不正な値です。");
+    if (h.usageClassId.isEmpty())
+        return QStringLiteral("送客区分が未選択です。");
+    for (int grid = 0; grid < kLineGrids; ++grid) {
+        for (const ChargeLine& line : entry.lines[grid]) {
+            if (const QString problem = ChargeLineProblem(grid, line); !problem.isEmpty())
+                return problem;
+        }
+    }
+    return {};
+}
+
+std::optional<StayKey> SaveStayRecord(const StayEntry& entry,
+                                      const std::optional<StayKey>& stored) {
+    if (const QString problem = StayInputProblem(entry); !problem.isEmpty()) {
+        tell(problem);
+        return std::nullopt;
+    }
+    const StayHeader& h = entry.header;
+    const QString today = JetDateLiteral(QDate::currentDate());
+    const bool newGuest = h.guestId.isEmpty();
+    StayKey key = keyOf(h.guestId, h);
+    const bool moved = stored && !(key == *stored);
+
+    // The key of another stay of the guest is refused before anything is written.
+    if (!newGuest && (!stored || moved)) {
+        const std::optional<bool> exists = stayExists(key);
+        if (!exists)
+            return std::nullopt;
+        if (*exists) {
+            tell(kStayExists);
+            return std::nullopt;
+        }
+    }
+
+    SaveTransaction transaction;
+    if (!transaction.begin())
+        return std::nullopt;
+    if (newGuest) {
+        const std::optional<QString> id = nextGuestId();
+        if (!id)
+            return std::nullopt;
+        key.guestId = *id;
+        if (!transaction.exec(insertGuestSql(*id, h)))
+            return std::nullopt;
+    }
+    if (!stored) {
+        // A new stay always gets its header, or its lines would belong to nothing.
+        if (!transaction.exec(insertStaySql(key, h, today)))
+            return std::nullopt;
+    } else {
+        if (moved && !moveStay(transaction, *stored, key))
+            return std::nullopt;
+        if ((entry.headerEdited || entry.namesEdited || moved) &&
+            !transaction.execOne(updateStaySql(key, h, today), kStayMissing))
+            return std::nullopt;
+    }
+    for (int grid = 0; grid < kLineGrids; ++grid) {
+        if (!entry.linesEdited[grid])
+            continue;
+        for (const QString& sql :
+             ReplaceChargeLinesSql(key, grid, entry.lines[grid], QDate::currentDate())) {
+            if (!transaction.exec(sql))
+                return std::nullopt;
+        }
+    }
+    if (!transaction.commit())
+        return std::nullopt;
+    return key;
+}
+
+bool DeleteStayRecord(const StayKey& key) {
+    SaveTransaction transaction;
+    return transaction.begin() &&
+           transaction.execOne(QStringLiteral("DELETE FROM T_KVX_RIYOU WHERE ") +
+                                   StayCondition(key),
+                               kStayMissing) &&
+           transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAI WHERE ") +
+                            StayCondition(key)) &&
+           transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAIBK WHERE ") +
+                            StayCondition(key)) &&
+           transaction.commit();
+}
+
+} // namespace kvx

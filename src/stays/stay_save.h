@@ -1,0 +1,38 @@
+// Checking, saving and deleting one stay: the header, a guest registered on the way, and the
+// open lines of each edited grid, each save in one transaction.
+#pragma once
+
+#include "stays/charge_lines.h"
+#include "stays/stay_header.h"
+#include "stays/stay_key.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace kvx {
+
+struct StayEntry {
+    StayHeader header;
+    std::array<QList<ChargeLine>, kLineGrids> lines; // rows with an item
+    bool headerEdited = false;
+    bool namesEdited = false;
+    std::array<bool, kLineGrids> linesEdited{};
+};
+
+// The message of the first failing check, header first, then the lines grid by grid;
+// "" when the entry may be saved.
+QString StayInputProblem(const StayEntry& entry);
+
+// Saves the entry as a new stay (`stored` empty) or over the stored stay `stored`, whose
+// dates may have been changed on screen: the stay then moves, with all its lines. Returns
+// the key of the saved stay; nullopt when the save was refused or failed (the user was told
+// why; nothing was written).
+std::optional<StayKey> SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& stored);
+
+// Deletes the stay and all its lines, receipted ones too, in one transaction. False when it
+// failed or the stay was not there any more (the user was told).
+bool DeleteStayRecord(const StayKey& key);
+
+} // namespace kvx

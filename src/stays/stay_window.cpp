@@ -1,0 +1,508 @@
+#include "stays/stay_window.h"
+
+#include "forms/form_layout.h"
+#include "grid/grid.h"
+#include "messages/message_box.h"
+#include "stays/charge_line_grid.h"
+#include "stays/stay_header_grid.h"
+#include "stays/stay_save.h"
+#include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+#include "zulcom/session_state.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvx {
+
+namespace {
+
+using HG = StayHeaderGrid;
+using LG = ChargeLineGrid;
+
+const QString kUnsavedQuestion =
+    QStringLiteral("未保存の修正済みデータが存在しますが、終了してもよろしいですか。\r\n"
+                   "「OK」を指示すると、修正内容は反映されません。");
+
+const char16_t* const kReceiptTotalCaptions[kReceiptNumbers] = {
+    u"領収書１利用額合計", u"領収書２利用額合計", u"領収書３利用額合計", u"領収書４利用額合計",
+    u"領収書５利用額合計"};
+
+// The stay the caller names; where only the working date is known, the first stay of the
+// guest covering it.
+std::optional<StayKey> stayToOpen() {
+    if (G_CKIDATE.isValid() && G_CKODATE.isValid())
+        return StayKey{G_USERID, G_CKIDATE.date(), G_CKODATE.date()};
+    const QString day = JetDateLiteral(G_WORKDATE.date());
+    std::unique_ptr<RecordSet> records = openRecords(
+        QStringLiteral("SELECT CKIDATE, CKODATE FROM T_KVX_RIYOU WHERE ID = ") +
+        ToSqlLiteral(G_USERID) + QStringLiteral(" AND (CKIDATE <= ") + day +
+        QStringLiteral(" AND CKODATE >= ") + day + QStringLiteral(") ORDER BY CKIDATE"));
+    if (!records)
+        return std::nullopt;
+    std::optional<StayKey> key;
+    if (!records->eof())
+        key = StayKey{G_USERID, records->value(u"CKIDATE").toDate().date(),
+                      records->value(u"CKODATE").toDate().date()};
+    closeRecords(records);
+    return key;
+}
+
+QLabel* amountLabel(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(QStringLiteral("0"), parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(96);
+    return label;
+}
+
+// A grid sized to show all its rows and columns without scrolling.
+void fitGrid(Grid& grid) {
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.verticalHeader()->setDefaultSectionSize(21);
+    int width = 2 * grid.frameWidth();
+    for (int col = 1; col <= grid.MaxCols(); ++col) {
+        if (!grid.isColumnHidden(col))
+            width += grid.columnWidth(col);
+    }
+    const int height =
+        2 * grid.frameWidth() + grid.horizontalHeader()->sizeHint().height() + grid.MaxRows() * 21;
+    grid.setFixedSize(width, height);
+}
+
+} // namespace
+
+FR_RIYOMEIS::FR_RIYOMEIS(QWidget* parent)
+    : FunctionKeyForm(parent), FM_RIYOMEIS(new QFrame(this)), SP_RIYOINFX(new Grid(FM_RIYOMEIS)),
+      m_header(new StayHeaderGrid(*SP_RIYOINFX)),
+      LB_RIYOKEIX(amountLabel(this, QStringLiteral("LB_RIYOKEIX"))),
+      LB_RIYOZEIX(amountLabel(this, QStringLiteral("LB_RIYOZEIX"))),
+      LB_RIYOALLX(amountLabel(this, QStringLiteral("LB_RIYOALLX"))) {
+    setObjectName(QStringLiteral("FR_RIYOMEIS"));
+    setWindowTitle(QStringLiteral("利用明細入力"));
+    m_mode = G_USERMODE;
+    m_workDate = G_WORKDATE.isValid() ? G_WORKDATE.date() : QDate::currentDate();
+    if (m_mode != 0)
+        m_stored = stayToOpen();
+
+    for (int k = 0; k < kLineGrids; ++k) {
+        SP_SYUKUHAK[k] = new Grid(FM_RIYOMEIS);
+        m_lines[k] = new ChargeLineGrid(k, *SP_SYUKUHAK[k]);
+    }
+    for (int i = 0; i < kAddressees; ++i) {
+        TX_RYOSYUNM[i] = new QLineEdit(FM_RIYOMEIS);
+        TX_RYOSYUNM[i]->setObjectName(QStringLiteral("TX_RYOSYUNM_%1").arg(i));
+        TX_RYOSYUNM[i]->setMaxLength(50);
+        LB_RYOSYKEI[i] = amountLabel(this, QStringLiteral("LB_RYOSYKEI_%1").arg(i));
+    }
+    setFunctionCaptions({{kClearKey, QStringLiteral("行クリア(F1)")},
+                         {kSaveKey, QStringLiteral("保存(F5)")},
+                         {kReissueKey, QStringLiteral("領収書再発行(F7)")},
+                         {kPrintKey, QStringLiteral("領収書印刷(F8)")},
+                         {kRepeatKey, QStringLiteral("リピータ確認(F9)")},
+                         {kCloseKey, QStringLiteral("戻る(F12)")}});
+    buildLayout();
+
+    CenterForm(*this);
+    InitStayEntry();
+    if (m_mode != 0)
+        LoadStayRecord();
+    RecalcStayTotals();
+    connectSignals();
+    setWindowState(Qt::WindowMaximized);
+    SP_RIYOINFX->setFocus();
+    SP_RIYOINFX->setActiveCell(m_mode == 0 ? HG::ColSurname : HG::ColCheckIn, HG::kRow);
+}
+
+void FR_RIYOMEIS::buildLayout() {
+    fitGrid(*SP_RIYOINFX);
+
+    auto* lines = new QGridLayout;
+    lines->setHorizontalSpacing(16);
+    lines->setVerticalSpacing(2);
+    for (int k = 0; k < kLineGrids; ++k) {
+        fitGrid(*SP_SYUKUHAK[k]);
+        auto* caption = new QLabel(LineGrids()[k].caption, FM_RIYOMEIS);
+        caption->setObjectName(QStringLiteral("LB_SYUKUHAK_%1").arg(k));
+        lines->addWidget(caption, (k / 2) * 2, k % 2);
+        lines->addWidget(SP_SYUKUHAK[k], (k / 2) * 2 + 1, k % 2, Qt::AlignTop | Qt::AlignLeft);
+    }
+
+    auto* names = new QGridLayout;
+    names->addWidget(new QLabel(QStringLiteral("領収書印字氏名"), FM_RIYOMEIS), 0, 0, 1, 2);
+    for (int i = 0; i < kAddressees; ++i) {
+        names->addWidget(new QLabel(QString::number(i + 1), FM_RIYOMEIS), i + 1, 0);
+        names->addWidget(TX_RYOSYUNM[i], i + 1, 1);
+    }
+
+    auto* totals = new QGridLayout;
+    for (int i = 0; i < kReceiptNumbers; ++i) {
+        totals->addWidget(new QLabel(QString::fromUtf16(kReceiptTotalCaptions[i]), this), i, 0);
+        totals->addWidget(LB_RYOSYKEI[i], i, 1, 1, 2);
+    }
+    totals->addWidget(new QLabel(QStringLiteral("利用金額計／消費税"), this), kReceiptNumbers, 0);
+    totals->addWidget(LB_RIYOKEIX, kReceiptNumbers, 1);
+    totals->addWidget(LB_RIYOZEIX, kReceiptNumbers, 2);
+    totals->addWidget(new QLabel(QStringLiteral("利用金額総計"), this), kReceiptNumbers + 1, 0);
+    totals->addWidget(LB_RIYOALLX, kReceiptNumbers + 1, 1, 1, 2);
+
+    auto* side = new QVBoxLayout;
+    side->addLayout(names);
+    side->addSpacing(12);
+    side->addLayout(totals);
+    side->addStretch();
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(lines);
+    body->addSpacing(16);
+    body->addLayout(side, 1);
+
+    FM_RIYOMEIS->setObjectName(QStringLiteral("FM_RIYOMEIS"));
+    auto* frame = new QVBoxLayout(FM_RIYOMEIS);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(SP_RIYOINFX, 0, Qt::AlignLeft);
+    frame->addLayout(body);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FM_RIYOMEIS, 1);
+    layout->addWidget(functionKeyBar());
+
+    // Enter and Tab: the header cells, the four line grids, then the addressees.
+    QWidget* previous = SP_RIYOINFX;
+    for (QWidget* next :
+         {static_cast<QWidget*>(SP_SYUKUHAK[0]), static_cast<QWidget*>(SP_SYUKUHAK[1]),
+          static_cast<QWidget*>(SP_SYUKUHAK[2]), static_cast<QWidget*>(SP_SYUKUHAK[3]),
+          static_cast<QWidget*>(TX_RYOSYUNM[0]), static_cast<QWidget*>(TX_RYOSYUNM[1]),
+          static_cast<QWidget*>(TX_RYOSYUNM[2]), static_cast<QWidget*>(TX_RYOSYUNM[3]),
+          static_cast<QWidget*>(TX_RYOSYUNM[4])}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    setEnterAsTab({TX_RYOSYUNM[0], TX_RYOSYUNM[1], TX_RYOSYUNM[2], TX_RYOSYUNM[3], TX_RYOSYUNM[4]});
+    resize(1340, 700);
+}
+
+void FR_RIYOMEIS::connectSignals() {
+    connect(functionButton(kClearKey), &QPushButton::clicked, this, [this] {
+        ClearChargeLine();
+        RecalcStayTotals();
+    });
+    connect(functionButton(kSaveKey), &QPushButton::clicked, this,
+            [this] { m_mode == -1 ? remove() : save(); });
+    connect(functionButton(kRepeatKey), &QPushButton::clicked, this, &FR_RIYOMEIS::FindRepeatGuest);
+
+    connect(SP_RIYOINFX, &Grid::textChanged, this, [this](int col, int) { headerEdited(col); });
+    connect(SP_RIYOINFX, &Grid::comboSelChanged, this, [this](int col, int) { headerEdited(col); });
+    connect(SP_RIYOINFX, &Grid::leaveCell, this,
+            [this](int oldCol, int, int, int) { headerLeft(oldCol); });
+    connect(SP_RIYOINFX, &Grid::focusReceived, this, [this] {
+        if (SP_RIYOINFX->activeCol() < 1)
+            SP_RIYOINFX->setActiveCell(HG::ColSurname, HG::kRow);
+    });
+
+    for (int k = 0; k < kLineGrids; ++k) {
+        Grid* grid = SP_SYUKUHAK[k];
+        connect(grid, &Grid::textChanged, this,
+                [this, k](int col, int row) { lineEdited(k, col, row); });
+        connect(grid, &Grid::comboSelChanged, this,
+                [this, k](int col, int row) { lineEdited(k, col, row); });
+        connect(grid, &Grid::focusReceived, this, [this, k, grid] {
+            ActiveLineGrid = k;
+            if (grid->activeCol() < 1)
+                grid->setActiveCell(LG::ColItemName, 1);
+        });
+        connect(grid, &Grid::buttonClicked, this, [this, k, grid](int col, int row) {
+            if (col != LG::ColClear || row > LG::kLineRows)
+                return;
+            ActiveLineGrid = k;
+            grid->setActiveCell(LG::ColItemName, row);
+            ClearChargeLine();
+            RecalcStayTotals();
+        });
+        connect(grid, &Grid::keyPressed, this, [this, k, grid](int key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Delete && grid->activeCol() == LG::ColItemName &&
+                !grid->isEditing()) {
+                ActiveLineGrid = k;
+                ClearChargeLine();
+                RecalcStayTotals();
+            }
+        });
+    }
+    for (QLineEdit* name : TX_RYOSYUNM)
+        connect(name, &QLineEdit::textEdited, this, [this] { NamesEdited = 1; });
+}
+
+void FR_RIYOMEIS::ResetEditFlags() {
+    HeaderEdited = 0;
+    LineEdited.fill(0);
+    NamesEdited = 0;
+    ActiveLineGrid = -1;
+}
+
+bool FR_RIYOMEIS::IsStayEdited() const {
+    if (HeaderEdited == 1)
+        return true;
+    for (int edited : LineEdited) {
+        if (edited == 1)
+            return true;
+    }
+    return false;
+}
+
+void FR_RIYOMEIS::InitStayEntry() {
+    ResetEditFlags();
+    m_header->reset(m_workDate);
+    for (ChargeLineGrid* lines : m_lines)
+        lines->clearLines();
+    FM_RIYOMEIS->setEnabled(m_mode != -1);
+    setFunctionCaption(kSaveKey,
+                       m_mode == -1 ? QStringLiteral("削除(F5)") : QStringLiteral("保存(F5)"));
+    for (QLineEdit* name : TX_RYOSYUNM)
+        name->clear();
+    m_header->setRooms(ReadRooms());
+    m_header->setStaff(ReadStaff());
+    m_header->setUsageClasses(ReadUsageClasses());
+    if (m_header->usageClassCount() == 1) {
+        m_header->chooseUsageClass(0);
+        LoadChargeItemLists();
+    }
+    functionButton(kReissueKey)->setEnabled(false);
+}
+
+void FR_RIYOMEIS::LoadStayRecord() {
+    const std::optional<StayHeader> header = m_stored ? LoadStayHeader(*m_stored) : std::nullopt;
+    if (!header) {
+        showMessage(QStringLiteral("対象の利用データが見つかりません。"), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+        m_stored.reset();
+        return;
+    }
+    m_header->show(*header);
+    for (int i = 0; i < kAddressees; ++i)
+        TX_RYOSYUNM[i]->setText(header->addressees[i]);
+    LoadChargeItemLists();
+    for (int k = 0; k < kLineGrids; ++k) {
+        m_lines[k]->clearLines();
+        if (const std::optional<QList<ChargeLine>> lines = LoadOpenLines(*m_stored, k))
+            m_lines[k]->showLines(*lines);
+    }
+    RecalcStayTotals();
+    updateReissueButton();
+}
+
+void FR_RIYOMEIS::updateReissueButton() {
+    bool issued = false;
+    if (m_stored) {
+        const std::optional<Variant> count = QueryFirstValue(
+            QStringLiteral("SELECT COUNT(*) AS RECNUM FROM T_KVX_MEISAI WHERE") +
+                StayCondition(*m_stored) + QStringLiteral(" AND RYOSYUDT IS NOT NULL "),
+            u"RECNUM");
+        issued = count && NullToDefault(*count).toInt64() > 0;
+    }
+    functionButton(kReissueKey)->setEnabled(issued);
+}
+
+void FR_RIYOMEIS::LoadChargeItemLists() {
+    const QString usageClass = m_header->header().usageClassId;
+    if (usageClass.isEmpty())
+        return;
+    for (int k = 0; k < kLineGrids; ++k)
+        m_lines[k]->setItems(ReadChargeItems(k, usageClass, m_workDate.month()));
+}
+
+void FR_RIYOMEIS::RecalcStayTotals() {
+    QList<TotalsLine> lines;
+    for (ChargeLineGrid* grid : m_lines)
+        lines += grid->totalsLines();
+    const StayTotals totals = ComputeStayTotals(lines, ReadTaxRate());
+    for (int k = 0; k < kLineGrids; ++k)
+        m_lines[k]->showSubtotal(totals.grids[k]);
+    for (int i = 0; i < kReceiptNumbers; ++i)
+        LB_RYOSYKEI[i]->setText(FormatYen(totals.receipts[i]));
+    LB_RIYOKEIX->setText(FormatYen(totals.sum));
+    LB_RIYOZEIX->setText(FormatYen(totals.tax));
+    LB_RIYOALLX->setText(FormatYen(totals.total));
+}
+
+void FR_RIYOMEIS::headerEdited(int col) {
+    HeaderEdited = 1;
+    switch (col) {
+    case HG::ColCheckIn:
+    case HG::ColCheckOut:
+        if (const QDate date = ParseEntryDate(m_header->text(col)); date.isValid())
+            m_header->setText(col, date.toString(QStringLiteral("yyyy/MM/dd")));
+        nightsFromDates();
+        if (col == HG::ColCheckOut)
+            firstUsageClassForNights();
+        break;
+    case HG::ColNights:
+        datesFromNights();
+        firstUsageClassForNights();
+        break;
+    case HG::ColUsageName:
+        m_header->followPair(col);
+        LoadChargeItemLists();
+        RecalcStayTotals();
+        break;
+    case HG::ColRoomName:
+    case HG::ColStaffName:
+        m_header->followPair(col);
+        break;
+    default:
+        break;
+    }
+}
+
+void FR_RIYOMEIS::nightsFromDates() {
+    const QDate in = ParseEntryDate(m_header->text(HG::ColCheckIn));
+    const QDate out = ParseEntryDate(m_header->text(HG::ColCheckOut));
+    if (in.isValid() && out.isValid())
+        m_header->setText(HG::ColNights, QString::number(in.daysTo(out)));
+}
+
+void FR_RIYOMEIS::datesFromNights() {
+    const QDate in = ParseEntryDate(m_header->text(HG::ColCheckIn));
+    const QString nights = m_header->text(HG::ColNights);
+    if (in.isValid() && !nights.isEmpty())
+        m_header->setText(HG::ColCheckOut,
+                          in.addDays(nights.toInt()).toString(QStringLiteral("yyyy/MM/dd")));
+}
+
+void FR_RIYOMEIS::firstUsageClassForNights() {
+    if (m_header->text(HG::ColNights).toInt() < 1 || m_header->usageClassCount() == 0)
+        return;
+    m_header->chooseUsageClass(0);
+    LoadChargeItemLists();
+    RecalcStayTotals();
+}
+
+void FR_RIYOMEIS::headerLeft(int oldCol) {
+    if ((oldCol == HG::ColSurname || oldCol == HG::ColTelephone) &&
+        m_header->text(HG::ColKind) == QStringLiteral("新規"))
+        FindRepeatGuest();
+}
+
+void FR_RIYOMEIS::FindRepeatGuest() {
+    // Only a guest not yet registered can be taken over from an earlier stay.
+    const QString surname = m_header->text(HG::ColSurname);
+    if (!m_header->text(HG::ColGuestId).isEmpty() || surname.trimmed().isEmpty())
+        return;
+    const std::optional<RepeatGuestSearch> found =
+        SearchRepeatGuest(surname, m_header->text(HG::ColTelephone));
+    if (!found || found->count == 0)
+        return;
+    if (found->count > 1) {
+        showMessage(QStringLiteral("入力中の氏名・電話番号での検索結果が複数存在します。\r\n"
+                                   "検索のための条件をもう少し詳しく入力してください。"),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    if (showMessage(QStringLiteral("過去に利用のある顧客情報が見つかりました。"
+                                   "顧客情報を過去利用のデータから取得しますか？"),
+                    MsgButtons::OkCancel, MsgIcon::Information) != MsgResult::Ok)
+        return;
+    m_header->setText(HG::ColGuestId, found->id);
+    m_header->setText(HG::ColKind, QStringLiteral("リピータ"));
+    m_header->setText(HG::ColSurname, found->surname);
+    m_header->setText(HG::ColGivenName, found->givenName);
+    m_header->setText(HG::ColTelephone, found->telephone);
+    m_header->lockGuest(true);
+    HeaderEdited = 1;
+}
+
+void FR_RIYOMEIS::lineEdited(int grid, int col, int row) {
+    LineEdited[grid] = 1;
+    ChargeLineGrid& lines = *m_lines[grid];
+    if (col == LG::ColItemName)
+        lines.itemChosen(row);
+    else if (col == LG::ColPrice || col == LG::ColQuantity)
+        lines.recomputeAmount(row);
+    RecalcStayTotals();
+}
+
+void FR_RIYOMEIS::ClearChargeLine() {
+    if (ActiveLineGrid < 0)
+        return;
+    ChargeLineGrid& lines = *m_lines[ActiveLineGrid];
+    Grid& grid = lines.grid();
+    const int row = grid.activeRow();
+    const int col = grid.activeCol();
+    if (row < 1 || row > LG::kLineRows)
+        return;
+    if (lines.rowHasItem(row) &&
+        showMessage(LineGrids()[ActiveLineGrid].clearName + QString::number(row) +
+                        QStringLiteral("行目を削除してもよろしいですか？"),
+                    MsgButtons::OkCancel, MsgIcon::Information) != MsgResult::Ok) {
+        grid.setFocus();
+        grid.setActiveCell(col, row);
+        return;
+    }
+    lines.clearRow(row);
+    LineEdited[ActiveLineGrid] = 1;
+}
+
+void FR_RIYOMEIS::save() {
+    StayEntry entry;
+    entry.header = m_header->header();
+    for (int i = 0; i < kAddressees; ++i)
+        entry.header.addressees[i] = TX_RYOSYUNM[i]->text();
+    for (int k = 0; k < kLineGrids; ++k) {
+        entry.lines[k] = m_lines[k]->lines();
+        entry.linesEdited[k] = LineEdited[k] == 1;
+    }
+    entry.headerEdited = HeaderEdited == 1;
+    entry.namesEdited = NamesEdited == 1;
+    const std::optional<StayKey> saved = SaveStayRecord(entry, m_stored);
+    if (!saved)
+        return;
+    showMessage(QStringLiteral("正常に保存されました。"), MsgButtons::Ok, MsgIcon::Information);
+    ResetEditFlags();
+    G_UPDATED = true;
+    // From now on this window edits the stay it saved: a further F5 updates it.
+    m_mode = 1;
+    m_stored = saved;
+    G_USERID = saved->guestId;
+    G_CKIDATE = QDateTime(saved->checkIn, QTime(0, 0));
+    G_CKODATE = QDateTime(saved->checkOut, QTime(0, 0));
+    m_header->setText(HG::ColGuestId, saved->guestId);
+    m_header->lockGuest(true);
+    updateReissueButton();
+}
+
+void FR_RIYOMEIS::remove() {
+    if (!m_stored) {
+        showMessage(QStringLiteral("対象の利用データが見つかりません。"), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+        return;
+    }
+    if (showMessage(QStringLiteral("このデータを削除してもよろしいですか。"), MsgButtons::OkCancel,
+                    MsgIcon::Information, SYSTEM_TITLE, kCancelPreselected) != MsgResult::Ok)
+        return;
+    if (!DeleteStayRecord(*m_stored))
+        return;
+    showMessage(QStringLiteral("正常に削除されました。"), MsgButtons::Ok, MsgIcon::Information);
+    G_UPDATED = true;
+    ResetEditFlags();
+    close();
+}
+
+void FR_RIYOMEIS::closeEvent(QCloseEvent* event) {
+    if (IsStayEdited() && showMessage(kUnsavedQuestion, MsgButtons::OkCancel,
+                                      MsgIcon::Information) != MsgResult::Ok) {
+        event->ignore();
+        return;
+    }
+    FunctionKeyForm::closeEvent(event);
+}
+
+} // namespace kvx

@@ -1,0 +1,98 @@
+// FR_RIYOMEIS 利用明細入力 — one stay of one guest: the header (guest, dates, party, usage
+// class, room, staff, transport, pick-up), the five receipt addressees and the charge lines
+// in four grids, with live totals. Opened by the stay list with G_USERID, G_USERMODE,
+// G_WORKDATE and, for an existing stay, G_CKIDATE and G_CKODATE naming it.
+#pragma once
+
+#include "forms/function_key_form.h"
+#include "stays/stay_key.h"
+#include "stays/stay_totals.h"
+
+#include <QDate>
+#include <array>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace kvx {
+
+class ChargeLineGrid;
+class Grid;
+class StayHeaderGrid;
+
+class FR_RIYOMEIS : public FunctionKeyForm {
+    Q_OBJECT
+public:
+    static constexpr int kClearKey = 0;
+    static constexpr int kSaveKey = 4;
+    static constexpr int kReissueKey = 6;
+    static constexpr int kPrintKey = 7;
+    static constexpr int kRepeatKey = 8;
+
+    explicit FR_RIYOMEIS(QWidget* parent = nullptr);
+
+    Grid* headerGrid() const { return SP_RIYOINFX; }
+    Grid* lineGrid(int index) const { return SP_SYUKUHAK.at(index); }
+    QLineEdit* addressee(int index) const { return TX_RYOSYUNM.at(index); }
+    QLabel* receiptTotal(int index) const { return LB_RYOSYKEI.at(index); }
+    QLabel* sumLabel() const { return LB_RIYOKEIX; }
+    QLabel* taxLabel() const { return LB_RIYOZEIX; }
+    QLabel* totalLabel() const { return LB_RIYOALLX; }
+    QFrame* inputFrame() const { return FM_RIYOMEIS; }
+
+    // The stay shown: its stored key (empty in new mode until the first save).
+    std::optional<StayKey> storedStay() const { return m_stored; }
+    bool IsStayEdited() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void connectSignals();
+
+    void InitStayEntry();
+    void LoadStayRecord();
+    void LoadChargeItemLists();
+    void RecalcStayTotals();
+    void ResetEditFlags();
+    void FindRepeatGuest();
+    void ClearChargeLine();
+    void updateReissueButton();
+
+    void headerEdited(int col);
+    void headerLeft(int oldCol);
+    void nightsFromDates();
+    void datesFromNights();
+    void firstUsageClassForNights();
+    void lineEdited(int grid, int col, int row);
+
+    void save();
+    void remove();
+
+    int m_mode = 0;
+    QDate m_workDate;
+    std::optional<StayKey> m_stored;
+
+    // Edit state: header, each line grid, the addressees; the line grid that last had the
+    // focus (-1 after loading).
+    int HeaderEdited = 0;
+    std::array<int, 4> LineEdited{};
+    int NamesEdited = 0;
+    int ActiveLineGrid = -1;
+
+    QFrame* FM_RIYOMEIS;
+    Grid* SP_RIYOINFX;
+    StayHeaderGrid* m_header;
+    std::array<Grid*, 4> SP_SYUKUHAK{};
+    std::array<ChargeLineGrid*, 4> m_lines{};
+    std::array<QLineEdit*, 5> TX_RYOSYUNM{};
+    std::array<QLabel*, 5> LB_RYOSYKEI{};
+    QLabel* LB_RIYOKEIX;
+    QLabel* LB_RIYOZEIX;
+    QLabel* LB_RIYOALLX;
+};
+
+} // namespace kvx
