@@ -1,0 +1,483 @@
+// FR_RIYOMEIS driven by its keys on a real database: a stay entered and saved from the
+// keyboard, repeat guests, the checks in order, the edit flags, line rows, item lists,
+// receipted lines, two stays on one day, date moves, rollback and deletion.
+#include "grid/grid.h"
+#include "stays/charge_line_grid.h"
+#include "stays/stay_header_grid.h"
+#include "stays/stay_window.h"
+#include "support/key_input.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+#include "zulcom/session_state.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace kvx {
+namespace {
+
+using HG = StayHeaderGrid;
+using LG = ChargeLineGrid;
+using test::press;
+
+const QString kSaved = QStringLiteral("正常に保存されました。");
+
+class StayWindow : public ::testing::Test {
+protected:
+    StayWindow() {
+        G_WORKDATE = QDateTime(QDate(2026, 12, 12), QTime(0, 0));
+        G_UPDATED = false;
+        G_CKIDATE = G_CKODATE = QDateTime();
+    }
+    ~StayWindow() override {
+        if (window) {
+            window->hide();
+            window.reset();
+        }
+    }
+    void openNew() { open(0, QString(), {}); }
+    void open(int mode, const QString& guest, const StayKey& key) {
+        G_USERMODE = mode;
+        G_USERID = guest;
+        G_CKIDATE = key.checkIn.isValid() ? QDateTime(key.checkIn, QTime(0, 0)) : QDateTime();
+        G_CKODATE = key.checkOut.isValid() ? QDateTime(key.checkOut, QTime(0, 0)) : QDateTime();
+        window = std::make_unique<FR_RIYOMEIS>();
+        ASSERT_TRUE(test::waitForActive(*window));
+        header = window->headerGrid();
+    }
+    Grid& lines(int k) { return *window->lineGrid(k); }
+    void typeHeader(int col, const QString& text) { test::typeIntoCell(*header, col, 1, text); }
+    // Chooses a list entry by keyboard from whatever the cell holds now.
+    void choose(Grid& grid, int col, int row, int index) {
+        grid.setFocus();
+        grid.setActiveCell(col, row);
+        press(Qt::Key_Down, Qt::AltModifier);
+        if (auto* combo = grid.findChild<QComboBox*>())
+            combo->hidePopup();
+        const int from = grid.TypeComboBoxCurSel(col, row);
+        for (int i = from; i < index; ++i)
+            press(Qt::Key_Down);
+        for (int i = from; i > index; --i)
+            press(Qt::Key_Up);
+        press(Qt::Key_Return);
+    }
+    void chooseHeader(int col, int index) { choose(*header, col, 1, index); }
+    // A line entered as a clerk does: item, quantity, receipt number.
+    void enterLine(int k, int row, int item, const QString& quantity, int receipt) {
+        test::chooseInCell(lines(k), LG::ColItemName, row, item);
+        test::typeIntoCell(lines(k), LG::ColQuantity, row, quantity);
+        test::chooseInCell(lines(k), LG::ColReceipt, row, receipt);
+    }
+    void insertGuest(const QString& id, const QString& surname, const QString& tel) {
+        db.exec(QStringLiteral("INSERT INTO T_KVX_USER (ID, NAME1, NAME2, TELNO) VALUES ('%1', "
+                               "'%2', '太郎', '%3')")
+                    .arg(id, surname, tel));
+    }
+    void insertStay(const QString& id, const QString& in, const QString& out, int usage = 0) {
+        db.exec(QStringLiteral(
+                    "INSERT INTO T_KVX_RIYOU VALUES ('%1','0',#%2#,1,#%3#,'',2,0,%4,'',0,0,'',0,0,"
+                    "'','','','','',#2026/12/01#,#2026/12/01#)")
+                    .arg(id, in, out)
+                    .arg(usage));
+    }
+    void insertLine(const QString& id, const QString& in, const QString& out, const QString& kbn,
+                    int lno, const QString& item, int price, int qty, int receipt,
+                    const QString& issued = QStringLiteral("NULL")) {
+        db.exec(QStringLiteral(
+                    "INSERT INTO T_KVX_MEISAI VALUES ('%1',#%2#,#%3#,'%4',%5,'%6',%7,%8,%9,%10,"
+                    "#2026/12/01#,#2026/12/01#)")
+                    .arg(id, in, out, kbn)
+                    .arg(lno)
+                    .arg(item)
+                    .arg(price)
+                    .arg(qty)
+                    .arg(receipt)
+                    .arg(issued));
+    }
+    QStringList stayLines() {
+        return db.rows(
+            QStringLiteral("SELECT ID, CKIDATE, CKODATE, KBN, LNO, KAMOKU, TANKA, SURYO, RYOSYUNO, "
+                           "RYOSYUDT FROM T_KVX_MEISAI ORDER BY ID, CKIDATE, KBN, LNO"));
+    }
+    QString label(QLabel* l) { return l->text(); }
+
+    test::TestDatabase db;
+    test::ScriptedMessages messages;
+    std::unique_ptr<FR_RIYOMEIS> window;
+    Grid* header = nullptr;
+};
+
+TEST_F(StayWindow, ShowsItsCaptionsHeadersAndKeys) {
+    openNew();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("利用明細入力"));
+    QStringList headers;
+    for (int col = HG::ColKind; col <= HG::ColPickup; ++col)
+        headers << header->columnHeader(col);
+    EXPECT_EQ(headers.join(u' '),
+              QStringLiteral(
+                  "種別 宿泊者（姓） 宿泊者（名） 電話番号 チェックイン日 チェックアウト日 泊数 "
+                  "大人人数 子供人数 利用区分 部屋 入込 交通手段 送迎"));
+    for (int col : {HG::ColGuestId, HG::ColRoomId, HG::ColUsageId, HG::ColStaffId})
+        EXPECT_TRUE(header->isColumnHidden(col)) << col;
+    EXPECT_EQ(header->GetText(HG::ColKind, 1), QStringLiteral("新規"));
+    EXPECT_EQ(header->GetText(HG::ColCheckIn, 1), QStringLiteral("2026/12/12"));
+    QStringList captions;
+    for (int k = 0; k < 4; ++k) {
+        captions << window->findChild<QLabel*>(QStringLiteral("LB_SYUKUHAK_%1").arg(k))->text();
+        EXPECT_EQ(lines(k).GetText(LG::ColItemName, LG::kSubtotalRow), QStringLiteral("小計"));
+    }
+    EXPECT_EQ(captions.join(u' '),
+              QStringLiteral("宿泊等の料金 飲食利用料金 立替金等（非課税） クーポン予約金等"));
+    EXPECT_EQ(lines(0).columnHeader(LG::ColReceipt), QStringLiteral("領No"));
+    EXPECT_EQ(window->functionButton(4)->text(), QStringLiteral("保存(F5)"));
+    EXPECT_EQ(window->functionButton(7)->text(), QStringLiteral("領収書印刷(F8)"));
+    EXPECT_FALSE(window->functionButton(6)->isEnabled()); // nothing issued yet
+}
+
+TEST_F(StayWindow, ANewStayIsEnteredAndSavedFromTheKeyboardUnderGuest000001) {
+    openNew();
+    // The cursor starts on the surname; Enter walks on through the header.
+    EXPECT_EQ(header->activeCol(), HG::ColSurname);
+    test::typeText(QStringLiteral("山田"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(header->activeCol(), HG::ColGivenName);
+    typeHeader(HG::ColTelephone, QStringLiteral("0312345678"));
+    typeHeader(HG::ColNights, QStringLiteral("2"));
+    EXPECT_EQ(header->GetText(HG::ColCheckOut, 1), QStringLiteral("2026/12/14"));
+    EXPECT_EQ(header->GetText(HG::ColUsageName, 1), QStringLiteral("一般宿泊")); // nights reset it
+    typeHeader(HG::ColAdults, QStringLiteral("2"));
+    enterLine(0, 1, 0, QStringLiteral("4"), 0); // 1泊2食（大人） 15,000 × 4 on receipt 1
+    enterLine(1, 1, 0, QStringLiteral("3"), 0); // ビール 700 × 3
+    enterLine(2, 1, 1, QStringLiteral("1"), 1); // タクシー代立替 on receipt 2
+    test::typeIntoCell(lines(2), LG::ColPrice, 1, QStringLiteral("2500"));
+    enterLine(3, 1, 0, QStringLiteral("1"), 0); // 予約金
+    test::typeIntoCell(lines(3), LG::ColPrice, 1, QStringLiteral("10000"));
+    EXPECT_EQ(lines(0).GetText(LG::ColAmount, 1), QStringLiteral("60000"));
+    EXPECT_EQ(label(window->receiptTotal(0)), QStringLiteral("52,100")); // 60,000 + 2,100 − 10,000
+    EXPECT_EQ(label(window->receiptTotal(1)), QStringLiteral("2,500"));
+    EXPECT_EQ(label(window->taxLabel()), QStringLiteral("6,210")); // 10 % of 62,100
+    EXPECT_EQ(label(window->totalLabel()), QStringLiteral("60,810"));
+    window->addressee(0)->setFocus();
+    test::typeText(QStringLiteral("山田商事"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaved}));
+    EXPECT_TRUE(G_UPDATED);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT ID, NAME1, NAME2, TELNO FROM T_KVX_USER")),
+              QStringList({QStringLiteral("000001|山田||0312345678")}));
+    EXPECT_EQ(db.rows(QStringLiteral(
+                  "SELECT ID, KBN, CKIDATE, HAKUSU, CKODATE, NINZU1, SOKYAKU, RYOSYUNM1 "
+                  "FROM T_KVX_RIYOU")),
+              QStringList({QStringLiteral("000001|0|2026/12/12|2|2026/12/14|2|0|山田商事")}));
+    EXPECT_EQ(stayLines().size(), 4);
+
+    // A second F5 updates the same stay: no second guest, no second stay.
+    typeHeader(HG::ColAdults, QStringLiteral("3"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_USER")),
+              QStringList({QStringLiteral("1")}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT ID, KBN, NINZU1 FROM T_KVX_RIYOU")),
+              QStringList({QStringLiteral("000001|0|3")}));
+
+    // Reopened in edit mode: the same lines and totals.
+    window->close();
+    open(1, QStringLiteral("000001"),
+         {QStringLiteral("000001"), QDate(2026, 12, 12), QDate(2026, 12, 14)});
+    EXPECT_EQ(header->GetText(HG::ColSurname, 1), QStringLiteral("山田"));
+    EXPECT_EQ(lines(1).GetText(LG::ColItemName, 1), QStringLiteral("ビール（中瓶）"));
+    EXPECT_EQ(lines(2).GetText(LG::ColPrice, 1), QStringLiteral("2500"));
+    EXPECT_EQ(label(window->totalLabel()), QStringLiteral("60,810"));
+    EXPECT_EQ(window->addressee(0)->text(), QStringLiteral("山田商事"));
+}
+
+TEST_F(StayWindow, ARepeatGuestIsTakenOverWhenTheSurnameIsLeft) {
+    insertGuest(QStringLiteral("000007"), QStringLiteral("佐藤"), QStringLiteral("0551234567"));
+    openNew();
+    typeHeader(HG::ColTelephone, QStringLiteral("0551234567"));
+    messages.answer(MsgResult::Ok);
+    typeHeader(HG::ColSurname, QStringLiteral("佐"));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith(
+        QStringLiteral("過去に利用のある顧客情報が見つかりました。")));
+    EXPECT_EQ(header->GetText(HG::ColKind, 1), QStringLiteral("リピータ"));
+    EXPECT_EQ(header->GetText(HG::ColSurname, 1), QStringLiteral("佐藤"));
+    EXPECT_EQ(header->GetText(HG::ColGivenName, 1), QStringLiteral("太郎"));
+    typeHeader(HG::ColCheckOut, QStringLiteral("2026/12/12"));
+    chooseHeader(HG::ColUsageName, 1);
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts().last(), kSaved);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_USER")),
+              QStringList({QStringLiteral("1")}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT ID, KBN, SOKYAKU FROM T_KVX_RIYOU")),
+              QStringList({QStringLiteral("000007|1|1")}));
+}
+
+TEST_F(StayWindow, SeveralMatchingGuestsAreNotTakenOver) {
+    insertGuest(QStringLiteral("000001"), QStringLiteral("佐藤"), QStringLiteral("0551234567"));
+    insertGuest(QStringLiteral("000002"), QStringLiteral("佐野"), QStringLiteral("0551234567"));
+    openNew();
+    typeHeader(HG::ColSurname, QStringLiteral("佐"));
+    messages.clear();
+    typeHeader(HG::ColTelephone, QStringLiteral("0551234567"));
+    press(Qt::Key_F9);
+    const QString several =
+        QStringLiteral("入力中の氏名・電話番号での検索結果が複数存在します。\r\n"
+                       "検索のための条件をもう少し詳しく入力してください。");
+    EXPECT_EQ(messages.texts(), QStringList({several, several}));
+    EXPECT_EQ(header->GetText(HG::ColGuestId, 1), QString());
+    EXPECT_EQ(header->GetText(HG::ColKind, 1), QStringLiteral("新規"));
+}
+
+TEST_F(StayWindow, ChecksComeInOrderAndNothingIsWritten) {
+    openNew();
+    struct Step {
+        std::function<void()> act;
+        QString message;
+    } steps[] = {
+        {[] {}, QStringLiteral("顧客名が未入力です。")},
+        {[&] {
+             typeHeader(HG::ColSurname, QStringLiteral("鈴木"));
+             header->SetText(HG::ColCheckIn, 1, QStringLiteral("2026/13/01"));
+         },
+         QStringLiteral("チェックイン日付が未入力か不正な値です。")},
+        {[&] { typeHeader(HG::ColCheckIn, QStringLiteral("2026/12/12")); },
+         QStringLiteral("チェックアウト日付が未入力か不正な値です。")},
+        {[&] { typeHeader(HG::ColCheckOut, QStringLiteral("2026/12/12")); },
+         QStringLiteral("送客区分が未選択です。")},
+        {[&] {
+             chooseHeader(HG::ColUsageName, 0);
+             test::chooseInCell(lines(1), LG::ColItemName, 2, 1);
+         },
+         QStringLiteral("飲食科目 : 2行目の数量が未入力です。")},
+        {[&] {
+             test::typeIntoCell(lines(1), LG::ColQuantity, 2, QStringLiteral("2"));
+             lines(1).SetText(LG::ColPrice, 2, QString());
+             lines(1).SetText(LG::ColAmount, 2, QString());
+         },
+         QStringLiteral("飲食科目 : 2行目の単価が未入力です。")},
+        {[&] { lines(1).SetText(LG::ColPrice, 2, QStringLiteral("800")); },
+         QStringLiteral("飲食科目 : 2行目の金額が未入力です。")},
+        {[&] { test::typeIntoCell(lines(1), LG::ColPrice, 2, QStringLiteral("900")); },
+         QStringLiteral("飲食科目 : 2行目の領収書Noが未入力です。")},
+    };
+    for (Step& step : steps) {
+        step.act();
+        messages.clear();
+        press(Qt::Key_F5);
+        EXPECT_EQ(messages.texts(), QStringList({step.message}));
+    }
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_RIYOU")),
+              QStringList({QStringLiteral("0")}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_USER")),
+              QStringList({QStringLiteral("0")}));
+}
+
+TEST_F(StayWindow, AnAddresseeEditIsSavedButDoesNotCountAsUnsaved) {
+    insertGuest(QStringLiteral("000003"), QStringLiteral("田中"), QString());
+    insertStay(QStringLiteral("000003"), QStringLiteral("2026/12/11"),
+               QStringLiteral("2026/12/13"));
+    open(1, QStringLiteral("000003"),
+         {QStringLiteral("000003"), QDate(2026, 12, 11), QDate(2026, 12, 13)});
+    window->addressee(2)->setFocus();
+    test::typeText(QStringLiteral("田中様"));
+    EXPECT_FALSE(window->IsStayEdited());
+    press(Qt::Key_F5);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT RYOSYUNM3 FROM T_KVX_RIYOU")),
+              QStringList({QStringLiteral("田中様")}));
+    window->addressee(2)->setFocus();
+    test::typeText(QStringLiteral("御中"));
+    messages.clear();
+    press(Qt::Key_F12);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(StayWindow, TheUnsavedQuestionKeepsTheWindowOnCancel) {
+    openNew();
+    typeHeader(HG::ColSurname, QStringLiteral("鈴木"));
+    messages.answer(MsgResult::Cancel);
+    press(Qt::Key_F12);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(messages.texts().first().startsWith(
+        QStringLiteral("未保存の修正済みデータが存在しますが")));
+    messages.answer(MsgResult::Ok);
+    press(Qt::Key_F12);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(StayWindow, NightsZeroKeepTheUsageClassOneOrMoreResetIt) {
+    openNew();
+    chooseHeader(HG::ColUsageName, 2); // 日帰り
+    typeHeader(HG::ColCheckOut, QStringLiteral("2026/12/12"));
+    EXPECT_EQ(header->GetText(HG::ColNights, 1), QStringLiteral("0"));
+    EXPECT_EQ(header->GetText(HG::ColUsageName, 1), QStringLiteral("日帰り"));
+    typeHeader(HG::ColCheckOut, QStringLiteral("20261213"));
+    EXPECT_EQ(header->GetText(HG::ColCheckOut, 1), QStringLiteral("2026/12/13"));
+    EXPECT_EQ(header->GetText(HG::ColNights, 1), QStringLiteral("1"));
+    EXPECT_EQ(header->GetText(HG::ColUsageName, 1), QStringLiteral("一般宿泊"));
+    EXPECT_EQ(header->GetText(HG::ColUsageId, 1), QStringLiteral("0"));
+}
+
+TEST_F(StayWindow, ItemsAreOfferedForTheUsageClassAndMonthOnly) {
+    // Only for class 1 (団体); only in June; for every class and month.
+    db.exec(
+        QStringLiteral("UPDATE T_KVX_KOMOKU SET SOKYAKU = '1' WHERE KBN = '2' AND ID = '000001'"));
+    db.exec(
+        QStringLiteral("UPDATE T_KVX_KOMOKU SET YUKOMON12 = 0 WHERE KBN = '2' AND ID = '000002'"));
+    openNew();
+    chooseHeader(HG::ColUsageName, 0);
+    EXPECT_EQ(lines(1).comboList(LG::ColItemName, 1),
+              QStringList({QStringLiteral("ソフトドリンク"), QStringLiteral("追加料理")}));
+    chooseHeader(HG::ColUsageName, 1);
+    EXPECT_EQ(lines(1).comboList(LG::ColItemName, 1),
+              QStringList({QStringLiteral("ビール（中瓶）"), QStringLiteral("ソフトドリンク"),
+                           QStringLiteral("追加料理")}));
+}
+
+TEST_F(StayWindow, ALineClearedFromTheMiddleKeepsTheOtherNumbersAndReloadCompacts) {
+    openNew();
+    typeHeader(HG::ColSurname, QStringLiteral("高橋"));
+    typeHeader(HG::ColCheckOut, QStringLiteral("2026/12/12"));
+    chooseHeader(HG::ColUsageName, 0);
+    for (int row = 1; row <= 3; ++row)
+        enterLine(1, row, row - 1, QStringLiteral("1"), 0);
+    lines(1).setFocus();
+    lines(1).setActiveCell(LG::ColItemName, 2);
+    messages.answer(MsgResult::Ok);
+    press(Qt::Key_F1);
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("飲食項目2行目を削除してもよろしいですか？"));
+    EXPECT_EQ(lines(1).GetText(LG::ColItemName, 2), QString());
+    EXPECT_EQ(lines(1).GetText(LG::ColAmount, LG::kSubtotalRow),
+              QStringLiteral("1100")); // 700 + 400
+    press(Qt::Key_F5);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT LNO, KAMOKU FROM T_KVX_MEISAI ORDER BY LNO")),
+              QStringList({QStringLiteral("1|000001"), QStringLiteral("3|000003")}));
+    window->close();
+    open(1, QStringLiteral("000001"),
+         {QStringLiteral("000001"), QDate(2026, 12, 12), QDate(2026, 12, 12)});
+    EXPECT_EQ(lines(1).GetText(LG::ColItemName, 1), QStringLiteral("ビール（中瓶）"));
+    EXPECT_EQ(lines(1).GetText(LG::ColItemName, 2), QStringLiteral("ソフトドリンク"));
+    EXPECT_EQ(lines(1).GetText(LG::ColItemName, 3), QString());
+}
+
+TEST_F(StayWindow, ReceiptedLinesAreNotShownAndNotTouchedByASave) {
+    const QString id = QStringLiteral("000004");
+    insertGuest(id, QStringLiteral("伊藤"), QString());
+    insertStay(id, QStringLiteral("2026/12/11"), QStringLiteral("2026/12/12"));
+    insertLine(id, QStringLiteral("2026/12/11"), QStringLiteral("2026/12/12"), QStringLiteral("2"),
+               1, QStringLiteral("000001"), 700, 2, 1, QStringLiteral("#2026/12/11#"));
+    insertLine(id, QStringLiteral("2026/12/11"), QStringLiteral("2026/12/12"), QStringLiteral("2"),
+               1, QStringLiteral("000002"), 800, 1, 1);
+    open(1, id, {id, QDate(2026, 12, 11), QDate(2026, 12, 12)});
+    EXPECT_TRUE(window->functionButton(6)->isEnabled());
+    EXPECT_EQ(lines(1).GetText(LG::ColItemName, 1), QStringLiteral("日本酒（1合）"));
+    EXPECT_EQ(lines(1).GetText(LG::ColItemName, 2), QString());
+    test::typeIntoCell(lines(1), LG::ColQuantity, 1, QStringLiteral("3"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(
+        stayLines(),
+        QStringList({id + QStringLiteral("|2026/12/11|2026/12/12|2|1|000001|700|2|1|2026/12/11"),
+                     id + QStringLiteral("|2026/12/11|2026/12/12|2|1|000002|800|3|1|NULL")}));
+}
+
+TEST_F(StayWindow, TwoStaysOfOneGuestOnOneDayEachOpenAndSaveTheirOwn) {
+    const QString id = QStringLiteral("000005");
+    insertGuest(id, QStringLiteral("渡辺"), QString());
+    insertStay(id, QStringLiteral("2026/12/10"), QStringLiteral("2026/12/12"));
+    insertStay(id, QStringLiteral("2026/12/12"), QStringLiteral("2026/12/13"), 1);
+    insertLine(id, QStringLiteral("2026/12/10"), QStringLiteral("2026/12/12"), QStringLiteral("1"),
+               1, QStringLiteral("000001"), 15000, 2, 1);
+    open(1, id, {id, QDate(2026, 12, 12), QDate(2026, 12, 13)});
+    EXPECT_EQ(header->GetText(HG::ColUsageName, 1), QStringLiteral("団体"));
+    EXPECT_EQ(lines(0).GetText(LG::ColItemName, 1), QString()); // the other stay's line
+    enterLine(0, 1, 2, QStringLiteral("1"), 0);
+    press(Qt::Key_F5);
+    EXPECT_EQ(
+        stayLines(),
+        QStringList({id + QStringLiteral("|2026/12/10|2026/12/12|1|1|000001|15000|2|1|NULL"),
+                     id + QStringLiteral("|2026/12/12|2026/12/13|1|1|000003|10000|1|1|NULL")}));
+    // Moving the second stay onto the first one's dates is refused.
+    typeHeader(HG::ColCheckIn, QStringLiteral("2026/12/10"));
+    typeHeader(HG::ColCheckOut, QStringLiteral("2026/12/12"));
+    messages.clear();
+    press(Qt::Key_F5);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("既に登録されています")));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT CKIDATE, CKODATE FROM T_KVX_RIYOU ORDER BY CKIDATE")),
+              QStringList({QStringLiteral("2026/12/10|2026/12/12"),
+                           QStringLiteral("2026/12/12|2026/12/13")}));
+}
+
+TEST_F(StayWindow, ADateMoveCarriesEveryLineIssuedOnesToo) {
+    const QString id = QStringLiteral("000006");
+    insertGuest(id, QStringLiteral("中村"), QString());
+    insertStay(id, QStringLiteral("2026/12/12"), QStringLiteral("2026/12/13"));
+    insertLine(id, QStringLiteral("2026/12/12"), QStringLiteral("2026/12/13"), QStringLiteral("1"),
+               1, QStringLiteral("000001"), 15000, 1, 1);
+    insertLine(id, QStringLiteral("2026/12/12"), QStringLiteral("2026/12/13"), QStringLiteral("2"),
+               1, QStringLiteral("000001"), 700, 1, 1, QStringLiteral("#2026/12/12#"));
+    open(1, id, {id, QDate(2026, 12, 12), QDate(2026, 12, 13)});
+    typeHeader(HG::ColCheckIn, QStringLiteral("2026/12/20"));
+    typeHeader(HG::ColNights, QStringLiteral("3"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts().last(), kSaved);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT CKIDATE, HAKUSU, CKODATE FROM T_KVX_RIYOU")),
+              QStringList({QStringLiteral("2026/12/20|3|2026/12/23")}));
+    EXPECT_EQ(db.rows(QStringLiteral(
+                  "SELECT KBN, CKIDATE, CKODATE, RYOSYUDT FROM T_KVX_MEISAI ORDER BY KBN")),
+              QStringList({QStringLiteral("1|2026/12/20|2026/12/23|NULL"),
+                           QStringLiteral("2|2026/12/20|2026/12/23|2026/12/12")}));
+    EXPECT_EQ(window->storedStay()->checkIn, QDate(2026, 12, 20));
+}
+
+TEST_F(StayWindow, AFailingStatementRollsTheWholeSaveBack) {
+    // The database refuses one item's line: the guest, the stay and the other lines go too.
+    db.exec(QStringLiteral(
+        "CREATE TRIGGER refuse_line BEFORE INSERT ON T_KVX_MEISAI WHEN NEW.KAMOKU = '000004' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    openNew();
+    typeHeader(HG::ColSurname, QStringLiteral("小林"));
+    chooseHeader(HG::ColUsageName, 0);
+    enterLine(1, 1, 0, QStringLiteral("1"), 0);
+    enterLine(1, 2, 3, QStringLiteral("1"), 0); // 追加料理 (000004)
+    press(Qt::Key_F5);
+    EXPECT_FALSE(messages.texts().contains(kSaved));
+    for (const char* table : {"T_KVX_USER", "T_KVX_RIYOU", "T_KVX_MEISAI"})
+        EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)),
+                  QStringList({QStringLiteral("0")}))
+            << table;
+    EXPECT_FALSE(G_UPDATED);
+}
+
+TEST_F(StayWindow, DeleteModeAsksThenRemovesTheStayAndAllItsLines) {
+    const QString id = QStringLiteral("000008");
+    insertGuest(id, QStringLiteral("加藤"), QString());
+    insertStay(id, QStringLiteral("2026/12/12"), QStringLiteral("2026/12/13"));
+    insertStay(id, QStringLiteral("2026/12/13"), QStringLiteral("2026/12/14"));
+    insertLine(id, QStringLiteral("2026/12/12"), QStringLiteral("2026/12/13"), QStringLiteral("1"),
+               1, QStringLiteral("000001"), 15000, 1, 1, QStringLiteral("#2026/12/13#"));
+    insertLine(id, QStringLiteral("2026/12/13"), QStringLiteral("2026/12/14"), QStringLiteral("1"),
+               1, QStringLiteral("000001"), 15000, 1, 1);
+    open(-1, id, {id, QDate(2026, 12, 12), QDate(2026, 12, 13)});
+    EXPECT_FALSE(window->inputFrame()->isEnabled());
+    EXPECT_EQ(window->functionButton(4)->text(), QStringLiteral("削除(F5)"));
+    messages.answer(MsgResult::Cancel);
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.shown().first().defaultButton, kCancelPreselected);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_RIYOU")),
+              QStringList({QStringLiteral("2")}));
+    messages.answer(MsgResult::Ok);
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("正常に削除されました。"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT CKIDATE FROM T_KVX_RIYOU")),
+              QStringList({QStringLiteral("2026/12/13")}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT CKIDATE FROM T_KVX_MEISAI")),
+              QStringList({QStringLiteral("2026/12/13")}));
+}
+
+} // namespace
+} // namespace kvx
