@@ -137,6 +137,7 @@ void FR_RIYOMEIS::buildLayout() {
         lines->addWidget(caption, (k / 2) * 2, k % 2);
         lines->addWidget(SP_SYUKUHAK[k], (k / 2) * 2 + 1, k % 2, Qt::AlignTop | Qt::AlignLeft);
     }
+    lines->setRowStretch(4, 1); // spare height below the grids, not between caption and grid
 
     auto* names = new QGridLayout;
     names->addWidget(new QLabel(QStringLiteral("領収書印字氏名"), FM_RIYOMEIS), 0, 0, 1, 2);

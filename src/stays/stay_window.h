@@ -45,6 +45,8 @@ public:
     // The stay shown: its stored key (empty in new mode until the first save).
     std::optional<StayKey> storedStay() const { return m_stored; }
     bool IsStayEdited() const;
+    // Recomputes the subtotal rows and the total labels from the grids.
+    void RecalcStayTotals();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -56,7 +58,6 @@ private:
     void InitStayEntry();
     void LoadStayRecord();
     void LoadChargeItemLists();
-    void RecalcStayTotals();
     void ResetEditFlags();
     void FindRepeatGuest();
     void ClearChargeLine();

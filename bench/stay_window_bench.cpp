@@ -1,0 +1,104 @@
+// The stay window on the large demo inn (50,000 guests, 100,000 stays, 10 lines each):
+// opening a stay in edit mode, and the live totals with 40 filled lines.
+//
+//   stay_window_bench [--database FILE] [benchmark options]
+//
+// Without --database the demo inn is generated once into a temporary folder with kvxctl demo
+// (KVX_APP_DIR names the folder of kvxctl).
+#include "data/database_file.h"
+#include "grid/grid.h"
+#include "stays/charge_line_grid.h"
+#include "stays/stay_window.h"
+#include "zulcom/record_queries.h"
+#include "zulcom/session_state.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace kvx {
+namespace {
+
+// Opens the stay in the middle of the table, as the stay list would.
+void nameMiddleStay() {
+    std::unique_ptr<RecordSet> records = openRecords(QStringLiteral(
+        "SELECT ID, CKIDATE, CKODATE FROM T_KVX_RIYOU ORDER BY ID, CKIDATE LIMIT 1 OFFSET 50000"));
+    G_USERMODE = 1;
+    G_USERID = records->value(u"ID").toString();
+    G_CKIDATE = records->value(u"CKIDATE").toDate();
+    G_CKODATE = records->value(u"CKODATE").toDate();
+    G_WORKDATE = G_CKIDATE;
+    closeRecords(records);
+}
+
+void openStayInEditMode(benchmark::State& state) {
+    nameMiddleStay();
+    for (auto _ : state) {
+        FR_RIYOMEIS window;
+        benchmark::DoNotOptimize(window.storedStay());
+    }
+}
+BENCHMARK(openStayInEditMode)->Unit(benchmark::kMillisecond);
+
+void recalcWithFortyLines(benchmark::State& state) {
+    nameMiddleStay();
+    FR_RIYOMEIS window;
+    for (int k = 0; k < 4; ++k) {
+        Grid& grid = *window.lineGrid(k);
+        for (int row = 1; row <= ChargeLineGrid::kLineRows; ++row) {
+            for (int col : {ChargeLineGrid::ColItemId, ChargeLineGrid::ColItemName})
+                grid.setTypeComboBoxCurSel(col, row, 0);
+            grid.SetText(ChargeLineGrid::ColPrice, row, QString::number(1000 + row));
+            grid.SetText(ChargeLineGrid::ColQuantity, row, QStringLiteral("2"));
+            grid.SetText(ChargeLineGrid::ColAmount, row, QString::number(2 * (1000 + row)));
+            grid.setTypeComboBoxCurSel(ChargeLineGrid::ColReceipt, row, row % 5);
+        }
+    }
+    for (auto _ : state)
+        window.RecalcStayTotals();
+}
+BENCHMARK(recalcWithFortyLines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kvx
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString database;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (QByteArray(argv[i]) == "--database")
+            database = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    QTemporaryDir dir;
+    if (database.isEmpty()) {
+        std::fprintf(stderr, "Generating the large demo inn (about half a minute)...\n");
+        const QString ctl = qEnvironmentVariable("KVX_APP_DIR", QStringLiteral(KVX_BUILD_APP_DIR)) +
+                            QStringLiteral("/kvxctl");
+        if (QProcess::execute(ctl, {QStringLiteral("--home"), dir.path(), QStringLiteral("demo"),
+                                    QStringLiteral("--guests"), QStringLiteral("50000"),
+                                    QStringLiteral("--stays"), QStringLiteral("100000"),
+                                    QStringLiteral("--lines-per-stay"), QStringLiteral("10")}) != 0)
+            return 1;
+        database = dir.filePath(QStringLiteral("kvx.mde"));
+    }
+    kvx::G_DB = std::make_unique<kvx::ADODB001>();
+    kvx::G_DB->PL_CONSTRXX(kvx::ConnectStringForFile(database));
+    if (!kvx::G_DB->GF_ADOOPENX())
+        return 1;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--database") {
+            ++i;
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    kvx::G_DB.reset();
+    return 0;
+}
