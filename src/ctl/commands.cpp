@@ -7,6 +7,7 @@
 #include "ctl/holidays_command.h"
 #include "ctl/print_command.h"
 #include "ctl/sql_console.h"
+#include "ctl/stays_command.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -49,6 +50,9 @@ const std::vector<Command>& commands() {
         {"calendar",
          "calendar yyyy/mm        print the reservation calendar's month, one line per day",
          calendarCommand},
+        {"stays",
+         "stays yyyy/mm/dd [--all] print the stay list of the date (--all: settled stays too)",
+         staysCommand},
         {"backup", "backup                  back up and compact kvx.mde as kvx does at close",
          backupCommand},
         {"restore", "restore FILE            put the backup copy FILE in place of kvx.mde",

@@ -6,6 +6,7 @@
 #include "schedule/calendar_layout.h"
 #include "schedule/calendar_month.h"
 #include "schedule/month_picker_window.h"
+#include "stays/stay_list_window.h"
 #include "values/jet_date.h"
 #include "zulcom/session_state.h"
 
@@ -156,6 +157,14 @@ void FR_SCDLDISP::dayDoubleClicked(int col, int row) {
     if (day == 0)
         return; // outside the month
     G_WORKDATE = makeDateTime(QDate(m_date.year(), m_date.month(), day));
+    {
+        FR_RIYOULST list(this);
+        showModal(list);
+    }
+    if (G_UPDATED) {
+        redrawMonth();
+        G_UPDATED = false;
+    }
 }
 
 void FR_SCDLDISP::toggleBand(int col, int row) {

@@ -2,7 +2,8 @@
 // Every day shows the stays of its night (blue with pick-up), Sundays and holidays pink,
 // Saturdays light cyan. F1 this month, F2/F3 the month before/after (the day kept where
 // the month has it), F4 any month; a double-click on a day's stay lines makes it the
-// working date G_WORKDATE. Each band shows five stay lines; its button shows all ten.
+// working date G_WORKDATE and opens its stay list (FR_RIYOULST); when that changed data the
+// month is drawn again. Each band shows five stay lines; its button shows all ten.
 #pragma once
 
 #include "forms/function_key_form.h"

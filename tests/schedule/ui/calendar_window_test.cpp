@@ -178,26 +178,61 @@ TEST_F(CalendarWindowTest, BandButtonShowsAndHidesTheLastFiveEntryRows) {
     EXPECT_EQ(grid->GetText(1, 15), u"展開"_qs);
 }
 
-TEST_F(CalendarWindowTest, DoubleClickOnADaysEntryRowChoosesThatDay) {
+TEST_F(CalendarWindowTest, DoubleClickOnADaysEntryRowOpensThatDaysStayList) {
     window->showMonth(QDate(2026, 3, 5));
+    QStringList opened;
+    setModalHandler([&](QDialog& list) {
+        opened << list.objectName() + u'|' + G_WORKDATE.date().toString(u"yyyy/MM/dd"_qs);
+        return int(QDialog::Rejected);
+    });
     const struct {
         int col;
         int row;
-        QDateTime workDate;
+        const char16_t* opened;
     } cases[] = {
-        {3, 3, kUntouched},  // the day-number row of the 2nd
-        {1, 4, kUntouched},  // column 1
-        {5, 48, kUntouched}, // 1 April, outside the month
-        {5, 2, kUntouched},  // the weekday headers
-        {2, 26, QDateTime(QDate(2026, 3, 15), QTime(0, 0), Qt::UTC)},
-        {8, 19, QDateTime(QDate(2026, 3, 14), QTime(0, 0), Qt::UTC)},
+        {3, 3, nullptr},  // the day-number row of the 2nd
+        {1, 4, nullptr},  // column 1
+        {5, 48, nullptr}, // 1 April, outside the month
+        {5, 2, nullptr},  // the weekday headers
+        {2, 26, u"FR_RIYOULST|2026/03/15"},
+        {8, 19, u"FR_RIYOULST|2026/03/14"},
     };
     for (const auto& t : cases) {
+        opened.clear();
         G_WORKDATE = kUntouched;
         doubleClick(t.col, t.row);
-        EXPECT_EQ(G_WORKDATE.toString(Qt::ISODate), t.workDate.toString(Qt::ISODate))
+        EXPECT_EQ(opened, t.opened ? QStringList{QString::fromUtf16(t.opened)} : QStringList())
             << t.col << "," << t.row;
+        if (!t.opened) {
+            EXPECT_EQ(G_WORKDATE, kUntouched) << t.col << "," << t.row;
+        }
     }
+    EXPECT_EQ(label->text(), u"2026/03/05"_qs);
+}
+
+TEST_F(CalendarWindowTest, RedrawsWhenTheStayListChangedData) {
+    window->showMonth(QDate(2026, 3, 5));
+    click(1, 15); // expanded bands collapse with the redraw
+    const auto enterStay = [this](bool reported) {
+        return [this, reported](QDialog&) {
+            test::addGuest(db, u"000009"_qs, u"新規"_qs, u"客"_qs);
+            test::addStay(db, test::StayRow(u"000009"_qs, u"2026/03/09"_qs, u"2026/03/10"_qs));
+            G_UPDATED = reported;
+            return int(QDialog::Rejected);
+        };
+    };
+    setModalHandler(enterStay(false));
+    doubleClick(3, 16);
+    EXPECT_EQ(grid->GetText(3, 15), QString()) << "not told, not redrawn";
+    EXPECT_EQ(grid->GetText(1, 15), u"縮小"_qs);
+
+    ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_RIYOU WHERE ID = '000009'"_qs));
+    ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_USER WHERE ID = '000009'"_qs));
+    setModalHandler(enterStay(true));
+    doubleClick(3, 16);
+    EXPECT_EQ(grid->GetText(3, 15), u"(泊) 新規客 (2/0)"_qs);
+    EXPECT_EQ(grid->GetText(1, 15), u"展開"_qs);
+    EXPECT_FALSE(G_UPDATED);
     EXPECT_EQ(label->text(), u"2026/03/05"_qs);
 }
 

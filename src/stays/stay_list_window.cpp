@@ -1,0 +1,146 @@
+#include "stays/stay_list_window.h"
+
+#include "forms/form_layout.h"
+#include "forms/grid_columns.h"
+#include "forms/modal.h"
+#include "grid/grid.h"
+#include "messages/message_box.h"
+#include "stays/stay_window.h"
+#include "values/jet_date.h"
+#include "zulcom/session_state.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvx {
+
+namespace {
+
+const QString kNothingToEdit = QStringLiteral("編集対象が未選択です。");
+const QString kNothingToDelete = QStringLiteral("削除対象が未選択です。");
+
+} // namespace
+
+FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
+    setObjectName(QStringLiteral("FR_RIYOULST"));
+    setWindowTitle(QStringLiteral("利用データ編集（一覧）"));
+
+    auto* dateCaption = new QLabel(QStringLiteral("日付"), this);
+    LB_RIYODATE = new QLabel(this);
+    LB_RIYODATE->setObjectName(QStringLiteral("LB_RIYODATE"));
+    CK_ZUMIDISP = new QCheckBox(QStringLiteral("チェックアウト済みデータも表示"), this);
+    CK_ZUMIDISP->setObjectName(QStringLiteral("CK_ZUMIDISP"));
+    SP_RIYOLIST = new Grid(this);
+    SP_RIYOLIST->setObjectName(QStringLiteral("SP_RIYOLIST"));
+    const CellType text = CellType::text();
+    CellType number = CellType::text();
+    number.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    CellType centred = CellType::text();
+    centred.alignment = Qt::AlignCenter;
+    defineColumns(*SP_RIYOLIST, {{QString(), text, 0},
+                                 {QString(), text, 0},
+                                 {QStringLiteral("顧客名"), text, 200},
+                                 {QStringLiteral("チェックイン日"), centred, 120},
+                                 {QStringLiteral("チェックアウト日"), centred, 120},
+                                 {QStringLiteral("泊数"), number, 60},
+                                 {QStringLiteral("大人人数"), number, 80},
+                                 {QStringLiteral("子供人数"), number, 80},
+                                 {QStringLiteral("入込"), text, 160},
+                                 {QStringLiteral("交通手段"), centred, 80},
+                                 {QStringLiteral("送迎"), centred, 60},
+                                 {QStringLiteral("領収書発行"), centred, 90}});
+    SP_RIYOLIST->setColumnHidden(Unused, true);
+    SP_RIYOLIST->setColumnHidden(GuestId, true);
+    SP_RIYOLIST->setReadOnly(true);
+    SP_RIYOLIST->setRowSelect(true);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(dateCaption);
+    top->addWidget(LB_RIYODATE);
+    top->addSpacing(40);
+    top->addWidget(CK_ZUMIDISP);
+    top->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(SP_RIYOLIST, 1);
+    layout->addWidget(functionKeyBar());
+
+    setFunctionCaptions({{0, QStringLiteral("新規(F1)")},
+                         {1, QStringLiteral("編集(F2)")},
+                         {3, QStringLiteral("削除(F4)")},
+                         {7, QStringLiteral("領収書一括印刷(F8)")},
+                         {11, QStringLiteral("戻る(F12)")}});
+    connect(functionButton(0), &QPushButton::clicked, this, [this] {
+        G_USERMODE = 0;
+        G_CKIDATE = QDateTime();
+        G_CKODATE = QDateTime();
+        openStayWindow();
+    });
+    connect(functionButton(1), &QPushButton::clicked, this, [this] {
+        if (const int row = chosenRow())
+            openChosenStay(row, 1);
+        else
+            showMessage(kNothingToEdit, MsgButtons::Ok, MsgIcon::Exclamation);
+    });
+    connect(functionButton(3), &QPushButton::clicked, this, [this] {
+        if (const int row = chosenRow())
+            openChosenStay(row, -1);
+        else
+            showMessage(kNothingToDelete, MsgButtons::Ok, MsgIcon::Exclamation);
+    });
+    connect(SP_RIYOLIST, &Grid::doubleClickedAt, this, [this](int, int row) {
+        if (row >= 1 && row <= m_stays.size())
+            openChosenStay(row, 1);
+    });
+    connect(CK_ZUMIDISP, &QCheckBox::toggled, this, &FR_RIYOULST::LoadStayList);
+
+    CenterForm(*this);
+    LB_RIYODATE->setText(eraDateText(G_WORKDATE.date()));
+    LoadStayList();
+    setWindowState(Qt::WindowMaximized);
+}
+
+void FR_RIYOULST::LoadStayList() {
+    SP_RIYOLIST->hide();
+    m_stays = loadStayList(G_WORKDATE.date()).value_or(QList<StayListRow>());
+    SP_RIYOLIST->setMaxRows(0);
+    SP_RIYOLIST->setMaxRows(int(m_stays.size())); // every stay, however many
+    for (int row = 1; row <= m_stays.size(); ++row) {
+        const StayListRow& stay = m_stays.at(row - 1);
+        const QStringList cells = stayListCells(stay);
+        for (int col = GuestId; col <= Receipts; ++col)
+            SP_RIYOLIST->SetText(col, row, cells.at(col - GuestId));
+        SP_RIYOLIST->setRowHidden(row, stay.receipts == ReceiptState::Settled &&
+                                           !CK_ZUMIDISP->isChecked());
+    }
+    SP_RIYOLIST->show();
+}
+
+int FR_RIYOULST::chosenRow() const {
+    const int row = SP_RIYOLIST->activeRow();
+    return row >= 1 && row <= m_stays.size() && !SP_RIYOLIST->isRowHidden(row) ? row : 0;
+}
+
+void FR_RIYOULST::openChosenStay(int row, int mode) {
+    const StayListRow& stay = m_stays.at(row - 1);
+    G_USERID = stay.guestId;
+    G_CKIDATE = makeDateTime(stay.checkIn);
+    G_CKODATE = makeDateTime(stay.checkOut);
+    G_USERMODE = mode;
+    openStayWindow();
+}
+
+void FR_RIYOULST::openStayWindow() {
+    {
+        FR_RIYOMEIS window(this);
+        showModal(window);
+    }
+    // The flag is left set: the calendar reloads in turn when the list closes.
+    if (G_UPDATED)
+        LoadStayList();
+}
+
+} // namespace kvx

@@ -1,0 +1,56 @@
+// FR_RIYOULST 利用データ編集（一覧） — the stays covering the working date G_WORKDATE with
+// their receipt state; settled stays only while CK_ZUMIDISP is on. F1 enters a new stay,
+// F2 (or a double-click) edits the chosen stay and F4 deletes it in the stay window, which
+// is told the one stay by G_USERID, G_CKIDATE and G_CKODATE. The list reloads when the stay
+// window changed data and leaves G_UPDATED set, so the calendar reloads in turn.
+#pragma once
+
+#include "forms/function_key_form.h"
+#include "stays/stay_list_rows.h"
+
+#include <QList>
+
+class QCheckBox;
+class QLabel;
+
+namespace kvx {
+
+class Grid;
+
+class FR_RIYOULST : public FunctionKeyForm {
+    Q_OBJECT
+public:
+    explicit FR_RIYOULST(QWidget* parent = nullptr);
+
+    // The stays loaded, in grid row order (settled ones too, hidden or not).
+    const QList<StayListRow>& stays() const { return m_stays; }
+
+private:
+    enum Column {
+        Unused = 1,
+        GuestId,
+        Name,
+        CheckIn,
+        CheckOut,
+        Nights,
+        Adults,
+        Children,
+        Arrival,
+        Transport,
+        PickUp,
+        Receipts
+    };
+
+    void LoadStayList();
+    // The row chosen for F2/F4: the active row when it is a visible data row, else 0.
+    int chosenRow() const;
+    void openChosenStay(int row, int mode);
+    void openStayWindow();
+
+    QLabel* LB_RIYODATE;
+    QCheckBox* CK_ZUMIDISP;
+    Grid* SP_RIYOLIST;
+    QList<StayListRow> m_stays;
+};
+
+} // namespace kvx

@@ -1,0 +1,209 @@
+// FR_RIYOULST driven by its keys and the mouse: the rows of the working date, settled stays
+// on request, the checks of F2 and F4, the one stay handed to the stay window, and the
+// reload after the stay window changed data.
+#include "forms/modal.h"
+#include "grid/grid.h"
+#include "stays/stay_list_window.h"
+#include "support/key_input.h"
+#include "support/scripted_messages.h"
+#include "support/stay_rows.h"
+#include "values/jet_date.h"
+#include "zulcom/session_state.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kvx {
+namespace {
+
+using test::press;
+
+// What the stay window was told when it opened.
+struct Opened {
+    QString window;
+    int mode;
+    QString guest;
+    QString checkIn;
+    QString checkOut;
+    bool operator==(const Opened&) const = default;
+    friend void PrintTo(const Opened& o, std::ostream* os) {
+        *os << (o.window + u' ' + QString::number(o.mode) + u' ' + o.guest + u' ' + o.checkIn +
+                u'-' + o.checkOut)
+                   .toStdString();
+    }
+};
+
+QString stamp(const QDateTime& value) {
+    return value.isValid() ? value.date().toString(u"yyyy/MM/dd"_qs) : u"none"_qs;
+}
+
+// 5 March 2026: guest 1 leaves a settled stay and begins a new one; guest 3 is partly
+// receipted.
+class StayListWindowTest : public ::testing::Test {
+protected:
+    StayListWindowTest() {
+        test::addGuest(db, u"000001"_qs, u"山田"_qs, u"太郎"_qs);
+        test::addGuest(db, u"000003"_qs, u"鈴木"_qs, u"花子"_qs);
+        test::addStay(db, test::StayRow(u"000001"_qs, u"2026/03/01"_qs, u"2026/03/05"_qs, 4));
+        test::addLine(db, u"000001"_qs, u"2026/03/01"_qs, u"2026/03/05"_qs, 1, 12000, 1,
+                      u"2026/03/05"_qs);
+        test::addStay(db, test::StayRow(u"000003"_qs, u"2026/03/04"_qs, u"2026/03/06"_qs, 2));
+        test::addLine(db, u"000003"_qs, u"2026/03/04"_qs, u"2026/03/06"_qs, 1, 9000, 1,
+                      u"2026/03/04"_qs);
+        test::addLine(db, u"000003"_qs, u"2026/03/04"_qs, u"2026/03/06"_qs, 2, 500, 2);
+        test::addStay(db, test::StayRow(u"000001"_qs, u"2026/03/05"_qs, u"2026/03/07"_qs, 2));
+        G_UPDATED = false;
+        setModalHandler([this](QDialog& dialog) {
+            opened.append(
+                {dialog.objectName(), G_USERMODE, G_USERID, stamp(G_CKIDATE), stamp(G_CKODATE)});
+            if (childAction)
+                childAction();
+            return int(QDialog::Rejected);
+        });
+    }
+    ~StayListWindowTest() override { setModalHandler({}); }
+
+    void open(QDate workDate) {
+        G_WORKDATE = makeDateTime(workDate);
+        window = std::make_unique<FR_RIYOULST>();
+        ASSERT_TRUE(test::waitForActive(*window));
+        grid = window->findChild<Grid*>(u"SP_RIYOLIST"_qs);
+        showSettled = window->findChild<QCheckBox*>(u"CK_ZUMIDISP"_qs);
+    }
+    // "name|check-in|state" of the visible rows.
+    QStringList visibleRows() const {
+        QStringList rows;
+        for (int row = 1; row <= grid->MaxRows(); ++row) {
+            if (!grid->isRowHidden(row))
+                rows << grid->GetText(3, row) + u'|' + grid->GetText(4, row) + u'|' +
+                            grid->GetText(12, row);
+        }
+        return rows;
+    }
+    void doubleClick(int row) {
+        const QPoint at = grid->visualItemRect(grid->item(row - 1, 2)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    test::TestDatabase db;
+    test::ScriptedMessages messages;
+    std::unique_ptr<FR_RIYOULST> window;
+    Grid* grid = nullptr;
+    QCheckBox* showSettled = nullptr;
+    QList<Opened> opened;
+    std::function<void()> childAction;
+};
+
+TEST_F(StayListWindowTest, ShowsTheDatesStaysAndSettledOnesOnRequest) {
+    open(QDate(2026, 3, 5));
+    EXPECT_EQ(window->windowTitle(), u"利用データ編集（一覧）"_qs);
+    EXPECT_EQ(window->findChild<QLabel*>(u"LB_RIYODATE"_qs)->text(), u"令和8年3月5日"_qs);
+    EXPECT_EQ(showSettled->text(), u"チェックアウト済みデータも表示"_qs);
+    EXPECT_FALSE(showSettled->isChecked());
+    QStringList captions;
+    for (int i = 0; i < FunctionKeyForm::kFunctionKeys; ++i)
+        captions << window->functionButton(i)->text();
+    EXPECT_EQ(captions, QStringList({u"新規(F1)"_qs,
+                                     u"編集(F2)"_qs,
+                                     {},
+                                     u"削除(F4)"_qs,
+                                     {},
+                                     {},
+                                     {},
+                                     u"領収書一括印刷(F8)"_qs,
+                                     {},
+                                     {},
+                                     {},
+                                     u"戻る(F12)"_qs}));
+    EXPECT_TRUE(grid->isColumnHidden(1));
+    EXPECT_TRUE(grid->isColumnHidden(2));
+    QStringList headers;
+    for (int col = 3; col <= 12; ++col)
+        headers << grid->columnHeader(col);
+    EXPECT_EQ(headers, QStringList({u"顧客名"_qs, u"チェックイン日"_qs, u"チェックアウト日"_qs,
+                                    u"泊数"_qs, u"大人人数"_qs, u"子供人数"_qs, u"入込"_qs,
+                                    u"交通手段"_qs, u"送迎"_qs, u"領収書発行"_qs}));
+    EXPECT_EQ(visibleRows(),
+              QStringList({u"鈴木花子|2026/03/04|一部済"_qs, u"山田太郎|2026/03/05|　未　"_qs}));
+    showSettled->click();
+    EXPECT_EQ(visibleRows(),
+              QStringList({u"山田太郎|2026/03/01|　済　"_qs, u"鈴木花子|2026/03/04|一部済"_qs,
+                           u"山田太郎|2026/03/05|　未　"_qs}));
+    showSettled->click();
+    EXPECT_EQ(visibleRows().size(), 2);
+}
+
+TEST_F(StayListWindowTest, EditAndDeleteNeedAChosenVisibleRow) {
+    const struct {
+        QDate date;
+        bool chooseSettled;
+    } cases[] = {
+        {QDate(2026, 4, 1), false}, // an empty list
+        {QDate(2026, 3, 5), false}, // rows, none chosen
+        {QDate(2026, 3, 5), true},  // the chosen row is a settled one, hidden again
+    };
+    for (const auto& t : cases) {
+        open(t.date);
+        if (t.chooseSettled) {
+            showSettled->click();
+            grid->setActiveCell(3, 1);
+            showSettled->click();
+        }
+        messages.clear();
+        press(Qt::Key_F2);
+        press(Qt::Key_F4);
+        press(Qt::Key_F3); // no key of this list
+        EXPECT_EQ(messages.texts(),
+                  QStringList({u"編集対象が未選択です。"_qs, u"削除対象が未選択です。"_qs}))
+            << t.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(messages.shown().first().icon, MsgIcon::Exclamation);
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    EXPECT_EQ(grid->MaxRows(), 3);
+    open(QDate(2026, 4, 1));
+    EXPECT_EQ(grid->MaxRows(), 0);
+}
+
+TEST_F(StayListWindowTest, EachRowOpensItsOwnStay) {
+    open(QDate(2026, 3, 5));
+    showSettled->click();
+    doubleClick(1);
+    grid->setActiveCell(3, 3);
+    press(Qt::Key_F2);
+    press(Qt::Key_F4);
+    press(Qt::Key_F1);
+    const QString stay = u"FR_RIYOMEIS"_qs;
+    EXPECT_EQ(opened, QList<Opened>({
+                          {stay, 1, u"000001"_qs, u"2026/03/01"_qs, u"2026/03/05"_qs},
+                          {stay, 1, u"000001"_qs, u"2026/03/05"_qs, u"2026/03/07"_qs},
+                          {stay, -1, u"000001"_qs, u"2026/03/05"_qs, u"2026/03/07"_qs},
+                          {stay, 0, u"000001"_qs, u"none"_qs, u"none"_qs},
+                      }));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+}
+
+TEST_F(StayListWindowTest, ReloadsWhenTheStayWindowChangedDataAndLeavesTheFlagSet) {
+    open(QDate(2026, 3, 5));
+    // A change the stay window does not report is not seen yet.
+    childAction = [this] {
+        test::addLine(db, u"000001"_qs, u"2026/03/05"_qs, u"2026/03/07"_qs, 1, 100, 1,
+                      u"2026/03/05"_qs);
+    };
+    grid->setActiveCell(3, 2);
+    press(Qt::Key_F2);
+    EXPECT_EQ(visibleRows().last(), u"山田太郎|2026/03/05|　未　"_qs);
+    EXPECT_FALSE(G_UPDATED);
+
+    childAction = [] { G_UPDATED = true; };
+    press(Qt::Key_F2);
+    EXPECT_EQ(visibleRows(), QStringList{u"鈴木花子|2026/03/04|一部済"_qs}) << "now settled";
+    EXPECT_TRUE(G_UPDATED);
+}
+
+} // namespace
+} // namespace kvx
