@@ -22,7 +22,7 @@
 namespace kvx {
 namespace {
 
-// The day of the month shown with the most stays: the demo inn's stays lie around today.
+// A busy day: the demo inn's stays crowd around the day it was made (about 600 cover it).
 QDate busyDay() {
     return QDate::currentDate();
 }
