@@ -4,6 +4,9 @@
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace kvx {
 
 namespace {
@@ -40,18 +43,23 @@ QSet<QDate> loadHolidays(QDate first, QDate last) {
     return days;
 }
 
-// Every stay with a night in the month, also one that begins before it and ends after it.
+// Every stay with a night in the month, also one that begins before it and ends after it,
+// in check-in order. The two ranges keep the query on the date indexes however many years
+// of stays the inn has; the rows are put in order here, as an ORDER BY would walk the whole
+// check-in index instead.
 QList<CalendarStay> loadStays(QDate first, QDate last) {
     QList<CalendarStay> stays;
     std::unique_ptr<RecordSet> records = openRecords(
-        QStringLiteral("SELECT T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.CKODATE, T_KVX_RIYOU.HAKUSU, "
-                       "T_KVX_RIYOU.NINZU1, T_KVX_RIYOU.NINZU2, T_KVX_RIYOU.SOGEI, "
-                       "T_KVX_USER.NAME1, T_KVX_USER.NAME2, T_KVX_ROOM.ROOMNAME "
+        QStringLiteral("SELECT T_KVX_RIYOU.ID, T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.CKODATE, "
+                       "T_KVX_RIYOU.HAKUSU, T_KVX_RIYOU.NINZU1, T_KVX_RIYOU.NINZU2, "
+                       "T_KVX_RIYOU.SOGEI, T_KVX_USER.NAME1, T_KVX_USER.NAME2, T_KVX_ROOM.ROOMNAME "
                        "FROM (T_KVX_RIYOU INNER JOIN T_KVX_USER ON T_KVX_RIYOU.ID = T_KVX_USER.ID) "
                        "LEFT JOIN T_KVX_ROOM ON T_KVX_RIYOU.ROOM = T_KVX_ROOM.ID "
-                       "WHERE T_KVX_RIYOU.CKIDATE <= ") +
-        dateLiteral(last) + QStringLiteral(" AND T_KVX_RIYOU.CKODATE >= ") + dateLiteral(first) +
-        QStringLiteral(" ORDER BY T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.ID, T_KVX_RIYOU.CKODATE"));
+                       "WHERE (T_KVX_RIYOU.CKIDATE >= ") +
+        dateLiteral(first) + QStringLiteral(" AND T_KVX_RIYOU.CKIDATE <= ") + dateLiteral(last) +
+        QStringLiteral(" AND T_KVX_RIYOU.CKODATE >= ") + dateLiteral(first) +
+        QStringLiteral(") OR (T_KVX_RIYOU.CKODATE >= ") + dateLiteral(first) +
+        QStringLiteral(" AND T_KVX_RIYOU.CKIDATE < ") + dateLiteral(first) + u')');
     if (!records)
         return stays;
     for (; !records->eof(); records->moveNext()) {
@@ -59,9 +67,14 @@ QList<CalendarStay> loadStays(QDate first, QDate last) {
                       longField(*records, u"HAKUSU"),
                       fieldText(*records, u"NAME1") + fieldText(*records, u"NAME2"),
                       longField(*records, u"NINZU1"), longField(*records, u"NINZU2"),
-                      fieldText(*records, u"ROOMNAME"), longField(*records, u"SOGEI") == 1});
+                      fieldText(*records, u"ROOMNAME"), longField(*records, u"SOGEI") == 1,
+                      fieldText(*records, u"ID")});
     }
     closeRecords(records);
+    std::sort(stays.begin(), stays.end(), [](const CalendarStay& a, const CalendarStay& b) {
+        return std::tie(a.checkIn, a.guestId, a.checkOut) <
+               std::tie(b.checkIn, b.guestId, b.checkOut);
+    });
     return stays;
 }
 

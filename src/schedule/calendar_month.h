@@ -21,6 +21,7 @@ struct CalendarStay {
     int children = 0;
     QString roomName;
     bool pickUp = false;
+    QString guestId; // with the dates, the order of stays checked in on one day
 };
 
 struct CalendarLine {

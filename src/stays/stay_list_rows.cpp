@@ -4,6 +4,9 @@
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace kvx {
 
 namespace {
@@ -60,15 +63,18 @@ QString eraDateText(QDate date) {
 std::optional<QList<StayListRow>> loadStayList(QDate workDate) {
     const QString day = u'#' + dateText(workDate) + u'#';
     // Each stay's own lines decide its state: a guest who checks out and in again on one
-    // day has two stays, and the settled one must not make the new one look settled.
+    // day has two stays, and the settled one must not make the new one look settled. The
+    // two ranges keep the query on the date indexes however many years of stays the inn
+    // has; the rows are put in order here, as an ORDER BY would walk the whole check-in index.
     std::unique_ptr<RecordSet> records = openRecords(
         QStringLiteral("SELECT T_KVX_RIYOU.*, T_KVX_USER.NAME1, T_KVX_USER.NAME2, ") +
         lineCount(QStringLiteral("IS NULL"), QStringLiteral("OPENLINES")) + QStringLiteral(", ") +
         lineCount(QStringLiteral("IS NOT NULL"), QStringLiteral("DONELINES")) +
         QStringLiteral(" FROM T_KVX_RIYOU LEFT JOIN T_KVX_USER ON T_KVX_RIYOU.ID = T_KVX_USER.ID "
-                       "WHERE T_KVX_RIYOU.CKIDATE <= ") +
+                       "WHERE (T_KVX_RIYOU.CKIDATE = ") +
         day + QStringLiteral(" AND T_KVX_RIYOU.CKODATE >= ") + day +
-        QStringLiteral(" ORDER BY T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.ID, T_KVX_RIYOU.CKODATE"));
+        QStringLiteral(") OR (T_KVX_RIYOU.CKODATE >= ") + day +
+        QStringLiteral(" AND T_KVX_RIYOU.CKIDATE < ") + day + u')');
     if (!records)
         return std::nullopt;
     QList<StayListRow> rows;
@@ -84,6 +90,10 @@ std::optional<QList<StayListRow>> loadStayList(QDate workDate) {
              receiptStateOf(longField(*records, u"OPENLINES"), longField(*records, u"DONELINES"))});
     }
     closeRecords(records);
+    std::sort(rows.begin(), rows.end(), [](const StayListRow& a, const StayListRow& b) {
+        return std::tie(a.checkIn, a.guestId, a.checkOut) <
+               std::tie(b.checkIn, b.guestId, b.checkOut);
+    });
     return rows;
 }
 

@@ -97,7 +97,7 @@ protected:
         test::addStay(db, test::StayRow(u"000003"_qs, u"2026/03/20"_qs, u"2026/03/22"_qs, 2)
                               .party(1, 0)
                               .travel(0, 1));
-        for (int g = 10; g <= 20; ++g) {
+        for (int g = 20; g >= 10; --g) { // stored in reverse, shown by guest ID
             const QString id = QStringLiteral("0000%1").arg(g);
             test::addGuest(db, id, u"客"_qs, QString::number(g));
             test::addStay(db, test::StayRow(id, u"2026/03/05"_qs,
@@ -174,9 +174,9 @@ TEST(CalendarLine, ReadsAsTheDeskWritesIt) {
         CalendarStay stay;
         const char16_t* text;
     } cases[] = {
-        {{{}, {}, 2, u"山田太郎"_qs, 2, 1, u"101"_qs, false}, u"(泊) 山田太郎 (2/1)[101]"},
-        {{{}, {}, 0, u"佐藤"_qs, 1, 0, {}, true}, u"(昼) 佐藤 (1/0)"},
-        {{{}, {}, 1, {}, 0, 0, {}, false}, u"(泊)  (0/0)"},
+        {{{}, {}, 2, u"山田太郎"_qs, 2, 1, u"101"_qs, false, {}}, u"(泊) 山田太郎 (2/1)[101]"},
+        {{{}, {}, 0, u"佐藤"_qs, 1, 0, {}, true, {}}, u"(昼) 佐藤 (1/0)"},
+        {{{}, {}, 1, {}, 0, 0, {}, false, {}}, u"(泊)  (0/0)"},
     };
     for (const auto& t : cases)
         EXPECT_EQ(calendarLineText(t.stay), QString::fromUtf16(t.text));
