@@ -17,6 +17,10 @@ struct PrintSubcommand {
 
 const PrintSubcommand kSubcommands[] = {
     {"guests", "print guests (--cells | --pdf FILE)   the guest list", printGuestsCommand},
+    {"statement",
+     "print statement GUEST DATE N [--checkin yyyy/mm/dd] (--cells | --pdf FILE)\n"
+     "                      the statement of receipt N of the guest's stay covering DATE",
+     printStatementCommand},
 };
 
 void printUsage() {

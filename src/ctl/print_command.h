@@ -9,5 +9,6 @@ int printCommand(const QStringList& args);
 
 // The subcommands; each takes the words after its name.
 int printGuestsCommand(const QStringList& args);
+int printStatementCommand(const QStringList& args);
 
 } // namespace kvx::ctl

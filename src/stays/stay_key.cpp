@@ -2,6 +2,7 @@
 
 #include "values/jet_date.h"
 #include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
 
 #include <QRegularExpression>
 
@@ -21,6 +22,25 @@ QString StayCondition(const StayKey& key, const QString& table) {
 
 qint64 NightsOf(const StayKey& key) {
     return key.checkIn.daysTo(key.checkOut);
+}
+
+std::optional<QList<StayKey>> StaysCovering(const QString& guestId, QDate day, QDate checkIn) {
+    QString sql = QStringLiteral("SELECT CKIDATE, CKODATE FROM T_KVX_RIYOU WHERE ID = ") +
+                  ToSqlLiteral(guestId) + QStringLiteral(" AND (CKIDATE <= ") +
+                  JetDateLiteral(day) + QStringLiteral(" AND CKODATE >= ") + JetDateLiteral(day) +
+                  u')';
+    if (checkIn.isValid())
+        sql += QStringLiteral(" AND CKIDATE = ") + JetDateLiteral(checkIn);
+    std::unique_ptr<RecordSet> records = openRecords(sql + QStringLiteral(" ORDER BY CKIDATE"));
+    if (!records)
+        return std::nullopt;
+    QList<StayKey> stays;
+    for (; !records->eof(); records->moveNext()) {
+        stays.append({guestId, records->value(u"CKIDATE").toDate().date(),
+                      records->value(u"CKODATE").toDate().date()});
+    }
+    closeRecords(records);
+    return stays;
 }
 
 QDate ParseEntryDate(const QString& text) {

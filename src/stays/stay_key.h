@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <optional>
 
 namespace kvx {
 
@@ -25,6 +27,11 @@ QString StayCondition(const StayKey& key, const QString& table = {});
 
 // Days from check-in to check-out.
 qint64 NightsOf(const StayKey& key);
+
+// The stays of the guest covering `day` (check-in on or before, check-out on or after), in
+// check-in order; with `checkIn` valid, only the one beginning that day. nullopt when the
+// query failed.
+std::optional<QList<StayKey>> StaysCovering(const QString& guestId, QDate day, QDate checkIn = {});
 
 // The date of a header cell as typed: yyyy/mm/dd and the other forms Jet reads, or
 // yyyymmdd; an invalid date when it is none.

@@ -1,9 +1,13 @@
 #include "stays/stay_window.h"
 
 #include "forms/form_layout.h"
+#include "forms/modal.h"
+#include "forms/printer_choice.h"
 #include "grid/grid.h"
 #include "messages/message_box.h"
 #include "stays/charge_line_grid.h"
+#include "stays/receipt_dialog.h"
+#include "stays/receipt_issue.h"
 #include "stays/stay_header_grid.h"
 #include "stays/stay_save.h"
 #include "zulcom/query_helpers.h"
@@ -15,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,19 +45,10 @@ const char16_t* const kReceiptTotalCaptions[kReceiptNumbers] = {
 std::optional<StayKey> stayToOpen() {
     if (G_CKIDATE.isValid() && G_CKODATE.isValid())
         return StayKey{G_USERID, G_CKIDATE.date(), G_CKODATE.date()};
-    const QString day = JetDateLiteral(G_WORKDATE.date());
-    std::unique_ptr<RecordSet> records = openRecords(
-        QStringLiteral("SELECT CKIDATE, CKODATE FROM T_KVX_RIYOU WHERE ID = ") +
-        ToSqlLiteral(G_USERID) + QStringLiteral(" AND (CKIDATE <= ") + day +
-        QStringLiteral(" AND CKODATE >= ") + day + QStringLiteral(") ORDER BY CKIDATE"));
-    if (!records)
+    const std::optional<QList<StayKey>> stays = StaysCovering(G_USERID, G_WORKDATE.date());
+    if (!stays || stays->isEmpty())
         return std::nullopt;
-    std::optional<StayKey> key;
-    if (!records->eof())
-        key = StayKey{G_USERID, records->value(u"CKIDATE").toDate().date(),
-                      records->value(u"CKODATE").toDate().date()};
-    closeRecords(records);
-    return key;
+    return stays->first();
 }
 
 QLabel* amountLabel(QWidget* parent, const QString& name) {
@@ -201,6 +197,11 @@ void FR_RIYOMEIS::connectSignals() {
     connect(functionButton(kSaveKey), &QPushButton::clicked, this,
             [this] { m_mode == -1 ? remove() : save(); });
     connect(functionButton(kRepeatKey), &QPushButton::clicked, this, &FR_RIYOMEIS::FindRepeatGuest);
+    connect(functionButton(kReissueKey), &QPushButton::clicked, this, &FR_RIYOMEIS::RevertReceipts);
+    connect(functionButton(kPrintKey), &QPushButton::clicked, this, [this] {
+        if (const std::optional<QString> printer = ChoosePrinter(this))
+            IssueReceipts(*printer);
+    });
 
     connect(SP_RIYOINFX, &Grid::textChanged, this, [this](int col, int) { headerEdited(col); });
     connect(SP_RIYOINFX, &Grid::comboSelChanged, this, [this](int col, int) { headerEdited(col); });
@@ -452,7 +453,7 @@ void FR_RIYOMEIS::ClearChargeLine() {
     LineEdited[ActiveLineGrid] = 1;
 }
 
-void FR_RIYOMEIS::save() {
+bool FR_RIYOMEIS::storeEntry() {
     StayEntry entry;
     entry.header = m_header->header();
     for (int i = 0; i < kAddressees; ++i)
@@ -465,8 +466,7 @@ void FR_RIYOMEIS::save() {
     entry.namesEdited = NamesEdited == 1;
     const std::optional<StayKey> saved = SaveStayRecord(entry, m_stored);
     if (!saved)
-        return;
-    showMessage(QStringLiteral("正常に保存されました。"), MsgButtons::Ok, MsgIcon::Information);
+        return false;
     ResetEditFlags();
     G_UPDATED = true;
     // From now on this window edits the stay it saved: a further F5 updates it.
@@ -478,6 +478,76 @@ void FR_RIYOMEIS::save() {
     m_header->setText(HG::ColGuestId, saved->guestId);
     m_header->lockGuest(true);
     updateReissueButton();
+    return true;
+}
+
+void FR_RIYOMEIS::save() {
+    if (storeEntry())
+        showMessage(QStringLiteral("正常に保存されました。"), MsgButtons::Ok, MsgIcon::Information);
+}
+
+void FR_RIYOMEIS::reload() {
+    InitStayEntry();
+    LoadStayRecord();
+    RecalcStayTotals();
+    G_UPDATED = true;
+}
+
+void FR_RIYOMEIS::IssueReceipts(const QString& printer) {
+    // An addressee typed just before printing is printed too, so it counts here.
+    if ((IsStayEdited() || NamesEdited == 1) &&
+        (showMessage(
+             QStringLiteral(
+                 "未保存のデータが存在します。領収書発行前にデータを保存してもよろしいですか？"),
+             MsgButtons::OkCancel) != MsgResult::Ok ||
+         !storeEntry()))
+        return;
+    std::optional<QList<int>> numbers = m_stored ? OpenReceiptNumbers(*m_stored) : QList<int>();
+    if (!numbers)
+        return;
+    if (numbers->isEmpty()) {
+        showMessage(QStringLiteral("印刷するデータがありません。"), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+        return;
+    }
+    QList<int> chosen = *numbers;
+    if (numbers->size() == 1) {
+        G_RYOSYUINFO = QString::number(numbers->first()) + u'\t'; // no choice to make
+    } else {
+        FR_PRRYOSYU dialog(*numbers, this);
+        showModal(dialog);
+        chosen = ChosenReceiptNumbers();
+    }
+    if (chosen.isEmpty() || !IssueStayReceipts(*m_stored, chosen, printer))
+        return;
+    reload();
+}
+
+void FR_RIYOMEIS::RevertReceipts() {
+    if (!m_stored ||
+        showMessage(QStringLiteral("利用明細データを領収書発行前の状態に戻します。"
+                                   "領収書発行後に追加・修正したデータは無効になります。"
+                                   "続行してもよろしいですか。"),
+                    MsgButtons::OkCancel) != MsgResult::Ok)
+        return;
+    if (RevertStayReceipts(*m_stored))
+        reload();
+}
+
+bool FR_RIYOMEIS::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F8 &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            functionButton(kPrintKey)->isEnabled()) {
+            for (Grid* grid : findChildren<Grid*>())
+                grid->commitEdit();
+            IssueReceipts(QString());
+            return true;
+        }
+    }
+    return FunctionKeyForm::eventFilter(watched, event);
 }
 
 void FR_RIYOMEIS::remove() {

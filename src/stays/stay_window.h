@@ -50,6 +50,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // F8 prints on the default printer at once; a click on its button asks for a printer.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
@@ -70,8 +72,12 @@ private:
     void firstUsageClassForNights();
     void lineEdited(int grid, int col, int row);
 
+    bool storeEntry();
     void save();
     void remove();
+    void IssueReceipts(const QString& printer);
+    void RevertReceipts();
+    void reload();
 
     int m_mode = 0;
     QDate m_workDate;

@@ -1,0 +1,74 @@
+// kvxctl print statement: the statement of one receipt number of one stay, as F8 would print
+// it, without marking anything.
+#include "ctl/print_command.h"
+#include "ctl/print_output.h"
+#include "messages/message_box.h"
+#include "stays/receipt_issue.h"
+#include "stays/statement.h"
+
+#include <QFile>
+#include <cstdio>
+
+namespace kvx::ctl {
+
+namespace {
+
+int fail(const char* text) {
+    std::fprintf(stderr, "kvxctl print statement: %s\n", text);
+    return 1;
+}
+
+} // namespace
+
+int printStatementCommand(const QStringList& words) {
+    QStringList args = words;
+    QDate checkIn;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--checkin")); at >= 0) {
+        checkIn = at + 1 < args.size() ? ParseEntryDate(args.at(at + 1)) : QDate();
+        if (!checkIn.isValid())
+            return fail("--checkin needs a date yyyy/mm/dd.");
+        args.remove(at, 2);
+    }
+    if (args.size() < 3) {
+        std::fprintf(stderr,
+                     "usage: kvxctl --home DIR print statement GUEST DATE N [--checkin yyyy/mm/dd] "
+                     "(--cells | --pdf FILE)\n");
+        return 2;
+    }
+    const QString guest = args.at(0);
+    const QDate day = ParseEntryDate(args.at(1));
+    bool numberOk = false;
+    const int receipt = args.at(2).toInt(&numberOk);
+    if (!day.isValid() || !numberOk || receipt < 1 || receipt > 5)
+        return fail("DATE must be a date yyyy/mm/dd and N a receipt number 1 to 5.");
+    PrintTarget target;
+    if (!parsePrintTarget(args.mid(3), "statement", target))
+        return 2;
+
+    const std::optional<QList<StayKey>> stays = StaysCovering(guest, day, checkIn);
+    if (!stays)
+        return 1;
+    if (stays->isEmpty())
+        return fail("the guest has no stay covering that date.");
+    if (stays->size() > 1)
+        return fail("two stays of the guest cover that date; name one with --checkin.");
+    const std::optional<Statement> statement = ComputeStatement(stays->first(), receipt);
+    if (!statement)
+        return 1;
+    if (statement->lineCount == 0)
+        return fail("the stay has no open lines on that receipt number.");
+    if (target.cells) {
+        writeCellsText(cellsAsText(StatementSheets(*statement, false).first()));
+        return 0;
+    }
+    const QString pdf = RenderStatements({*statement});
+    if (pdf.isEmpty())
+        return 1;
+    QFile::remove(target.pdfPath);
+    if (!QFile::rename(pdf, target.pdfPath) && !QFile::copy(pdf, target.pdfPath))
+        return fail("the PDF could not be written.");
+    QFile::remove(pdf);
+    return 0;
+}
+
+} // namespace kvx::ctl

@@ -1,0 +1,203 @@
+#include "stays/receipt_issue.h"
+
+#include "messages/message_box.h"
+#include "spreadsheet/spreadsheet_printer.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/worksheet.h"
+#include "zulcom/app_folder.h"
+#include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
+#include "zulcom/session_state.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+namespace kvx {
+
+namespace {
+
+QString templatePath(int printer) {
+    QString folder = SystemSettings.REPORT_PATH.trimmed();
+    if (folder.isEmpty())
+        folder = appFolder();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + StatementTemplateName(printer);
+}
+
+QString moneyLiteral(Currency amount) {
+    return ToSqlLiteral(Variant::fromCurrency(amount));
+}
+
+const QString kMissing = QStringLiteral("対象の利用データが見つかりません。");
+
+} // namespace
+
+std::optional<QList<int>> OpenReceiptNumbers(const StayKey& stay) {
+    std::unique_ptr<RecordSet> r = openRecords(
+        QStringLiteral("SELECT COUNT(*), RYOSYUNO FROM T_KVX_MEISAI WHERE") + StayCondition(stay) +
+        QStringLiteral(" AND RYOSYUDT IS NULL  GROUP BY RYOSYUNO ORDER BY RYOSYUNO"));
+    if (!r)
+        return std::nullopt;
+    QList<int> numbers;
+    for (; !r->eof(); r->moveNext())
+        numbers.append(int(NullToDefault(r->field(u"RYOSYUNO")).toInt64()));
+    closeRecords(r);
+    return numbers;
+}
+
+QString RenderStatements(const QList<Statement>& statements) {
+    if (statements.isEmpty())
+        return {};
+    const QString path = templatePath(statements.first().printer);
+    Workbook book;
+    if (!QFile::exists(path) || !book.open(path)) {
+        showMessage(QStringLiteral("領収書のひな形を開けません。\n") +
+                        QDir::toNativeSeparators(path) +
+                        (book.errorString().isEmpty() ? QString() : u'\n' + book.errorString()),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+        return {};
+    }
+    const QString form = book.activeSheet() ? book.activeSheet()->name() : QString();
+    QList<const Worksheet*> pages;
+    int page = 0;
+    for (const Statement& statement : statements) {
+        for (bool innCopy : {false, true}) {
+            if (innCopy && statement.printer != 0)
+                continue; // the landscape form holds the copy beside the original
+            for (const SheetCells& cells : StatementSheets(statement, innCopy)) {
+                Worksheet* sheet = book.appendSheetCopy(form, QStringLiteral("P%1").arg(++page));
+                if (!sheet || !writeCells(*sheet, cells)) {
+                    showMessage(QStringLiteral("領収書を作成できませんでした。\n") +
+                                    book.errorString(),
+                                MsgButtons::Ok, MsgIcon::Exclamation);
+                    return {};
+                }
+                pages.append(sheet);
+            }
+        }
+    }
+    return SpreadsheetPrinter(appFolder()).renderPdf(book, pages);
+}
+
+QString ReceiptArchiveFolder() {
+    return appFolder() + QStringLiteral("/output/receipts");
+}
+
+QString ArchiveReceiptPdf(const QString& pdf, const QList<Statement>& statements) {
+    if (pdf.isEmpty() || statements.isEmpty())
+        return {};
+    QStringList numbers;
+    for (const Statement& s : statements)
+        numbers << QString::number(s.receipt);
+    const StayKey& stay = statements.first().stay;
+    const QString name =
+        stay.guestId + u'_' + stay.checkIn.toString(QStringLiteral("yyyyMMdd")) +
+        QStringLiteral("_No") + numbers.join(u'-') + u'_' +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+        QStringLiteral(".pdf");
+    const QString folder = ReceiptArchiveFolder();
+    const QString target = folder + u'/' + name;
+    if (!QDir().mkpath(folder) || !QFile::rename(pdf, target)) {
+        showMessage(QStringLiteral("領収書のPDFを保存できませんでした。\n") +
+                        QDir::toNativeSeparators(target),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+        return {};
+    }
+    return target;
+}
+
+bool MarkStatementsIssued(const StayKey& stay, const QList<Statement>& statements, QDate today) {
+    SaveTransaction transaction;
+    if (!transaction.begin())
+        return false;
+    for (const Statement& s : statements) {
+        // Only the lines printed now: earlier receipts keep their dates.
+        if (!transaction.exec(QStringLiteral("UPDATE T_KVX_MEISAI SET  RYOSYUDT = ") +
+                              JetDateLiteral(today) + QStringLiteral(", UPDDATE = ") +
+                              ToSqlLiteral(today.toString(QStringLiteral("yyyy/MM/dd"))) +
+                              QStringLiteral(" WHERE") + StayCondition(stay) +
+                              QStringLiteral(" AND RYOSYUNO = ") + QString::number(s.receipt) +
+                              QStringLiteral(" AND RYOSYUDT IS NULL")))
+            return false;
+        if (!transaction.execOne(QStringLiteral("UPDATE T_KVX_RIYOU  SET KINGAKU = KINGAKU + ") +
+                                     moneyLiteral(s.charges()) + QStringLiteral(" WHERE") +
+                                     StayCondition(stay),
+                                 kMissing))
+            return false;
+    }
+    const std::optional<Variant> lowest =
+        QueryFirstValue(QStringLiteral("SELECT MIN(RYOSYUNO) AS MAXNO FROM T_KVX_MEISAI WHERE") +
+                            StayCondition(stay) + QStringLiteral(" AND RYOSYUDT IS NULL "),
+                        u"MAXNO");
+    if (!lowest) {
+        transaction.rollback();
+        return false;
+    }
+    const qint64 m = NullToDefault(*lowest).toInt64();
+    if (m >= 2 &&
+        !transaction.exec(QStringLiteral("UPDATE T_KVX_MEISAI  SET RYOSYUNO = RYOSYUNO - ") +
+                          QString::number(m - 1) + QStringLiteral(" WHERE") + StayCondition(stay) +
+                          QStringLiteral(" AND RYOSYUDT IS NULL ")))
+        return false;
+    return transaction.commit();
+}
+
+bool IssueStayReceipts(const StayKey& stay, const QList<int>& numbers, const QString& printer) {
+    const std::optional<StatementSettings> settings = ReadStatementSettings();
+    if (!settings)
+        return false;
+    QList<Statement> statements;
+    for (int n : numbers) {
+        std::optional<Statement> statement = ComputeStatement(stay, n, *settings);
+        if (!statement)
+            return false;
+        statements.append(*statement);
+    }
+    if (statements.isEmpty())
+        return false;
+    const QString archived = ArchiveReceiptPdf(RenderStatements(statements), statements);
+    if (archived.isEmpty())
+        return false;
+    if (!MarkStatementsIssued(stay, statements, QDate::currentDate())) {
+        QFile::remove(archived); // not issued: no receipt may exist for it
+        return false;
+    }
+    SpreadsheetPrinter(appFolder()).printPdf(archived, printer);
+    return true;
+}
+
+bool RevertStayReceipts(const StayKey& stay) {
+    SaveTransaction transaction;
+    if (!transaction.begin())
+        return false;
+    std::unique_ptr<RecordSet> r =
+        openRecords(QStringLiteral("SELECT * FROM T_KVX_MEISAI WHERE") + StayCondition(stay) +
+                    QStringLiteral(" AND RYOSYUDT IS NOT NULL "));
+    if (!r) {
+        transaction.rollback();
+        return false;
+    }
+    // What their printing added: classes 1 to 3; coupons were never part of it.
+    Currency total;
+    for (; !r->eof(); r->moveNext()) {
+        if (fieldText(*r, u"KBN") == u"4")
+            continue;
+        total += NullToDefault(r->field(u"TANKA"))
+                     .toCurrency()
+                     .times(NullToDefault(r->field(u"SURYO")).toCurrency())
+                     .value_or(Currency());
+    }
+    closeRecords(r);
+    return transaction.execOne(QStringLiteral("UPDATE T_KVX_RIYOU  SET KINGAKU = KINGAKU - ") +
+                                   moneyLiteral(total) + QStringLiteral(" WHERE") +
+                                   StayCondition(stay),
+                               kMissing) &&
+           transaction.exec(QStringLiteral("UPDATE T_KVX_MEISAI SET RYOSYUDT = NULL WHERE") +
+                            StayCondition(stay) + QStringLiteral(" AND RYOSYUDT IS NOT NULL")) &&
+           transaction.commit();
+}
+
+} // namespace kvx

@@ -1,0 +1,42 @@
+// Issuing receipts: the statements of a stay rendered together in one LibreOffice run, kept
+// as a PDF under output/receipts, marked as receipted in one transaction, and sent to the
+// printer as one job; and the re-issue that returns a stay's receipted lines to open.
+#pragma once
+
+#include "stays/statement.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kvx {
+
+// Receipt numbers with open lines in the stay, ascending; nullopt when the query failed.
+std::optional<QList<int>> OpenReceiptNumbers(const StayKey& stay);
+
+// Renders the statements' sheets (with PRINTER 0 each statement twice, the second as the
+// inn's copy) from fresh copies of the template into one PDF in one run. Returns the PDF's
+// path; empty when it could not be produced (the user was told why).
+QString RenderStatements(const QList<Statement>& statements);
+
+// The folder of the issued receipts' PDFs: <application folder>/output/receipts.
+QString ReceiptArchiveFolder();
+// Moves a rendered PDF into the archive under a name holding the guest, the check-in date,
+// the receipt numbers and the issue time; the new path, empty when it could not be moved.
+QString ArchiveReceiptPdf(const QString& pdf, const QList<Statement>& statements);
+
+// In one transaction: the open lines of each statement's receipt number receipted today,
+// the stay's KINGAKU raised by the statements' charges, the open lines renumbered so that
+// the lowest open number is 1. False when anything failed (nothing of it is kept).
+bool MarkStatementsIssued(const StayKey& stay, const QList<Statement>& statements, QDate today);
+
+// Issues the receipts `numbers` of the stay: computed, rendered, archived, marked, printed on
+// `printer` (the default when empty). False when nothing was issued. A printer that refuses
+// the job does not undo the issue: the archived PDF is the receipt, and the user is told.
+bool IssueStayReceipts(const StayKey& stay, const QList<int>& numbers, const QString& printer);
+
+// Every receipted line of the stay open again and KINGAKU lowered by what their printing
+// added (classes 1 to 3), in one transaction.
+bool RevertStayReceipts(const StayKey& stay);
+
+} // namespace kvx

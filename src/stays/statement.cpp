@@ -1,0 +1,354 @@
+#include "stays/statement.h"
+
+#include "messages/message_box.h"
+#include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+#include "zulcom/text_helpers.h"
+
+#include <QHash>
+
+namespace kvx {
+
+namespace {
+
+const char16_t* const kHeadings[4] = {u"＊＊＊　宿泊に係る利用　＊＊＊",
+                                      u"＊＊＊　飲食に係る利用　＊＊＊", u"＊＊＊　立替等　＊＊＊",
+                                      u"＊＊＊　ｸｰﾎﾟﾝ・予約金等　＊＊＊"};
+
+struct Item {
+    QString name;
+    bool nonTaxable = false;
+    bool child = false;
+};
+
+struct Line {
+    QString itemId;
+    Currency price;
+    Currency quantity;
+    Currency amount;
+};
+
+qint64 intField(const RecordSet& r, QStringView name) {
+    return NullToDefault(r.field(name)).toInt64();
+}
+
+// A rate as the default number format writes it: 10, 8.5.
+QString rateText(double rate) {
+    return QString::number(rate, 'g', 15);
+}
+
+Currency percentOf(Currency base, double rate) {
+    const Currency hundredfold = FloorToHundred(Currency::fromDouble(base.toDouble() * rate));
+    return Currency::fromUnits(hundredfold.units() / 100);
+}
+
+std::optional<QHash<QString, Item>> readItems(const QString& kbn) {
+    std::unique_ptr<RecordSet> r = openRecords(
+        QStringLiteral("SELECT ID, NAME, NAMEP, KAZEI, CHILD FROM T_KVX_KOMOKU WHERE KBN = ") +
+        ToSqlLiteral(kbn));
+    if (!r)
+        return std::nullopt;
+    QHash<QString, Item> items;
+    for (; !r->eof(); r->moveNext()) {
+        const QString printed = fieldText(*r, u"NAMEP");
+        items.insert(fieldText(*r, u"ID"),
+                     {printed.isEmpty() ? fieldText(*r, u"NAME") : printed,
+                      intField(*r, u"KAZEI") == 1, intField(*r, u"CHILD") != 0});
+    }
+    closeRecords(r);
+    return items;
+}
+
+std::optional<QList<Line>> readLines(const StayKey& stay, int receipt, const QString& kbn) {
+    std::unique_ptr<RecordSet> r =
+        openRecords(QStringLiteral("SELECT * FROM T_KVX_MEISAI WHERE") + StayCondition(stay) +
+                    QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn) +
+                    QStringLiteral(" AND RYOSYUDT IS NULL ") + QStringLiteral(" AND RYOSYUNO = ") +
+                    QString::number(receipt) + QStringLiteral(" ORDER BY LNO "));
+    if (!r)
+        return std::nullopt;
+    QList<Line> lines;
+    for (; !r->eof(); r->moveNext()) {
+        Line line;
+        line.itemId = fieldText(*r, u"KAMOKU");
+        line.price = NullToDefault(r->field(u"TANKA")).toCurrency();
+        line.quantity = NullToDefault(r->field(u"SURYO")).toCurrency();
+        line.amount = line.price.times(line.quantity).value_or(Currency());
+        lines.append(line);
+    }
+    closeRecords(r);
+    return lines;
+}
+
+struct Band {
+    Currency lower;
+    Currency upper;
+    Currency amount;
+};
+
+std::optional<QList<Band>> readBands() {
+    std::unique_ptr<RecordSet> r =
+        openRecords(QStringLiteral("select * from t_kvx_sokyaku where id=0 order by subid"));
+    if (!r)
+        return std::nullopt;
+    QList<Band> bands;
+    for (; !r->eof(); r->moveNext()) {
+        bands.append({NullToDefault(r->field(u"LOWER")).toCurrency(),
+                      NullToDefault(r->field(u"UPPER")).toCurrency(),
+                      NullToDefault(r->field(u"NYUTOZEI")).toCurrency()});
+    }
+    closeRecords(r);
+    return bands;
+}
+
+// Band method: each lodging line counts its quantity in the first band holding its price;
+// a children's item is left out when only adults bear the tax.
+std::optional<QList<BathTaxEntry>> bandBathTax(const QList<Line>& lodging,
+                                               const QHash<QString, Item>& items,
+                                               const StatementSettings& settings) {
+    const std::optional<QList<Band>> bands = readBands();
+    if (!bands)
+        return std::nullopt;
+    QList<BathTaxEntry> entries(bands->size());
+    for (const Line& line : lodging) {
+        if (settings.bathTaxPersons == 0 && items.value(line.itemId).child)
+            continue;
+        for (qsizetype j = 0; j < bands->size(); ++j) {
+            const Band& band = bands->at(j);
+            if (band.lower <= line.price && line.price <= band.upper) {
+                entries[j].count += line.quantity.toDouble();
+                entries[j].amount = band.amount;
+                break;
+            }
+        }
+    }
+    return entries;
+}
+
+// Per person: adults (and children when they bear it), once per night or once per stay.
+std::optional<QList<BathTaxEntry>> personBathTax(qint64 usageClass, const Statement& s,
+                                                 const StatementSettings& settings) {
+    const std::optional<Variant> amount =
+        QueryFirstValue(QStringLiteral("select * from t_kvx_sokyaku where id = ") +
+                            QString::number(usageClass) + QStringLiteral(" order by subid"),
+                        u"NYUTOZEI");
+    if (!amount)
+        return std::nullopt;
+    double persons = double(s.adults + (settings.bathTaxPersons == 1 ? s.children : 0));
+    if (settings.bathTaxPer == 0)
+        persons *= std::max<qint64>(1, NightsOf(s.stay)); // a day use counts once
+    return QList<BathTaxEntry>{{persons, NullToDefault(*amount).toCurrency()}};
+}
+
+} // namespace
+
+std::optional<StatementSettings> ReadStatementSettings() {
+    std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM T_KVX_ENV "));
+    if (!r)
+        return std::nullopt;
+    StatementSettings settings;
+    if (!r->eof()) {
+        settings.taxRate = NullToDefault(r->field(u"SYOHIZEI")).toCurrency();
+        settings.serviceRate = NullToDefault(r->field(u"SVCRATE")).toDouble();
+        settings.bathTaxPersons = int(intField(*r, u"NYUTOZEIKB"));
+        settings.bathTaxPer = int(intField(*r, u"NYUTOZEITAISYO"));
+        settings.addresseeName = int(intField(*r, u"RYOSYUNAME"));
+        settings.printer = int(intField(*r, u"PRINTER"));
+    }
+    closeRecords(r);
+    return settings;
+}
+
+std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt) {
+    const std::optional<StatementSettings> settings = ReadStatementSettings();
+    if (!settings)
+        return std::nullopt;
+    return ComputeStatement(stay, receipt, *settings);
+}
+
+std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
+                                          const StatementSettings& settings) {
+    Statement s;
+    s.stay = stay;
+    s.receipt = receipt;
+    s.printer = settings.printer;
+
+    std::unique_ptr<RecordSet> guest =
+        openRecords(QStringLiteral("SELECT * FROM T_KVX_USER ") + QStringLiteral(" WHERE ID = ") +
+                    ToSqlLiteral(stay.guestId));
+    if (!guest)
+        return std::nullopt;
+    if (!guest->eof()) {
+        s.addressee = fieldText(*guest, u"NAME1");
+        const QString given = fieldText(*guest, u"NAME2");
+        if (settings.addresseeName == 1 && !given.isEmpty())
+            s.addressee += QStringLiteral("　") + given;
+    }
+    closeRecords(guest);
+
+    std::unique_ptr<RecordSet> header =
+        openRecords(QStringLiteral("SELECT * FROM T_KVX_RIYOU WHERE") + StayCondition(stay));
+    if (!header)
+        return std::nullopt;
+    if (header->eof()) {
+        closeRecords(header);
+        showMessage(QStringLiteral("対象の利用データが見つかりません。"), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    s.adults = intField(*header, u"NINZU1");
+    s.children = intField(*header, u"NINZU2");
+    const qint64 usageClass = intField(*header, u"SOKYAKU");
+    if (receipt >= 1 && receipt <= 5) {
+        const QString named = fieldText(*header, QStringLiteral("RYOSYUNM%1").arg(receipt));
+        if (!named.trimmed().isEmpty())
+            s.addressee = named;
+    }
+    closeRecords(header);
+
+    QList<Line> lodging;
+    QHash<QString, Item> lodgingItems;
+    for (int k = 0; k < 4; ++k) {
+        const QString kbn = QString::number(k + 1);
+        const std::optional<QHash<QString, Item>> items = readItems(kbn);
+        const std::optional<QList<Line>> lines = readLines(stay, receipt, kbn);
+        if (!items || !lines)
+            return std::nullopt;
+        if (k == 0) {
+            lodging = *lines;
+            lodgingItems = *items;
+        }
+        if (!lines->isEmpty()) {
+            s.rows.append({QString::fromUtf16(kHeadings[k]), {}, {}, {}});
+            for (const Line& line : *lines) {
+                // An item gone from the master still prints, under its number.
+                const Item item =
+                    items->value(line.itemId, {QStringLiteral("項目") + line.itemId, false, false});
+                s.rows.append({item.name, Variant::fromCurrency(line.quantity),
+                               Variant::fromCurrency(line.price),
+                               Variant::fromCurrency(line.amount)});
+                ++s.lineCount;
+                switch (k) {
+                case 0:
+                case 1:
+                    (item.nonTaxable ? s.nonTaxable : s.taxable) += line.amount;
+                    break;
+                case 2:
+                    s.advances += line.amount;
+                    break;
+                default:
+                    (item.nonTaxable ? s.couponsNonTaxable : s.couponsTaxable) -= line.amount;
+                }
+            }
+            s.rows.append(StatementRow());
+        }
+        if (k != 2)
+            continue;
+
+        // The totals after the advances.
+        const auto total = [&s](const QString& label, Currency amount) {
+            s.rows.append({label, {}, {}, Variant::fromCurrency(amount)});
+        };
+        if (settings.taxRate != Currency()) {
+            if (s.taxable != Currency())
+                total(QStringLiteral("＊＊＊　ご利用合計(課税対象)　＊＊＊"), s.taxable);
+            if (s.nonTaxable != Currency())
+                total(QStringLiteral("＊＊＊　ご利用合計(非課税対象)　＊＊＊"), s.nonTaxable);
+        } else if (s.taxable + s.nonTaxable != Currency()) {
+            total(QStringLiteral("＊＊＊　ご利用合計　＊＊＊"), s.taxable + s.nonTaxable);
+        }
+        if (settings.taxRate != Currency() && s.taxable != Currency()) {
+            s.tax = percentOf(s.taxable, settings.taxRate.toDouble());
+            total(QStringLiteral("＊＊＊　消費税(") + rateText(settings.taxRate.toDouble()) +
+                      QStringLiteral("%)　＊＊＊"),
+                  s.tax);
+        } else {
+            s.rows.append(StatementRow());
+        }
+        if (settings.serviceRate != 0) {
+            s.service = percentOf(s.taxable + s.nonTaxable, settings.serviceRate);
+            total(QStringLiteral("＊＊＊　サービス料(") + rateText(settings.serviceRate) +
+                      QStringLiteral("%)＊＊＊"),
+                  s.service);
+        }
+        std::optional<QList<BathTaxEntry>> entries;
+        if (usageClass == 0)
+            entries = bandBathTax(lodging, lodgingItems, settings);
+        else if (usageClass >= 1 && usageClass <= 3)
+            entries = personBathTax(usageClass, s, settings);
+        else
+            entries = QList<BathTaxEntry>();
+        if (!entries)
+            return std::nullopt;
+        if (usageClass >= 0 && usageClass <= 3) {
+            StatementRow row{
+                QStringLiteral("＊＊＊　入湯税　") + QStringLiteral("＊＊＊"), {}, {}, {}};
+            bool first = true;
+            for (const BathTaxEntry& entry : *entries) {
+                if (entry.count <= 0 || entry.amount <= Currency())
+                    continue;
+                const Currency amount =
+                    entry.amount.times(Currency::fromDouble(entry.count)).value_or(Currency());
+                s.bathTax += amount;
+                s.bathTaxEntries.append(entry);
+                if (!first)
+                    row = {};
+                row.quantity = Variant::fromDouble(entry.count);
+                row.price = Variant::fromCurrency(entry.amount);
+                row.amount = Variant::fromCurrency(amount);
+                s.rows.append(row);
+                first = false;
+            }
+            if (first)
+                s.rows.append(row);
+        }
+    }
+    s.grandTotal = s.taxable + s.nonTaxable + s.advances + s.tax + s.bathTax + s.service +
+                   s.couponsTaxable + s.couponsNonTaxable;
+    return s;
+}
+
+QList<SheetCells> StatementSheets(const Statement& s, bool innCopy) {
+    constexpr int rowsPerSheet = kStatementLastRow - kStatementFirstRow + 1;
+    // A statement without rows still has its one sheet.
+    const qsizetype count = std::max<qsizetype>(1, s.rows.size());
+    QList<SheetCells> sheets;
+    for (qsizetype first = 0; first < count; first += rowsPerSheet) {
+        SheetCells cells;
+        if (innCopy)
+            cells.append({QStringLiteral("N2"),
+                          Variant::fromString(QStringLiteral("請求明細書兼領収書（控）"))});
+        cells.append(
+            {QStringLiteral("E11"), Variant::fromDate(QDateTime(s.stay.checkIn, QTime(0, 0)))});
+        cells.append(
+            {QStringLiteral("Q11"), Variant::fromDate(QDateTime(s.stay.checkOut, QTime(0, 0)))});
+        cells.append({QStringLiteral("D12"), Variant::fromLong(qint32(s.adults))});
+        cells.append({QStringLiteral("J12"), Variant::fromLong(qint32(s.children))});
+        cells.append({QStringLiteral("A4"), Variant::fromString(s.addressee)});
+        for (qsizetype i = first; i < std::min<qsizetype>(s.rows.size(), first + rowsPerSheet);
+             ++i) {
+            const StatementRow& row = s.rows.at(i);
+            const int sheetRow = kStatementFirstRow + int(i - first);
+            if (!row.text.isEmpty())
+                cells.append({CellAddress(1, sheetRow), Variant::fromString(row.text)});
+            if (!row.quantity.isEmpty())
+                cells.append({CellAddress(16, sheetRow), row.quantity});
+            if (!row.price.isEmpty())
+                cells.append({CellAddress(18, sheetRow), row.price});
+            if (!row.amount.isEmpty())
+                cells.append({CellAddress(22, sheetRow), row.amount});
+        }
+        cells.append({QStringLiteral("J9"), Variant::fromCurrency(s.grandTotal)});
+        cells.append(
+            {QStringLiteral("C40"), Variant::fromDate(QDateTime(s.stay.checkOut, QTime(0, 0)))});
+        sheets.append(cells);
+    }
+    return sheets;
+}
+
+QString StatementTemplateName(int printer) {
+    return printer == 0 ? QStringLiteral("領収書ひな形B5.xlsx")
+                        : QStringLiteral("領収書ひな形A5.xlsx");
+}
+
+} // namespace kvx

@@ -1,0 +1,85 @@
+// The bill of one receipt number of one stay, as the itemised statement prints it: the lines
+// by class with their headings, the sums T, N, A, CT, CN, the consumption tax on T, the
+// service charge on T + N, the bath tax and the grand total; and the cells of its sheets.
+// Computed without a widget: the stay window, the bulk printing and kvxctl share it.
+#pragma once
+
+#include "spreadsheet/sheet_cells.h"
+#include "stays/stay_key.h"
+#include "values/currency.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kvx {
+
+// The environment settings a statement reads when it is computed.
+struct StatementSettings {
+    Currency taxRate;       // SYOHIZEI, percent
+    double serviceRate = 0; // SVCRATE, percent
+    int bathTaxPersons = 0; // NYUTOZEIKB: 0 adults only, 1 adults and children
+    int bathTaxPer = 0;     // NYUTOZEITAISYO: 0 once per night, 1 once per stay
+    int addresseeName = 0;  // RYOSYUNAME: 0 surname, 1 surname and given name
+    int printer = 0;        // PRINTER: 0 two portrait sheets, 1 one landscape sheet
+};
+// nullopt when they could not be read (the session told the user).
+std::optional<StatementSettings> ReadStatementSettings();
+
+// One row of the detail area: text in column A, quantity or count in P, unit price in R,
+// amount in V; an empty value writes no cell (a blank row writes none).
+struct StatementRow {
+    QString text;
+    Variant quantity;
+    Variant price;
+    Variant amount;
+};
+
+struct BathTaxEntry {
+    double count = 0;
+    Currency amount; // per person and night, or per band
+};
+
+struct Statement {
+    StayKey stay;
+    int receipt = 0;
+    QString addressee;
+    qint64 adults = 0;
+    qint64 children = 0;
+    int printer = 0;
+    int lineCount = 0; // charge lines on the statement
+    QList<StatementRow> rows;
+    Currency taxable;           // T
+    Currency nonTaxable;        // N
+    Currency advances;          // A
+    Currency couponsTaxable;    // CT, zero or negative
+    Currency couponsNonTaxable; // CN, zero or negative
+    Currency tax;
+    Currency service;
+    Currency bathTax;
+    QList<BathTaxEntry> bathTaxEntries;
+    Currency grandTotal;
+
+    // What printing adds to the stay's receipted amount: T + N + A.
+    Currency charges() const { return taxable + nonTaxable + advances; }
+};
+
+// The statement of receipt number `receipt` of the stay from its open lines; nullopt when a
+// query failed or the stay is not there (the user was told).
+std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt);
+std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
+                                          const StatementSettings& settings);
+
+inline constexpr int kStatementFirstRow = 14;
+inline constexpr int kStatementLastRow = 38;
+
+// The cells of the statement's sheets in the order they are written: the header cells, the
+// detail rows from A14, the grand total and the date. Rows beyond the detail area continue on
+// a further sheet of the same layout, never over the totals below it. `innCopy` writes the
+// title of the inn's copy (N2) first.
+QList<SheetCells> StatementSheets(const Statement& statement, bool innCopy);
+
+// The template of the layout: "領収書ひな形B5.xlsx" (0) or "領収書ひな形A5.xlsx".
+QString StatementTemplateName(int printer);
+
+} // namespace kvx
