@@ -83,7 +83,7 @@ QString RenderStatements(const QList<Statement>& statements) {
 }
 
 QString ReceiptArchiveFolder() {
-    return appFolder() + QStringLiteral("/output/receipts");
+    return appFolder() + QStringLiteral("output/receipts");
 }
 
 QString ArchiveReceiptPdf(const QString& pdf, const QList<Statement>& statements) {

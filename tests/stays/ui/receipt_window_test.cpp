@@ -1,0 +1,203 @@
+// Receipts from the stay window with LibreOffice: F8 on a stay with two receipt numbers
+// offers both, prints them in one run, keeps the PDF, the lines leave the grids and the stay's
+// KINGAKU grows; F7 brings them back. And kvxctl print statement shows the same cells.
+#include "grid/grid.h"
+#include "stays/charge_line_grid.h"
+#include "stays/receipt_dialog.h"
+#include "stays/receipt_issue.h"
+#include "stays/stay_window.h"
+#include "support/key_input.h"
+#include "support/kvxctl_runner.h"
+#include "support/modal_script.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+#include "zulcom/app_folder.h"
+#include "zulcom/session_state.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace kvx {
+namespace {
+
+using LG = ChargeLineGrid;
+
+const QString kGuest = QStringLiteral("000001");
+
+class Receipts : public ::testing::Test {
+protected:
+    Receipts() : previousFolder(appFolder()) {
+        setAppFolder(db.dir().path());
+        SystemSettings.REPORT_PATH = qEnvironmentVariable("KVX_APP_DIR");
+        db.exec(QStringLiteral(
+            "INSERT INTO T_KVX_USER (ID, NAME1, NAME2) VALUES ('000001', '山田', '太郎')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO T_KVX_RIYOU VALUES ('000001','0',#2026/12/11#,2,#2026/12/13#,'',2,0,4,"
+            "'',0,0,'',0,0,'','株式会社山田商事','','','',#2026/12/01#,#2026/12/01#)"));
+        line(1, "1", "000001", 15000, 2, 1);
+        line(2, "2", "000001", 700, 3, 2);
+        line(3, "4", "000001", 5000, 1, 2);
+        G_WORKDATE = QDateTime(QDate(2026, 12, 12), QTime(0, 0));
+        G_USERMODE = 1;
+        G_USERID = kGuest;
+        G_CKIDATE = QDateTime(QDate(2026, 12, 11), QTime(0, 0));
+        G_CKODATE = QDateTime(QDate(2026, 12, 13), QTime(0, 0));
+        G_UPDATED = false;
+    }
+    ~Receipts() override {
+        SystemSettings.REPORT_PATH.clear();
+        setAppFolder(previousFolder);
+    }
+    void line(int lno, const char* kbn, const char* item, int price, int qty, int receipt) {
+        db.exec(QStringLiteral("INSERT INTO T_KVX_MEISAI VALUES "
+                               "('000001',#2026/12/11#,#2026/12/13#,'%1',%2,'%3',%4,"
+                               "%5,%6,NULL,#2026/12/01#,#2026/12/01#)")
+                    .arg(QLatin1String(kbn))
+                    .arg(lno)
+                    .arg(QLatin1String(item))
+                    .arg(price)
+                    .arg(qty)
+                    .arg(receipt));
+    }
+    QStringList archived() const {
+        return QDir(ReceiptArchiveFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    }
+
+    test::TestDatabase db;
+    test::ScriptedMessages messages;
+    QString previousFolder;
+};
+
+TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
+    QStringList offered;
+    test::ModalScript script([&](QDialog& dialog) {
+        auto* choice = qobject_cast<FR_PRRYOSYU*>(&dialog);
+        if (!choice)
+            return int(QDialog::Rejected);
+        for (int i = 0; i < choice->list()->count(); ++i)
+            offered << choice->list()->item(i)->text();
+        EXPECT_FALSE(choice->executeButton()->isEnabled());
+        choice->selectAllButton()->click();
+        choice->executeButton()->click();
+        return dialog.result();
+    });
+    db.exec(QStringLiteral("UPDATE T_KVX_ENV SET PRINTER = 0")); // each receipt and the inn's copy
+    FR_RIYOMEIS window;
+    ASSERT_TRUE(test::waitForActive(window));
+    EXPECT_EQ(window.lineGrid(0)->GetText(LG::ColItemName, 1), QStringLiteral("1泊2食（大人）"));
+    test::press(Qt::Key_F8);
+    EXPECT_EQ(offered, QStringList({QStringLiteral("領収書No.1"), QStringLiteral("領収書No.2")}));
+    EXPECT_EQ(G_RYOSYUINFO, QStringLiteral("1\t2\t"));
+
+    // One PDF holding both receipts and the inn's copies, named after the stay and numbers.
+    const QStringList pdfs = archived();
+    ASSERT_EQ(pdfs.size(), 1) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(pdfs.first().startsWith(QStringLiteral("000001_20261211_No1-2_")))
+        << pdfs.first().toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QDir(ReceiptArchiveFolder()).filePath(pdfs.first()), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_EQ(printed.count(u'\f'), 4); // two receipts, each with the inn's copy
+    EXPECT_EQ(printed.count(QStringLiteral("請求明細書兼領収書（控）")), 2);
+    EXPECT_TRUE(printed.contains(QStringLiteral("株式会社山田商事")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("ご宿泊料（1泊2食・大人）")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("33,000")))
+        << printed.toStdString(); // 30,000 + 10 %
+
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_MEISAI WHERE RYOSYUDT IS NULL")),
+              QStringList({QStringLiteral("0")}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT KINGAKU FROM T_KVX_RIYOU")),
+              QStringList({QStringLiteral("32100")}));
+    EXPECT_EQ(window.lineGrid(0)->GetText(LG::ColItemName, 1), QString());
+    EXPECT_TRUE(window.functionButton(FR_RIYOMEIS::kReissueKey)->isEnabled());
+    EXPECT_TRUE(G_UPDATED);
+
+    messages.answer(MsgResult::Ok);
+    test::press(Qt::Key_F7);
+    EXPECT_TRUE(messages.texts().last().startsWith(
+        QStringLiteral("利用明細データを領収書発行前の状態に戻します。")));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT KINGAKU FROM T_KVX_RIYOU")),
+              QStringList({QStringLiteral("0")}));
+    EXPECT_EQ(window.lineGrid(0)->GetText(LG::ColItemName, 1), QStringLiteral("1泊2食（大人）"));
+    EXPECT_FALSE(window.functionButton(FR_RIYOMEIS::kReissueKey)->isEnabled());
+}
+
+TEST_F(Receipts, AStatementThatCannotBeProducedMarksNothing) {
+    SystemSettings.REPORT_PATH = db.dir().path(); // no templates there
+    db.exec(QStringLiteral("DELETE FROM T_KVX_MEISAI WHERE RYOSYUNO = 2"));
+    FR_RIYOMEIS window;
+    ASSERT_TRUE(test::waitForActive(window));
+    test::press(Qt::Key_F8); // one number: no dialog
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_TRUE(messages.texts().last().startsWith(QStringLiteral("領収書のひな形を開けません。")));
+    EXPECT_TRUE(archived().isEmpty());
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_MEISAI WHERE RYOSYUDT IS NULL")),
+              QStringList({QStringLiteral("1")}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT KINGAKU FROM T_KVX_RIYOU")),
+              QStringList({QStringLiteral("0")}));
+}
+
+TEST_F(Receipts, NothingOpenIsToldAndTheDialogClosedWithoutExecutePrintsNothing) {
+    test::ModalScript script([](QDialog&) { return int(QDialog::Rejected); });
+    G_RYOSYUINFO = QStringLiteral("1\t");
+    FR_RIYOMEIS window;
+    ASSERT_TRUE(test::waitForActive(window));
+    test::press(Qt::Key_F8);
+    EXPECT_TRUE(G_RYOSYUINFO.isEmpty());
+    EXPECT_TRUE(archived().isEmpty());
+    db.exec(QStringLiteral("UPDATE T_KVX_MEISAI SET RYOSYUDT = #2026/12/12#"));
+    test::press(Qt::Key_F8);
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("印刷するデータがありません。"));
+}
+
+TEST_F(Receipts, KvxctlPrintsTheStatementCellsWithoutMarking) {
+    const QString home = db.dir().path();
+    const QString expected = cellsAsText(
+        StatementSheets(*ComputeStatement({kGuest, QDate(2026, 12, 11), QDate(2026, 12, 13)}, 2),
+                        false)
+            .first());
+    const test::CtlRun run = test::runKvxctl(
+        home, {QStringLiteral("print"), QStringLiteral("statement"), kGuest,
+               QStringLiteral("2026/12/12"), QStringLiteral("2"), QStringLiteral("--cells")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, expected);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("A4\t株式会社山田商事\n")));
+    // A second stay of the guest covering the date must be named by its check-in.
+    db.exec(QStringLiteral(
+        "INSERT INTO T_KVX_RIYOU VALUES ('000001','0',#2026/12/12#,1,#2026/12/13#,'',2,0,4,"
+        "'',0,0,'',0,0,'','','','','',#2026/12/01#,#2026/12/01#)"));
+    struct Case {
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        {{kGuest, QStringLiteral("2026/12/12"), QStringLiteral("2"), QStringLiteral("--cells")}, 1},
+        {{kGuest, QStringLiteral("2026/12/12"), QStringLiteral("2"), QStringLiteral("--checkin"),
+          QStringLiteral("2026/12/11"), QStringLiteral("--cells")},
+         0},
+        {{kGuest, QStringLiteral("2026/12/12"), QStringLiteral("3"), QStringLiteral("--checkin"),
+          QStringLiteral("2026/12/11"), QStringLiteral("--cells")},
+         1},
+        {{QStringLiteral("000009"), QStringLiteral("2026/12/12"), QStringLiteral("1"),
+          QStringLiteral("--cells")},
+         1},
+    };
+    for (const Case& c : cases) {
+        const test::CtlRun r = test::runKvxctl(
+            home, QStringList{QStringLiteral("print"), QStringLiteral("statement")} + c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString() << r.err.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_FALSE(r.err.isEmpty());
+        }
+    }
+    EXPECT_EQ(
+        db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_MEISAI WHERE RYOSYUDT IS NOT NULL")),
+        QStringList({QStringLiteral("0")}));
+}
+
+} // namespace
+} // namespace kvx
