@@ -48,20 +48,19 @@ std::optional<QList<int>> OpenReceiptNumbers(const StayKey& stay) {
     return numbers;
 }
 
-QString RenderStatements(const QList<Statement>& statements) {
+bool FillStatementWorkbook(Workbook& book, const QList<Statement>& statements,
+                           QList<const Worksheet*>& pages) {
     if (statements.isEmpty())
-        return {};
+        return false;
     const QString path = templatePath(statements.first().printer);
-    Workbook book;
     if (!QFile::exists(path) || !book.open(path)) {
         showMessage(QStringLiteral("領収書のひな形を開けません。\n") +
                         QDir::toNativeSeparators(path) +
                         (book.errorString().isEmpty() ? QString() : u'\n' + book.errorString()),
                     MsgButtons::Ok, MsgIcon::Exclamation);
-        return {};
+        return false;
     }
     const QString form = book.activeSheet() ? book.activeSheet()->name() : QString();
-    QList<const Worksheet*> pages;
     int page = 0;
     for (const Statement& statement : statements) {
         for (bool innCopy : {false, true}) {
@@ -73,12 +72,20 @@ QString RenderStatements(const QList<Statement>& statements) {
                     showMessage(QStringLiteral("領収書を作成できませんでした。\n") +
                                     book.errorString(),
                                 MsgButtons::Ok, MsgIcon::Exclamation);
-                    return {};
+                    return false;
                 }
                 pages.append(sheet);
             }
         }
     }
+    return true;
+}
+
+QString RenderStatements(const QList<Statement>& statements) {
+    Workbook book;
+    QList<const Worksheet*> pages;
+    if (!FillStatementWorkbook(book, statements, pages))
+        return {};
     return SpreadsheetPrinter(appFolder()).renderPdf(book, pages);
 }
 

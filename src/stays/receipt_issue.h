@@ -14,6 +14,15 @@ namespace kvx {
 // Receipt numbers with open lines in the stay, ascending; nullopt when the query failed.
 std::optional<QList<int>> OpenReceiptNumbers(const StayKey& stay);
 
+class Workbook;
+class Worksheet;
+
+// Opens the statements' template into `book` and fills a fresh copy of its form for each
+// sheet of each statement (with PRINTER 0 each statement twice, the second as the inn's
+// copy); `pages` gets the filled sheets in order. False with the user told why.
+bool FillStatementWorkbook(Workbook& book, const QList<Statement>& statements,
+                           QList<const Worksheet*>& pages);
+
 // Renders the statements' sheets (with PRINTER 0 each statement twice, the second as the
 // inn's copy) from fresh copies of the template into one PDF in one run. Returns the PDF's
 // path; empty when it could not be produced (the user was told why).
