@@ -193,6 +193,35 @@ TEST_F(StayWindow, ANewStayIsEnteredAndSavedFromTheKeyboardUnderGuest000001) {
     EXPECT_EQ(window->addressee(0)->text(), QStringLiteral("山田商事"));
 }
 
+TEST_F(StayWindow, AListCellIsChosenByTypingAndWalkedOnWithEnter) {
+    openNew();
+    chooseHeader(HG::ColUsageName, 0);
+    Grid& drinks = lines(1);
+    drinks.setFocus();
+    drinks.setActiveCell(LG::ColItemName, 1);
+    test::typeText(QStringLiteral("ソ"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(drinks.GetText(LG::ColItemName, 1), QStringLiteral("ソフトドリンク"));
+    EXPECT_EQ(drinks.GetText(LG::ColPrice, 1), QStringLiteral("400"));
+    // Enter walks on over the cells that take input: price, quantity, receipt number.
+    EXPECT_EQ(drinks.activeCol(), LG::ColPrice);
+    press(Qt::Key_Return);
+    test::typeText(QStringLiteral("3"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(drinks.activeCol(), LG::ColReceipt);
+    test::typeText(QStringLiteral("1"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(drinks.GetText(LG::ColAmount, 1), QStringLiteral("1200"));
+    EXPECT_EQ(drinks.GetText(LG::ColReceipt, 1), QStringLiteral("1"));
+    EXPECT_EQ(drinks.activeCol(), LG::ColItemName);
+    EXPECT_EQ(drinks.activeRow(), 2);
+    // From the header's last cell Enter goes on to the first line grid.
+    header->setFocus();
+    header->setActiveCell(HG::ColStaffName, 1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), &lines(0));
+}
+
 TEST_F(StayWindow, ARepeatGuestIsTakenOverWhenTheSurnameIsLeft) {
     insertGuest(QStringLiteral("000007"), QStringLiteral("佐藤"), QStringLiteral("0551234567"));
     openNew();
