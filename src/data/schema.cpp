@@ -83,6 +83,14 @@ const QStringList& startupUpgradeStatements() {
             QStringLiteral("ROOMNAME CHAR(10),") + QStringLiteral("ROOMSIZE CHAR(8),") +
             QStringLiteral("USERNUM LONG,") + QStringLiteral("MEMOX CHAR(60),") +
             QStringLiteral("CREDATE DATE,") + QStringLiteral("UPDDATE Date") + QStringLiteral(");"),
+        // Qualified invoices: the registration number and the reduced rate, and which items
+        // are charged at the reduced rate. New tables, so the positional inserts into the
+        // existing ones stay as they are.
+        QStringLiteral(
+            "CREATE TABLE T_KVX_INVOICE (TOROKUNO TEXT(14), KEIGEN NUMBER, CREDATE DATE, "
+            "UPDDATE DATE)"),
+        QStringLiteral("CREATE TABLE T_KVX_KOMOKUZEI (ID CHAR(6) NOT NULL, KBN CHAR(1) NOT NULL, "
+                       "KEIGEN LONG, CREDATE DATE, UPDDATE DATE, PRIMARY KEY (ID, KBN))"),
     };
     return statements;
 }

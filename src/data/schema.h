@@ -13,7 +13,8 @@ class ADODB001;
 const QStringList& baseTableStatements();
 // Indexes for the lookups of the windows; they change no result.
 const QStringList& indexStatements();
-// The two start-time upgrades, in the order they run.
+// The start-time upgrades, in the order they run: CHILD, T_KVX_ROOM, then the two tables of
+// qualified invoices (T_KVX_INVOICE, T_KVX_KOMOKUZEI).
 const QStringList& startupUpgradeStatements();
 
 // Runs the start-time upgrades through GF_ADOSQEXE2: a failure (the upgrade was done
