@@ -58,8 +58,8 @@ const std::vector<Command>& commands() {
         {"restore", "restore FILE            put the backup copy FILE in place of kvx.mde",
          restoreCommand},
         {"print",
-         "print guests (--cells | --pdf FILE)\n"
-         "                          a printout's cells, or its PDF",
+         "print guests | sales FROM TO | daily DATE | postcards [GUEST...]\n"
+         "      [--cells | --pdf FILE]  a printout's cells, its PDF, or (reports) the printer",
          printCommand},
     };
     return list;

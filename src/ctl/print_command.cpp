@@ -21,6 +21,13 @@ const PrintSubcommand kSubcommands[] = {
      "print statement GUEST DATE N [--checkin yyyy/mm/dd] (--cells | --pdf FILE)\n"
      "                      the statement of receipt N of the guest's stay covering DATE",
      printStatementCommand},
+    {"sales", "print sales FROM TO [--cells | --pdf FILE]   the sales summary, months yyyy/mm",
+     printSalesCommand},
+    {"daily", "print daily DATE [--cells | --pdf FILE]   the daily sales of a check-out date",
+     printDailyCommand},
+    {"postcards",
+     "print postcards [GUEST...] [--cells | --pdf FILE]   no GUEST: every direct-mail guest",
+     printPostcardsCommand},
 };
 
 void printUsage() {

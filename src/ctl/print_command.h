@@ -10,5 +10,9 @@ int printCommand(const QStringList& args);
 // The subcommands; each takes the words after its name.
 int printGuestsCommand(const QStringList& args);
 int printStatementCommand(const QStringList& args);
+// The reports print on the default printer unless --cells or --pdf FILE is given.
+int printSalesCommand(const QStringList& args);
+int printDailyCommand(const QStringList& args);
+int printPostcardsCommand(const QStringList& args);
 
 } // namespace kvx::ctl

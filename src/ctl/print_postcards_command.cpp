@@ -1,0 +1,50 @@
+// kvxctl print postcards [GUEST...]: one card per guest named, or per direct-mail guest.
+#include "ctl/print_command.h"
+#include "ctl/print_options.h"
+#include "messages/message_box.h"
+#include "reports/postcards.h"
+
+#include <cstdio>
+
+namespace kvx::ctl {
+
+int printPostcardsCommand(const QStringList& args) {
+    PrintOptions options;
+    if (!parsePrintOptions(args, options))
+        return 2;
+    useAppFolderTemplates();
+    QStringList ids;
+    if (options.arguments.isEmpty()) {
+        const auto guests = readDirectMailGuests();
+        if (!guests)
+            return 1;
+        for (const DirectMailGuest& guest : *guests)
+            ids.append(guest.id);
+    } else {
+        ids = options.arguments;
+        ids.removeDuplicates();
+    }
+    QList<KeyedCells> cards;
+    for (const QString& id : ids) {
+        bool failed = false;
+        if (const auto guest = readPostcardAddress(id, &failed))
+            cards.append({id, postcardCells(*guest)});
+        else if (!failed)
+            std::fprintf(stderr, "kvxctl print postcards: no guest %s; skipped.\n",
+                         id.toUtf8().constData());
+    }
+    if (cards.isEmpty()) {
+        showMessage(QStringLiteral("印刷対象が0件です。"), MsgButtons::Ok, MsgIcon::Exclamation);
+        return 1;
+    }
+    if (options.cells) {
+        for (const KeyedCells& card : cards)
+            writeText(QStringLiteral("--- ") + card.key + u'\n' + cellsAsText(card.cells));
+        return 0;
+    }
+    return printSheetCopies(kPostcardTemplate, cards, printTarget(options)) == PrintOutcome::Printed
+               ? 0
+               : 1;
+}
+
+} // namespace kvx::ctl

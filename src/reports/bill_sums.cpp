@@ -1,0 +1,29 @@
+#include "reports/bill_sums.h"
+
+#include "zulcom/text_helpers.h"
+
+namespace kvx {
+
+void BillSums::add(QStringView itemClass, qint32 kazei, Currency amount) {
+    const bool nonTaxableItem = kazei == 1;
+    if (itemClass == u"1" || itemClass == u"2")
+        (nonTaxableItem ? nonTaxable : taxable) += amount;
+    else if (itemClass == u"3")
+        advances += amount;
+    else if (itemClass == u"4")
+        (nonTaxableItem ? couponsNonTaxable : couponsTaxable) -= amount;
+}
+
+Currency lineAmount(Currency unitPrice, double quantity) {
+    return Currency::fromDouble(unitPrice.toDouble() * quantity);
+}
+
+Currency consumptionTax(Currency amount, double ratePercent) {
+    if (ratePercent == 0 || amount == Currency())
+        return {};
+    const Currency hundredfold =
+        FloorToHundred(Currency::fromDouble(amount.toDouble() * ratePercent));
+    return Currency::fromUnits(hundredfold.units() / 100);
+}
+
+} // namespace kvx

@@ -1,0 +1,33 @@
+// The sums of a bill as the statement adds its charge lines: T (taxable use), N (non-taxable
+// use), A (advances), CT and CN (coupons and deposits, taxable or not, subtracted), and the
+// consumption tax on T. The sales reports use them so that their figures agree with the
+// receipts issued.
+#pragma once
+
+#include "values/currency.h"
+
+#include <QStringView>
+
+namespace kvx {
+
+struct BillSums {
+    Currency taxable;           // T: classes "1" and "2" with KAZEI other than 1
+    Currency nonTaxable;        // N: classes "1" and "2" with KAZEI 1
+    Currency advances;          // A: class "3", whatever KAZEI
+    Currency couponsTaxable;    // CT: class "4" with KAZEI other than 1, zero or negative
+    Currency couponsNonTaxable; // CN: class "4" with KAZEI 1, zero or negative
+
+    // Adds one line of item class `itemClass` ("1" to "4"); other classes add nothing.
+    void add(QStringView itemClass, qint32 kazei, Currency amount);
+    // T + N + A: what the guest used, before tax, service charge and bath tax.
+    Currency charges() const { return taxable + nonTaxable + advances; }
+};
+
+// TANKA × SURYO of a line.
+Currency lineAmount(Currency unitPrice, double quantity);
+
+// FloorToHundred(amount × rate) / 100: the tax in whole yen, the fraction of a yen cut;
+// 0 when the rate or the amount is 0.
+Currency consumptionTax(Currency amount, double ratePercent);
+
+} // namespace kvx

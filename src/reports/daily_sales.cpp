@@ -1,0 +1,115 @@
+#include "reports/daily_sales.h"
+
+#include "reports/bill_sums.h"
+#include "values/jet_date.h"
+#include "zulcom/record_queries.h"
+
+#include <QMap>
+
+namespace kvx {
+
+namespace {
+
+QString className(const QString& itemClass) {
+    static const QMap<QString, QString> names = {
+        {QStringLiteral("1"), QStringLiteral("宿泊項目")},
+        {QStringLiteral("2"), QStringLiteral("飲食項目")},
+        {QStringLiteral("3"), QStringLiteral("非課税（立替等）項目")},
+        {QStringLiteral("4"), QStringLiteral("入金項目")}};
+    return names.value(itemClass);
+}
+
+} // namespace
+
+std::variant<QDate, QString> dailyDateFromText(const QString& text) {
+    const auto date = parseJetDate(text.trimmed());
+    if (!date || !date->date().isValid() || text.contains(u':'))
+        return QStringLiteral("日付指定が不正か未入力です。");
+    return date->date();
+}
+
+std::optional<QList<DailyLine>> readDailyLines(QDate date) {
+    const QString sql =
+        QStringLiteral("SELECT T_KVX_KOMOKU.KBN, T_KVX_KOMOKU.NAME AS KAMOKU, T_KVX_MEISAI.SURYO, "
+                       "T_KVX_MEISAI.TANKA, T_KVX_KOMOKU.KAZEI "
+                       " FROM T_KVX_RIYOU, T_KVX_MEISAI, T_KVX_KOMOKU "
+                       " WHERE T_KVX_RIYOU.CKODATE = #%1#"
+                       " AND T_KVX_RIYOU.CKODATE = T_KVX_MEISAI.CKODATE "
+                       " AND T_KVX_RIYOU.CKIDATE = T_KVX_MEISAI.CKIDATE "
+                       " AND T_KVX_RIYOU.ID = T_KVX_MEISAI.ID "
+                       " AND T_KVX_MEISAI.KBN = T_KVX_KOMOKU.KBN "
+                       " AND T_KVX_MEISAI.KAMOKU = T_KVX_KOMOKU.ID "
+                       " ORDER BY T_KVX_KOMOKU.KBN, T_KVX_KOMOKU.ID ")
+            .arg(date.toString(QStringLiteral("yyyy/MM/dd")));
+    std::unique_ptr<RecordSet> records = openRecords(sql);
+    if (!records)
+        return std::nullopt;
+    QList<DailyLine> lines;
+    for (; !records->eof(); records->moveNext()) {
+        lines.append({fieldText(*records, u"KBN"), fieldText(*records, u"KAMOKU"),
+                      records->value(u"SURYO").toDouble(), records->value(u"TANKA").toCurrency(),
+                      qint32(records->value(u"KAZEI").toInt64())});
+    }
+    closeRecords(records);
+    return lines;
+}
+
+ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, double taxRatePercent) {
+    ReportSheet sheet;
+    SheetCells& cells = sheet.cells;
+    const auto put = [&](const char* column, int row, const Variant& value) {
+        cells.append({QString::fromLatin1(column) + QString::number(row), value});
+    };
+    const auto money = [](Currency value) { return Variant::fromCurrency(value); };
+    put("D", 2, Variant::fromDate(makeDateTime(date)));
+
+    int r = 4;
+    QString previous;
+    QMap<QString, Currency> classSums;
+    BillSums bill;
+    for (const DailyLine& line : lines) {
+        if (line.itemClass != previous) {
+            if (!previous.isEmpty()) {
+                put("A", r,
+                    Variant::fromString(QStringLiteral("　＊＊＊ ") + className(previous) +
+                                        QStringLiteral(" 小計 ＊＊＊")));
+                put("D", r++, money(classSums.value(previous)));
+            }
+            put("A", r++,
+                Variant::fromString(QStringLiteral("＊＊＊ ") + className(line.itemClass) +
+                                    QStringLiteral(" ＊＊＊")));
+            previous = line.itemClass;
+        }
+        const Currency amount = lineAmount(line.unitPrice, line.quantity);
+        put("A", r, Variant::fromString(line.itemName));
+        put("B", r, Variant::fromDouble(line.quantity));
+        put("C", r, money(line.unitPrice));
+        if (line.itemClass != u"4")
+            put("D", r, money(amount));
+        bill.add(line.itemClass, line.kazei, amount);
+        classSums[line.itemClass] += amount;
+        ++r;
+    }
+    put("A", r,
+        Variant::fromString(QStringLiteral("　＊＊＊") + className(previous) +
+                            QStringLiteral(" 小計　＊＊＊")));
+    if (previous != u"4")
+        put("D", r, money(classSums.value(previous)));
+    ++r;
+    Currency tax;
+    if (bill.taxable != Currency()) {
+        tax = consumptionTax(bill.taxable, taxRatePercent);
+        put("A", r,
+            Variant::fromString(QStringLiteral("　＊＊＊") + QStringLiteral(" 消費税計　＊＊＊")));
+        put("D", r++, money(tax));
+    }
+    put("A", r, Variant::fromString(QStringLiteral("＊＊＊日次合計＊＊＊")));
+    put("D", r,
+        money(classSums.value(QStringLiteral("1")) + classSums.value(QStringLiteral("2")) +
+              classSums.value(QStringLiteral("3")) + tax));
+    put("E", r, money(classSums.value(QStringLiteral("4"))));
+    sheet.framedRange = QStringLiteral("A3:E%1").arg(r);
+    return sheet;
+}
+
+} // namespace kvx

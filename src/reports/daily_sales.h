@@ -1,0 +1,36 @@
+// The daily sales report (日次売上集計表): every charge line of the stays checking out on one
+// date, grouped by item class with a subtotal per class, the consumption tax on the bill's
+// taxable use (T: classes "1" and "2" not marked non-taxable) and the day's total.
+#pragma once
+
+#include "reports/report_printing.h"
+#include "values/currency.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <variant>
+
+namespace kvx {
+
+inline const QString kDailySalesTemplate = QStringLiteral("日次売上集計表.xlsx");
+
+// The date text as the print button checks it: the date, or the message.
+std::variant<QDate, QString> dailyDateFromText(const QString& text);
+
+struct DailyLine {
+    QString itemClass; // KBN "1" to "4"
+    QString itemName;
+    double quantity = 0;
+    Currency unitPrice;
+    qint32 kazei = 0;
+};
+
+// The lines of the stays checking out on `date`, by class and item. Nullopt when the query
+// failed (the session has told the user).
+std::optional<QList<DailyLine>> readDailyLines(QDate date);
+
+ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, double taxRatePercent);
+
+} // namespace kvx

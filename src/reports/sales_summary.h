@@ -1,0 +1,46 @@
+// The sales summary (売上集計表): one line per stay checking out in a range of whole months,
+// with its charges (the bill's T + N + A), the consumption tax of its receipts and their sum;
+// a subtotal after each check-in day and each month, and a grand total.
+#pragma once
+
+#include "reports/report_printing.h"
+#include "values/currency.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <variant>
+
+namespace kvx {
+
+inline const QString kSalesSummaryTemplate = QStringLiteral("売上集計表.xlsx");
+
+struct SalesPeriod {
+    QDate start;        // first day of the start month
+    QDate endExclusive; // first day of the month after the end month
+};
+
+// The two year-month texts as the print button checks them: the period, or the message of
+// the first check that fails. "2024/3", "2024-03" and full dates are read; a date stands
+// for its month.
+std::variant<SalesPeriod, QString> salesPeriodFromTexts(const QString& startText,
+                                                        const QString& endText);
+// A year-month text or a date; nullopt when it is neither.
+std::optional<QDate> monthOfText(const QString& text);
+
+struct SalesStay {
+    QDate checkIn;
+    QString guestName;
+    Currency charges;
+    Currency tax;
+};
+
+// The stays checking out in the period with at least one charge line, in check-in order.
+// Charges are T + N + A; the tax is that of each receipt number's T, summed, as the
+// receipts print it. Nullopt when a query failed (the session has told the user).
+std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, double taxRatePercent);
+
+ReportSheet salesSummarySheet(const SalesPeriod& period, const QList<SalesStay>& stays);
+
+} // namespace kvx
