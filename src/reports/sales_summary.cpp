@@ -52,7 +52,7 @@ private:
 
 std::optional<QDate> monthOfText(const QString& text) {
     static const QRegularExpression yearMonth(
-        QStringLiteral("^\\s*(\\d{4})\\s*[/-]\\s*(\\d{1,2})\\s*$"));
+        QStringLiteral("^\\s*(\\d{4})\\s*(?:[/-]|年)\\s*(\\d{1,2})\\s*月?\\s*$"));
     if (const QRegularExpressionMatch m = yearMonth.match(text); m.hasMatch()) {
         const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), 1);
         return date.isValid() ? std::optional(date) : std::nullopt;
