@@ -1,5 +1,12 @@
 #include "print_menu.h"
 
+#include "menu_buttons.h"
+#include "reports/daily_sales_window.h"
+#include "reports/postcard_window.h"
+#include "reports/sales_summary_window.h"
+
+#include <QPushButton>
+
 namespace kvx {
 
 FR_DMPRINTX::FR_DMPRINTX(QWidget* parent)
@@ -7,6 +14,12 @@ FR_DMPRINTX::FR_DMPRINTX(QWidget* parent)
               {QStringLiteral("DM印刷"), QStringLiteral("日次売上集計表印刷"),
                QStringLiteral("売上集計表印刷（期間指定）"), QString(), QString(),
                QStringLiteral("前画面に戻る")},
-              parent) {}
+              parent) {
+    void (*const windows[])(QWidget*) = {openMenuWindow<FR_PRNDMXXX>, openMenuWindow<FR_DAILYPRN>,
+                                         openMenuWindow<FR_PRURIAGE>};
+    for (int i = 0; i < int(std::size(windows)); ++i)
+        connect(menuButton(i), &QPushButton::clicked, this,
+                [this, open = windows[i]] { open(this); });
+}
 
 } // namespace kvx

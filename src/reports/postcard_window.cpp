@@ -1,0 +1,119 @@
+#include "reports/postcard_window.h"
+
+#include "messages/message_box.h"
+#include "reports/postcards.h"
+#include "reports/report_printing.h"
+#include "spreadsheet/cups_printers.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QPushButton>
+
+namespace kvx {
+
+FR_PRNDMXXX::FR_PRNDMXXX(QWidget* parent)
+    : ReportWindow(QStringLiteral("FR_PRNDMXXX"), QStringLiteral("DM印刷"),
+                   QStringLiteral("DM印刷を行います。\r\n"
+                                  "印刷を行うにはプリンタを選択して、「印刷」ボタンを押下してくだ"
+                                  "さい。"),
+                   parent) {
+    CB_PRINTERX = new QComboBox(this);
+    CB_PRINTERX->setObjectName(QStringLiteral("CB_PRINTERX"));
+    CB_PRINTERX->addItems(installedPrinters());
+    CB_PRINTERX->setCurrentIndex(-1);
+    LS_DMUSERXX = new QListWidget(this);
+    LS_DMUSERXX->setObjectName(QStringLiteral("LS_DMUSERXX"));
+    LS_DMUSERXX->setSelectionMode(QAbstractItemView::MultiSelection);
+    LS_DMUSERXX->setMinimumSize(480, 260);
+    LS_DMUSERHD = new QListWidget(this);
+    LS_DMUSERHD->setObjectName(QStringLiteral("LS_DMUSERHD"));
+    LS_DMUSERHD->hide();
+    TX_DMKENSUX = new QLineEdit(this);
+    TX_DMKENSUX->setObjectName(QStringLiteral("TX_DMKENSUX"));
+    TX_DMKENSUX->setReadOnly(true);
+    TX_DMKENSUX->setAlignment(Qt::AlignRight);
+    TX_DMKENSUX->setFixedWidth(110);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("プリンタ選択"), CB_PRINTERX);
+    form->addRow(QStringLiteral("対象件数"), TX_DMKENSUX);
+    inputArea()->addLayout(form);
+    inputArea()->addWidget(LS_DMUSERXX, 1);
+    connect(addButton(QStringLiteral("BT_SELALLXX"), QStringLiteral("全選択")),
+            &QPushButton::clicked, this, [this] { selectAll(true); });
+    connect(addButton(QStringLiteral("BT_SELCLEAR"), QStringLiteral("全解除")),
+            &QPushButton::clicked, this, [this] { selectAll(false); });
+    finishLayout();
+    loadGuests();
+}
+
+void FR_PRNDMXXX::loadGuests() {
+    const auto guests = readDirectMailGuests();
+    for (const DirectMailGuest& guest : guests.value_or(QList<DirectMailGuest>())) {
+        LS_DMUSERXX->addItem(guest.listText);
+        LS_DMUSERHD->addItem(guest.id);
+    }
+    TX_DMKENSUX->setText(QLocale(QLocale::Japanese).toString(LS_DMUSERXX->count()) +
+                         QStringLiteral("件"));
+    selectAll(true);
+}
+
+void FR_PRNDMXXX::selectAll(bool selected) {
+    for (int i = 0; i < LS_DMUSERXX->count(); ++i)
+        LS_DMUSERXX->item(i)->setSelected(selected);
+}
+
+void FR_PRNDMXXX::print() {
+    const QString printer = CB_PRINTERX->currentText();
+    if (CB_PRINTERX->currentIndex() < 0 || printer.isEmpty()) {
+        showMessage(QStringLiteral("プリンタが選択されていません。"), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+        return;
+    }
+    QStringList ids;
+    for (int i = 0; i < LS_DMUSERXX->count(); ++i) {
+        if (LS_DMUSERXX->item(i)->isSelected())
+            ids.append(LS_DMUSERHD->item(i)->text());
+    }
+    if (ids.isEmpty()) {
+        showMessage(QStringLiteral("印刷対象が0件です。"), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    showMessage(QStringLiteral("選択したプリンタ") + printer + QStringLiteral("にはがきを") +
+                    QString::number(ids.size()) + QStringLiteral("枚セットしてください。"),
+                MsgButtons::Ok, MsgIcon::Information);
+
+    QList<KeyedCells> cards;
+    for (const QString& id : ids) {
+        // A guest deleted meanwhile is skipped; a failed query has been told.
+        if (const auto guest = readPostcardAddress(id))
+            cards.append({id, postcardCells(*guest)});
+    }
+    if (cards.isEmpty()) {
+        showMessage(QStringLiteral("印刷対象が0件です。"), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    // One step per card filled, one for the rendering; cancelling stops before the job.
+    QProgressDialog progress(QStringLiteral("はがきを準備しています…"),
+                             QStringLiteral("キャンセル"), 0, int(cards.size()) + 1, this);
+    progress.setObjectName(QStringLiteral("PG_DMPRINTX"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false); // a reset would forget a cancel pressed while rendering
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    int steps = 0;
+    printSheetCopies(kPostcardTemplate, cards, {printer, {}}, [&](int) {
+        progress.setValue(++steps);
+        if (steps == cards.size())
+            progress.setLabelText(QStringLiteral("印刷データを作成しています…"));
+        return !progress.wasCanceled();
+    });
+}
+
+} // namespace kvx

@@ -1,0 +1,33 @@
+// FR_PRNDMXXX DM印刷 — address postcards for the guests who accept direct mail. The clerk
+// chooses a printer and the guests (all selected on opening); "印刷" fills one card per guest
+// into one workbook, renders it in one run and sends it to that printer as one job, with a
+// progress dialog that can cancel before anything is sent.
+#pragma once
+
+#include "reports/report_window.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+
+namespace kvx {
+
+class FR_PRNDMXXX : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit FR_PRNDMXXX(QWidget* parent = nullptr);
+
+protected:
+    void print() override;
+
+private:
+    void loadGuests();
+    void selectAll(bool selected);
+
+    QComboBox* CB_PRINTERX;
+    QListWidget* LS_DMUSERXX;
+    QListWidget* LS_DMUSERHD;
+    QLineEdit* TX_DMKENSUX;
+};
+
+} // namespace kvx

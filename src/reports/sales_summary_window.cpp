@@ -1,0 +1,81 @@
+#include "reports/sales_summary_window.h"
+
+#include "grid/grid.h"
+#include "messages/message_box.h"
+#include "reports/report_settings.h"
+#include "reports/sales_summary.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QTimer>
+
+namespace kvx {
+
+namespace {
+
+// A one-cell entry grid holding a year and month.
+Grid* monthCell(QWidget* parent, const QString& name) {
+    auto* grid = new Grid(parent);
+    grid->setObjectName(name);
+    grid->setMaxCols(1);
+    grid->setMaxRows(1);
+    grid->setColumnType(1, CellType::text(10, InputMode::HalfWidth));
+    grid->setColumnHeadersVisible(false);
+    grid->setRowHeadersVisible(false);
+    grid->setColumnWidth(1, 110);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setFixedSize(114, grid->rowHeight(0) + 4);
+    grid->SetText(1, 1, QDate::currentDate().toString(QStringLiteral("yyyy/MM")));
+    return grid;
+}
+
+} // namespace
+
+FR_PRURIAGE::FR_PRURIAGE(QWidget* parent)
+    : ReportWindow(QStringLiteral("FR_PRURIAGE"), QStringLiteral("売上集計表印刷"),
+                   QStringLiteral("売上集計表印刷を行います。\r\n"
+                                  "印刷を行うには「印刷」ボタンを押下してください。"),
+                   parent) {
+    SP_STARTYMX = monthCell(this, QStringLiteral("SP_STARTYMX"));
+    SP_ENDYMXXX = monthCell(this, QStringLiteral("SP_ENDYMXXX"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("開始年月"), SP_STARTYMX);
+    form->addRow(QStringLiteral("終了年月"), SP_ENDYMXXX);
+    inputArea()->addLayout(form);
+    // Enter in one cell moves to the other, once the cell's edit has closed.
+    for (Grid* grid : {SP_STARTYMX, SP_ENDYMXXX}) {
+        Grid* other = grid == SP_STARTYMX ? SP_ENDYMXXX : SP_STARTYMX;
+        connect(grid, &Grid::keyPressed, this, [other](int key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                QTimer::singleShot(0, other, [other] { other->setFocus(); });
+        });
+    }
+    finishLayout();
+    SP_STARTYMX->setFocus();
+}
+
+void FR_PRURIAGE::print() {
+    SP_STARTYMX->commitEdit();
+    SP_ENDYMXXX->commitEdit();
+    const auto period =
+        salesPeriodFromTexts(SP_STARTYMX->GetText(1, 1), SP_ENDYMXXX->GetText(1, 1));
+    if (const QString* error = std::get_if<QString>(&period)) {
+        showMessage(*error, MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    const auto rate = readConsumptionTaxRate();
+    const auto stays = rate ? readSalesStays(std::get<SalesPeriod>(period), *rate) : std::nullopt;
+    if (!stays)
+        return;
+    if (stays->isEmpty()) {
+        showMessage(QStringLiteral("印刷するデータが存在しませんでした。"), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+        return;
+    }
+    printReportSheet(kSalesSummaryTemplate,
+                     salesSummarySheet(std::get<SalesPeriod>(period), *stays), {});
+}
+
+} // namespace kvx
