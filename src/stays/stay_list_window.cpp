@@ -5,15 +5,23 @@
 #include "forms/modal.h"
 #include "grid/grid.h"
 #include "messages/message_box.h"
+#include "spreadsheet/spreadsheet_printer.h"
+#include "stays/receipt_issue.h"
 #include "stays/stay_window.h"
 #include "values/jet_date.h"
+#include "zulcom/app_folder.h"
+#include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
 #include "zulcom/session_state.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 namespace kvx {
 
@@ -21,6 +29,36 @@ namespace {
 
 const QString kNothingToEdit = QStringLiteral("編集対象が未選択です。");
 const QString kNothingToDelete = QStringLiteral("削除対象が未選択です。");
+
+// The stays checking out on the day that still have open lines, in guest order; nullopt when
+// the query failed.
+std::optional<QList<StayKey>> staysCheckingOutWithOpenLines(QDate day) {
+    std::unique_ptr<RecordSet> records = openRecords(
+        QStringLiteral("SELECT ID, CKIDATE, CKODATE FROM T_KVX_MEISAI WHERE RYOSYUDT IS NULL "
+                       "AND CKODATE = ") +
+        JetDateLiteral(day) + QStringLiteral(" GROUP BY ID, CKIDATE, CKODATE"));
+    if (!records)
+        return std::nullopt;
+    QList<StayKey> stays;
+    for (; !records->eof(); records->moveNext())
+        stays.append({fieldText(*records, u"ID"),
+                      NullToDefault(records->field(u"CKIDATE")).toDate().date(),
+                      NullToDefault(records->field(u"CKODATE")).toDate().date()});
+    closeRecords(records);
+    std::sort(stays.begin(), stays.end(), [](const StayKey& a, const StayKey& b) {
+        return std::tie(a.guestId, a.checkIn) < std::tie(b.guestId, b.checkIn);
+    });
+    return stays;
+}
+
+// Rendered in one run, kept and printed; false when no PDF could be kept.
+bool issueRendered(const QList<Statement>& statements) {
+    const QString archived = ArchiveReceiptPdf(RenderStatements(statements), statements);
+    if (archived.isEmpty())
+        return false;
+    SpreadsheetPrinter(appFolder()).printPdf(archived);
+    return true;
+}
 
 } // namespace
 
@@ -91,6 +129,10 @@ FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
         else
             showMessage(kNothingToDelete, MsgButtons::Ok, MsgIcon::Exclamation);
     });
+    connect(functionButton(7), &QPushButton::clicked, this, [this] {
+        PrintAllReceipts();
+        LoadStayList(); // also after a stop: the stays issued before it changed
+    });
     connect(SP_RIYOLIST, &Grid::doubleClickedAt, this, [this](int, int row) {
         if (row >= 1 && row <= m_stays.size())
             openChosenStay(row, 1);
@@ -141,6 +183,51 @@ void FR_RIYOULST::openStayWindow() {
     // The flag is left set: the calendar reloads in turn when the list closes.
     if (G_UPDATED)
         LoadStayList();
+}
+
+bool FR_RIYOULST::PrintAllReceipts() {
+    const std::optional<QList<StayKey>> stays = staysCheckingOutWithOpenLines(G_WORKDATE.date());
+    const std::optional<StatementSettings> settings = ReadStatementSettings();
+    if (!stays || !settings)
+        return false;
+    QList<QList<Statement>> statementsOfStay;
+    QList<Statement> all;
+    for (const StayKey& stay : *stays) {
+        const std::optional<QList<int>> numbers = OpenReceiptNumbers(stay);
+        if (!numbers)
+            return false;
+        QList<Statement> statements;
+        for (int n : *numbers) {
+            const std::optional<Statement> statement = ComputeStatement(stay, n, *settings);
+            if (!statement)
+                return false;
+            statements.append(*statement);
+        }
+        statementsOfStay.append(statements);
+        all += statements;
+    }
+    if (all.isEmpty()) {
+        showMessage(QStringLiteral("印刷するデータがありません。"), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+        return false;
+    }
+    const QString archived = ArchiveReceiptPdf(RenderStatements(all), all);
+    if (archived.isEmpty())
+        return false;
+    const QDate today = QDate::currentDate();
+    QList<Statement> issued;
+    for (const QList<Statement>& statements : statementsOfStay) {
+        if (!MarkStatementsIssued(statements.first().stay, statements, today))
+            break; // the session told the user why
+        issued += statements;
+    }
+    if (issued.size() == all.size()) {
+        SpreadsheetPrinter(appFolder()).printPdf(archived);
+        return true;
+    }
+    // Receipts exist only for the stays marked: those are rendered again on their own.
+    QFile::remove(archived);
+    return !issued.isEmpty() && issueRendered(issued);
 }
 
 } // namespace kvx

@@ -2,7 +2,8 @@
 // their receipt state; settled stays only while CK_ZUMIDISP is on. F1 enters a new stay,
 // F2 (or a double-click) edits the chosen stay and F4 deletes it in the stay window, which
 // is told the one stay by G_USERID, G_CKIDATE and G_CKODATE. The list reloads when the stay
-// window changed data and leaves G_UPDATED set, so the calendar reloads in turn.
+// window changed data and leaves G_UPDATED set, so the calendar reloads in turn. F8 issues
+// the receipts of every stay that checks out on the date.
 #pragma once
 
 #include "forms/function_key_form.h"
@@ -46,6 +47,12 @@ private:
     int chosenRow() const;
     void openChosenStay(int row, int mode);
     void openStayWindow();
+    // All open receipts of the stays checking out on the working date, rendered in one run,
+    // kept as one PDF and printed as one job; exactly the lines printed are marked. Each
+    // stay is marked in a transaction of its own: when one fails, the stays before it stay
+    // issued (only their receipts are printed) and the rest are left as they were. False
+    // when nothing was issued.
+    bool PrintAllReceipts();
 
     QLabel* LB_RIYODATE;
     QCheckBox* CK_ZUMIDISP;

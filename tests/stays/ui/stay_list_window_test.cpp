@@ -3,16 +3,21 @@
 // reload after the stay window changed data.
 #include "forms/modal.h"
 #include "grid/grid.h"
+#include "stays/receipt_issue.h"
 #include "stays/stay_list_window.h"
 #include "support/key_input.h"
+#include "support/sample_database.h"
 #include "support/scripted_messages.h"
 #include "support/stay_rows.h"
 #include "values/jet_date.h"
+#include "zulcom/app_folder.h"
 #include "zulcom/session_state.h"
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -203,6 +208,121 @@ TEST_F(StayListWindowTest, ReloadsWhenTheStayWindowChangedDataAndLeavesTheFlagSe
     press(Qt::Key_F2);
     EXPECT_EQ(visibleRows(), QStringList{u"鈴木花子|2026/03/04|一部済"_qs}) << "now settled";
     EXPECT_TRUE(G_UPDATED);
+}
+
+// F8 with LibreOffice, on 12 December 2026: 山田 checks out with open lines on two receipt
+// numbers and one receipted earlier, and checks in again the same day; 佐藤 stays on; 鈴木
+// checks out already settled; 高橋 checks out with an open line.
+class BulkReceipts : public ::testing::Test {
+protected:
+    BulkReceipts() : previousFolder(appFolder()) {
+        setAppFolder(db.dir().path());
+        SystemSettings.REPORT_PATH = qEnvironmentVariable("KVX_APP_DIR");
+        test::addGuest(db, u"000001"_qs, u"山田"_qs, u"太郎"_qs);
+        test::addGuest(db, u"000002"_qs, u"佐藤"_qs, u"花子"_qs);
+        test::addGuest(db, u"000003"_qs, u"鈴木"_qs, u"一郎"_qs);
+        test::addGuest(db, u"000004"_qs, u"高橋"_qs, u"次郎"_qs);
+        stay(u"000001"_qs, u"2026/12/10"_qs, u"2026/12/12"_qs);
+        test::addLine(db, u"000001"_qs, u"2026/12/10"_qs, u"2026/12/12"_qs, 1, 15000, 1);
+        test::addLine(db, u"000001"_qs, u"2026/12/10"_qs, u"2026/12/12"_qs, 2, 700, 2);
+        test::addLine(db, u"000001"_qs, u"2026/12/10"_qs, u"2026/12/12"_qs, 3, 500, 1,
+                      u"2026/12/11"_qs);
+        stay(u"000001"_qs, u"2026/12/12"_qs, u"2026/12/13"_qs);
+        test::addLine(db, u"000001"_qs, u"2026/12/12"_qs, u"2026/12/13"_qs, 1, 15000, 1);
+        stay(u"000002"_qs, u"2026/12/11"_qs, u"2026/12/14"_qs);
+        test::addLine(db, u"000002"_qs, u"2026/12/11"_qs, u"2026/12/14"_qs, 1, 12000, 1);
+        stay(u"000003"_qs, u"2026/12/11"_qs, u"2026/12/12"_qs);
+        test::addLine(db, u"000003"_qs, u"2026/12/11"_qs, u"2026/12/12"_qs, 1, 9000, 1,
+                      u"2026/12/11"_qs);
+        stay(u"000004"_qs, u"2026/12/11"_qs, u"2026/12/12"_qs);
+        test::addLine(db, u"000004"_qs, u"2026/12/11"_qs, u"2026/12/12"_qs, 1, 8000, 1);
+        G_WORKDATE = makeDateTime(QDate(2026, 12, 12));
+        G_UPDATED = false;
+    }
+    ~BulkReceipts() override {
+        SystemSettings.REPORT_PATH.clear();
+        setAppFolder(previousFolder);
+    }
+    void stay(const QString& id, const QString& in, const QString& out) {
+        test::addStay(db,
+                      test::StayRow(id, in, out,
+                                    int(QDate::fromString(in, u"yyyy/MM/dd"_qs)
+                                            .daysTo(QDate::fromString(out, u"yyyy/MM/dd"_qs)))));
+    }
+    // "guest check-in: open lines / receipted today / KINGAKU" of every stay.
+    QStringList stays() {
+        const QString today = QDate::currentDate().toString(u"yyyy/MM/dd"_qs);
+        return db.rows(
+            u"SELECT R.ID, R.CKIDATE, (SELECT COUNT(*) FROM T_KVX_MEISAI M WHERE M.ID = R.ID AND "
+            "M.CKIDATE = R.CKIDATE AND M.CKODATE = R.CKODATE AND M.RYOSYUDT IS NULL) AS O, "
+            "(SELECT COUNT(*) FROM T_KVX_MEISAI M WHERE M.ID = R.ID AND M.CKIDATE = R.CKIDATE "
+            "AND M.CKODATE = R.CKODATE AND M.RYOSYUDT = #"_qs +
+            today + u"#) AS T, R.KINGAKU FROM T_KVX_RIYOU R ORDER BY R.ID, R.CKIDATE"_qs);
+    }
+    QString archivedText() {
+        const QStringList pdfs =
+            QDir(ReceiptArchiveFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        if (pdfs.size() != 1)
+            return u"<%1 PDFs>"_qs.arg(pdfs.size());
+        QProcess text;
+        text.start(u"pdftotext"_qs, {QDir(ReceiptArchiveFolder()).filePath(pdfs.first()), u"-"_qs});
+        text.waitForFinished(60000);
+        return QString::fromUtf8(text.readAllStandardOutput());
+    }
+    void pressF8() {
+        FR_RIYOULST list;
+        ASSERT_TRUE(test::waitForActive(list));
+        press(Qt::Key_F8);
+        shown.clear();
+        auto* grid = list.findChild<Grid*>(u"SP_RIYOLIST"_qs);
+        for (int row = 1; row <= grid->MaxRows(); ++row) {
+            if (!grid->isRowHidden(row))
+                shown << grid->GetText(2, row) + u'|' + grid->GetText(12, row);
+        }
+    }
+
+    test::TestDatabase db;
+    test::ScriptedMessages messages;
+    QString previousFolder;
+    QStringList shown;
+};
+
+TEST_F(BulkReceipts, MarksExactlyTheCheckOutsItPrintedInOneRun) {
+    pressF8();
+    EXPECT_EQ(stays(),
+              QStringList({u"000001|2026/12/10|0|2|15700"_qs, u"000001|2026/12/12|1|0|0"_qs,
+                           u"000002|2026/12/11|1|0|0"_qs, u"000003|2026/12/11|0|0|0"_qs,
+                           u"000004|2026/12/11|0|1|8000"_qs}));
+    const QString printed = archivedText();
+    EXPECT_EQ(printed.count(u'\f'), 3) << printed.toStdString(); // 山田 No.1 and 2, 高橋 No.1
+    EXPECT_TRUE(printed.contains(u"山田"_qs));
+    EXPECT_TRUE(printed.contains(u"高橋"_qs));
+    EXPECT_FALSE(printed.contains(u"佐藤"_qs));
+    EXPECT_FALSE(printed.contains(u"鈴木"_qs));
+    EXPECT_EQ(shown, QStringList({u"000002|　未　"_qs, u"000001|　未　"_qs}))
+        << "the list reloads: the settled check-outs leave it";
+
+    // Nothing left to print: said so, and no second PDF.
+    messages.clear();
+    pressF8();
+    EXPECT_EQ(messages.texts(), QStringList{u"印刷するデータがありません。"_qs});
+    EXPECT_EQ(printed, archivedText());
+}
+
+TEST_F(BulkReceipts, AStayThatCannotBeMarkedStopsThePrintingThereAndKeepsTheStaysBefore) {
+    ASSERT_TRUE(test::execOnFile(
+        db.dir().file(u"kvx.mde"_qs),
+        u"CREATE TRIGGER BLOCK_TAKAHASHI BEFORE UPDATE ON T_KVX_MEISAI WHEN OLD.ID = '000004' "
+        "BEGIN SELECT RAISE(ABORT, 'locked'); END"_qs));
+    pressF8();
+    EXPECT_FALSE(messages.texts().isEmpty()) << "the session tells why";
+    EXPECT_EQ(stays(), QStringList({u"000001|2026/12/10|0|2|15700"_qs,
+                                    u"000001|2026/12/12|1|0|0"_qs, u"000002|2026/12/11|1|0|0"_qs,
+                                    u"000003|2026/12/11|0|0|0"_qs, u"000004|2026/12/11|1|0|0"_qs}));
+    const QString printed = archivedText();
+    EXPECT_EQ(printed.count(u'\f'), 2) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(u"山田"_qs));
+    EXPECT_FALSE(printed.contains(u"高橋"_qs));
 }
 
 } // namespace
