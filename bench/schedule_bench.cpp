@@ -1,21 +1,26 @@
 // The front desk's day on the large demo inn (50,000 guests, 100,000 stays, 10 lines each):
-// opening the reservation calendar and changing its month (goal 100 ms each), and the stay
-// list of a busy day (goal 100 ms), each as the window and as its plain model alone.
+// opening the reservation calendar and changing its month (goal 100 ms each), the stay list
+// of a busy day (goal 100 ms), each as the window and as its plain model alone, and F8 on the
+// list issuing the receipts of 30 check-outs in one LibreOffice run.
 //
 //   schedule_bench --database FILE [benchmark options]
 //
 // FILE is a kvx.mde made by kvxctl demo --guests 50000 --stays 100000 --lines-per-stay 10;
-// it is only read.
+// the benchmarks work on a copy of it (KVX_APP_DIR names the folder of the templates).
 #include "data/database_file.h"
 #include "schedule/calendar_month.h"
 #include "schedule/calendar_window.h"
 #include "stays/stay_list_rows.h"
 #include "stays/stay_list_window.h"
 #include "values/jet_date.h"
+#include "zulcom/app_folder.h"
+#include "zulcom/record_queries.h"
 #include "zulcom/session_state.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -74,6 +79,56 @@ void stayListRows(benchmark::State& state) {
 }
 BENCHMARK(stayListRows)->Unit(benchmark::kMillisecond);
 
+// Thirty stays checking out three weeks ahead keep their open lines; the other check-outs of
+// that day are settled, so that F8 issues exactly thirty receipts.
+QDate g_bulkDay;
+QString g_bulkGuests; // "'000001','000002',…"
+
+void runSql(const QString& sql) {
+    QString statement = sql;
+    qint32 flag = 0;
+    G_DB->GF_ADOSQEXE(statement, flag);
+}
+
+QString bulkLines() {
+    return QStringLiteral(" CKODATE = #") + g_bulkDay.toString(u"yyyy/MM/dd") +
+           QStringLiteral("# AND ID IN (") + g_bulkGuests + u')';
+}
+
+void prepareBulkDay() {
+    g_bulkDay = QDate::currentDate().addDays(21);
+    const QString day = u'#' + g_bulkDay.toString(u"yyyy/MM/dd") + u'#';
+    std::unique_ptr<RecordSet> records =
+        openRecords(QStringLiteral("SELECT ID FROM T_KVX_RIYOU WHERE CKODATE = ") + day +
+                    QStringLiteral(" ORDER BY ID"));
+    QStringList guests;
+    for (; records && !records->eof() && guests.size() < 30; records->moveNext())
+        guests << u'\'' + records->value(u"ID").toString() + u'\'';
+    closeRecords(records);
+    g_bulkGuests = guests.join(u',');
+    runSql(QStringLiteral("UPDATE T_KVX_MEISAI SET RYOSYUDT = ") + day +
+           QStringLiteral(" WHERE CKODATE = ") + day + QStringLiteral(" AND NOT ID IN (") +
+           g_bulkGuests + u')');
+}
+
+void bulkReceipts(benchmark::State& state) {
+    G_WORKDATE = makeDateTime(g_bulkDay);
+    for (auto _ : state) {
+        state.PauseTiming();
+        runSql(QStringLiteral("UPDATE T_KVX_MEISAI SET RYOSYUDT = NULL WHERE") + bulkLines());
+        runSql(QStringLiteral("UPDATE T_KVX_RIYOU SET KINGAKU = 0 WHERE") + bulkLines());
+        FR_RIYOULST list;
+        state.ResumeTiming();
+        list.functionButton(7)->click();
+    }
+    const std::optional<Variant> left = QueryFirstValue(
+        QStringLiteral("SELECT COUNT(*) AS N FROM T_KVX_MEISAI WHERE RYOSYUDT IS NULL AND") +
+            bulkLines(),
+        u"N");
+    state.counters["open_lines_left"] = double(left.value_or(Variant()).toInt64());
+}
+BENCHMARK(bulkReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 } // namespace
 } // namespace kvx
 
@@ -92,10 +147,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: schedule_bench --database FILE [benchmark options]\n");
         return 2;
     }
+    QTemporaryDir home;
+    const QString copy = home.filePath(QStringLiteral("kvx.mde"));
+    if (!QFile::copy(database, copy))
+        return 1;
+    kvx::setAppFolder(home.path());
+    kvx::SystemSettings.REPORT_PATH =
+        qEnvironmentVariable("KVX_APP_DIR", QStringLiteral(KVX_BUILD_APP_DIR));
     kvx::G_DB = std::make_unique<kvx::ADODB001>();
-    kvx::G_DB->PL_CONSTRXX(kvx::ConnectStringForFile(database));
+    kvx::G_DB->PL_CONSTRXX(kvx::ConnectStringForFile(copy));
     if (!kvx::G_DB->GF_ADOOPENX())
         return 1;
+    kvx::prepareBulkDay();
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RunSpecifiedBenchmarks();
