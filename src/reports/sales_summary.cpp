@@ -2,9 +2,12 @@
 
 #include "reports/bill_sums.h"
 #include "values/jet_date.h"
+#include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/text_helpers.h"
 
+#include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace kvx {
@@ -76,61 +79,94 @@ std::variant<SalesPeriod, QString> salesPeriodFromTexts(const QString& startText
     return SalesPeriod{*start, end->addMonths(1)};
 }
 
+namespace {
+
+// The bill's T as SQL over T_KVX_MEISAI: classes "1" and "2" except the items marked
+// non-taxable (KAZEI 1); a line whose item is gone counts as taxable, as KAZEI other than 1.
+std::optional<QString> taxableCondition() {
+    std::unique_ptr<RecordSet> records = openRecords(
+        QStringLiteral("SELECT KBN, ID FROM T_KVX_KOMOKU WHERE KAZEI = 1 AND KBN IN ('1', '2')"));
+    if (!records)
+        return std::nullopt;
+    QMap<QString, QStringList> nonTaxable;
+    for (; !records->eof(); records->moveNext())
+        nonTaxable[fieldText(*records, u"KBN")].append(ToSqlLiteral(fieldText(*records, u"ID")));
+    closeRecords(records);
+    QStringList classes;
+    for (const QString& kbn : {QStringLiteral("1"), QStringLiteral("2")}) {
+        QString condition = QStringLiteral("(KBN = '%1'").arg(kbn);
+        if (nonTaxable.contains(kbn))
+            condition += QStringLiteral(" AND KAMOKU NOT IN (") + nonTaxable[kbn].join(u',') + u')';
+        classes.append(condition + u')');
+    }
+    return classes.join(QStringLiteral(" OR "));
+}
+
+QString stayKey(const RecordSet& records) {
+    return fieldText(records, u"ID") + u'|' + fieldText(records, u"CKIDATE") + u'|' +
+           fieldText(records, u"CKODATE");
+}
+
+} // namespace
+
 std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, double taxRatePercent) {
-    // One row per stay, receipt number and kind of line; the bill adds them up.
-    const QString sql =
-        QStringLiteral(
-            "SELECT T_KVX_RIYOU.ID, T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.CKODATE, "
-            "T_KVX_USER.NAME1, T_KVX_USER.NAME2, T_KVX_MEISAI.RYOSYUNO, T_KVX_MEISAI.KBN, "
-            "T_KVX_KOMOKU.KAZEI, SUM(T_KVX_MEISAI.SURYO * T_KVX_MEISAI.TANKA) AS RIYOKIN "
-            " FROM ((T_KVX_RIYOU INNER JOIN T_KVX_USER ON T_KVX_USER.ID = T_KVX_RIYOU.ID) "
-            " INNER JOIN T_KVX_MEISAI ON (T_KVX_MEISAI.ID = T_KVX_RIYOU.ID "
-            " AND T_KVX_MEISAI.CKIDATE = T_KVX_RIYOU.CKIDATE "
-            " AND T_KVX_MEISAI.CKODATE = T_KVX_RIYOU.CKODATE)) "
-            " LEFT JOIN T_KVX_KOMOKU ON (T_KVX_KOMOKU.ID = T_KVX_MEISAI.KAMOKU "
-            " AND T_KVX_KOMOKU.KBN = T_KVX_MEISAI.KBN) "
-            " WHERE T_KVX_RIYOU.CKODATE >= %1 AND T_KVX_RIYOU.CKODATE < %2 "
-            " GROUP BY T_KVX_RIYOU.ID, T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.CKODATE, "
-            "T_KVX_USER.NAME1, T_KVX_USER.NAME2, T_KVX_MEISAI.RYOSYUNO, T_KVX_MEISAI.KBN, "
-            "T_KVX_KOMOKU.KAZEI "
-            " ORDER BY T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.CKODATE, T_KVX_RIYOU.ID, "
-            "T_KVX_MEISAI.RYOSYUNO ")
-            .arg(jetDate(period.start), jetDate(period.endExclusive));
-    std::unique_ptr<RecordSet> records = openRecords(sql);
+    const auto range = [&](const QString& table) {
+        return table + QStringLiteral("CKODATE >= ") + jetDate(period.start) +
+               QStringLiteral(" AND ") + table + QStringLiteral("CKODATE < ") +
+               jetDate(period.endExclusive);
+    };
+    // The stays of the period with their guest, in check-in order.
+    std::unique_ptr<RecordSet> records = openRecords(
+        QStringLiteral("SELECT T_KVX_RIYOU.ID, T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.CKODATE, "
+                       "T_KVX_USER.NAME1, T_KVX_USER.NAME2 FROM T_KVX_RIYOU, T_KVX_USER "
+                       "WHERE ") +
+        range(QStringLiteral("T_KVX_RIYOU.")) +
+        QStringLiteral(" AND T_KVX_USER.ID = T_KVX_RIYOU.ID ORDER BY T_KVX_RIYOU.CKIDATE, "
+                       "T_KVX_RIYOU.CKODATE, T_KVX_RIYOU.ID"));
     if (!records)
         return std::nullopt;
     QList<SalesStay> stays;
-    QString stayKey;
-    QString receiptKey;
-    BillSums receipt;
-    const auto closeReceipt = [&] {
-        if (!stays.isEmpty()) {
-            stays.last().charges += receipt.charges();
-            stays.last().tax += consumptionTax(receipt.taxable, taxRatePercent);
-        }
-        receipt = {};
-    };
+    QHash<QString, qsizetype> stayIndex;
     for (; !records->eof(); records->moveNext()) {
-        const QString key = fieldText(*records, u"ID") + u'|' + fieldText(*records, u"CKIDATE") +
-                            u'|' + fieldText(*records, u"CKODATE");
-        const QString receiptNo = key + u'|' + fieldText(*records, u"RYOSYUNO");
-        if (receiptNo != receiptKey) {
-            closeReceipt();
-            receiptKey = receiptNo;
-        }
-        if (key != stayKey) {
-            stayKey = key;
-            stays.append({records->value(u"CKIDATE").toDate().date(),
-                          fieldText(*records, u"NAME1") + fieldText(*records, u"NAME2"),
-                          {},
-                          {}});
-        }
-        receipt.add(fieldText(*records, u"KBN"), qint32(records->value(u"KAZEI").toInt64()),
-                    Currency::fromDouble(records->value(u"RIYOKIN").toDouble()));
+        stayIndex.insert(stayKey(*records), stays.size());
+        stays.append({records->value(u"CKIDATE").toDate().date(),
+                      fieldText(*records, u"NAME1") + fieldText(*records, u"NAME2"),
+                      {},
+                      {}});
     }
-    closeReceipt();
     closeRecords(records);
-    return stays;
+
+    // Per stay and receipt number: T + N + A, and T, whose tax the receipt prints.
+    const auto taxable = taxableCondition();
+    if (!taxable)
+        return std::nullopt;
+    records = openRecords(
+        QStringLiteral("SELECT ID, CKIDATE, CKODATE, RYOSYUNO, "
+                       "SUM(IIF(KBN IN ('1', '2', '3'), SURYO * TANKA, 0)) AS RIYOKIN, "
+                       "SUM(IIF(") +
+        *taxable + QStringLiteral(", SURYO * TANKA, 0)) AS KAZEIKIN FROM T_KVX_MEISAI WHERE ") +
+        range(QString()) + QStringLiteral(" GROUP BY ID, CKIDATE, CKODATE, RYOSYUNO"));
+    if (!records)
+        return std::nullopt;
+    QList<bool> charged(stays.size(), false);
+    for (; !records->eof(); records->moveNext()) {
+        const auto found = stayIndex.constFind(stayKey(*records));
+        if (found == stayIndex.cend())
+            continue; // lines of no stay
+        SalesStay& stay = stays[*found];
+        stay.charges += Currency::fromDouble(records->value(u"RIYOKIN").toDouble());
+        stay.tax += consumptionTax(Currency::fromDouble(records->value(u"KAZEIKIN").toDouble()),
+                                   taxRatePercent);
+        charged[*found] = true;
+    }
+    closeRecords(records);
+    // A stay without any charge line is not listed.
+    QList<SalesStay> listed;
+    for (qsizetype i = 0; i < stays.size(); ++i) {
+        if (charged[i])
+            listed.append(stays[i]);
+    }
+    return listed;
 }
 
 ReportSheet salesSummarySheet(const SalesPeriod& period, const QList<SalesStay>& stays) {
