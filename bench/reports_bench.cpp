@@ -1,0 +1,107 @@
+// The reports on the large demo inn (50,000 guests, 100,000 stays, 10 lines each): the rows
+// and cells of a 12-month sales summary (goal 2 s), and the filling of 1,000 postcards into
+// one workbook (the part before LibreOffice).
+//
+//   reports_bench --database FILE [benchmark options]
+//
+// FILE is a kvx.mde made by kvxctl demo --guests 50000 --stays 100000 --lines-per-stay 10;
+// it is only read. The postcards' whole print, LibreOffice included, is timed from outside
+// against one bare conversion of the template:
+//
+//   farm-bench -n 3 --warmup 0 --timeout 600
+//     --vs "soffice -env:UserInstallation=file:///tmp/lo --headless --convert-to pdf
+//           --outdir /tmp/lo DIR/はがきひな形.xlsx"
+//     -- build/app/kvxctl --home DIR print postcards ID1 ... ID1000 --pdf /tmp/cards.pdf
+#include "data/database_file.h"
+#include "reports/postcards.h"
+#include "reports/report_settings.h"
+#include "reports/sales_summary.h"
+#include "spreadsheet/workbook.h"
+#include "zulcom/session_state.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace kvx {
+namespace {
+
+QString g_templateFolder;
+
+// The twelve months ending with this month, where the demo inn's stays lie.
+SalesPeriod lastTwelveMonths() {
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    return {first.addMonths(-11), first.addMonths(1)};
+}
+
+void salesSummaryRows(benchmark::State& state) {
+    qsizetype stays = 0;
+    qsizetype cells = 0;
+    for (auto _ : state) {
+        const auto rate = readConsumptionTaxRate();
+        const auto rows = readSalesStays(lastTwelveMonths(), rate.value_or(0));
+        if (!rows) {
+            state.SkipWithError("the sales query failed");
+            return;
+        }
+        stays = rows->size();
+        cells = salesSummarySheet(lastTwelveMonths(), *rows).cells.size();
+    }
+    state.counters["stays"] = double(stays);
+    state.counters["cells"] = double(cells);
+}
+BENCHMARK(salesSummaryRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void fillThousandPostcards(benchmark::State& state) {
+    const auto guests = readDirectMailGuests();
+    if (!guests || guests->size() < 1000) {
+        state.SkipWithError("the demo inn has fewer than 1,000 direct-mail guests");
+        return;
+    }
+    for (auto _ : state) {
+        Workbook book;
+        if (!book.open(g_templateFolder + kPostcardTemplate)) {
+            state.SkipWithError("no postcard template");
+            return;
+        }
+        const QString form = book.activeSheet()->name();
+        for (qsizetype i = 0; i < 1000; ++i) {
+            const auto guest = readPostcardAddress(guests->at(i).id);
+            Worksheet* page = book.appendSheetCopy(form, guests->at(i).id);
+            writeCells(*page, postcardCells(guest.value_or(PostcardAddress())));
+        }
+        book.save();
+    }
+}
+BENCHMARK(fillThousandPostcards)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+} // namespace kvx
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QString database;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--database" && i + 1 < argc)
+            database = QString::fromLocal8Bit(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    if (database.isEmpty()) {
+        std::fprintf(stderr, "usage: reports_bench --database FILE [benchmark options]\n");
+        return 2;
+    }
+    kvx::g_templateFolder = QStringLiteral(KVX_BUILD_APP_DIR) + u'/';
+    kvx::G_DB = std::make_unique<kvx::ADODB001>();
+    kvx::G_DB->PL_CONSTRXX(kvx::ConnectStringForFile(database));
+    if (!kvx::G_DB->GF_ADOOPENX())
+        return 1;
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    kvx::G_DB.reset();
+    return 0;
+}
