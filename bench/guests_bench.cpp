@@ -108,7 +108,7 @@ BENCHMARK_CAPTURE(postalLookup, too_many, QStringLiteral("1"))->Unit(benchmark::
 void addressLookup(benchmark::State& state) {
     qsizetype found = 0;
     for (auto _ : state)
-        found = SearchByAddress(QStringLiteral("東京都"), QStringLiteral("千代田区丸の内"))
+        found = SearchByAddress(QStringLiteral("東京都"), QStringLiteral("千代田区永田町"))
                     .entries.size();
     state.counters["entries"] = double(found);
 }

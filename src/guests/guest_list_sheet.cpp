@@ -1,5 +1,6 @@
 #include "guests/guest_list_sheet.h"
 
+#include "guests/guest_search.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/text_helpers.h"
@@ -36,11 +37,9 @@ PageSetup guestListPageSetup() {
 } // namespace
 
 std::optional<GuestListSheet> ReadGuestList() {
-    std::unique_ptr<RecordSet> records = openRecords(
-        QStringLiteral("SELECT T_KVX_USER.*, T_KVX_RIYOX.RIYOYMD FROM T_KVX_USER ") +
-        QStringLiteral(" LEFT JOIN ( SELECT ID, MAX(CKIDATE) AS RIYOYMD FROM T_KVX_RIYOU GROUP BY "
-                       "ID ) T_KVX_RIYOX ON T_KVX_USER.ID = T_KVX_RIYOX.ID ") +
-        QStringLiteral(" ORDER BY T_KVX_USER.ID "));
+    std::unique_ptr<RecordSet> records =
+        openRecords(QStringLiteral("SELECT T_KVX_USER.*, ") + LastUseColumn() +
+                    QStringLiteral(" FROM T_KVX_USER ORDER BY T_KVX_USER.ID "));
     if (!records)
         return std::nullopt;
     GuestListSheet sheet;

@@ -6,13 +6,12 @@
 
 namespace kvx {
 
-namespace {
-
-const QString kLastUse = QStringLiteral(
-    " LEFT JOIN ( SELECT ID, MAX(CKIDATE) AS RIYOYMD FROM T_KVX_RIYOU GROUP BY ID ) T_KVX_RIYOX "
-    "ON T_KVX_USER.ID = T_KVX_RIYOX.ID ");
-
-} // namespace
+QString LastUseColumn() {
+    // Looked up per guest through the stays' key: for the guests read only, which is far
+    // quicker than grouping every stay first.
+    return QStringLiteral(
+        "(SELECT MAX(CKIDATE) FROM T_KVX_RIYOU WHERE T_KVX_RIYOU.ID = T_KVX_USER.ID) AS RIYOYMD");
+}
 
 QString GuestSearchStatement(const QString& name1, const QString& kana, const QString& telNo) {
     QString where;
@@ -26,9 +25,8 @@ QString GuestSearchStatement(const QString& name1, const QString& kana, const QS
                  QString::fromUtf16(column) + QStringLiteral(" LIKE ") +
                  LikePrefixLiteral(*text, true) + kLikeEscape;
     }
-    return QStringLiteral(
-               "SELECT T_KVX_USER.*, T_KVX_RIYOX.RIYOYMD FROM (SELECT * FROM T_KVX_USER ") +
-           where + QStringLiteral(" ) T_KVX_USER ") + kLastUse;
+    return QStringLiteral("SELECT T_KVX_USER.*, ") + LastUseColumn() +
+           QStringLiteral(" FROM T_KVX_USER") + where;
 }
 
 std::optional<QList<GuestSearchRow>> SearchGuests(const QString& name1, const QString& kana,

@@ -19,6 +19,10 @@ struct GuestSearchRow {
     QString lastUse; // "yyyy/MM/dd", or "----/--/--" for a guest who never stayed
 };
 
+// The guest's latest check-in as the column RIYOYMD of a query on T_KVX_USER (Null for a
+// guest who never stayed).
+QString LastUseColumn();
+
 // The SELECT for the three texts; an empty text sets no condition.
 QString GuestSearchStatement(const QString& name1, const QString& kana, const QString& telNo);
 
