@@ -41,10 +41,24 @@ QString withoutHyphens(QString text) {
     return text.remove(u'-');
 }
 
+// A code typed with the input method on comes in full width ("１００－０００５"); the
+// dictionary holds half-width digits.
+QString postalKey(const QString& typed) {
+    QString key;
+    for (QChar c : typed) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            key += QChar(u'0' + (u - 0xFF10));
+        else if (u != u'-' && u != 0xFF0D && u != 0x2212 && u != 0x30FC)
+            key += c;
+    }
+    return key;
+}
+
 } // namespace
 
 AddressSearch SearchByPostNo(const QString& key) {
-    return search(QStringLiteral("POSTNO LIKE ") + LikePrefixLiteral(withoutHyphens(key), false) +
+    return search(QStringLiteral("POSTNO LIKE ") + LikePrefixLiteral(postalKey(key), false) +
                   kLikeEscape);
 }
 

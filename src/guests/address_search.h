@@ -22,7 +22,8 @@ struct AddressSearch {
     QList<AddressEntry> entries; // only when Found
 };
 
-// Codes beginning with the key ("-" ignored, so "123-45" searches 12345…).
+// Codes beginning with the key ("-" ignored, so "123-45" searches 12345…; full-width digits
+// and hyphens count as their half-width forms).
 AddressSearch SearchByPostNo(const QString& key);
 // Entries whose prefecture begins with adrs1 and whose rest (ADRS2 and ADRS3 together)
 // begins with adrs2; "-" is ignored in both.

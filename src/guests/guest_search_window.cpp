@@ -89,6 +89,7 @@ FR_USERSRCH::FR_USERSRCH(QWidget* parent) : FunctionKeyForm(parent) {
 
     CenterForm(*this);
     InitUserList();
+    TX_USRSIMEI->setFocus();
     setWindowState(Qt::WindowMaximized);
 }
 

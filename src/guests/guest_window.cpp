@@ -159,6 +159,9 @@ FR_USRMNTXX::FR_USRMNTXX(QWidget* parent) : FunctionKeyForm(parent) {
     if (G_USERMODE != 0)
         LoadGuest();
     m_edited = false;
+    // The clerk starts typing the name at once (else the first button, 保存, has the focus).
+    if (G_USERMODE != -1)
+        TX_USERNAME[0]->setFocus();
     setWindowState(Qt::WindowMaximized);
 }
 

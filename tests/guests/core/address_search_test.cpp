@@ -52,6 +52,8 @@ TEST_F(AddressSearchTest, PostalCodeIsAPrefixWithHyphensIgnored) {
         {u"123-45", Outcome::Found, {u"1234500"_qs, u"1234567"_qs}},
         {u"123-4567", Outcome::Found, {u"1234567"_qs}},
         {u"1234567", Outcome::Found, {u"1234567"_qs}},
+        {u"１２３－４５６７", Outcome::Found, {u"1234567"_qs}},
+        {u"１２３ー４５", Outcome::Found, {u"1234500"_qs, u"1234567"_qs}},
         {u" 123 ", Outcome::Found, {u"1234500"_qs, u"1234567"_qs, u"1235000"_qs}},
         {u"8", Outcome::NotFound, {}},
         {u"1%", Outcome::NotFound, {}}, // a typed % is a character, not "anything"

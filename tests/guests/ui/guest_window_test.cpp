@@ -86,6 +86,7 @@ TEST_F(GuestWindow, NewGuestIsSavedOnceAndCorrectedInPlace) {
     EXPECT_EQ(combo(u"CB_USRADRS1"_qs)->count(), 47);
     EXPECT_EQ(combo(u"CB_DMSENDXX"_qs)->currentText(), u"送らない"_qs);
     EXPECT_FALSE(window->isEdited());
+    EXPECT_EQ(QApplication::focusWidget(), edit(u"TX_USERNAME_0"_qs)) << "the name is typed first";
     fillNewGuest();
     EXPECT_TRUE(window->isEdited());
     press(Qt::Key_F5);
