@@ -81,6 +81,8 @@ private:
     bool m_ok = false;
 };
 
+constexpr qint64 kSweetsPrice = 1080;
+
 QString id6(int n) {
     return QString::number(n).rightJustified(6, u'0');
 }
@@ -121,8 +123,8 @@ public:
     bool fill(QString& error) {
         const QString now =
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-        return fillProfile(now, error) && fillHolidays(now, error) && fillGuests(now, error) &&
-               fillStays(now, error);
+        return fillProfile(now, error) && fillInvoice(now, error) && fillHolidays(now, error) &&
+               fillGuests(now, error) && fillStays(now, error);
     }
 
 private:
@@ -175,6 +177,43 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // A registered inn (a made-up number whose check digit is right, as a real one's is) with
+    // sweets from its shop taken home, charged at the reduced rate in every usage class and
+    // month, as the next item of the food and drink class.
+    bool fillInvoice(const QString& now, QString& error) {
+        Insert invoice(m_db, "INSERT INTO T_KVX_INVOICE (TOROKUNO, KEIGEN, CREDATE, UPDDATE) "
+                             "VALUES (?,?,?,?)");
+        invoice.text(1, QStringLiteral("T4500100012345")).number(2, 8).text(3, now).text(4, now);
+        if (!invoice.run(error))
+            return false;
+        int last = 0;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db,
+                               "SELECT MAX(CAST(ID AS INTEGER)) FROM T_KVX_KOMOKU WHERE KBN = '2'",
+                               -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            last = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        m_sweetsItem = last + 1;
+        const QString id = id6(m_sweetsItem);
+        const QString name = QStringLiteral("お土産菓子（持ち帰り）");
+        Insert item(m_db, "INSERT INTO T_KVX_KOMOKU VALUES "
+                          "(?,'2',?,?,?,0,'*',1,1,1,1,1,1,1,1,1,1,1,1,?,?,?,0)");
+        item.text(1, id)
+            .text(2, name)
+            .text(3, name)
+            .number(4, kSweetsPrice)
+            .number(5, m_sweetsItem)
+            .text(6, now)
+            .text(7, now);
+        if (!item.run(error))
+            return false;
+        Insert reduced(m_db, "INSERT INTO T_KVX_KOMOKUZEI (ID, KBN, KEIGEN, CREDATE, UPDDATE) "
+                             "VALUES (?,'2',1,?,?)");
+        reduced.text(1, id).text(2, now).text(3, now);
+        return reduced.run(error);
     }
 
     // The national holidays of the fiscal years the stays lie in, as the holiday window's
@@ -272,7 +311,10 @@ private:
                     l == 0 ? QStringLiteral("1")
                            : (pick(10) < 9 ? QStringLiteral("2") : QStringLiteral("3"));
                 const int item = l == 0 ? 1 : 1 + pick(kbn == u"2" ? 4 : 2);
+                // Now and then the last food and drink line is the shop's sweets.
+                const bool sweets = kbn == u"2" && l == lines - 1 && pick(4) == 0;
                 const qint64 price = l == 0        ? 15000
+                                     : sweets      ? kSweetsPrice
                                      : kbn == u"2" ? (item == 4 ? 3000 : 400 + 100 * item)
                                                    : 1000 + 500 * pick(6);
                 const qint64 quantity = l == 0 ? adults * nights : 1 + pick(3);
@@ -282,7 +324,7 @@ private:
                     .text(3, dateText(out))
                     .text(4, kbn)
                     .number(5, l + 1)
-                    .text(6, id6(item))
+                    .text(6, id6(sweets ? m_sweetsItem : item))
                     .number(7, price)
                     .number(8, quantity)
                     .number(9, 1);
@@ -322,6 +364,7 @@ private:
     DemoShape m_shape;
     QRandomGenerator m_random;
     QStringList m_staff;
+    int m_sweetsItem = 0;
 };
 
 } // namespace

@@ -14,6 +14,13 @@ QString rowMessage(qsizetype index, const QString& text) {
     return QString::number(index + 1) + text;
 }
 
+QString idList(const QStringList& ids) {
+    QStringList literals;
+    for (const QString& id : ids)
+        literals << ToSqlLiteral(id);
+    return literals.join(u',');
+}
+
 } // namespace
 
 bool ChargeItemRow::blank() const {
@@ -30,6 +37,8 @@ QString chargeItemSaveProblem(const QList<ChargeItemRow>& rows) {
             return rowMessage(i, QStringLiteral("行目の項目名称が未入力です。"));
         if (row.taxClass < 0)
             return rowMessage(i, QStringLiteral("行目の課税・非課税区分が未入力です。"));
+        if (row.taxClass == 1 && row.reduced) // no tax, so no rate to reduce
+            return rowMessage(i, QStringLiteral("行目の非課税項目は軽減税率の対象にできません。"));
     }
     return {};
 }
@@ -95,11 +104,31 @@ QString chargeItemUpdateSql(const QString& kbn, const ChargeItemRow& row, int or
 }
 
 QString chargeItemDeleteSql(const QString& kbn, const QStringList& ids) {
-    QStringList literals;
-    for (const QString& id : ids)
-        literals << ToSqlLiteral(id);
     return QStringLiteral("DELETE FROM T_KVX_KOMOKU ") + QStringLiteral(" WHERE ID IN (") +
-           literals.join(u',') + u')' + QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn);
+           idList(ids) + u')' + QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn);
+}
+
+QString reducedRateCountSql(const QString& kbn, const QString& id) {
+    return QStringLiteral("SELECT COUNT(*) AS RECNUM FROM T_KVX_KOMOKUZEI WHERE ID = ") +
+           ToSqlLiteral(id) + QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn);
+}
+
+QString reducedRateInsertSql(const QString& kbn, const QString& id, const QString& now) {
+    return QStringLiteral("INSERT INTO T_KVX_KOMOKUZEI (ID, KBN, KEIGEN, CREDATE, UPDDATE) "
+                          "VALUES (") +
+           ToSqlLiteral(id) + u',' + ToSqlLiteral(kbn) + QStringLiteral(",1,") + ToSqlLiteral(now) +
+           u',' + ToSqlLiteral(now) + u')';
+}
+
+QString reducedRateUpdateSql(const QString& kbn, const QString& id, const QString& now) {
+    return QStringLiteral("UPDATE T_KVX_KOMOKUZEI SET KEIGEN = 1, UPDDATE = ") + ToSqlLiteral(now) +
+           QStringLiteral(" WHERE ID = ") + ToSqlLiteral(id) + QStringLiteral(" AND KBN = ") +
+           ToSqlLiteral(kbn);
+}
+
+QString reducedRateDeleteSql(const QString& kbn, const QStringList& ids) {
+    return QStringLiteral("DELETE FROM T_KVX_KOMOKUZEI WHERE ID IN (") + idList(ids) +
+           QStringLiteral(") AND KBN = ") + ToSqlLiteral(kbn);
 }
 
 } // namespace kvx

@@ -13,13 +13,14 @@ inline constexpr int kMonths = 12;
 
 // One grid row. The item class and the row's position come from the window.
 struct ChargeItemRow {
-    QString id;          // "" for an item not yet stored
-    QString name;        // NAME
-    QString printedName; // NAMEP, printed on receipts
-    QString price;       // TANKA as the cell reads it ("15000", "" when empty)
-    int taxClass = -1;   // KAZEI: 0 taxable, 1 non-taxable, -1 nothing chosen
-    bool child = false;  // CHILD
-    QString usageClass;  // SOKYAKU: "*" or a usage-class ID, "" when nothing chosen
+    QString id;           // "" for an item not yet stored
+    QString name;         // NAME
+    QString printedName;  // NAMEP, printed on receipts
+    QString price;        // TANKA as the cell reads it ("15000", "" when empty)
+    int taxClass = -1;    // KAZEI: 0 taxable, 1 non-taxable, -1 nothing chosen
+    bool reduced = false; // charged at the reduced consumption-tax rate (T_KVX_KOMOKUZEI)
+    bool child = false;   // CHILD
+    QString usageClass;   // SOKYAKU: "*" or a usage-class ID, "" when nothing chosen
     std::array<bool, kMonths> months{};
 
     // No names, no price (or 0) and no tax class: left out of a save.
@@ -27,7 +28,9 @@ struct ChargeItemRow {
 };
 
 // "n行目の項目名称が未入力です。" or "n行目の課税・非課税区分が未入力です。" for the first
-// row that is not blank and lacks its name or tax class; "" when every row can be stored.
+// row that is not blank and lacks its name or tax class, "n行目の非課税項目は軽減税率の対象に
+// できません。" for one that is non-taxable and marked reduced; "" when every row can be
+// stored.
 QString chargeItemSaveProblem(const QList<ChargeItemRow>& rows);
 
 // The number after the largest one of the class, six digits: "000007" → "000008"; an empty
@@ -44,5 +47,12 @@ QString chargeItemInsertSql(const QString& kbn, const QString& id, const ChargeI
 QString chargeItemUpdateSql(const QString& kbn, const ChargeItemRow& row, int orderNo,
                             const QString& now);
 QString chargeItemDeleteSql(const QString& kbn, const QStringList& ids);
+
+// The reduced-rate marks of T_KVX_KOMOKUZEI: a row with KEIGEN 1 for each marked item, none
+// for the others.
+QString reducedRateCountSql(const QString& kbn, const QString& id);
+QString reducedRateInsertSql(const QString& kbn, const QString& id, const QString& now);
+QString reducedRateUpdateSql(const QString& kbn, const QString& id, const QString& now);
+QString reducedRateDeleteSql(const QString& kbn, const QStringList& ids);
 
 } // namespace kvx

@@ -5,6 +5,7 @@
 #include "forms/grid_helpers.h"
 #include "masters/master_messages.h"
 #include "messages/message_box.h"
+#include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
@@ -40,6 +41,7 @@ QList<GridColumn> chargeItemColumns() {
         {QStringLiteral("領収書用名称"), CellType::text(30), 200},
         {QStringLiteral("単価"), CellType::currency(0, 9999999), 90},
         {QStringLiteral("課税"), CellType::comboBox(), 70},
+        {QStringLiteral("軽減"), CellType::checkBox(), 40},
         {QStringLiteral("小人向"), CellType::checkBox(), 50},
         {QStringLiteral("送客区分"), CellType::comboBox(), 120},
         {QStringLiteral("　"), CellType::button(QString()), 24},
@@ -163,7 +165,9 @@ void FR_MSTRIYOX::load() {
     grid.setVisible(false);
     grid.setMaxRows(0); // nothing of the class shown before stays
     const UsageLists lists = readUsageLists();
-    std::unique_ptr<RecordSet> records = openRecords(chargeItemLoadSql(currentKbn()));
+    const QString kbn = currentKbn();
+    const QSet<QString> reduced = ReadReducedRateItems(kbn).value_or(QSet<QString>());
+    std::unique_ptr<RecordSet> records = openRecords(chargeItemLoadSql(kbn));
     const int count = records ? records->recordCount() : 0;
     grid.setMaxRows(std::max(kLoadRows, count));
     for (int row = 1; records && !records->eof(); records->moveNext(), ++row) {
@@ -175,6 +179,9 @@ void FR_MSTRIYOX::load() {
         SetCellText(grid, ColPrintedName, row, fieldText(r, u"NAMEP"));
         SetCellText(grid, ColPrice, row, fieldText(r, u"TANKA"));
         SetComboIndex(grid, ColTaxClass, row, int(NullToDefault(r.field(u"KAZEI")).toInt64()));
+        SetCellText(grid, ColReduced, row,
+                    reduced.contains(fieldText(r, u"ID")) ? QStringLiteral("1")
+                                                          : QStringLiteral("0"));
         SetCellText(grid, ColChild, row, fieldText(r, u"CHILD"));
         SetCellText(grid, ColUsageId, row, fieldText(r, u"SOKYAKU"));
         CopyComboIndex(grid, ColUsageId, ColUsageName, row);
@@ -201,6 +208,7 @@ QList<ChargeItemRow> FR_MSTRIYOX::gridRows() const {
         item.printedName = GetCellText(grid, ColPrintedName, row);
         item.price = GetCellText(grid, ColPrice, row);
         item.taxClass = grid.TypeComboBoxCurSel(ColTaxClass, row);
+        item.reduced = GetCellText(grid, ColReduced, row) == u'1';
         item.child = GetCellText(grid, ColChild, row) == u'1';
         item.usageClass = GetCellText(grid, ColUsageId, row);
         for (int month = 0; month < kMonths; ++month)
@@ -265,6 +273,7 @@ void FR_MSTRIYOX::save() {
             QueryFirstValue(chargeItemCountSql(kbn, row.id), u"RECNUM");
         if (!count)
             return;
+        QString id = row.id;
         QString sql;
         if (NullToDefault(*count).toInt64() > 0) {
             sql = chargeItemUpdateSql(kbn, row, int(i + 1), stamp);
@@ -273,10 +282,10 @@ void FR_MSTRIYOX::save() {
             const std::optional<Variant> maxId = QueryFirstValue(chargeItemMaxIdSql(kbn), u"MAXID");
             if (!maxId)
                 return;
-            sql = chargeItemInsertSql(kbn, nextChargeItemId(maxId->toString()), row, int(i + 1),
-                                      stamp);
+            id = nextChargeItemId(maxId->toString());
+            sql = chargeItemInsertSql(kbn, id, row, int(i + 1), stamp);
         }
-        if (!transaction.exec(sql))
+        if (!transaction.exec(sql) || !saveReducedRate(transaction, kbn, id, row, stamp))
             return;
     }
     if (!transaction.commit())
@@ -284,6 +293,19 @@ void FR_MSTRIYOX::save() {
     G_UPDATED = true;
     showSaved();
     load();
+}
+
+bool FR_MSTRIYOX::saveReducedRate(SaveTransaction& transaction, const QString& kbn,
+                                  const QString& id, const ChargeItemRow& row,
+                                  const QString& stamp) {
+    if (!row.reduced)
+        return transaction.exec(reducedRateDeleteSql(kbn, {id}));
+    const std::optional<Variant> count = QueryFirstValue(reducedRateCountSql(kbn, id), u"RECNUM");
+    if (!count)
+        return false;
+    return transaction.exec(NullToDefault(*count).toInt64() > 0
+                                ? reducedRateUpdateSql(kbn, id, stamp)
+                                : reducedRateInsertSql(kbn, id, stamp));
 }
 
 void FR_MSTRIYOX::remove() {
@@ -310,7 +332,8 @@ void FR_MSTRIYOX::remove() {
     SaveTransaction transaction;
     if (!transaction.begin())
         return;
-    if (!ids.isEmpty() && !transaction.exec(chargeItemDeleteSql(kbn, ids)))
+    if (!ids.isEmpty() && (!transaction.exec(chargeItemDeleteSql(kbn, ids)) ||
+                           !transaction.exec(reducedRateDeleteSql(kbn, ids))))
         return;
     if (!transaction.commit())
         return;

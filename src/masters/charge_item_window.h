@@ -1,7 +1,7 @@
 // FR_MSTRIYOX 利用項目保守 — the charge items of one item class at a time: add, change,
-// reorder, mark and delete rows; F5 stores the whole grid of the class in one transaction
-// and shows the class again, so new items show their numbers and a second save updates
-// them instead of storing them twice.
+// reorder, mark and delete rows; F5 stores the whole grid of the class, with the items'
+// reduced-rate marks (T_KVX_KOMOKUZEI), in one transaction and shows the class again, so
+// new items show their numbers and a second save updates them instead of storing them twice.
 #pragma once
 
 #include "forms/function_key_form.h"
@@ -15,6 +15,7 @@ class QRadioButton;
 namespace kvx {
 
 class Grid;
+class SaveTransaction;
 
 class FR_MSTRIYOX : public FunctionKeyForm {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
         ColPrintedName,
         ColPrice,
         ColTaxClass,
+        ColReduced,
         ColChild,
         ColUsageName,
         ColAllMonths,
@@ -62,6 +64,9 @@ private:
     void selectAllMonths(int row);
     void usageChosen(int col, int row);
     void save();
+    // Stores the reduced-rate mark of the item `id` as `row` has it.
+    bool saveReducedRate(SaveTransaction& transaction, const QString& kbn, const QString& id,
+                         const ChargeItemRow& row, const QString& stamp);
     void remove();
 
     std::array<QRadioButton*, kClasses> OP_RIYOKBNX{};

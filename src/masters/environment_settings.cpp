@@ -30,6 +30,8 @@ QString environmentSaveProblem(const EnvironmentRow& row) {
         return QStringLiteral("サービス料(%)には0～100の数値を入力して下さい。");
     if (!row.bathTax.isEmpty() && !(isWholeNumber(row.bathTax) && withinRange(row.bathTax, 99999)))
         return QStringLiteral("入湯税額には0～99,999の整数を入力して下さい。");
+    if (!row.reducedRate.isEmpty() && !withinRange(row.reducedRate, 99.99))
+        return QStringLiteral("軽減税率には0～99.99の数値を入力して下さい。");
     return {};
 }
 
@@ -44,6 +46,11 @@ QString environmentInsertSql(const EnvironmentRow& row) {
         ToSqlLiteral(Variant::fromLong(row.paper)),
     };
     return QStringLiteral("INSERT INTO T_KVX_ENV VALUES ( ") + values.join(u',') + u')';
+}
+
+QString reducedRateLiteral(const EnvironmentRow& row) {
+    const std::optional<Currency> rate = Currency::parse(row.reducedRate.trimmed());
+    return rate ? ToSqlLiteral(Variant::fromCurrency(*rate)) : QStringLiteral("Null");
 }
 
 } // namespace kvx

@@ -1,5 +1,5 @@
 // The one row of environment settings as the window edits it: its save checks and the
-// statement that stores it.
+// statements that store it.
 #pragma once
 
 #include <QString>
@@ -16,14 +16,21 @@ struct EnvironmentRow {
     int bathTaxPer = -1;
     int receiptName = -1;
     int paper = -1;
+    // Cell 8 as typed: the reduced consumption-tax rate, kept in T_KVX_INVOICE.
+    QString reducedRate;
 };
 
 // The first reason the row cannot be stored, "" when it can: nothing chosen in cells 4, 5
 // or 6 (in that order), then a rate or amount that is typed but not a number within its
-// range (0 to 99.99 %, 0 to 100 %, 0 to 99,999 yen). Empty cells and cell 7 pass.
+// range (0 to 99.99 %, 0 to 100 %, 0 to 99,999 yen, reduced rate 0 to 99.99 %). Empty
+// cells and cell 7 pass.
 QString environmentSaveProblem(const EnvironmentRow& row);
 
 // "INSERT INTO T_KVX_ENV VALUES ( …)": cells 1 to 3 as text literals, 4 to 7 as numbers.
 QString environmentInsertSql(const EnvironmentRow& row);
+
+// The reduced rate as the literal stored in T_KVX_INVOICE.KEIGEN: the number, or Null for an
+// empty cell, which readers take as the default rate.
+QString reducedRateLiteral(const EnvironmentRow& row);
 
 } // namespace kvx

@@ -4,9 +4,11 @@
 #include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
 #include "masters/folder_chooser.h"
+#include "masters/invoice_setting_store.h"
 #include "masters/master_messages.h"
 #include "messages/message_box.h"
 #include "zulcom/app_folder.h"
+#include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
@@ -34,7 +36,8 @@ enum Column {
     ColBathTaxPersons,
     ColBathTaxPer,
     ColReceiptName,
-    ColPaper
+    ColPaper,
+    ColReducedRate
 };
 
 constexpr int kRow = 1;
@@ -72,6 +75,7 @@ FR_MSTENVXX::FR_MSTENVXX(QWidget* parent)
                             {QStringLiteral("入湯税課税対象"), CellType::comboBox(), 150},
                             {QStringLiteral("領収書宛名"), CellType::comboBox(), 100},
                             {QStringLiteral("領収書用紙"), CellType::comboBox(), 100},
+                            {QStringLiteral("軽減税率"), CellType::number(0, 99.99, 2), 90},
                         });
     grid.setMaxRows(1);
     grid.setComboList(ColBathTaxPersons, kRow, QStringLiteral("大人のみ\t大人・子供両方"));
@@ -136,6 +140,8 @@ void FR_MSTENVXX::load() {
         }
         closeRecords(records);
     }
+    if (const std::optional<InvoiceSettings> invoice = ReadInvoiceSettings())
+        SetCellText(grid, ColReducedRate, kRow, invoice->reducedRate.toString());
     // A folder that is gone leaves the list on its default, without a word.
     const QString stored = SystemSettings.BACKUP_PATH.trimmed();
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
@@ -147,7 +153,7 @@ EnvironmentRow FR_MSTENVXX::gridRow() {
     return {GetCellText(grid, ColTaxRate, kRow),      GetCellText(grid, ColServiceRate, kRow),
             GetCellText(grid, ColBathTax, kRow),      GetComboIndex(grid, ColBathTaxPersons, kRow),
             GetComboIndex(grid, ColBathTaxPer, kRow), GetComboIndex(grid, ColReceiptName, kRow),
-            GetComboIndex(grid, ColPaper, kRow)};
+            GetComboIndex(grid, ColPaper, kRow),      GetCellText(grid, ColReducedRate, kRow)};
 }
 
 void FR_MSTENVXX::save() {
@@ -160,7 +166,9 @@ void FR_MSTENVXX::save() {
     }
     SaveTransaction transaction;
     if (!transaction.begin() || !transaction.exec(QStringLiteral("DELETE FROM T_KVX_ENV")) ||
-        !transaction.exec(environmentInsertSql(row)) || !transaction.commit())
+        !transaction.exec(environmentInsertSql(row)) ||
+        !storeInvoiceSetting(transaction, QStringLiteral("KEIGEN"), reducedRateLiteral(row)) ||
+        !transaction.commit())
         return;
     G_UPDATED = true;
 

@@ -1,6 +1,7 @@
 // FR_MSTENVXX 動作環境設定マスタ保守 — the one row of tax, service-charge, bath-tax and receipt
-// settings, and the folder the database copies are written to (BACKUP_PATH of
-// MIRALDOS.INI). F5 replaces the row in one transaction and then writes the folder.
+// settings with the reduced consumption-tax rate (T_KVX_INVOICE), and the folder the
+// database copies are written to (BACKUP_PATH of MIRALDOS.INI). F5 replaces the row and
+// stores the reduced rate in one transaction, then writes the folder.
 #pragma once
 
 #include "forms/function_key_form.h"

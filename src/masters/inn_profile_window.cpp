@@ -2,8 +2,10 @@
 
 #include "forms/form_layout.h"
 #include "ime/input_mode.h"
+#include "masters/invoice_setting_store.h"
 #include "masters/master_messages.h"
 #include "messages/message_box.h"
+#include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
@@ -30,6 +32,17 @@ bool tooLong(const QLineEdit* field) {
     return AnsiByteLength(field->text()) > kMaxBytes;
 }
 
+// The number as printed: blanks around it dropped, full-width letters and digits made
+// half-width and a small "t" capital, so what the clerk meant is what the check sees.
+QString registrationNumber(const QLineEdit* field) {
+    return field->text().trimmed().normalized(QString::NormalizationForm_KC).toUpper();
+}
+
+bool badRegistrationNumber(const QLineEdit* field) {
+    const QString number = registrationNumber(field);
+    return !number.isEmpty() && !IsRegistrationNumber(number);
+}
+
 } // namespace
 
 FR_RIYOMNTX::FR_RIYOMNTX(QWidget* parent) : FunctionKeyForm(parent) {
@@ -54,6 +67,8 @@ FR_RIYOMNTX::FR_RIYOMNTX(QWidget* parent) : FunctionKeyForm(parent) {
     TX_USRFAXNO = field(u"TX_USRFAXNO", u"FAX番号", false);
     TX_USREMAIL = field(u"TX_USREMAIL", u"EMAIL", false);
     TX_USRURLXX = field(u"TX_USRURLXX", u"URL", false);
+    TX_TOROKUNO = field(u"TX_TOROKUNO", u"登録番号", false);
+    TX_TOROKUNO->setPlaceholderText(QStringLiteral("T1234567890123（未登録の場合は空欄）"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -84,6 +99,9 @@ void FR_RIYOMNTX::load() {
             fields[i]->setText(fieldText(*records, columns[i]));
     }
     closeRecords(records);
+    TX_TOROKUNO->clear();
+    if (const std::optional<InvoiceSettings> invoice = ReadInvoiceSettings())
+        TX_TOROKUNO->setText(invoice->registrationNumber);
 }
 
 bool FR_RIYOMNTX::checkInput() {
@@ -103,6 +121,8 @@ bool FR_RIYOMNTX::checkInput() {
          u"所在地２の入力可能な文字数（全角25文字以内）を超過してます。"},
         {isBlank(TX_USRTELNO), TX_USRTELNO, u"電話番号が未入力です。"},
         {isBlank(TX_USRFAXNO), TX_USRFAXNO, u"FAX番号が未入力です。"},
+        {badRegistrationNumber(TX_TOROKUNO), TX_TOROKUNO,
+         u"登録番号は「T」に続けて13桁の数字で入力してください。"},
     };
     for (const auto& check : checks) {
         if (check.failed) {
@@ -123,12 +143,16 @@ void FR_RIYOMNTX::save() {
         values << ToSqlLiteral(field->text());
     const QString stamp = u'\'' + CurrentStamp() + u'\'';
     values << stamp << stamp;
+    const QString number = registrationNumber(TX_TOROKUNO);
     SaveTransaction transaction;
     if (transaction.begin() && transaction.exec(QStringLiteral("DELETE FROM T_KVX_HOTEL")) &&
         transaction.exec(QStringLiteral("INSERT INTO T_KVX_HOTEL VALUES (") + values.join(u',') +
                          u')') &&
-        transaction.commit())
+        storeInvoiceSetting(transaction, QStringLiteral("TOROKUNO"), ToSqlLiteral(number)) &&
+        transaction.commit()) {
+        TX_TOROKUNO->setText(number);
         showMessage(QStringLiteral("正常に保存しました。"), MsgButtons::Ok, MsgIcon::Information);
+    }
 }
 
 } // namespace kvx

@@ -1,5 +1,6 @@
 // FR_RIYOMNTX 利用者マスタ保守 — the inn's own name, address and contact data, the one row
-// of T_KVX_HOTEL. F5 replaces the row, F12 closes without asking.
+// of T_KVX_HOTEL, and its qualified-invoice registration number (T_KVX_INVOICE). F5 replaces
+// the row and stores the number in the same transaction, F12 closes without asking.
 #pragma once
 
 #include "forms/function_key_form.h"
@@ -27,6 +28,7 @@ private:
     QLineEdit* TX_USRFAXNO;
     QLineEdit* TX_USREMAIL;
     QLineEdit* TX_USRURLXX;
+    QLineEdit* TX_TOROKUNO;
 };
 
 } // namespace kvx

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace kvx {
@@ -100,6 +101,28 @@ TEST_F(InitCommandTest, DemoHasTheAskedShapeAndPlausibleStays) {
     EXPECT_EQ(rows(u"SELECT COUNT(*) AS N FROM T_KVX_MEISAI M WHERE NOT EXISTS (SELECT * FROM "
                    "T_KVX_RIYOU R WHERE R.ID = M.ID AND R.CKIDATE = M.CKIDATE AND R.CKODATE = "
                    "M.CKODATE)"_qs),
+              QStringList{u"0"_qs});
+    // A registered inn: "T" and 13 digits whose first is the check digit of the other twelve.
+    const QStringList invoice = rows(u"SELECT TOROKUNO, KEIGEN FROM T_KVX_INVOICE"_qs);
+    ASSERT_EQ(invoice.size(), 1);
+    const QString number = invoice[0].section(u'\t', 0, 0);
+    ASSERT_TRUE(QRegularExpression(u"^T[0-9]{13}$"_qs).match(number).hasMatch())
+        << number.toStdString();
+    int weighted = 0;
+    for (int n = 1; n <= 12; ++n)
+        weighted += number.at(14 - n).digitValue() * (n % 2 == 1 ? 1 : 2);
+    EXPECT_EQ(number.at(1).digitValue(), 9 - weighted % 9);
+    EXPECT_EQ(invoice[0].section(u'\t', 1), u"8"_qs);
+    // Sweets taken home, at the reduced rate, offered in every usage class and month, and on
+    // some of the stays.
+    EXPECT_EQ(rows(u"SELECT K.NAME, K.TANKA, K.KAZEI, K.SOKYAKU, K.YUKOMON1 + K.YUKOMON2 + "
+                   "K.YUKOMON3 + K.YUKOMON4 + K.YUKOMON5 + K.YUKOMON6 + K.YUKOMON7 + K.YUKOMON8 + "
+                   "K.YUKOMON9 + K.YUKOMON10 + K.YUKOMON11 + K.YUKOMON12 AS MONTHS FROM "
+                   "T_KVX_KOMOKU K, T_KVX_KOMOKUZEI Z WHERE K.ID = Z.ID AND K.KBN = Z.KBN AND "
+                   "Z.KEIGEN = 1 AND Z.KBN = '2'"_qs),
+              QStringList{u"お土産菓子（持ち帰り）\t1080\t0\t*\t12"_qs});
+    EXPECT_NE(rows(u"SELECT COUNT(*) AS N FROM T_KVX_MEISAI M, T_KVX_KOMOKUZEI Z WHERE M.KBN = "
+                   "Z.KBN AND M.KAMOKU = Z.ID AND M.TANKA = 1080"_qs),
               QStringList{u"0"_qs});
     // Settled stays carry their receipt date; stays to come are open.
     EXPECT_EQ(rows(u"SELECT COUNT(*) AS N FROM T_KVX_MEISAI WHERE RYOSYUDT IS NULL AND "

@@ -1,5 +1,5 @@
 // FR_MSTRIYOX: charge items of each class added, numbered, changed, reordered and deleted
-// through the keys, checked in T_KVX_KOMOKU.
+// through the keys, checked in T_KVX_KOMOKU and their reduced-rate marks in T_KVX_KOMOKUZEI.
 #include "grid/grid.h"
 #include "masters/charge_item_window.h"
 #include "support/key_input.h"
@@ -90,9 +90,8 @@ TEST_F(ChargeItemWindow, OpensOnTheLodgingItemsUnderItsHeaders) {
     QStringList headers;
     for (int col = 1; col <= grid->MaxCols(); ++col)
         headers << grid->columnHeader(col);
-    QStringList expected = {u"削除"_s,         u"項目ID"_s,   u"項目名称"_s,
-                            u"領収書用名称"_s, u"単価"_s,     u"課税"_s,
-                            u"小人向"_s,       u"送客区分"_s, u"　"_s};
+    QStringList expected = {u"削除"_s, u"項目ID"_s, u"項目名称"_s, u"領収書用名称"_s, u"単価"_s,
+                            u"課税"_s, u"軽減"_s,   u"小人向"_s,   u"送客区分"_s,     u"　"_s};
     for (int month = 1; month <= 12; ++month)
         expected << u"%1月"_s.arg(month);
     expected << QString();
@@ -132,7 +131,7 @@ TEST_F(ChargeItemWindow, OpensOnTheLodgingItemsUnderItsHeaders) {
         row2 << grid->GetText(col, 2);
     EXPECT_EQ(row2,
               QStringList({u"0"_s, u"000002"_s, u"1泊2食（小人）"_s, u"ご宿泊料（1泊2食・小人）"_s,
-                           u"10000"_s, u"課税"_s, u"1"_s, u"(全て)"_s}));
+                           u"10000"_s, u"課税"_s, u"0"_s, u"1"_s, u"(全て)"_s}));
     EXPECT_EQ(months(2), QStringList(12, u"1"_s));
     EXPECT_EQ(grid->comboList(Col::ColUsageName, 1),
               QStringList({u"(全て)"_s, u"一般宿泊"_s, u"団体"_s, u"日帰り"_s, u"修学旅行"_s,
@@ -278,6 +277,86 @@ TEST_F(ChargeItemWindow, AFailedInsertUndoesTheUpdatesOfTheSameSave) {
     EXPECT_EQ(items(u"1"_s), before); // the price update is undone with the failed insert
     EXPECT_EQ(grid->MaxRows(), 5);    // the edits stay on screen
     EXPECT_EQ(grid->GetText(Col::ColPrice, 1), u"16000"_s);
+}
+
+TEST_F(ChargeItemWindow, ReducedRateMarksAreSavedLoadedAndDeletedWithTheirItems) {
+    auto marks = [this] {
+        return db.rows(u"SELECT KBN, ID, KEIGEN FROM T_KVX_KOMOKUZEI ORDER BY KBN, ID"_s);
+    };
+    // Item 000001 exists in every class; only the class shown is touched.
+    ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_KOMOKUZEI VALUES ('000001', '1', 1, "
+                        u"'2024/01/05 09:00:00', '2024/01/05 09:00:00')"_s));
+    open();
+    EXPECT_EQ(grid->GetText(Col::ColReduced, 1), u"1"_s);
+    EXPECT_EQ(grid->GetText(Col::ColReduced, 2), u"0"_s);
+
+    // Space in the box marks an existing item; a new item is marked under its new number.
+    showClass(1);
+    grid->setActiveCell(Col::ColReduced, 1);
+    press(Qt::Key_Space);
+    const int sweets = addItem(u"お土産菓子（持ち帰り）"_s, u"1080"_s, 0);
+    grid->setActiveCell(Col::ColReduced, sweets);
+    press(Qt::Key_Space);
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    EXPECT_EQ(marks(), QStringList({u"1|000001|1"_s, u"2|000001|1"_s, u"2|000005|1"_s}));
+    EXPECT_EQ(column(Col::ColReduced), QStringList({u"1"_s, u"0"_s, u"0"_s, u"0"_s, u"1"_s}));
+
+    // Saved again unchanged: the marks stay, with the time they were made.
+    const QStringList made = db.rows(u"SELECT CREDATE FROM T_KVX_KOMOKUZEI ORDER BY KBN, ID"_s);
+    messages.clear();
+    press(Qt::Key_F5);
+    EXPECT_EQ(marks().size(), 3);
+    EXPECT_EQ(db.rows(u"SELECT CREDATE FROM T_KVX_KOMOKUZEI ORDER BY KBN, ID"_s), made);
+
+    // Unmarked: the row goes, the item is back at the standard rate.
+    grid->setActiveCell(Col::ColReduced, 1);
+    press(Qt::Key_Space);
+    messages.clear();
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    EXPECT_EQ(marks(), QStringList({u"1|000001|1"_s, u"2|000005|1"_s}));
+
+    // The mark goes with its item, in this class only.
+    markRow(5);
+    messages.clear();
+    press(Qt::Key_F4);
+    EXPECT_EQ(messages.texts(), QStringList({kDeleteQuestion, kDeleted}));
+    EXPECT_EQ(marks(), QStringList({u"1|000001|1"_s}));
+    // A new item taking the freed number starts at the standard rate.
+    addItem(u"地酒"_s, u"900"_s, 0);
+    press(Qt::Key_F5);
+    EXPECT_EQ(items(u"2"_s).last(), u"000005|地酒|900|0||5"_s);
+    EXPECT_EQ(marks(), QStringList({u"1|000001|1"_s}));
+
+    // A non-taxable item has no rate to reduce: refused, nothing written.
+    showClass(2);
+    const QStringList before = items(u"3"_s);
+    grid->setActiveCell(Col::ColReduced, 2);
+    press(Qt::Key_Space);
+    messages.clear();
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(),
+              QStringList({kSaveQuestion, u"2行目の非課税項目は軽減税率の対象にできません。"_s}));
+    EXPECT_EQ(messages.shown().last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(items(u"3"_s), before);
+    EXPECT_EQ(marks(), QStringList({u"1|000001|1"_s}));
+}
+
+TEST_F(ChargeItemWindow, AFailedMarkUndoesTheItemsOfTheSameSave) {
+    ASSERT_TRUE(db.exec(u"CREATE TRIGGER ro BEFORE INSERT ON T_KVX_KOMOKUZEI "
+                        u"BEGIN SELECT RAISE(ABORT, 'read only'); END"_s));
+    const QStringList before = items(u"1"_s);
+    open();
+    test::typeIntoCell(*grid, Col::ColPrice, 1, u"16000"_s);
+    const int row = addItem(u"新しい項目"_s, u"100"_s, 0);
+    grid->setActiveCell(Col::ColReduced, row);
+    press(Qt::Key_Space);
+    press(Qt::Key_F5);
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts().last().contains(u"read only"_s));
+    EXPECT_EQ(items(u"1"_s), before); // the price and the new item are undone with the mark
+    EXPECT_EQ(grid->GetText(Col::ColReduced, row), u"1"_s);
 }
 
 TEST_F(ChargeItemWindow, AClassWithMoreThanAHundredItemsShowsThemAll) {

@@ -1,5 +1,6 @@
-// FR_MSTENVXX: the settings row and the backup folder, edited through the keys and the
-// folder dialog, checked in T_KVX_ENV, MIRALDOS.INI and SystemSettings.
+// FR_MSTENVXX: the settings row, the reduced rate and the backup folder, edited through the
+// keys and the folder dialog, checked in T_KVX_ENV, T_KVX_INVOICE, MIRALDOS.INI and
+// SystemSettings.
 #include "grid/grid.h"
 #include "masters/environment_window.h"
 #include "masters/folder_chooser.h"
@@ -53,6 +54,9 @@ protected:
     QString backupDir() const { return db.dir().file(u"バックアップ"_s); }
     QString appDir() const { return QDir::cleanPath(db.dir().path()); }
     QStringList table() { return db.rows(u"SELECT * FROM T_KVX_ENV"_s); }
+    QStringList invoice() {
+        return db.rows(u"SELECT TOROKUNO, KEIGEN, CREDATE FROM T_KVX_INVOICE"_s);
+    }
     QString iniBackupPath() const { return ReadIniValue(u"SYSTEM"_s, u"BACKUP_PATH"_s, u"?"_s); }
 
     test::TestDatabase db;
@@ -80,7 +84,7 @@ TEST_F(EnvironmentWindow, ShowsTheStoredSettingsUnderItsHeaders) {
         headers << grid->columnHeader(col);
     EXPECT_EQ(headers,
               QStringList({u"消費税率"_s, u"サービス料(%)"_s, u"入湯税額"_s, u"入湯税対象区分"_s,
-                           u"入湯税課税対象"_s, u"領収書宛名"_s, u"領収書用紙"_s}));
+                           u"入湯税課税対象"_s, u"領収書宛名"_s, u"領収書用紙"_s, u"軽減税率"_s}));
     QStringList captions;
     for (int i = 0; i < FunctionKeyForm::kFunctionKeys; ++i)
         captions << window->functionButton(i)->text();
@@ -90,8 +94,9 @@ TEST_F(EnvironmentWindow, ShowsTheStoredSettingsUnderItsHeaders) {
     QStringList cells;
     for (int col = 1; col <= grid->MaxCols(); ++col)
         cells << grid->GetText(col, 1);
+    // No reduced rate stored: the default is shown.
     EXPECT_EQ(cells, QStringList({u"10.00"_s, u"0.00"_s, u"150"_s, u"大人のみ"_s,
-                                  u"１泊につき1回"_s, u"姓＋名"_s, u"A4横集約"_s}));
+                                  u"１泊につき1回"_s, u"姓＋名"_s, u"A4横集約"_s, u"8.00"_s}));
     EXPECT_EQ(grid->comboList(4, 1), QStringList({u"大人のみ"_s, u"大人・子供両方"_s}));
     EXPECT_EQ(grid->comboList(5, 1), QStringList({u"１泊につき1回"_s, u"１利用につき１回"_s}));
     EXPECT_EQ(grid->comboList(6, 1), QStringList({u"姓のみ"_s, u"姓＋名"_s}));
@@ -116,8 +121,9 @@ TEST_F(EnvironmentWindow, TheStoredBackupFolderIsChosenUnlessItIsGone) {
 TEST_F(EnvironmentWindow, SavingTwiceKeepsOneRowAndWritesTheBackupFolder) {
     ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_ENV"_s));
     open();
-    for (int col = 1; col <= grid->MaxCols(); ++col)
+    for (int col = 1; col <= 7; ++col)
         EXPECT_EQ(grid->GetText(col, 1), QString()) << col;
+    EXPECT_EQ(grid->GetText(8, 1), u"8.00"_s); // the reduced rate is kept apart
     test::typeIntoCell(*grid, 1, 1, u"8"_s);
     test::typeIntoCell(*grid, 2, 1, u"12.5"_s);
     test::typeIntoCell(*grid, 3, 1, u"1500"_s);
@@ -166,6 +172,10 @@ TEST_F(EnvironmentWindow, SaveChecksStopBeforeAnythingIsWritten) {
         {"service rate not a number", 2, u"abc"_s,
          u"サービス料(%)には0～100の数値を入力して下さい。"_s},
         {"negative bath tax", 3, u"-5"_s, u"入湯税額には0～99,999の整数を入力して下さい。"_s},
+        {"reduced rate above its range", 8, u"100"_s,
+         u"軽減税率には0～99.99の数値を入力して下さい。"_s},
+        {"reduced rate not a number", 8, u"8%"_s,
+         u"軽減税率には0～99.99の数値を入力して下さい。"_s},
     };
     const QStringList before = table();
     for (const auto& c : cases) {
@@ -176,6 +186,7 @@ TEST_F(EnvironmentWindow, SaveChecksStopBeforeAnythingIsWritten) {
         EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, c.message})) << c.what;
         EXPECT_EQ(messages.shown().last().icon, MsgIcon::Exclamation) << c.what;
         EXPECT_EQ(table(), before) << c.what;
+        EXPECT_TRUE(invoice().isEmpty()) << c.what;
         EXPECT_EQ(iniBackupPath(), u"?"_s) << c.what;
     }
 
@@ -196,6 +207,63 @@ TEST_F(EnvironmentWindow, SaveChecksStopBeforeAnythingIsWritten) {
     press(Qt::Key_F5);
     EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
     EXPECT_EQ(db.rows(u"SELECT NYUTOZEIKB, RYOSYUNAME FROM T_KVX_ENV"_s), QStringList({u"0|1"_s}));
+}
+
+TEST_F(EnvironmentWindow, ReducedRateIsStoredBesideTheRegistrationNumber) {
+    ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_INVOICE VALUES ('T4500100012345', NULL, "
+                        u"'2024/01/05 09:00:00', '2024/01/05 09:00:00')"_s));
+    const struct {
+        const char* what;
+        QString typed;
+        QString stored; // KEIGEN as the table gives it
+        QString shown;  // the cell when the window opens again
+    } cases[] = {
+        {"a rate with decimals", u"6.5"_s, u"6.5"_s, u"6.50"_s},
+        {"a whole rate", u"8"_s, u"8"_s, u"8.00"_s},
+        {"zero", u"0"_s, u"0"_s, u"0.00"_s},
+        {"the largest", u"99.99"_s, u"99.99"_s, u"99.99"_s},
+        {"emptied: the default again", QString(), u"NULL"_s, u"8.00"_s},
+    };
+    for (const auto& c : cases) {
+        open();
+        messages.clear();
+        grid->SetText(8, 1, c.typed);
+        press(Qt::Key_F5);
+        EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved})) << c.what;
+        // One row; the number and its creation stay as the inn profile stored them.
+        EXPECT_EQ(invoice(),
+                  QStringList({u"T4500100012345|"_s + c.stored + u"|2024/01/05 09:00:00"_s}))
+            << c.what;
+        EXPECT_EQ(table(), QStringList({u"10|0|150|0|0|1|1"_s})) << c.what;
+        open();
+        EXPECT_EQ(grid->GetText(8, 1), c.shown) << c.what;
+    }
+
+    // An inn that never saved its profile gets the row at the first save.
+    ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_INVOICE"_s));
+    open();
+    messages.clear();
+    test::typeIntoCell(*grid, 8, 1, u"8"_s);
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    EXPECT_EQ(db.rows(u"SELECT TOROKUNO, KEIGEN FROM T_KVX_INVOICE"_s), QStringList({u"NULL|8"_s}));
+}
+
+TEST_F(EnvironmentWindow, AFailedRateWriteKeepsTheSettingsRowAndTheFolder) {
+    ASSERT_TRUE(db.exec(u"CREATE TRIGGER ro BEFORE INSERT ON T_KVX_INVOICE "
+                        u"BEGIN SELECT RAISE(ABORT, 'read only'); END"_s));
+    const QStringList before = table();
+    open();
+    chosen = backupDir();
+    window->findChild<QPushButton*>(u"BT_BACKUPXX"_s)->click();
+    grid->setFocus();
+    test::typeIntoCell(*grid, 1, 1, u"8"_s);
+    press(Qt::Key_F5);
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts().last().contains(u"read only"_s));
+    EXPECT_EQ(table(), before);
+    EXPECT_TRUE(invoice().isEmpty());
+    EXPECT_EQ(iniBackupPath(), u"?"_s);
 }
 
 TEST_F(EnvironmentWindow, AFailedInsertKeepsTheOldRowAndTheOldFolder) {

@@ -1,4 +1,5 @@
-// FR_RIYOMNTX: the inn's profile shown, checked and saved as the one row of T_KVX_HOTEL.
+// FR_RIYOMNTX: the inn's profile shown, checked and saved as the one row of T_KVX_HOTEL, its
+// registration number in the one row of T_KVX_INVOICE beside the reduced rate.
 #include "masters/inn_profile_window.h"
 #include "support/key_input.h"
 #include "support/scripted_messages.h"
@@ -37,6 +38,9 @@ protected:
         return db.rows(QStringLiteral("SELECT NAME, POSTNO, ADRS1, ADRS2, TELNO, FAXNO, EMAIL, "
                                       "URL FROM T_KVX_HOTEL"));
     }
+    QStringList invoice() {
+        return db.rows(QStringLiteral("SELECT TOROKUNO, KEIGEN, CREDATE FROM T_KVX_INVOICE"));
+    }
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
@@ -56,6 +60,8 @@ TEST_F(InnProfileWindow, ShowsItsFieldsAndTheStoredRow) {
                            "'長野県松本市安曇', NULL, '0263-00-0000', '0263-00-0001', "
                            "'info@example.jp', NULL, '2024/01/05 09:00:00', "
                            "'2024/01/05 09:00:00')"));
+    db.exec(QStringLiteral("INSERT INTO T_KVX_INVOICE VALUES ('T4500100012345', 8, "
+                           "'2024/01/05 09:00:00', '2024/01/05 09:00:00')"));
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("利用者マスタ保守"));
     QStringList labels;
@@ -64,7 +70,9 @@ TEST_F(InnProfileWindow, ShowsItsFieldsAndTheStoredRow) {
     EXPECT_EQ(labels, QStringList({QStringLiteral("貴館名"), QStringLiteral("郵便番号"),
                                    QStringLiteral("所在地１"), QStringLiteral("所在地２"),
                                    QStringLiteral("電話番号"), QStringLiteral("FAX番号"),
-                                   QStringLiteral("EMAIL"), QStringLiteral("URL")}));
+                                   QStringLiteral("EMAIL"), QStringLiteral("URL"),
+                                   QStringLiteral("登録番号")}));
+    EXPECT_EQ(field(u"TX_TOROKUNO")->text(), QStringLiteral("T4500100012345"));
     QStringList texts;
     for (const char16_t* name : kFields)
         texts << field(name)->text();
@@ -145,6 +153,84 @@ TEST_F(InnProfileWindow, ChecksInOrderAndPutsTheFocusOnTheField) {
     messages.clear();
     press(Qt::Key_F5);
     EXPECT_EQ(messages.texts().last(), QStringLiteral("貴館名が未入力です。"));
+}
+
+TEST_F(InnProfileWindow, RegistrationNumberIsTAndThirteenDigitsOrNothing) {
+    const QString refused = QStringLiteral("登録番号は「T」に続けて13桁の数字で入力してください。");
+    const struct {
+        QString typed;
+        QString stored; // empty with a null message: stored as not registered
+        QString message;
+    } cases[] = {
+        {QStringLiteral("T4500100012345"), QStringLiteral("T4500100012345"), {}},
+        {QString(), QString(), {}},
+        {QStringLiteral("  "), QString(), {}},
+        // As typed with the input method on or without the shift key.
+        {QStringLiteral(" ｔ４５００１０００１２３４５ "), QStringLiteral("T4500100012345"), {}},
+        {QStringLiteral("T450010001234"), {}, refused},   // 12 digits
+        {QStringLiteral("T45001000123456"), {}, refused}, // 14 digits
+        {QStringLiteral("4500100012345"), {}, refused},   // no T
+        {QStringLiteral("45001000123456"), {}, refused},  // no T, 14 digits
+        {QStringLiteral("T45001000123A5"), {}, refused},
+        {QStringLiteral("X4500100012345"), {}, refused},
+        {QStringLiteral("T 4500100012345"), {}, refused},
+        {QStringLiteral("T-4500-1000-1234-5"), {}, refused},
+    };
+    // The rate stored by the environment window stays as it is.
+    db.exec(QStringLiteral("INSERT INTO T_KVX_INVOICE VALUES ('T9999999999999', 6.5, "
+                           "'2024/01/05 09:00:00', '2024/01/05 09:00:00')"));
+    open();
+    for (const auto& t : cases) {
+        fill(valid);
+        field(u"TX_TOROKUNO")->setText(t.typed);
+        const QStringList hotelBefore = row();
+        const QStringList invoiceBefore = invoice();
+        messages.clear();
+        press(Qt::Key_F5);
+        if (t.message.isEmpty()) {
+            EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}))
+                << t.typed.toStdString();
+            EXPECT_EQ(invoice(),
+                      QStringList({t.stored + QStringLiteral("|6.5|2024/01/05 09:00:00")}))
+                << t.typed.toStdString();
+            EXPECT_EQ(field(u"TX_TOROKUNO")->text(), t.stored); // shown as stored
+            continue;
+        }
+        EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, t.message}))
+            << t.typed.toStdString();
+        EXPECT_EQ(messages.shown().last().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(QApplication::focusWidget(), field(u"TX_TOROKUNO")) << t.typed.toStdString();
+        EXPECT_EQ(row(), hotelBefore) << t.typed.toStdString();
+        EXPECT_EQ(invoice(), invoiceBefore) << t.typed.toStdString();
+    }
+}
+
+TEST_F(InnProfileWindow, TheFirstSaveCreatesTheInvoiceRowWithTheDefaultRate) {
+    open();
+    fill(valid);
+    field(u"TX_TOROKUNO")->setText(QStringLiteral("T4500100012345"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    // No rate stored yet: readers take the default.
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT TOROKUNO, KEIGEN FROM T_KVX_INVOICE")),
+              QStringList({QStringLiteral("T4500100012345|NULL")}));
+    open();
+    EXPECT_EQ(field(u"TX_TOROKUNO")->text(), QStringLiteral("T4500100012345"));
+}
+
+TEST_F(InnProfileWindow, AFailedNumberWriteKeepsTheProfileAsStored) {
+    db.exec(QStringLiteral("INSERT INTO T_KVX_HOTEL VALUES ('旧', '1', '2', '', '3', '4', '', "
+                           "'', '2024/01/05 09:00:00', '2024/01/05 09:00:00')"));
+    db.exec(QStringLiteral("CREATE TRIGGER ro BEFORE INSERT ON T_KVX_INVOICE "
+                           "BEGIN SELECT RAISE(ABORT, 'read only'); END"));
+    open();
+    fill(valid);
+    field(u"TX_TOROKUNO")->setText(QStringLiteral("T4500100012345"));
+    press(Qt::Key_F5);
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts().last().contains(QStringLiteral("read only")));
+    EXPECT_EQ(row(), QStringList({QStringLiteral("旧|1|2||3|4||")}));
+    EXPECT_TRUE(invoice().isEmpty());
 }
 
 TEST_F(InnProfileWindow, AFailedSaveKeepsTheStoredRow) {
