@@ -59,6 +59,7 @@ void ChargeLineGrid::setItems(const ChargeItemList& items) {
     const QList<ChargeLine> kept = lines();
     m_items = items;
     m_taxable = items.taxable;
+    m_reduced = items.reduced;
     for (int row = 1; row <= kLineRows; ++row)
         offerItems(row, items);
     showLines(kept);
@@ -93,6 +94,8 @@ void ChargeLineGrid::showLines(const QList<ChargeLine>& lines) {
                 kept.names << item->name;
                 offerItems(line.row, kept);
                 m_taxable.insert(item->id, item->taxable);
+                if (item->reduced)
+                    m_reduced.insert(item->id);
                 position = int(kept.ids.size() - 1);
             }
         }
@@ -130,7 +133,7 @@ QList<TotalsLine> ChargeLineGrid::totalsLines() const {
             continue;
         const QString itemId = rowHasItem(row) ? m_grid.GetText(ColItemId, row) : QString();
         result.append({m_index, *amount, m_grid.TypeComboBoxCurSel(ColReceipt, row),
-                       m_taxable.value(itemId, false)});
+                       m_taxable.value(itemId, false), m_reduced.contains(itemId)});
     }
     return result;
 }

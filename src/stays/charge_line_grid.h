@@ -63,6 +63,7 @@ private:
     Grid& m_grid;
     ChargeItemList m_items;
     QHash<QString, bool> m_taxable; // offered items and items kept on loaded rows
+    QSet<QString> m_reduced;
 };
 
 } // namespace kvx

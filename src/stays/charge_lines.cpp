@@ -1,5 +1,6 @@
 #include "stays/charge_lines.h"
 
+#include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 
@@ -29,6 +30,7 @@ const std::array<LineGridNames, kLineGrids>& LineGrids() {
 
 ChargeItemList ReadChargeItems(int grid, const QString& usageClassId, int month) {
     ChargeItemList list;
+    list.reduced = ReadReducedRateItems(GridKbn(grid)).value_or(QSet<QString>());
     const QString sql =
         QStringLiteral("SELECT * FROM T_KVX_KOMOKU WHERE KBN = ") + ToSqlLiteral(GridKbn(grid)) +
         QStringLiteral("AND (SOKYAKU = ") + ToSqlLiteral(usageClassId) +
@@ -56,9 +58,10 @@ std::optional<ChargeItem> ReadChargeItem(int grid, const QString& id) {
         return std::nullopt;
     std::optional<ChargeItem> item;
     if (!records->eof()) {
-        item = ChargeItem{fieldText(*records, u"ID"), fieldText(*records, u"TANKA"),
-                          fieldText(*records, u"NAME"),
-                          NullToDefault(records->field(u"KAZEI")).toInt64() == 0};
+        item = ChargeItem{
+            fieldText(*records, u"ID"), fieldText(*records, u"TANKA"), fieldText(*records, u"NAME"),
+            NullToDefault(records->field(u"KAZEI")).toInt64() == 0,
+            ReadReducedRateItems(GridKbn(grid)).value_or(QSet<QString>()).contains(id)};
     }
     closeRecords(records);
     return item;

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -36,6 +37,7 @@ struct ChargeItemList {
     QStringList prices;
     QStringList names;
     QHash<QString, bool> taxable; // item ID → KAZEI 0
+    QSet<QString> reduced;        // items charged at the reduced rate
 };
 ChargeItemList ReadChargeItems(int grid, const QString& usageClassId, int month);
 
@@ -46,6 +48,7 @@ struct ChargeItem {
     QString price;
     QString name;
     bool taxable = false;
+    bool reduced = false;
 };
 std::optional<ChargeItem> ReadChargeItem(int grid, const QString& id);
 

@@ -18,15 +18,6 @@ namespace kvx {
 
 namespace {
 
-QString templatePath(int printer) {
-    QString folder = SystemSettings.REPORT_PATH.trimmed();
-    if (folder.isEmpty())
-        folder = appFolder();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + StatementTemplateName(printer);
-}
-
 QString moneyLiteral(Currency amount) {
     return ToSqlLiteral(Variant::fromCurrency(amount));
 }
@@ -52,7 +43,7 @@ bool FillStatementWorkbook(Workbook& book, const QList<Statement>& statements,
                            QList<const Worksheet*>& pages) {
     if (statements.isEmpty())
         return false;
-    const QString path = templatePath(statements.first().printer);
+    const QString path = StatementTemplatePath(statements.first().printer);
     if (!QFile::exists(path) || !book.open(path)) {
         showMessage(QStringLiteral("領収書のひな形を開けません。\n") +
                         QDir::toNativeSeparators(path) +

@@ -1,10 +1,15 @@
 #include "stays/statement.h"
 
 #include "messages/message_box.h"
+#include "spreadsheet/workbook.h"
+#include "zulcom/app_folder.h"
+#include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
+#include "zulcom/session_state.h"
 #include "zulcom/text_helpers.h"
 
+#include <QFile>
 #include <QHash>
 
 namespace kvx {
@@ -19,6 +24,7 @@ struct Item {
     QString name;
     bool nonTaxable = false;
     bool child = false;
+    bool reduced = false; // charged at the reduced rate
 };
 
 struct Line {
@@ -43,6 +49,9 @@ Currency percentOf(Currency base, double rate) {
 }
 
 std::optional<QHash<QString, Item>> readItems(const QString& kbn) {
+    const std::optional<QSet<QString>> reduced = ReadReducedRateItems(kbn);
+    if (!reduced)
+        return std::nullopt;
     std::unique_ptr<RecordSet> r = openRecords(
         QStringLiteral("SELECT ID, NAME, NAMEP, KAZEI, CHILD FROM T_KVX_KOMOKU WHERE KBN = ") +
         ToSqlLiteral(kbn));
@@ -51,9 +60,10 @@ std::optional<QHash<QString, Item>> readItems(const QString& kbn) {
     QHash<QString, Item> items;
     for (; !r->eof(); r->moveNext()) {
         const QString printed = fieldText(*r, u"NAMEP");
-        items.insert(fieldText(*r, u"ID"),
-                     {printed.isEmpty() ? fieldText(*r, u"NAME") : printed,
-                      intField(*r, u"KAZEI") == 1, intField(*r, u"CHILD") != 0});
+        const QString id = fieldText(*r, u"ID");
+        items.insert(id, {printed.isEmpty() ? fieldText(*r, u"NAME") : printed,
+                          intField(*r, u"KAZEI") == 1, intField(*r, u"CHILD") != 0,
+                          reduced->contains(id)});
     }
     closeRecords(r);
     return items;
@@ -140,7 +150,50 @@ std::optional<QList<BathTaxEntry>> personBathTax(qint64 usageClass, const Statem
     return QList<BathTaxEntry>{{persons, NullToDefault(*amount).toCurrency()}};
 }
 
+// The issuer block in the cells the template names; the inn profile's texts, the number only
+// when the inn is registered.
+std::optional<SheetCells> issuerCells(const StatementSettings& settings) {
+    const QString path = StatementTemplatePath(settings.printer);
+    Workbook book;
+    if (!QFile::exists(path) || !book.open(path))
+        return SheetCells(); // the printout tells what is wrong with the template
+    std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM T_KVX_HOTEL"));
+    if (!r)
+        return std::nullopt;
+    QList<std::pair<const char*, QString>> values;
+    if (!r->eof()) {
+        const QString postNo = fieldText(*r, u"POSTNO");
+        const QString fax = fieldText(*r, u"FAXNO");
+        values = {
+            {"ISSUER_NAME", fieldText(*r, u"NAME")},
+            {"ISSUER_ADDRESS",
+             (postNo.isEmpty() ? QString() : QStringLiteral("〒") + postNo + QStringLiteral("　")) +
+                 fieldText(*r, u"ADRS1") + fieldText(*r, u"ADRS2")},
+            {"ISSUER_TEL", QStringLiteral("TEL ") + fieldText(*r, u"TELNO") +
+                               (fax.isEmpty() ? QString() : QStringLiteral("　FAX ") + fax)}};
+    }
+    closeRecords(r);
+    if (!settings.registrationNumber.isEmpty())
+        values.append({"ISSUER_NUMBER", QStringLiteral("登録番号 ") + settings.registrationNumber});
+    SheetCells cells;
+    for (const auto& [name, text] : values) {
+        const QString cell = book.definedNameCell(QLatin1String(name));
+        if (!cell.isEmpty() && !text.trimmed().isEmpty())
+            cells.append({cell, Variant::fromString(text)});
+    }
+    return cells;
+}
+
 } // namespace
+
+QString StatementTemplatePath(int printer) {
+    QString folder = SystemSettings.REPORT_PATH.trimmed();
+    if (folder.isEmpty())
+        folder = appFolder();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + StatementTemplateName(printer);
+}
 
 std::optional<StatementSettings> ReadStatementSettings() {
     std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM T_KVX_ENV "));
@@ -156,6 +209,11 @@ std::optional<StatementSettings> ReadStatementSettings() {
         settings.printer = int(intField(*r, u"PRINTER"));
     }
     closeRecords(r);
+    const std::optional<InvoiceSettings> invoice = ReadInvoiceSettings();
+    if (!invoice)
+        return std::nullopt;
+    settings.reducedRate = invoice->reducedRate;
+    settings.registrationNumber = invoice->registrationNumber;
     return settings;
 }
 
@@ -222,11 +280,16 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
             s.rows.append({QString::fromUtf16(kHeadings[k]), {}, {}, {}});
             for (const Line& line : *lines) {
                 // An item gone from the master still prints, under its number.
-                const Item item =
-                    items->value(line.itemId, {QStringLiteral("項目") + line.itemId, false, false});
-                s.rows.append({item.name, Variant::fromCurrency(line.quantity),
+                const Item item = items->value(
+                    line.itemId, {QStringLiteral("項目") + line.itemId, false, false, false});
+                // Only taxable use is charged at a rate; the mark shows which one.
+                const bool reduced = item.reduced && !item.nonTaxable && k < 2;
+                s.rows.append({item.name + (reduced ? QStringLiteral("※") : QString()),
+                               Variant::fromCurrency(line.quantity),
                                Variant::fromCurrency(line.price),
                                Variant::fromCurrency(line.amount)});
+                if (reduced)
+                    s.taxableReduced += line.amount;
                 ++s.lineCount;
                 switch (k) {
                 case 0:
@@ -249,7 +312,25 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
         const auto total = [&s](const QString& label, Currency amount) {
             s.rows.append({label, {}, {}, Variant::fromCurrency(amount)});
         };
-        if (settings.taxRate != Currency()) {
+        if (s.taxableReduced != Currency()) {
+            // Per rate, each tax cut on its own.
+            const Currency standard = s.taxable - s.taxableReduced;
+            const auto rate = [&](Currency base, Currency percent) {
+                const QString label = rateText(percent.toDouble()) + u'%';
+                const Currency tax = percentOf(base, percent.toDouble());
+                total(QStringLiteral("＊＊＊　ご利用合計(") + label +
+                          QStringLiteral("対象)　＊＊＊"),
+                      base);
+                total(QStringLiteral("＊＊＊　消費税(") + label + QStringLiteral(")　＊＊＊"), tax);
+                return tax;
+            };
+            const Currency standardTax =
+                standard != Currency() ? rate(standard, settings.taxRate) : Currency();
+            s.taxReduced = rate(s.taxableReduced, settings.reducedRate);
+            s.tax = standardTax + s.taxReduced;
+            if (s.nonTaxable != Currency())
+                total(QStringLiteral("＊＊＊　ご利用合計(非課税対象)　＊＊＊"), s.nonTaxable);
+        } else if (settings.taxRate != Currency()) {
             if (s.taxable != Currency())
                 total(QStringLiteral("＊＊＊　ご利用合計(課税対象)　＊＊＊"), s.taxable);
             if (s.nonTaxable != Currency())
@@ -257,7 +338,9 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
         } else if (s.taxable + s.nonTaxable != Currency()) {
             total(QStringLiteral("＊＊＊　ご利用合計　＊＊＊"), s.taxable + s.nonTaxable);
         }
-        if (settings.taxRate != Currency() && s.taxable != Currency()) {
+        if (s.taxableReduced != Currency()) {
+            s.rows.append(StatementRow());
+        } else if (settings.taxRate != Currency() && s.taxable != Currency()) {
             s.tax = percentOf(s.taxable, settings.taxRate.toDouble());
             total(QStringLiteral("＊＊＊　消費税(") + rateText(settings.taxRate.toDouble()) +
                       QStringLiteral("%)　＊＊＊"),
@@ -303,6 +386,12 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
                 s.rows.append(row);
         }
     }
+    if (s.taxableReduced != Currency())
+        s.rows.append({QStringLiteral("※は軽減税率対象"), {}, {}, {}});
+    const std::optional<SheetCells> issuer = issuerCells(settings);
+    if (!issuer)
+        return std::nullopt;
+    s.issuer = *issuer;
     s.grandTotal = s.taxable + s.nonTaxable + s.advances + s.tax + s.bathTax + s.service +
                    s.couponsTaxable + s.couponsNonTaxable;
     return s;
@@ -325,6 +414,7 @@ QList<SheetCells> StatementSheets(const Statement& s, bool innCopy) {
         cells.append({QStringLiteral("D12"), Variant::fromLong(qint32(s.adults))});
         cells.append({QStringLiteral("J12"), Variant::fromLong(qint32(s.children))});
         cells.append({QStringLiteral("A4"), Variant::fromString(s.addressee)});
+        cells.append(s.issuer);
         for (qsizetype i = first; i < std::min<qsizetype>(s.rows.size(), first + rowsPerSheet);
              ++i) {
             const StatementRow& row = s.rows.at(i);

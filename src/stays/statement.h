@@ -16,12 +16,14 @@ namespace kvx {
 
 // The environment settings a statement reads when it is computed.
 struct StatementSettings {
-    Currency taxRate;       // SYOHIZEI, percent
-    double serviceRate = 0; // SVCRATE, percent
-    int bathTaxPersons = 0; // NYUTOZEIKB: 0 adults only, 1 adults and children
-    int bathTaxPer = 0;     // NYUTOZEITAISYO: 0 once per night, 1 once per stay
-    int addresseeName = 0;  // RYOSYUNAME: 0 surname, 1 surname and given name
-    int printer = 0;        // PRINTER: 0 two portrait sheets, 1 one landscape sheet
+    Currency taxRate;                            // SYOHIZEI, percent
+    Currency reducedRate = Currency::fromYen(8); // the reduced rate of qualified invoices
+    double serviceRate = 0;                      // SVCRATE, percent
+    int bathTaxPersons = 0;                      // NYUTOZEIKB: 0 adults only, 1 adults and children
+    int bathTaxPer = 0;         // NYUTOZEITAISYO: 0 once per night, 1 once per stay
+    int addresseeName = 0;      // RYOSYUNAME: 0 surname, 1 surname and given name
+    int printer = 0;            // PRINTER: 0 two portrait sheets, 1 one landscape sheet
+    QString registrationNumber; // "T" and 13 digits; empty when not registered
 };
 // nullopt when they could not be read (the session told the user).
 std::optional<StatementSettings> ReadStatementSettings();
@@ -49,16 +51,21 @@ struct Statement {
     int printer = 0;
     int lineCount = 0; // charge lines on the statement
     QList<StatementRow> rows;
-    Currency taxable;           // T
+    Currency taxable;           // T, both rates
+    Currency taxableReduced;    // the part of T charged at the reduced rate
     Currency nonTaxable;        // N
     Currency advances;          // A
     Currency couponsTaxable;    // CT, zero or negative
     Currency couponsNonTaxable; // CN, zero or negative
-    Currency tax;
+    Currency tax;               // both rates, each cut to whole yen on its own
+    Currency taxReduced;        // the part of the tax on the reduced-rate lines
     Currency service;
     Currency bathTax;
     QList<BathTaxEntry> bathTaxEntries;
     Currency grandTotal;
+    // The issuer block (name, address, telephone, registration number) in the cells the
+    // template names for it; none when the template names none.
+    SheetCells issuer;
 
     // What printing adds to the stay's receipted amount: T + N + A.
     Currency charges() const { return taxable + nonTaxable + advances; }
@@ -79,7 +86,9 @@ inline constexpr int kStatementLastRow = 38;
 // title of the inn's copy (N2) first.
 QList<SheetCells> StatementSheets(const Statement& statement, bool innCopy);
 
-// The template of the layout: "領収書ひな形B5.xlsx" (0) or "領収書ひな形A5.xlsx".
+// The template of the layout: "領収書ひな形B5.xlsx" (0) or "領収書ひな形A5.xlsx", in the
+// report folder (the application folder when none is set).
 QString StatementTemplateName(int printer);
+QString StatementTemplatePath(int printer);
 
 } // namespace kvx

@@ -1,14 +1,17 @@
 #include "stays/stay_totals.h"
 
+#include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/text_helpers.h"
 
 namespace kvx {
 
-StayTotals ComputeStayTotals(const QList<TotalsLine>& lines, Currency taxRate) {
+StayTotals ComputeStayTotals(const QList<TotalsLine>& lines, Currency taxRate,
+                             Currency reducedRate) {
     StayTotals totals;
     Currency base;
+    Currency reducedBase;
     for (const TotalsLine& line : lines) {
         if (line.receipt >= 0 && line.receipt < kReceiptNumbers) {
             if (line.grid == 3)
@@ -19,25 +22,30 @@ StayTotals ComputeStayTotals(const QList<TotalsLine>& lines, Currency taxRate) {
         if (line.grid >= 0 && line.grid < kLineGrids)
             totals.grids[line.grid] += line.amount;
         if (line.taxable)
-            base += line.amount;
+            (line.reduced ? reducedBase : base) += line.amount;
     }
     for (const Currency& receipt : totals.receipts)
         totals.sum += receipt;
-    const std::optional<Currency> product = base.times(taxRate);
-    totals.tax = product ? Currency::fromUnits(FloorToHundred(*product).units() / 100) : Currency();
+    const auto taxOn = [](Currency amount, Currency rate) {
+        const std::optional<Currency> product = amount.times(rate);
+        return product ? Currency::fromUnits(FloorToHundred(*product).units() / 100) : Currency();
+    };
+    totals.tax = taxOn(base, taxRate) + taxOn(reducedBase, reducedRate);
     totals.total = totals.sum + totals.tax;
     return totals;
 }
 
-Currency ReadTaxRate() {
+TaxRates ReadTaxRates() {
+    TaxRates rates;
     std::unique_ptr<RecordSet> records = openRecords(QStringLiteral("SELECT * FROM T_KVX_ENV "));
     if (!records)
-        return {};
-    Currency rate;
+        return rates;
     if (!records->eof())
-        rate = NullToDefault(records->field(u"SYOHIZEI")).toCurrency();
+        rates.standard = NullToDefault(records->field(u"SYOHIZEI")).toCurrency();
     closeRecords(records);
-    return rate;
+    if (const std::optional<InvoiceSettings> invoice = ReadInvoiceSettings())
+        rates.reduced = invoice->reducedRate;
+    return rates;
 }
 
 QString FormatYen(Currency amount) {

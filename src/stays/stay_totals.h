@@ -17,22 +17,29 @@ struct TotalsLine {
     Currency amount;
     int receipt = -1; // 0..4, -1 for none
     bool taxable = false;
+    bool reduced = false; // taxed at the reduced rate
 };
 
 struct StayTotals {
     std::array<Currency, kReceiptNumbers> receipts{};
     std::array<Currency, kLineGrids> grids{};
     Currency sum;   // of the receipts
-    Currency tax;   // on the taxable lines, coupons included
+    Currency tax;   // on the taxable lines, coupons included; per rate, each cut on its own
     Currency total; // sum + tax
 };
 
 // Coupons (grid 3) are subtracted from their receipt but add to the tax base as the other
 // taxable lines do; a line without a receipt number counts in its grid alone.
-StayTotals ComputeStayTotals(const QList<TotalsLine>& lines, Currency taxRate);
+StayTotals ComputeStayTotals(const QList<TotalsLine>& lines, Currency taxRate,
+                             Currency reducedRate = {});
 
-// SYOHIZEI of the environment settings; 0 when there are none or they cannot be read.
-Currency ReadTaxRate();
+// SYOHIZEI of the environment settings and the reduced rate; 0 when there are none or they
+// cannot be read.
+struct TaxRates {
+    Currency standard;
+    Currency reduced;
+};
+TaxRates ReadTaxRates();
 
 // "###,###,###,##0": whole yen with separators.
 QString FormatYen(Currency amount);

@@ -9,12 +9,20 @@
 namespace kvx::templates {
 
 FormBuilder::FormBuilder(const QString& path, const char* sheetName)
-    : m_path(path), m_book(workbook_new(QFile::encodeName(path).constData())),
+    : m_path(path), m_sheetName(sheetName),
+      m_book(workbook_new(QFile::encodeName(path).constData())),
       m_sheet(m_book ? workbook_add_worksheet(m_book, sheetName) : nullptr) {}
 
 FormBuilder::~FormBuilder() {
     if (!m_closed && m_book)
         workbook_close(m_book);
+}
+
+void FormBuilder::defineName(const char* name, const std::string& cell) {
+    std::string absolute = "='" + m_sheetName + "'!$";
+    const size_t digits = cell.find_first_of("0123456789");
+    absolute += cell.substr(0, digits) + "$" + cell.substr(digits);
+    workbook_define_name(m_book, name, absolute.c_str());
 }
 
 lxw_format* FormBuilder::format(const Style& s) {

@@ -50,12 +50,17 @@ public:
     // A formula in the first cell of an area whose cells all get `style`.
     void formula(const char* area, const std::string& formula, const Style& style);
 
+    // A workbook-wide name for one cell of the sheet ("ISSUER_NAME" → P5), so the program
+    // finds the cell wherever an inn moves it in its own copy of the template.
+    void defineName(const char* name, const std::string& cell);
+
     // Writes the file with the gothic font as its standard font. False with a message on
     // standard error when it could not be written.
     bool close();
 
 private:
     QString m_path;
+    std::string m_sheetName;
     lxw_workbook* m_book;
     lxw_worksheet* m_sheet;
     std::map<std::string, lxw_format*> m_formats;

@@ -1,8 +1,9 @@
 // The statement that doubles as the receipt. The program fills, in the left block:
 // N2 (title of the inn's copy), A4 addressee, J9 grand total, E11 arrival, Q11 departure,
 // D12 adults, J12 children, rows 14-38 the lines (text A, quantity P, unit price R,
-// amount V), C40 the date of receipt. The side-by-side form repeats the block as the copy
-// (控) on the right, taking every value from the left block through formulas.
+// amount V), C40 the date of receipt, and the issuer block P5:P8 through the defined names
+// ISSUER_NAME, ISSUER_ADDRESS, ISSUER_TEL and ISSUER_NUMBER. The side-by-side form repeats the
+// block as the copy (控) on the right, taking every value from the left block through formulas.
 #include "form_builder.h"
 #include "templates.h"
 
@@ -80,16 +81,26 @@ private:
         label(0, 7, 12, 7, "下記のとおりご請求申し上げます。", note);
     }
 
-    // The inn's own name and address; each inn puts its own in its copy of the template.
+    // The issuer: the program writes the inn profile's name, address, telephone and
+    // registration number into the named cells; the texts here show only where none is set.
     void innArea() {
         Style name;
         name.size = 14;
         name.bold = true;
-        label(15, 6, 26, 6, "旅館　〇〇〇〇", name);
+        issuer(5, "ISSUER_NAME", "旅館　〇〇〇〇", name);
         Style line;
         line.size = 9;
-        label(15, 7, 26, 7, "〒000-0000　〇〇県〇〇市〇〇町0-0", line);
-        label(15, 8, 26, 8, "TEL 0000-00-0000　FAX 0000-00-0000", line);
+        issuer(6, "ISSUER_ADDRESS", "〒000-0000　〇〇県〇〇市〇〇町0-0", line);
+        issuer(7, "ISSUER_TEL", "TEL 0000-00-0000　FAX 0000-00-0000", line);
+        issuer(8, "ISSUER_NUMBER", "", line);
+    }
+    void issuer(int row, const char* definedName, const char* placeholder, const Style& style) {
+        if (m_copy) {
+            value(15, row, 26, row, style);
+            return;
+        }
+        label(15, row, 26, row, placeholder, style);
+        m_form.defineName(definedName, cellName(15, row));
     }
 
     void total() {
@@ -188,7 +199,7 @@ private:
 
 void setRows(FormBuilder& form) {
     const double heights[kLastRow + 1] = {
-        0,  10, 32, 8,  26, 6,  18, 14, 14, 30, 8,  20, 20, 20, 18, 18, 18, 18, 18, 18, 18, 18,
+        0,  10, 32, 8,  26, 18, 16, 14, 14, 30, 8,  20, 20, 20, 18, 18, 18, 18, 18, 18, 18, 18,
         18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 20, 14, 14};
     // LibreOffice shows the columns wider than the spreadsheet's own measure; the rows are
     // made taller to match, so the form fills its page.

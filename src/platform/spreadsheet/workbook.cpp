@@ -483,6 +483,19 @@ Worksheet* Workbook::appendSheetCopy(const QString& sourceName, const QString& n
     return m_sheets.back().loaded.get();
 }
 
+QString Workbook::definedNameCell(const QString& name) const {
+    const pugi::xml_node names = m_workbookXml.child("workbook").child("definedNames");
+    for (const pugi::xml_node& definedName : names.children("definedName")) {
+        if (definedName.attribute("localSheetId") ||
+            xmlText(definedName.attribute("name").value()) != name)
+            continue;
+        QString target = xmlText(definedName.text().get());
+        target = target.mid(target.lastIndexOf(u'!') + 1).remove(u'$');
+        return target.contains(u':') || !CellRef::parse(target) ? QString() : target;
+    }
+    return {};
+}
+
 bool Workbook::save() {
     if (!isOpen())
         return fail(QStringLiteral("帳票が開かれていません。"));

@@ -71,6 +71,10 @@ public:
     // An empty list prints every sheet again.
     void printOnly(const QList<const Worksheet*>& sheets);
 
+    // The cell a workbook-wide defined name stands for ("P5" for 領収書!$P$5); empty when the
+    // workbook has no such name or it names more than one cell.
+    QString definedNameCell(const QString& name) const;
+
     bool save();
     // The work file (its name is the template's file name).
     QString path() const { return m_workPath; }

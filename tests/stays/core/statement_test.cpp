@@ -1,10 +1,13 @@
 // The bill of one receipt number on a real database: sums, consumption tax, service charge,
 // bath tax by band and per person, coupons, the total rows, the sheet cells with the detail
 // area continued on further sheets, and the marks of an issue with their rollback and undo.
+#include "data/schema.h"
 #include "stays/receipt_issue.h"
 #include "stays/statement.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
+#include "zulcom/invoice_settings.h"
+#include "zulcom/session_state.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +279,91 @@ TEST_F(Bill, AFailingUpdateMidIssueRollsBackEveryMark) {
         QStringList({QStringLiteral("0")}));
     EXPECT_EQ(db.rows(QStringLiteral("SELECT KINGAKU FROM T_KVX_RIYOU")),
               QStringList({QStringLiteral("0")}));
+}
+
+// Sweets from the shop taken home: the reduced rate.
+class ReducedRate : public Bill {
+protected:
+    ReducedRate() {
+        SystemSettings.REPORT_PATH = qEnvironmentVariable("KVX_APP_DIR"); // the issuer cells
+        db.exec(QStringLiteral("INSERT INTO T_KVX_KOMOKU VALUES "
+                               "('000005','2','お土産菓子（持ち帰り）','お土産菓子',1080,0,"
+                               "'*',1,1,1,1,1,1,1,1,1,1,1,1,5,#2026/12/01#,#2026/12/01#,0)"));
+        db.exec(QStringLiteral(
+            "INSERT INTO T_KVX_KOMOKUZEI VALUES ('000005','2',1,#2026/12/01#,#2026/12/01#)"));
+        db.exec(QStringLiteral(
+            "INSERT INTO T_KVX_HOTEL VALUES ('湯の宿　山水','123-4567','〇〇県〇〇市','湯元1-2',"
+            "'0123-45-6789','','','',#2026/12/01#,#2026/12/01#)"));
+        env(10, 0);
+        stay(4, 2, 0);
+    }
+    ~ReducedRate() override { SystemSettings.REPORT_PATH.clear(); }
+};
+
+TEST_F(ReducedRate, TaxIsGivenAndCutPerRate) {
+    line("1", "000001", 20000, 1);
+    line("2", "000005", 1080, 1);
+    const Statement s = statement();
+    EXPECT_EQ(s.tax, yen(2000 + 86));
+    EXPECT_EQ(s.taxReduced, yen(86));
+    EXPECT_EQ(s.grandTotal, yen(20000 + 1080 + 2086));
+    EXPECT_EQ(
+        column(s),
+        QStringList({QStringLiteral("＊＊＊　宿泊に係る利用　＊＊＊|||"),
+                     QStringLiteral("ご宿泊料（1泊2食・大人）|1|20000|20000"),
+                     QStringLiteral("|||"), QStringLiteral("＊＊＊　飲食に係る利用　＊＊＊|||"),
+                     QStringLiteral("お土産菓子※|1|1080|1080"), QStringLiteral("|||"),
+                     QStringLiteral("＊＊＊　ご利用合計(10%対象)　＊＊＊|||20000"),
+                     QStringLiteral("＊＊＊　消費税(10%)　＊＊＊|||2000"),
+                     QStringLiteral("＊＊＊　ご利用合計(8%対象)　＊＊＊|||1080"),
+                     QStringLiteral("＊＊＊　消費税(8%)　＊＊＊|||86"), QStringLiteral("|||"),
+                     QStringLiteral("※は軽減税率対象|||")}));
+}
+
+TEST_F(ReducedRate, TheIssuerBlockCarriesTheNumberOnlyWhenRegistered) {
+    line("1", "000001", 20000, 1);
+    const auto issuer = [this] {
+        QStringList cells;
+        for (const CellWrite& cell : statement().issuer)
+            cells << cell.address + u'=' + cell.value.toString();
+        return cells;
+    };
+    const QStringList unregistered = {QStringLiteral("P5=湯の宿　山水"),
+                                      QStringLiteral("P6=〒123-4567　〇〇県〇〇市湯元1-2"),
+                                      QStringLiteral("P7=TEL 0123-45-6789")};
+    EXPECT_EQ(issuer(), unregistered);
+    db.exec(QStringLiteral(
+        "INSERT INTO T_KVX_INVOICE VALUES ('T1234567890123', 8, #2026/12/01#, #2026/12/01#)"));
+    EXPECT_EQ(issuer(), unregistered + QStringList{QStringLiteral("P8=登録番号 T1234567890123")});
+    // The standard-rate statement keeps its rows.
+    EXPECT_EQ(column(statement()).mid(3),
+              QStringList({QStringLiteral("＊＊＊　ご利用合計(課税対象)　＊＊＊|||20000"),
+                           QStringLiteral("＊＊＊　消費税(10%)　＊＊＊|||2000")}));
+}
+
+TEST(InvoiceTables, AnOldDatabaseGainsThemAtStartAndItsBillsStay) {
+    test::TestDatabase db;
+    for (const char* table : {"T_KVX_INVOICE", "T_KVX_KOMOKUZEI"})
+        db.exec(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+    test::ScriptedMessages messages;
+    EXPECT_FALSE(ReadInvoiceSettings()) << "the old database has no invoice tables";
+    RunStartupUpgrades(*G_DB);
+    messages.clear();
+    const std::optional<InvoiceSettings> settings = ReadInvoiceSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->registrationNumber.isEmpty());
+    EXPECT_EQ(settings->reducedRate, yen(8));
+    RunStartupUpgrades(*G_DB); // the second start changes nothing
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_KOMOKUZEI")),
+              QStringList({QStringLiteral("0")}));
+}
+
+TEST(RegistrationNumber, IsTAndThirteenDigits) {
+    EXPECT_TRUE(IsRegistrationNumber(QStringLiteral("T1234567890123")));
+    for (const char* bad : {"", "1234567890123", "T123456789012", "T12345678901234",
+                            "T12345678901X3", "t1234567890123"})
+        EXPECT_FALSE(IsRegistrationNumber(QString::fromLatin1(bad))) << bad;
 }
 
 } // namespace

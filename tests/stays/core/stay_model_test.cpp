@@ -59,6 +59,11 @@ TEST(StayTotals, TaxCutsTheFractionOfAYen) {
     EXPECT_EQ(ComputeStayTotals({{0, yen(10080), 0, true}}, yen(8)).tax, yen(806));
     EXPECT_EQ(ComputeStayTotals({{0, yen(1234), 0, true}}, yen(5)).tax, yen(61));
     EXPECT_EQ(ComputeStayTotals({{0, yen(1234), 0, true}}, yen(0)).tax, yen(0));
+    // Each rate's tax is cut on its own: 20,000 at 10 % and 1,080 at 8 %.
+    EXPECT_EQ(ComputeStayTotals({{0, yen(20000), 0, true}, {1, yen(1080), 0, true, true}}, yen(10),
+                                yen(8))
+                  .tax,
+              yen(2000 + 86));
 }
 
 TEST(FormatYen, GroupsThousands) {

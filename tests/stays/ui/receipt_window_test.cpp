@@ -15,6 +15,7 @@
 #include "zulcom/session_state.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -125,6 +126,36 @@ TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
               QStringList({QStringLiteral("0")}));
     EXPECT_EQ(window.lineGrid(0)->GetText(LG::ColItemName, 1), QStringLiteral("1泊2食（大人）"));
     EXPECT_FALSE(window.functionButton(FR_RIYOMEIS::kReissueKey)->isEnabled());
+}
+
+TEST_F(Receipts, AQualifiedInvoiceShowsTheIssuerItsNumberAndTheTaxPerRate) {
+    db.exec(QStringLiteral("DELETE FROM T_KVX_MEISAI WHERE RYOSYUNO = 2"));
+    db.exec(QStringLiteral("INSERT INTO T_KVX_KOMOKU VALUES "
+                           "('000005','2','お土産菓子（持ち帰り）','お土産菓子',1080,0,"
+                           "'*',1,1,1,1,1,1,1,1,1,1,1,1,5,#2026/12/01#,#2026/12/01#,0)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO T_KVX_KOMOKUZEI VALUES ('000005','2',1,#2026/12/01#,#2026/12/01#)"));
+    line(4, "2", "000005", 1080, 1, 1);
+    db.exec(QStringLiteral(
+        "INSERT INTO T_KVX_HOTEL VALUES ('湯の宿　山水','123-4567','〇〇県〇〇市','湯元1-2',"
+        "'0123-45-6789','','','',#2026/12/01#,#2026/12/01#)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO T_KVX_INVOICE VALUES ('T1234567890123', 8, #2026/12/01#, #2026/12/01#)"));
+    FR_RIYOMEIS window;
+    ASSERT_TRUE(test::waitForActive(window));
+    EXPECT_EQ(window.taxLabel()->text(), QStringLiteral("3,086")); // 30,000 at 10 %, 1,080 at 8 %
+    test::press(Qt::Key_F8);
+    const QStringList pdfs = archived();
+    ASSERT_EQ(pdfs.size(), 1) << messages.texts().join(u'\n').toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QDir(ReceiptArchiveFolder()).filePath(pdfs.first()), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).remove(u' ');
+    for (const char16_t* expected : {u"湯の宿", u"登録番号T1234567890123", u"お土産菓子※",
+                                     u"消費税(10%)", u"消費税(8%)", u"※は軽減税率対象", u"34,166"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf16(expected)))
+            << QString::fromUtf16(expected).toStdString();
 }
 
 TEST_F(Receipts, AStatementThatCannotBeProducedMarksNothing) {
