@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace kvx {
 
@@ -87,15 +88,31 @@ QString ReceiptArchiveFolder() {
 QString ArchiveReceiptPdf(const QString& pdf, const QList<Statement>& statements) {
     if (pdf.isEmpty() || statements.isEmpty())
         return {};
+    const QString issued =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const StayKey& first = statements.first().stay;
     QStringList numbers;
-    for (const Statement& s : statements)
+    QStringList guests;
+    for (const Statement& s : statements) {
         numbers << QString::number(s.receipt);
-    const StayKey& stay = statements.first().stay;
+        if (!guests.contains(s.stay.guestId))
+            guests << s.stay.guestId;
+    }
+    const bool oneStay = std::all_of(statements.begin(), statements.end(),
+                                     [&first](const Statement& s) { return s.stay == first; });
+    // One stay: its guest, check-in and numbers. A bulk print: the check-out day and the
+    // guests, the first ones by name and the rest counted, so a name stays short.
+    constexpr qsizetype kNamedGuests = 8;
     const QString name =
-        stay.guestId + u'_' + stay.checkIn.toString(QStringLiteral("yyyyMMdd")) +
-        QStringLiteral("_No") + numbers.join(u'-') + u'_' +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
-        QStringLiteral(".pdf");
+        oneStay ? first.guestId + u'_' + first.checkIn.toString(QStringLiteral("yyyyMMdd")) +
+                      QStringLiteral("_No") + numbers.join(u'-') + u'_' + issued +
+                      QStringLiteral(".pdf")
+                : QStringLiteral("一括_") + first.checkOut.toString(QStringLiteral("yyyyMMdd")) +
+                      u'_' + guests.mid(0, kNamedGuests).join(u'-') +
+                      (guests.size() > kNamedGuests
+                           ? QStringLiteral("_他%1件").arg(guests.size() - kNamedGuests)
+                           : QString()) +
+                      u'_' + issued + QStringLiteral(".pdf");
     const QString folder = ReceiptArchiveFolder();
     const QString target = folder + u'/' + name;
     if (!QDir().mkpath(folder) || !QFile::rename(pdf, target)) {

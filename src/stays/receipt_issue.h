@@ -31,7 +31,9 @@ QString RenderStatements(const QList<Statement>& statements);
 // The folder of the issued receipts' PDFs: <application folder>/output/receipts.
 QString ReceiptArchiveFolder();
 // Moves a rendered PDF into the archive under a name holding the guest, the check-in date,
-// the receipt numbers and the issue time; the new path, empty when it could not be moved.
+// the receipt numbers and the issue time ("000012_20261211_No1-2_<time>.pdf"); the receipts of
+// several stays (a bulk print) under "一括_<check-out day>_<guests>_<time>.pdf". The new path;
+// empty when it could not be moved.
 QString ArchiveReceiptPdf(const QString& pdf, const QList<Statement>& statements);
 
 // In one transaction: the open lines of each statement's receipt number receipted today,
