@@ -1,19 +1,31 @@
-// The database session on real SQLite files: life cycle, transactions, error reports.
+// The database session on real SQLite files and on a real PostgreSQL server: life cycle,
+// transactions, error reports.
 #include "data/adodb001.h"
+#include "support/pg_server.h"
 #include "support/scripted_messages.h"
 #include "support/temp_app_dir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <thread>
 
 namespace kvx {
 namespace {
 
-class SessionTest : public ::testing::Test {
+enum class Provider { File, Server };
+
+class SessionFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(test::createEmptyDatabase(dir.file(QStringLiteral("kvx.mde"))));
-        db.PL_CONSTRXX(dir.connectString());
+    void open(Provider provider) {
+        if (provider == Provider::File) {
+            ASSERT_TRUE(test::createEmptyDatabase(dir.file(QStringLiteral("kvx.mde"))));
+            connectString = dir.connectString();
+        } else {
+            test::PgServer& server = test::PgServer::instance();
+            ASSERT_TRUE(server.running()) << server.failure().toStdString();
+            connectString = test::serverConnectString(server.newDatabase());
+        }
+        db.PL_CONSTRXX(connectString);
         ASSERT_TRUE(db.GF_ADOOPENX());
         exec(
             u"CREATE TABLE T (ID CHAR(6), NAME TEXT(30), D DATE, N LONG, M CURRENCY, R NUMBER)"_qs);
@@ -34,10 +46,28 @@ protected:
 
     test::TempAppDir dir;
     test::ScriptedMessages messages;
+    QString connectString;
     ADODB001 db;
 };
 
-TEST_F(SessionTest, ClosedSessionRefusesQuietly) {
+class SessionTest : public SessionFixture, public ::testing::WithParamInterface<Provider> {
+protected:
+    void SetUp() override { open(GetParam()); }
+    bool onServer() const { return GetParam() == Provider::Server; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Providers, SessionTest,
+                         ::testing::Values(Provider::File, Provider::Server),
+                         [](const ::testing::TestParamInfo<Provider>& info) {
+                             return info.param == Provider::File ? "File" : "Server";
+                         });
+
+class FileSessionTest : public SessionFixture {
+protected:
+    void SetUp() override { open(Provider::File); }
+};
+
+TEST_P(SessionTest, ClosedSessionRefusesQuietly) {
     ADODB001 closed;
     std::unique_ptr<RecordSet> rs;
     QString sql = u"SELECT 1"_qs;
@@ -55,12 +85,12 @@ TEST_F(SessionTest, ClosedSessionRefusesQuietly) {
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
-TEST_F(SessionTest, OpeningTwiceClosesTheFlagAndFails) {
+TEST_P(SessionTest, OpeningTwiceClosesTheFlagAndFails) {
     EXPECT_FALSE(db.GF_ADOOPENX());
     EXPECT_FALSE(db.PG_RETCDXXX().toBool());
 }
 
-TEST_F(SessionTest, MissingFileReportsTheConnectionError) {
+TEST_F(FileSessionTest, MissingFileReportsTheConnectionError) {
     ADODB001 other;
     other.PL_CONSTRXX(dir.connectString().replace(u"kvx.mde"_qs, u"none.mde"_qs));
     EXPECT_FALSE(other.GF_ADOOPENX());
@@ -71,7 +101,7 @@ TEST_F(SessionTest, MissingFileReportsTheConnectionError) {
     EXPECT_FALSE(QFile::exists(dir.file(u"none.mde"_qs))) << "opening must never create a database";
 }
 
-TEST_F(SessionTest, NotADatabaseIsRefused) {
+TEST_F(FileSessionTest, NotADatabaseIsRefused) {
     QFile f(dir.file(u"junk.mde"_qs));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
@@ -82,7 +112,7 @@ TEST_F(SessionTest, NotADatabaseIsRefused) {
     EXPECT_EQ(messages.shown().size(), 1);
 }
 
-TEST_F(SessionTest, CommitAndRollbackNeedAnOpenTransaction) {
+TEST_P(SessionTest, CommitAndRollbackNeedAnOpenTransaction) {
     EXPECT_FALSE(db.GF_ADOCOMIT());
     EXPECT_FALSE(db.GF_ADOROLBK());
     EXPECT_EQ(db.PG_TRANXXXX().toInt64(), 0);
@@ -100,7 +130,7 @@ TEST_F(SessionTest, CommitAndRollbackNeedAnOpenTransaction) {
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
-TEST_F(SessionTest, SecondBeginRollsBackTheFirst) {
+TEST_P(SessionTest, SecondBeginRollsBackTheFirst) {
     ASSERT_TRUE(db.GF_ADOTRANS());
     exec(u"INSERT INTO T (ID) VALUES ('000001')"_qs);
     ASSERT_TRUE(db.GF_ADOTRANS());
@@ -111,13 +141,13 @@ TEST_F(SessionTest, SecondBeginRollsBackTheFirst) {
     EXPECT_EQ(count(u"WHERE ID = '000002'"_qs), 1);
 }
 
-TEST_F(SessionTest, ErrorsAreReportedByKind) {
+TEST_P(SessionTest, ErrorsAreReportedByKind) {
     struct Case {
         const char16_t* sql;
         const char16_t* expected; // exact text, or the start of a detailed message
         bool exact;
     };
-    const Case cases[] = {
+    const Case fileCases[] = {
         {u"SELEC * FORM T", u"ＳＱＬコマンドが不正です。", true},
         {u"SELECT * FROM T; DELETE FROM T", u"ＳＱＬコマンドが不正です。", true},
         {u"INSERT INTO NOPE VALUES (1)",
@@ -126,7 +156,17 @@ TEST_F(SessionTest, ErrorsAreReportedByKind) {
          false},
         {u"INSERT INTO T VALUES (1, 2)", u"** SQL Open Error **\r\nError Code   :1\r\n", false},
     };
-    for (const Case& c : cases) {
+    const Case serverCases[] = {
+        {u"SELEC * FORM T", u"ＳＱＬコマンドが不正です。", true},
+        {u"SELECT * FROM T; DELETE FROM T", u"ＳＱＬコマンドが不正です。", true},
+        {u"INSERT INTO NOPE VALUES (1)",
+         u"** SQL Open Error **\r\nError Code   :-2147467259\r\nProject ID   :PostgreSQL\r\nError "
+         u"Massege:relation \"nope\" does not exist",
+         false},
+        {u"INSERT INTO T (N) VALUES ('x')",
+         u"** SQL Open Error **\r\nError Code   :-2147467259\r\n", false},
+    };
+    for (const Case& c : onServer() ? serverCases : fileCases) {
         messages.clear();
         QString sql = QString::fromUtf16(c.sql);
         qint32 flag = 0;
@@ -144,7 +184,7 @@ TEST_F(SessionTest, ErrorsAreReportedByKind) {
     EXPECT_EQ(count(), 0) << "the second statement after ';' must not have run";
 }
 
-TEST_F(SessionTest, QuietExecuteShowsNothing) {
+TEST_P(SessionTest, QuietExecuteShowsNothing) {
     QString sql = u"ALTER TABLE T ADD COLUMN N NUMBER"_qs;
     qint32 flag = 0;
     EXPECT_FALSE(db.GF_ADOSQEXE2(sql, flag));
@@ -152,7 +192,7 @@ TEST_F(SessionTest, QuietExecuteShowsNothing) {
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
-TEST_F(SessionTest, LockHeldByAnotherProgramIsALockConflict) {
+TEST_F(FileSessionTest, LockHeldByAnotherProgramIsALockConflict) {
     sqlite3* other = nullptr;
     const QByteArray path = dir.file(u"kvx.mde"_qs).toUtf8();
     ASSERT_EQ(sqlite3_open(path.constData(), &other), SQLITE_OK);
@@ -174,7 +214,7 @@ TEST_F(SessionTest, LockHeldByAnotherProgramIsALockConflict) {
     EXPECT_TRUE(db.GF_ADOROLBK());
 }
 
-TEST_F(SessionTest, ClassificationOfErrorStates) {
+TEST_F(FileSessionTest, ClassificationOfErrorStates) {
     struct Case {
         qint64 number;
         const char16_t* description;
@@ -208,7 +248,7 @@ TEST_F(SessionTest, ClassificationOfErrorStates) {
     }
 }
 
-TEST_F(SessionTest, RecordSetReadsFieldsByNameWithTheirTypes) {
+TEST_P(SessionTest, RecordSetReadsFieldsByNameWithTheirTypes) {
     exec(u"INSERT INTO T VALUES ('000001', 'O''Brien', #2024/5/31#, 7, 12.5, 0.25)"_qs);
     exec(u"INSERT INTO T (ID) VALUES ('000002')"_qs);
     std::unique_ptr<RecordSet> rs;
@@ -234,7 +274,7 @@ TEST_F(SessionTest, RecordSetReadsFieldsByNameWithTheirTypes) {
     EXPECT_TRUE(db.GF_ADOSQCLS(rs));
 }
 
-TEST_F(SessionTest, CountAndServerDate) {
+TEST_P(SessionTest, CountAndServerDate) {
     exec(u"INSERT INTO T (ID) VALUES ('000001')"_qs);
     exec(u"INSERT INTO T (ID) VALUES ('000002')"_qs);
     qint32 n = 0;
@@ -250,7 +290,7 @@ TEST_F(SessionTest, CountAndServerDate) {
     EXPECT_EQ(today.toDate().time(), QTime(0, 0));
 }
 
-TEST_F(SessionTest, SettersAndGettersKeepTheirTypes) {
+TEST_F(FileSessionTest, SettersAndGettersKeepTheirTypes) {
     db.PL_TIMEOUTX(30);
     db.PL_DSNXXXXX(u"dsn"_qs);
     db.PL_RETRYXXX(3);
@@ -260,6 +300,85 @@ TEST_F(SessionTest, SettersAndGettersKeepTheirTypes) {
     EXPECT_EQ(db.PG_TRANXXXX().type(), Variant::Type::Byte);
     EXPECT_EQ(db.PG_RETCDXXX().type(), Variant::Type::Boolean);
     EXPECT_EQ(db.PG_RETRYXXX().toInt64(), 3);
+}
+
+class ServerSessionTest : public SessionFixture {
+protected:
+    void SetUp() override {
+        open(Provider::Server);
+        exec(u"INSERT INTO T (ID, NAME) VALUES ('000001', 'kept')"_qs);
+    }
+    // A second terminal on the same database; it waits at most `lockWaitMs` for a lock.
+    void openOther(ADODB001& other, int lockWaitMs = 0) {
+        other.PL_CONSTRXX(lockWaitMs > 0
+                              ? connectString + u" options='-c lock_timeout=%1'"_qs.arg(lockWaitMs)
+                              : connectString);
+        ASSERT_TRUE(other.GF_ADOOPENX());
+    }
+    static bool run(ADODB001& session, const QString& sql) {
+        QString s = sql;
+        qint32 flag = 0;
+        return session.GF_ADOSQEXE(s, flag);
+    }
+    // A "largest plus one" number read and used as the windows do, inside the transaction.
+    static bool insertNext(ADODB001& session) {
+        std::unique_ptr<RecordSet> rs;
+        QString sql = u"SELECT MAX(ID) AS MAXID FROM T "_qs;
+        qint32 flag = 0;
+        if (!session.GF_ADOSQOPN(rs, sql, flag))
+            return false;
+        const qint64 next = NullToDefaultValue(rs->value(u"MAXID")) + 1;
+        return run(session, u"INSERT INTO T (ID) VALUES ('%1')"_qs.arg(next, 6, 10, QChar(u'0')));
+    }
+    static qint64 NullToDefaultValue(const Variant& v) { return v.isNull() ? 0 : v.toInt64(); }
+};
+
+TEST_F(ServerSessionTest, RowHeldByAnotherTerminalIsALockConflictAndLosesNothing) {
+    ADODB001 other;
+    openOther(other, 300);
+    ASSERT_TRUE(db.GF_ADOTRANS());
+    ASSERT_TRUE(run(db, u"UPDATE T SET NAME = 'first' WHERE ID = '000001'"_qs));
+
+    ASSERT_TRUE(other.GF_ADOTRANS());
+    ASSERT_TRUE(run(other, u"INSERT INTO T (ID) VALUES ('000002')"_qs));
+    EXPECT_FALSE(run(other, u"UPDATE T SET NAME = 'second' WHERE ID = '000001'"_qs));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].title, u"ＳＱＬオープンエラー"_qs);
+    EXPECT_EQ(messages.shown()[0].text,
+              u"他端末で使用中です。\r\nしばらくしてからもう一度処理して下さい。"_qs);
+    EXPECT_TRUE(other.GF_ADOROLBK());
+    EXPECT_FALSE(other.GF_ADOCOMIT()) << "nothing of the failed save is left to commit";
+
+    ASSERT_TRUE(db.GF_ADOCOMIT());
+    EXPECT_EQ(count(), 1) << "the other terminal's insert was rolled back with its update";
+    EXPECT_EQ(count(u"WHERE NAME = 'FIRST'"_qs), 1) << "texts compare without regard to case";
+}
+
+TEST_F(ServerSessionTest, CommitAfterAFailedStatementKeepsNothing) {
+    ASSERT_TRUE(db.GF_ADOTRANS());
+    ASSERT_TRUE(run(db, u"INSERT INTO T (ID) VALUES ('000002')"_qs));
+    messages.answer(MsgResult::Ok);
+    EXPECT_FALSE(run(db, u"INSERT INTO NOPE VALUES (1)"_qs));
+    messages.answer(MsgResult::Ok);
+    EXPECT_FALSE(db.GF_ADOCOMIT());
+    EXPECT_EQ(db.PG_TRANXXXX().toInt64(), 0);
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(ServerSessionTest, TerminalsNumberingAtTheSameMomentGetDistinctNumbers) {
+    ADODB001 other;
+    openOther(other);
+    ASSERT_TRUE(db.GF_ADOTRANS());
+    ASSERT_TRUE(insertNext(db));
+    // The second terminal reads the largest number while the first has not committed yet.
+    bool otherSaved = false;
+    std::thread second(
+        [&] { otherSaved = other.GF_ADOTRANS() && insertNext(other) && other.GF_ADOCOMIT(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(db.GF_ADOCOMIT());
+    second.join();
+    EXPECT_TRUE(otherSaved);
+    EXPECT_EQ(count(u"WHERE ID IN ('000002', '000003')"_qs), 2);
 }
 
 } // namespace

@@ -71,6 +71,15 @@ Connection::~Connection() {
         sqlite3_close_v2(m_db);
 }
 
+bool Connection::namesServer(const QString& connectString) {
+    return connectString.trimmed().startsWith(QStringLiteral("Provider=PostgreSQL;"),
+                                              Qt::CaseInsensitive);
+}
+
+QString Connection::serverConnectionOf(const QString& connectString) {
+    return connectString.trimmed().mid(qsizetype(sizeof("Provider=PostgreSQL;") - 1)).trimmed();
+}
+
 QString Connection::dataSourceOf(const QString& connectString) {
     const qsizetype equals = connectString.lastIndexOf(u'=');
     return equals < 0 ? QString() : connectString.mid(equals + 1).trimmed();
@@ -89,8 +98,15 @@ DbError Connection::lastError(int code) const {
 }
 
 bool Connection::open(const QString& connectString, int timeoutSeconds, DbError& error) {
-    if (m_db) {
+    if (isOpen()) {
         error = DbError{SQLITE_MISUSE, kSource, QStringLiteral("The connection is already open.")};
+        return false;
+    }
+    if (namesServer(connectString)) {
+        m_server = std::make_unique<ServerConnection>();
+        if (m_server->open(serverConnectionOf(connectString), timeoutSeconds, error))
+            return true;
+        m_server.reset();
         return false;
     }
     const QString path = dataSourceOf(connectString);
@@ -124,6 +140,11 @@ bool Connection::open(const QString& connectString, int timeoutSeconds, DbError&
 }
 
 bool Connection::close(DbError& error) {
+    if (m_server) {
+        const bool closed = m_server->close(error);
+        m_server.reset();
+        return closed;
+    }
     if (!m_db)
         return true;
     const int rc = sqlite3_close(m_db);
@@ -173,6 +194,8 @@ bool Connection::prepare(const QString& jetSql, Prepared& prepared, DbError& err
 }
 
 std::unique_ptr<RecordSet> Connection::query(const QString& jetSql, DbError& error) {
+    if (m_server)
+        return m_server->query(jetSql, error);
     Prepared prepared;
     if (!prepare(jetSql, prepared, error))
         return nullptr;
@@ -191,6 +214,11 @@ std::unique_ptr<RecordSet> Connection::query(const QString& jetSql, DbError& err
 
 bool Connection::execute(const QString& jetSql, DbError& error) {
     m_changes = 0;
+    if (m_server) {
+        const bool ok = m_server->execute(jetSql, error);
+        m_changes = m_server->changes();
+        return ok;
+    }
     Prepared prepared;
     if (!prepare(jetSql, prepared, error))
         return false;
@@ -262,18 +290,26 @@ bool Connection::installDateTriggers(DbError& error) {
 }
 
 bool Connection::begin(DbError& error) {
+    if (m_server)
+        return m_server->begin(error);
     return m_db ? runPlain("BEGIN IMMEDIATE", error) : (error = lastError(SQLITE_MISUSE), false);
 }
 
 bool Connection::commit(DbError& error) {
+    if (m_server)
+        return m_server->commit(error);
     return m_db ? runPlain("COMMIT", error) : (error = lastError(SQLITE_MISUSE), false);
 }
 
 bool Connection::rollback(DbError& error) {
+    if (m_server)
+        return m_server->rollback(error);
     return m_db ? runPlain("ROLLBACK", error) : (error = lastError(SQLITE_MISUSE), false);
 }
 
 bool Connection::inTransaction() const {
+    if (m_server)
+        return m_server->inTransaction();
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 

@@ -1,9 +1,11 @@
-// One SQLite connection that speaks the Jet SQL the windows write: each statement is
+// One connection that speaks the Jet SQL the windows write: to a SQLite file, or, when the
+// connection string names the PostgreSQL provider, to a server. Each statement is
 // translated before it runs. Failures return false and fill a DbError; nothing throws.
 #pragma once
 
 #include "jetdb/db_error.h"
 #include "jetdb/record_set.h"
+#include "jetdb/server_connection.h"
 
 #include <QString>
 #include <memory>
@@ -22,11 +24,14 @@ public:
     // The file named by the connection string's "Data Source=" (the text after the last
     // "="). The file must exist and be a database; it is never created here.
     static QString dataSourceOf(const QString& connectString);
+    // "Provider=PostgreSQL;" followed by libpq's connection string names a server.
+    static bool namesServer(const QString& connectString);
+    static QString serverConnectionOf(const QString& connectString);
 
     // timeoutSeconds > 0 interrupts any statement running longer than that.
     bool open(const QString& connectString, int timeoutSeconds, DbError& error);
     bool close(DbError& error);
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_db != nullptr || m_server != nullptr; }
 
     // Runs one SELECT and reads all its rows.
     std::unique_ptr<RecordSet> query(const QString& jetSql, DbError& error);
@@ -41,7 +46,10 @@ public:
     // True while a transaction is open on the database itself.
     bool inTransaction() const;
 
+    // The SQLite handle; null on a server.
     sqlite3* handle() const { return m_db; }
+    // The server connection; null on a file.
+    ServerConnection* server() const { return m_server.get(); }
 
 private:
     struct Prepared;
@@ -51,6 +59,7 @@ private:
     DbError lastError(int code) const;
 
     sqlite3* m_db = nullptr;
+    std::unique_ptr<ServerConnection> m_server;
     int m_timeoutSeconds = 0;
     int m_changes = 0;
 };

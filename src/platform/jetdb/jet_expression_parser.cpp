@@ -8,10 +8,24 @@
 
 namespace kvx::jetdb {
 
-QString identifierText(const Token& t) {
+namespace {
+
+QString asciiLower(QString name) {
+    for (QChar& c : name) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    return name;
+}
+
+} // namespace
+
+QString identifierText(const Token& t, SqlTarget target) {
     if (t.kind != TokenKind::Bracketed || t.unterminated)
         return t.text.toString();
     QString name = t.text.mid(1, t.text.size() - 2).toString();
+    if (target == SqlTarget::Server)
+        name = asciiLower(name);
     name.replace(u'"', QStringLiteral("\"\""));
     return u'"' + name + u'"';
 }
@@ -66,8 +80,8 @@ private:
 } // namespace
 
 JetExpressionParser::JetExpressionParser(const std::vector<Token>& tokens,
-                                         RangeTranslator translateRange)
-    : m_tokens(tokens), m_translateRange(std::move(translateRange)) {}
+                                         RangeTranslator translateRange, SqlTarget target)
+    : m_tokens(tokens), m_translateRange(std::move(translateRange)), m_target(target) {}
 
 const Token& JetExpressionParser::at(size_t p) const {
     return p < m_end && p < m_tokens.size() ? m_tokens[p] : kEndToken;
@@ -151,7 +165,7 @@ SqlNode JetExpressionParser::rawRest() {
     for (bool first = true; m_pos < m_end && m_pos < m_tokens.size(); ++m_pos, first = false) {
         if (!first)
             appendSql(node.text, m_tokens[m_pos].lead);
-        appendSql(node.text, identifierText(m_tokens[m_pos]));
+        appendSql(node.text, identifierText(m_tokens[m_pos], m_target));
     }
     return node;
 }
@@ -260,7 +274,7 @@ SqlNode JetExpressionParser::parseConcat() {
     SqlNode l = parseAdditive();
     while (cur().isSymbol(u'&') && startsOperand(m_pos + 1)) {
         ++m_pos;
-        l = callNode(QStringLiteral("kvx_concat"), l, parseAdditive(), ValueKind::Text);
+        l = jetConcat(l, parseAdditive(), m_target);
     }
     return l;
 }
@@ -301,7 +315,7 @@ SqlNode JetExpressionParser::parseMultiply() {
         ++m_pos;
         const SqlNode r = parseUnary();
         l = op.isSymbol(u'*') ? binaryNode(l, op, u"*", r, level::kMultiply, ValueKind::Number)
-                              : jetDivide(l, op, r);
+                              : jetDivide(l, op, r, m_target);
     }
     return l;
 }
@@ -367,6 +381,10 @@ SqlNode JetExpressionParser::parsePrimary() {
         const auto date = parseJetDate(t.text.mid(1, t.text.size() - 2));
         if (!date)
             return leaf(t, t.text.toString(), ValueKind::Unknown);
+        if (m_target == SqlTarget::Server)
+            return leaf(
+                t, QStringLiteral("TIMESTAMP '") + date->toString(u"yyyy-MM-dd HH:mm:ss") + u'\'',
+                ValueKind::Date);
         return leaf(t, u'\'' + formatStoredDate(*date) + u'\'', ValueKind::Date);
     }
     case TokenKind::Bracketed:
@@ -405,7 +423,7 @@ SqlNode JetExpressionParser::parsePrimary() {
 SqlNode JetExpressionParser::parseName() {
     const Token& first = cur();
     ++m_pos;
-    QString text = identifierText(first);
+    QString text = identifierText(first, m_target);
     while (at(m_pos).isSymbol(u'.')) {
         const Token& dot = at(m_pos);
         const Token& part = at(m_pos + 1);
@@ -415,7 +433,7 @@ SqlNode JetExpressionParser::parseName() {
         text += dot.lead;
         text += u'.';
         text += part.lead;
-        text += identifierText(part);
+        text += identifierText(part, m_target);
         m_pos += 2;
         if (star)
             break;
@@ -481,12 +499,12 @@ SqlNode JetExpressionParser::parseCall() {
     const bool clean = parseList(close, args, inner);
     std::optional<SqlNode> mapped;
     if (clean)
-        mapped = translateFunctionCall(name.text, args);
+        mapped = translateFunctionCall(name.text, args, m_target);
     QString text;
     if (mapped) {
         text = mapped->text;
     } else {
-        text = identifierText(name);
+        text = identifierText(name, m_target);
         text += at(open).lead;
         text += u'(';
         appendSql(text, inner);

@@ -13,15 +13,17 @@
 
 namespace kvx::jetdb {
 
-// A name as SQLite reads it: [name] becomes "name"; other tokens keep their text.
-QString identifierText(const Token& t);
+// A name as SQLite reads it: [name] becomes "name"; other tokens keep their text. The server
+// folds unquoted names to lower case, so there [Name] becomes "name".
+QString identifierText(const Token& t, SqlTarget target = SqlTarget::Sqlite);
 
 class JetExpressionParser {
 public:
     // Translates the tokens [begin, end) as statement text (subqueries, odd lists).
     using RangeTranslator = std::function<QString(size_t begin, size_t end)>;
 
-    JetExpressionParser(const std::vector<Token>& tokens, RangeTranslator translateRange);
+    JetExpressionParser(const std::vector<Token>& tokens, RangeTranslator translateRange,
+                        SqlTarget target = SqlTarget::Sqlite);
 
     // Whether an expression can start at `pos` (before `end`).
     bool startsExpression(size_t pos, size_t end);
@@ -62,6 +64,7 @@ private:
 
     const std::vector<Token>& m_tokens;
     RangeTranslator m_translateRange;
+    SqlTarget m_target;
     size_t m_pos = 0;
     size_t m_end = 0;
     int m_depth = 0;

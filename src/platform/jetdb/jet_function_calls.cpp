@@ -81,11 +81,13 @@ bool argCountIn(const std::vector<SqlNode>& args, size_t least, size_t most) {
 
 } // namespace
 
-std::optional<SqlNode> translateFunctionCall(QStringView name, const std::vector<SqlNode>& args) {
+std::optional<SqlNode> translateFunctionCall(QStringView name, const std::vector<SqlNode>& args,
+                                             SqlTarget target) {
     const std::optional<Fn> fn = functionOf(name);
     if (!fn)
         return std::nullopt;
     const QString written = name.toString();
+    const bool server = target == SqlTarget::Server;
     switch (*fn) {
     case Fn::Val:
         if (args.size() == 1)
@@ -109,7 +111,9 @@ std::optional<SqlNode> translateFunctionCall(QStringView name, const std::vector
         if (args.size() == 2) {
             const SqlNode start{
                 {},
-                QStringLiteral("max(length(%1) - (%2) + 1, 1)").arg(args[0].text, args[1].text)};
+                QStringLiteral("%1(length(%2) - (%3) + 1, 1)")
+                    .arg(server ? QStringLiteral("greatest") : QStringLiteral("max"), args[0].text,
+                         args[1].text)};
             return call(QStringLiteral("substr"), {args[0], start}, ValueKind::Text);
         }
         break;
@@ -123,6 +127,9 @@ std::optional<SqlNode> translateFunctionCall(QStringView name, const std::vector
         }
         break;
     case Fn::Nz:
+        // The server's coalesce wants one type, so its kvx_nz picks the empty value by type.
+        if (args.size() == 1 && server)
+            return call(QStringLiteral("kvx_nz"), args, ValueKind::Unknown);
         if (args.size() == 1)
             return call(QStringLiteral("coalesce"), {args[0], SqlNode{{}, QStringLiteral("''")}},
                         ValueKind::Unknown);
@@ -135,10 +142,18 @@ std::optional<SqlNode> translateFunctionCall(QStringView name, const std::vector
         break;
     case Fn::GetDate:
     case Fn::Now:
+        if (args.empty() && server)
+            return SqlNode{
+                {}, QStringLiteral("LOCALTIMESTAMP(0)"), ValueKind::Date, level::kPrimary};
         if (args.empty())
             return call(QStringLiteral("kvx_now"), args, ValueKind::Date);
         break;
     case Fn::Date:
+        if (args.empty() && server)
+            return SqlNode{{},
+                           QStringLiteral("CAST(CURRENT_DATE AS timestamp(0))"),
+                           ValueKind::Date,
+                           level::kPrimary};
         if (args.empty())
             return call(QStringLiteral("kvx_today"), args, ValueKind::Date);
         break;

@@ -50,13 +50,25 @@ SqlNode jetMinus(const SqlNode& l, const Token& op, const SqlNode& r) {
 }
 
 // Jet's "/" always divides as floating point; SQLite's truncates two integers.
-SqlNode jetDivide(const SqlNode& l, const Token& op, const SqlNode& r) {
-    QString text = QStringLiteral("CAST(") + l.text + QStringLiteral(" AS REAL)");
+SqlNode jetDivide(const SqlNode& l, const Token& op, const SqlNode& r, SqlTarget target) {
+    QString text = QStringLiteral("CAST(") + l.text +
+                   (target == SqlTarget::Server ? QStringLiteral(" AS double precision)")
+                                                : QStringLiteral(" AS REAL)"));
     appendSql(text, op.lead);
     appendSql(text, u"/");
     appendSql(text, r.lead);
     appendSql(text, operandText(r, level::kMultiply - 1));
     return SqlNode{l.lead, text, ValueKind::Number, level::kMultiply};
+}
+
+// The server's kvx_concat takes texts, so each side is first written as Jet writes it.
+SqlNode jetConcat(const SqlNode& l, const SqlNode& r, SqlTarget target) {
+    if (target == SqlTarget::Sqlite)
+        return callNode(QStringLiteral("kvx_concat"), l, r, ValueKind::Text);
+    return SqlNode{l.lead,
+                   QStringLiteral("kvx_concat(kvx_text(") + l.text +
+                       QStringLiteral("), kvx_text(") + r.text + QStringLiteral("))"),
+                   ValueKind::Text, level::kPrimary};
 }
 
 } // namespace kvx::jetdb

@@ -21,6 +21,9 @@ SqlNode jetPlus(const SqlNode& l, const Token& op, const SqlNode& r);
 SqlNode jetMinus(const SqlNode& l, const Token& op, const SqlNode& r);
 
 // Jet's "/": always a floating-point division.
-SqlNode jetDivide(const SqlNode& l, const Token& op, const SqlNode& r);
+SqlNode jetDivide(const SqlNode& l, const Token& op, const SqlNode& r, SqlTarget target);
+
+// Jet's "&": Null reads as an empty text, numbers and dates as Jet writes them.
+SqlNode jetConcat(const SqlNode& l, const SqlNode& r, SqlTarget target);
 
 } // namespace kvx::jetdb

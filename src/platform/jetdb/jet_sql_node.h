@@ -9,6 +9,10 @@ namespace kvx::jetdb {
 
 enum class ValueKind { Unknown, Number, Text, Date };
 
+// The database a translated statement is written for: the SQLite file or the PostgreSQL
+// server, whose schema holds the same kvx_ functions under the same names.
+enum class SqlTarget { Sqlite, Server };
+
 // SQLite binding strength, tightest first; a child binding more loosely than its parent
 // operator is put in parentheses.
 namespace level {

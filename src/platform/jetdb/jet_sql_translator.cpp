@@ -59,11 +59,68 @@ QString columnTypeWord(QStringView word, bool& isText) {
     return word.toString();
 }
 
+// A column type on the server: every text type is citext (texts compare without regard to
+// letter case, as in Jet), money exact, dates to the second, Jet's Yes/No an integer (True
+// is -1). Sizes of texts are not kept. Empty when the word is not a Jet type name.
+QString serverColumnType(QStringView word, bool& isText, bool& keepsSize) {
+    keepsSize = false;
+    bool text = false;
+    columnTypeWord(word, text);
+    if (text) {
+        isText = true;
+        return QStringLiteral("citext");
+    }
+    static const struct {
+        const char16_t* jet;
+        const char16_t* server;
+    } kTypes[] = {
+        {u"LONG", u"integer"},
+        {u"INT", u"integer"},
+        {u"INTEGER", u"integer"},
+        {u"COUNTER", u"serial"},
+        {u"AUTOINCREMENT", u"serial"},
+        {u"SHORT", u"smallint"},
+        {u"SMALLINT", u"smallint"},
+        {u"BYTE", u"smallint"},
+        {u"TINYINT", u"smallint"},
+        {u"BIGINT", u"bigint"},
+        {u"CURRENCY", u"numeric(19,4)"},
+        {u"MONEY", u"numeric(19,4)"},
+        {u"NUMBER", u"double precision"},
+        {u"DOUBLE", u"double precision"},
+        {u"FLOAT", u"double precision"},
+        {u"SINGLE", u"real"},
+        {u"REAL", u"real"},
+        {u"DATE", u"timestamp(0)"},
+        {u"DATETIME", u"timestamp(0)"},
+        {u"TIME", u"timestamp(0)"},
+        {u"TIMESTAMP", u"timestamp(0)"},
+        {u"BIT", u"smallint"},
+        {u"YESNO", u"smallint"},
+        {u"LOGICAL", u"smallint"},
+        {u"BOOLEAN", u"smallint"},
+        {u"BINARY", u"bytea"},
+        {u"VARBINARY", u"bytea"},
+        {u"LONGBINARY", u"bytea"},
+        {u"BLOB", u"bytea"},
+        {u"GUID", u"uuid"},
+    };
+    for (const auto& type : kTypes) {
+        if (word.compare(QStringView(type.jet), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf16(type.server);
+    }
+    keepsSize = word.compare(u"DECIMAL", Qt::CaseInsensitive) == 0 ||
+                word.compare(u"NUMERIC", Qt::CaseInsensitive) == 0;
+    return keepsSize ? QStringLiteral("numeric") : QString();
+}
+
 class StatementTranslator {
 public:
-    explicit StatementTranslator(QStringView sql)
+    StatementTranslator(QStringView sql, SqlTarget target)
         : m_tokens(tokenizeJetSql(sql)),
-          m_parser(m_tokens, [this](size_t begin, size_t end) { return translate(begin, end); }) {}
+          m_parser(
+              m_tokens, [this](size_t begin, size_t end) { return translate(begin, end); }, target),
+          m_target(target) {}
 
     QString run() {
         // Trailing semicolons stay last, after anything appended to the statement.
@@ -90,13 +147,15 @@ private:
         return p < end ? m_tokens[p] : kEnd;
     }
 
-    static void putToken(QString& out, const Token& t) {
+    void putToken(QString& out, const Token& t) const {
         appendSql(out, t.lead);
-        appendSql(out, identifierText(t));
+        appendSql(out, identifierText(t, m_target));
     }
+    QString translateServerColumn(size_t begin, size_t end);
 
     std::vector<Token> m_tokens;
     JetExpressionParser m_parser;
+    SqlTarget m_target;
 };
 
 QString StatementTranslator::translate(size_t begin, size_t end) {
@@ -228,6 +287,8 @@ QString StatementTranslator::translateColumn(size_t begin, size_t end) {
         (name.kind != TokenKind::Word && name.kind != TokenKind::Bracketed &&
          name.kind != TokenKind::DoubleQuoted))
         return translateGeneral(begin, end);
+    if (m_target == SqlTarget::Server)
+        return translateServerColumn(begin, end);
     QString out;
     putToken(out, name);
     size_t p = begin + 1;
@@ -272,10 +333,51 @@ QString StatementTranslator::translateColumn(size_t begin, size_t end) {
     return out;
 }
 
+// A column definition for the server: the Jet type becomes its server type (text sizes
+// dropped), Jet's WITH COMPRESSION is left out, the constraints stay.
+QString StatementTranslator::translateServerColumn(size_t begin, size_t end) {
+    QString out;
+    putToken(out, m_tokens[begin]);
+    size_t p = begin + 1;
+    bool isText = false;
+    bool keepsSize = false;
+    QString type;
+    for (; p < end && m_tokens[p].kind == TokenKind::Word && !isConstraintWord(m_tokens[p].keyword);
+         ++p) {
+        const QString mapped = serverColumnType(m_tokens[p].text, isText, keepsSize);
+        // "NATIONAL CHARACTER VARYING" and the like: one server type for all the words.
+        if (!type.isEmpty() && isText)
+            continue;
+        type += m_tokens[p].lead;
+        type += mapped.isEmpty() ? m_tokens[p].text.toString() : mapped;
+    }
+    if (type.isEmpty())
+        return out + translateGeneral(p, end);
+    out += type;
+    if (at(p, end).isSymbol(u'(')) {
+        const size_t close = m_parser.closingParen(p, end);
+        for (; p < end && p <= close; ++p) {
+            if (!isText)
+                putToken(out, m_tokens[p]);
+        }
+    }
+    size_t segment = p;
+    for (size_t q = p; q < end; ++q) {
+        if (m_tokens[q].is(Keyword::With) &&
+            (at(q + 1, end).is(Keyword::Compression) || at(q + 1, end).is(Keyword::Comp))) {
+            out += translateGeneral(segment, q);
+            segment = q + 2;
+        }
+    }
+    if (segment < end)
+        out += translateGeneral(segment, end);
+    return out;
+}
+
 } // namespace
 
-QString translateJetSql(const QString& jetSql) {
-    return StatementTranslator(jetSql).run();
+QString translateJetSql(const QString& jetSql, SqlTarget target) {
+    return StatementTranslator(jetSql, target).run();
 }
 
 } // namespace kvx::jetdb

@@ -116,6 +116,61 @@ bool RecordSet::readAll(sqlite3_stmt* statement) {
     return rc == SQLITE_DONE;
 }
 
+void RecordSet::startColumns(const QStringList& names, std::vector<int> declaredTypes) {
+    m_names = names;
+    m_declaredTypes = std::move(declaredTypes);
+    m_types = m_declaredTypes;
+    m_cells.clear();
+    m_text.clear();
+}
+
+void RecordSet::appendCell(const Cell& cell, int storageClass) {
+    if (m_types.empty())
+        return;
+    const size_t column = m_cells.size() % m_types.size();
+    if (m_types[column] == adEmpty && cell.kind != Cell::Null)
+        m_types[column] = guessType(storageClass, cell.integer);
+    m_cells.push_back(cell);
+}
+
+void RecordSet::appendNull() {
+    Cell cell;
+    cell.integer = 0;
+    appendCell(cell, SQLITE_NULL);
+}
+
+void RecordSet::appendInteger(qint64 value) {
+    Cell cell;
+    cell.kind = Cell::Integer;
+    cell.integer = value;
+    appendCell(cell, SQLITE_INTEGER);
+}
+
+void RecordSet::appendReal(double value) {
+    Cell cell;
+    cell.kind = Cell::Real;
+    cell.real = value;
+    appendCell(cell, SQLITE_FLOAT);
+}
+
+void RecordSet::appendText(const char* utf8, size_t length) {
+    Cell cell;
+    cell.kind = Cell::Text;
+    cell.text.offset = quint32(m_text.size());
+    cell.text.length = quint32(length);
+    m_text.append(utf8, length);
+    appendCell(cell, SQLITE_TEXT);
+}
+
+void RecordSet::finishRows() {
+    for (int& type : m_types) {
+        if (type == adEmpty)
+            type = adVarWChar;
+    }
+    m_row = 0;
+    m_rowCount = m_names.isEmpty() ? 0 : int(m_cells.size() / size_t(m_names.size()));
+}
+
 int RecordSet::fieldType(int index) const {
     if (index < 0 || index >= fieldCount())
         return adEmpty;

@@ -27,6 +27,15 @@ public:
     // Reads every row of a prepared statement; returns false when a step fails.
     bool readAll(sqlite3_stmt* statement);
 
+    // Filling by another provider: the columns (adEmpty where the first non-Null value is
+    // to decide the type), then every cell row by row, then finishRows().
+    void startColumns(const QStringList& names, std::vector<int> declaredTypes);
+    void appendNull();
+    void appendInteger(qint64 value);
+    void appendReal(double value);
+    void appendText(const char* utf8, size_t length);
+    void finishRows();
+
     bool eof() const { return m_row >= recordCount(); }
     bool bof() const { return recordCount() == 0; }
     void moveNext() {
@@ -60,6 +69,7 @@ private:
         };
     };
     Variant convert(const Cell& cell, int type) const;
+    void appendCell(const Cell& cell, int storageClass);
 
     QStringList m_names;
     std::vector<int> m_declaredTypes;

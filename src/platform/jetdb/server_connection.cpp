@@ -1,0 +1,217 @@
+#include "jetdb/server_connection.h"
+
+#include "jetdb/jet_sql_translator.h"
+#include "jetdb/server_functions.h"
+#include "jetdb/server_record_set.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <libpq-fe.h>
+
+namespace kvx::jetdb {
+
+namespace {
+
+const QString kSource = QStringLiteral("PostgreSQL");
+// ADO's number for a provider error (E_FAIL).
+constexpr qint64 kProviderError = -2147467259;
+// ADO's number for a cancelled statement; with an empty state the session names it.
+constexpr qint64 kCancelled = 40087;
+
+QString trimmedMessage(const char* text) {
+    return QString::fromUtf8(text ? text : "").trimmed();
+}
+
+// Lock waits that ran out, deadlocks and refused serialisations are lock conflicts; syntax
+// errors are bad SQL; a statement stopped by its time limit was cancelled.
+DbError errorOf(const pg_result* result, pg_conn* conn) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const QString message =
+        primary ? trimmedMessage(primary) : trimmedMessage(conn ? PQerrorMessage(conn) : nullptr);
+    const QByteArray code = state ? QByteArray(state) : QByteArray();
+    if (code == "55P03" || code == "40P01" || code == "40001")
+        return DbError{kProviderError, kSource, kStateLocked + u':' + message};
+    if (code == "42601")
+        return DbError{kProviderError, kSource, kStateBadSql + u':' + message};
+    if (code == "57014")
+        return DbError{kCancelled, kSource, QString(message).replace(u':', u' ')};
+    QString described = message;
+    if (!code.isEmpty())
+        described += QStringLiteral(" (SQLSTATE ") + QString::fromLatin1(code) + u')';
+    return DbError{kProviderError, kSource, described};
+}
+
+QString quotedSetting(const QString& value) {
+    return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+} // namespace
+
+ServerConnection::~ServerConnection() {
+    if (m_conn)
+        PQfinish(m_conn);
+}
+
+pg_result* ServerConnection::run(const QByteArray& sql, DbError& error) {
+    PGresult* result =
+        PQexecParams(m_conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        return result;
+    error = errorOf(result, m_conn);
+    PQclear(result);
+    return nullptr;
+}
+
+bool ServerConnection::runPlain(const char* sql, DbError& error) {
+    PGresult* result = PQexec(m_conn, sql);
+    const bool ok = result && (PQresultStatus(result) == PGRES_COMMAND_OK ||
+                               PQresultStatus(result) == PGRES_TUPLES_OK);
+    if (!ok)
+        error = errorOf(result, m_conn);
+    PQclear(result);
+    return ok;
+}
+
+bool ServerConnection::open(const QString& conninfo, int timeoutSeconds, DbError& error) {
+    if (m_conn) {
+        error = DbError{kProviderError, kSource, QStringLiteral("The connection is already open.")};
+        return false;
+    }
+    m_conn = PQconnectdb(conninfo.toUtf8().constData());
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+        error = DbError{kProviderError, kSource,
+                        trimmedMessage(m_conn ? PQerrorMessage(m_conn) : "out of memory")};
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        return false;
+    }
+    PQsetClientEncoding(m_conn, "UTF8");
+    // Dates are read and written as the file database does, in this terminal's time zone.
+    QString settings = QStringLiteral("SET DateStyle = 'ISO, YMD'; SET TimeZone = ") +
+                       quotedSetting(QString::fromUtf8(QTimeZone::systemTimeZoneId())) +
+                       QStringLiteral("; SET statement_timeout = %1;").arg(timeoutSeconds * 1000);
+    if (!conninfo.contains(QStringLiteral("lock_timeout")))
+        settings += QStringLiteral(" SET lock_timeout = %1;").arg(kLockTimeoutMs);
+    bool ok = runPlain(settings.toUtf8().constData(), error) && installFunctions(error);
+    if (ok) {
+        PGresult* result = run("SELECT oid FROM pg_type WHERE typname = 'citext'", error);
+        ok = result != nullptr;
+        if (ok && PQntuples(result) > 0)
+            m_citextOid = unsigned(QByteArray(PQgetvalue(result, 0, 0)).toUInt());
+        PQclear(result);
+    }
+    if (!ok) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+    }
+    return ok;
+}
+
+// Installed once per database; terminals opening it at the same moment wait for each other.
+bool ServerConnection::installFunctions(DbError& error) {
+    const QByteArray check = QByteArrayLiteral("SELECT to_regprocedure('") +
+                             kServerFunctionsMarker + QByteArrayLiteral("') IS NOT NULL");
+    PGresult* result = run(check, error);
+    if (!result)
+        return false;
+    const bool installed = PQntuples(result) > 0 && PQgetvalue(result, 0, 0)[0] == 't';
+    PQclear(result);
+    if (installed)
+        return true;
+    const QByteArray script = QByteArrayLiteral("BEGIN; SELECT pg_advisory_xact_lock(7415001);") +
+                              serverFunctionsScript() + QByteArrayLiteral("COMMIT;");
+    if (runPlain(script.constData(), error))
+        return true;
+    DbError ignored;
+    runPlain("ROLLBACK", ignored);
+    return false;
+}
+
+bool ServerConnection::close(DbError&) {
+    if (m_conn)
+        PQfinish(m_conn);
+    m_conn = nullptr;
+    return true;
+}
+
+// "Largest plus one" numbering reads the largest key inside the save's transaction; the
+// table is locked against other writers first, so that two terminals saving at once take
+// turns and get distinct numbers. Readers are not held up.
+bool ServerConnection::lockForNumbering(const QString& jetSql, DbError& error) {
+    static const QRegularExpression kLargest(
+        QStringLiteral(R"(^\s*SELECT\s+MAX\s*\(.*?\bFROM\s+\[?([A-Za-z_][A-Za-z0-9_]*)\]?)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (!inTransaction())
+        return true;
+    const QRegularExpressionMatch match = kLargest.match(jetSql);
+    if (!match.hasMatch())
+        return true;
+    const QByteArray lock = QByteArrayLiteral("LOCK TABLE ") +
+                            match.captured(1).toLower().toUtf8() +
+                            QByteArrayLiteral(" IN SHARE ROW EXCLUSIVE MODE");
+    PGresult* result = run(lock, error);
+    PQclear(result);
+    return result != nullptr;
+}
+
+std::unique_ptr<RecordSet> ServerConnection::query(const QString& jetSql, DbError& error) {
+    if (!m_conn) {
+        error = DbError{kProviderError, kSource, QStringLiteral("The connection is closed.")};
+        return nullptr;
+    }
+    if (!lockForNumbering(jetSql, error))
+        return nullptr;
+    PGresult* result = run(translateJetSql(jetSql, SqlTarget::Server).toUtf8(), error);
+    if (!result)
+        return nullptr;
+    auto recordSet = std::make_unique<RecordSet>();
+    readServerRows(result, jetSql, m_citextOid, *recordSet);
+    PQclear(result);
+    return recordSet;
+}
+
+bool ServerConnection::execute(const QString& jetSql, DbError& error) {
+    m_changes = 0;
+    if (!m_conn) {
+        error = DbError{kProviderError, kSource, QStringLiteral("The connection is closed.")};
+        return false;
+    }
+    PGresult* result = run(translateJetSql(jetSql, SqlTarget::Server).toUtf8(), error);
+    if (!result)
+        return false;
+    m_changes = QByteArray(PQcmdTuples(result)).toInt();
+    PQclear(result);
+    return true;
+}
+
+bool ServerConnection::begin(DbError& error) {
+    return m_conn ? runPlain("BEGIN", error) : false;
+}
+
+bool ServerConnection::commit(DbError& error) {
+    if (!m_conn)
+        return false;
+    // A transaction that already failed ends in a rollback; that is no commit.
+    if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+        runPlain("ROLLBACK", error);
+        error = DbError{kProviderError, kSource,
+                        QStringLiteral("The transaction failed and was rolled back.")};
+        return false;
+    }
+    return runPlain("COMMIT", error);
+}
+
+bool ServerConnection::rollback(DbError& error) {
+    return m_conn ? runPlain("ROLLBACK", error) : false;
+}
+
+bool ServerConnection::inTransaction() const {
+    if (!m_conn)
+        return false;
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+} // namespace kvx::jetdb

@@ -1,0 +1,56 @@
+// One connection to a PostgreSQL server that speaks the same Jet SQL as the file database:
+// each statement is translated for the server before it runs, and the rows come back as the
+// same RecordSet. Failures return false and fill a DbError; nothing throws.
+#pragma once
+
+#include "jetdb/db_error.h"
+#include "jetdb/record_set.h"
+
+#include <QString>
+#include <memory>
+
+struct pg_conn;
+struct pg_result;
+
+namespace kvx::jetdb {
+
+class ServerConnection {
+public:
+    ServerConnection() = default;
+    ~ServerConnection();
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    // conninfo is libpq's (keywords or a postgresql:// address). The first open of a
+    // database installs the functions translated statements call.
+    bool open(const QString& conninfo, int timeoutSeconds, DbError& error);
+    bool close(DbError& error);
+    bool isOpen() const { return m_conn != nullptr; }
+
+    std::unique_ptr<RecordSet> query(const QString& jetSql, DbError& error);
+    bool execute(const QString& jetSql, DbError& error);
+    int changes() const { return m_changes; }
+
+    bool begin(DbError& error);
+    bool commit(DbError& error);
+    bool rollback(DbError& error);
+    bool inTransaction() const;
+
+    pg_conn* handle() const { return m_conn; }
+
+    // How long a statement waits for a lock another terminal holds before it fails as a
+    // lock conflict, unless the connection's own options set lock_timeout.
+    static constexpr int kLockTimeoutMs = 3000;
+
+private:
+    pg_result* run(const QByteArray& sql, DbError& error);
+    bool runPlain(const char* sql, DbError& error);
+    bool installFunctions(DbError& error);
+    bool lockForNumbering(const QString& jetSql, DbError& error);
+
+    pg_conn* m_conn = nullptr;
+    unsigned m_citextOid = 0;
+    int m_changes = 0;
+};
+
+} // namespace kvx::jetdb
