@@ -4,6 +4,8 @@
 #include "zulcom/app_folder.h"
 #include "zulcom/app_folder_lock.h"
 #include "zulcom/database_backup.h"
+#include "zulcom/server_backup.h"
+#include "zulcom/session_connect.h"
 #include "zulcom/session_state.h"
 
 #include <QFileInfo>
@@ -48,6 +50,16 @@ int backupCommand(const QStringList& args) {
         return 2;
     }
     LoadSystemSettings();
+    if (DatabaseIsServer()) {
+        QString written;
+        QString error;
+        if (!DumpServerDatabase(SystemSettings.ServerConnect, backupFolder(), written, error)) {
+            say(stderr, QStringLiteral("kvxctl: the backup failed: %1").arg(error));
+            return 1;
+        }
+        say(stdout, QStringLiteral("dumped %1").arg(written));
+        return 0;
+    }
     const auto lock = lockFolder("Nothing was copied.");
     if (!lock)
         return 1;
@@ -78,6 +90,17 @@ int restoreCommand(const QStringList& args) {
     const QString source = QFileInfo(args[0]).isRelative() && QFileInfo::exists(inBackups)
                                ? inBackups
                                : QFileInfo(args[0]).absoluteFilePath();
+    if (DatabaseIsServer()) {
+        QString error;
+        if (!RestoreServerDatabase(SystemSettings.ServerConnect, source, error)) {
+            say(stderr, QStringLiteral("kvxctl: %1 was not restored; the server database is as "
+                                       "it was: %2")
+                            .arg(source, error));
+            return 1;
+        }
+        say(stdout, QStringLiteral("restored %1 on the server").arg(source));
+        return 0;
+    }
     const auto lock = lockFolder("Nothing was changed.");
     if (!lock)
         return 1;

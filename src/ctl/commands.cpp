@@ -36,13 +36,17 @@ const std::vector<Command>& commands() {
         {"sql", "sql                     run statements from standard input, one per line",
          sqlCommand},
         {"init",
-         "init [--force] [--demo] [--postal DIR]\n"
-         "                          create kvx.mde with the starting master data",
+         "init [--force] [--demo] [--postal DIR] [--server]\n"
+         "                          create kvx.mde with the starting master data\n"
+         "                          (--server: on the empty server database of MIRALDOS.INI)",
          initCommand},
         {"demo",
          "demo --guests N --stays M --lines-per-stay K [--force] [--postal DIR]\n"
          "                          create kvx.mde filled with generated data",
          demoCommand},
+        {"migrate",
+         "migrate --to-server     copy kvx.mde into the empty server database of MIRALDOS.INI",
+         migrateCommand},
         {"import-postal", "import-postal DIR       replace the postal dictionary from DIR",
          importPostalCommand},
         {"holidays", "holidays N              print the national holidays of fiscal year N",

@@ -1,8 +1,7 @@
 #include "ctl/ctl_session.h"
 
-#include "data/database_file.h"
 #include "data/schema.h"
-#include "zulcom/app_folder.h"
+#include "zulcom/session_connect.h"
 #include "zulcom/session_state.h"
 #include "zulcom/system_settings.h"
 
@@ -11,7 +10,7 @@ namespace kvx::ctl {
 bool openCtlSession() {
     LoadSystemSettings();
     G_DB = std::make_unique<ADODB001>();
-    G_DB->PL_CONSTRXX(ConnectStringForFolder(appFolder()));
+    G_DB->PL_CONSTRXX(SessionConnectString());
     if (!G_DB->GF_ADOOPENX())
         return false;
     // A database of an older version gets the start-time upgrades, as when kvx starts.

@@ -1,5 +1,6 @@
-// Opens G_DB on the application folder's kvx.mde for a kvxctl command, as the program's
-// start-up would (settings read from MIRALDOS.INI; the INI file itself is left unchanged).
+// Opens G_DB on the application folder's kvx.mde (or the server MIRALDOS.INI names) for a
+// kvxctl command, as the program's start-up would (settings read from MIRALDOS.INI; the INI file
+// itself is left unchanged).
 #pragma once
 
 #include <QString>

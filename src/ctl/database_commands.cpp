@@ -6,6 +6,7 @@
 #include "data/master_seed.h"
 #include "data/postal_dictionary.h"
 #include "data/schema.h"
+#include "data/server_migration.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/session_state.h"
 
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 
@@ -28,6 +30,7 @@ void say(FILE* stream, const QString& text) {
 struct Options {
     bool force = false;
     bool demo = false;
+    bool server = false;
     QString postalFolder = qEnvironmentVariable("KVX_POSTAL_DIR");
     DemoShape shape;
 };
@@ -54,6 +57,8 @@ bool parseOptions(const QStringList& args, bool allowShape, Options& options) {
             options.force = true;
         } else if (a == u"--demo" && !allowShape) {
             options.demo = true;
+        } else if (a == u"--server") {
+            options.server = true;
         } else if (a == u"--postal" && hasValue) {
             options.postalFolder = args[++i];
         } else if (allowShape && hasValue &&
@@ -101,22 +106,15 @@ bool importPostal(const QString& folder) {
     return true;
 }
 
-// Builds the new database under a temporary name and puts it in place only when complete,
-// so a failed run never leaves a half-made kvx.mde.
-int createDatabase(const Options& options, const std::function<bool()>& fill) {
-    const QString target = DatabasePathIn(appFolder());
-    if (QFile::exists(target) && !options.force) {
-        say(stderr, QStringLiteral("kvxctl: %1 already exists; nothing was changed. "
-                                   "Use --force to replace it (the old file is kept aside).")
-                        .arg(target));
-        return 1;
-    }
-    const QString building = target + QStringLiteral(".creating");
+// A complete new database file at `building`: schema, postal dictionary, starting masters
+// and whatever `fill` adds. False (the reason said) with the file removed on failure.
+bool buildDatabaseFile(const QString& building, const Options& options,
+                       const std::function<bool()>& fill) {
     QFile::remove(building);
     QString error;
     if (!CreateEmptyDatabaseFile(building, error)) {
         say(stderr, error);
-        return 1;
+        return false;
     }
     G_DB = std::make_unique<ADODB001>();
     G_DB->PL_CONSTRXX(ConnectStringForFile(building));
@@ -132,8 +130,64 @@ int createDatabase(const Options& options, const std::function<bool()>& fill) {
     if (!ok) {
         QFile::remove(building);
         say(stderr, QStringLiteral("kvxctl: the database was not created."));
+    }
+    return ok;
+}
+
+bool migrateToServer(const QString& file) {
+    QString error;
+    std::vector<MigratedTable> copied;
+    if (!MigrateFileToServer(file, ConnectStringForServer(SystemSettings.ServerConnect), copied,
+                             error)) {
+        say(stderr, QStringLiteral("kvxctl: ") + error +
+                        QStringLiteral(" Nothing was written to the server."));
+        return false;
+    }
+    for (const MigratedTable& table : copied)
+        say(stdout, QStringLiteral("%1\t%2").arg(table.name).arg(table.rows));
+    return true;
+}
+
+// The server of MIRALDOS.INI's [DataBase] ServerConnect; false (said why) when none.
+bool serverNamed() {
+    LoadSystemSettings();
+    if (!SystemSettings.ServerConnect.trimmed().isEmpty())
+        return true;
+    say(stderr, QStringLiteral("kvxctl: %1MIRALDOS.INI names no server ([DataBase] "
+                               "ServerConnect).")
+                    .arg(appFolder()));
+    return false;
+}
+
+// The same database as a new file, made aside and then copied to the empty server.
+int createOnServer(const Options& options, const std::function<bool()>& fill) {
+    if (!serverNamed())
+        return 1;
+    QTemporaryDir aside;
+    const QString building = aside.filePath(QStringLiteral("kvx.mde"));
+    if (!aside.isValid() || !buildDatabaseFile(building, options, fill) ||
+        !migrateToServer(building))
+        return 1;
+    say(stdout,
+        QStringLiteral("Created the database on the server %1").arg(SystemSettings.ServerConnect));
+    return 0;
+}
+
+// Builds the new database under a temporary name and puts it in place only when complete,
+// so a failed run never leaves a half-made kvx.mde.
+int createDatabase(const Options& options, const std::function<bool()>& fill) {
+    if (options.server)
+        return createOnServer(options, fill);
+    const QString target = DatabasePathIn(appFolder());
+    if (QFile::exists(target) && !options.force) {
+        say(stderr, QStringLiteral("kvxctl: %1 already exists; nothing was changed. "
+                                   "Use --force to replace it (the old file is kept aside).")
+                        .arg(target));
         return 1;
     }
+    const QString building = target + QStringLiteral(".creating");
+    if (!buildDatabaseFile(building, options, fill))
+        return 1;
     if (QFile::exists(target)) {
         const QString aside =
             target + u'.' +
@@ -193,6 +247,19 @@ int demoCommand(const QStringList& args) {
                         .arg(options.shape.stays)
                         .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
     return result;
+}
+
+int migrateCommand(const QStringList& args) {
+    if (args != QStringList{QStringLiteral("--to-server")}) {
+        say(stderr, QStringLiteral("usage: kvxctl migrate --to-server"));
+        return 2;
+    }
+    const QString file = DatabasePathIn(appFolder());
+    if (!QFile::exists(file)) {
+        say(stderr, QStringLiteral("kvxctl: %1 does not exist.").arg(file));
+        return 1;
+    }
+    return serverNamed() && migrateToServer(file) ? 0 : 1;
 }
 
 int importPostalCommand(const QStringList& args) {

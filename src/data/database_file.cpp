@@ -31,6 +31,10 @@ QString ConnectStringForFile(const QString& path) {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path;
 }
 
+QString ConnectStringForServer(const QString& serverConnect) {
+    return QStringLiteral("Provider=PostgreSQL;") + serverConnect.trimmed();
+}
+
 QString DatabasePathIn(const QString& folder) {
     return folder.endsWith(u'/') ? folder + QStringLiteral("kvx.mde")
                                  : folder + QStringLiteral("/kvx.mde");

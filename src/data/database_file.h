@@ -12,6 +12,10 @@ bool CreateEmptyDatabaseFile(const QString& path, QString& error);
 // The connection string the program uses for a database file.
 QString ConnectStringForFile(const QString& path);
 
+// The session's connection string for a PostgreSQL server named by libpq's connection
+// string (keywords or a postgresql:// address); no password belongs in it.
+QString ConnectStringForServer(const QString& serverConnect);
+
 // The database file of an application folder: exactly one "/" before "kvx.mde".
 QString DatabasePathIn(const QString& folder);
 // The connection string of an application folder's database, as the start-up writes it.

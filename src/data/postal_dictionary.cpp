@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace kvx {
@@ -97,6 +98,29 @@ bool ReadPostalFolder(const QString& folder, std::vector<PostalEntry>& entries, 
     return true;
 }
 
+// On a server the rows go as inserts of many rows each, through the session.
+bool insertAllThroughSession(ADODB001& db, const std::vector<PostalEntry>& entries,
+                             QString& error) {
+    constexpr size_t kRowsPerInsert = 1000;
+    for (size_t first = 0; first < entries.size(); first += kRowsPerInsert) {
+        QStringList rows;
+        for (size_t i = first; i < std::min(entries.size(), first + kRowsPerInsert); ++i) {
+            const PostalEntry& e = entries[i];
+            rows << u'(' + ADODB001::GF_ADDTCONV(Variant::fromString(e.postNo), 1, 0) + u',' +
+                        ADODB001::GF_ADDTCONV(Variant::fromString(e.adrs1), 1, 0) + u',' +
+                        ADODB001::GF_ADDTCONV(Variant::fromString(e.adrs2), 1, 0) + u',' +
+                        ADODB001::GF_ADDTCONV(Variant::fromString(e.adrs3), 1, 0) + u')';
+        }
+        QString sql = QStringLiteral("INSERT INTO T_POSTDIC VALUES ") + rows.join(u',');
+        qint32 flag = 0;
+        if (!db.GF_ADOSQEXE(sql, flag)) {
+            error = QStringLiteral("郵便番号辞書を保存できませんでした。");
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReplacePostalDictionary(ADODB001& db, const std::vector<PostalEntry>& entries,
                              QString& error) {
     jetdb::Connection* connection = db.connection();
@@ -115,7 +139,9 @@ bool ReplacePostalDictionary(ADODB001& db, const std::vector<PostalEntry>& entri
         db.GF_ADOROLBK();
         return false;
     }
-    if (!insertAll(connection->handle(), entries, error)) {
+    const bool inserted = connection->server() ? insertAllThroughSession(db, entries, error)
+                                               : insertAll(connection->handle(), entries, error);
+    if (!inserted) {
         db.GF_ADOROLBK();
         return false;
     }

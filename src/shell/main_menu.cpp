@@ -13,6 +13,7 @@
 #include "startup.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/database_backup.h"
+#include "zulcom/session_connect.h"
 #include "zulcom/session_state.h"
 
 #include <QApplication>
@@ -183,7 +184,8 @@ void FR_MAINMENU::closeEvent(QCloseEvent* event) {
     m_closed = true;
     TM_MENUXXXX->stop();
     G_DB.reset();
-    if (!m_ownsDatabase || m_restored)
+    // A server has no file to copy or compact; its backups are kvxctl backup's dumps.
+    if (!m_ownsDatabase || m_restored || DatabaseIsServer())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CloseBackupResult result;

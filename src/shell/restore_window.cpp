@@ -4,6 +4,7 @@
 #include "messages/message_box.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/database_backup.h"
+#include "zulcom/session_connect.h"
 #include "zulcom/session_state.h"
 
 #include <QApplication>
@@ -114,6 +115,13 @@ void FR_DATAMNTX::fillLists() {
 }
 
 void FR_DATAMNTX::restore() {
+    // Several terminals share a server's data: a file copy must never stand in for it.
+    if (DatabaseIsServer()) {
+        showMessage(QStringLiteral("データはデータベースサーバーにあります。\r\n"
+                                   "サーバーのデータは kvxctl restore で復元してください。"),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
     const QList<QListWidgetItem*> selected = LS_DATALIST->selectedItems();
     if (selected.isEmpty()) {
         showMessage(QStringLiteral("復元元データを選択してください。"), MsgButtons::Ok,
@@ -159,7 +167,7 @@ void FR_DATAMNTX::reopenSession() {
     G_DB = std::make_unique<ADODB001>();
     if (!m_sessionWasOpen)
         return;
-    G_DB->PL_CONSTRXX(SystemSettings.ConnectString);
+    G_DB->PL_CONSTRXX(DatabaseIsServer() ? SessionConnectString() : SystemSettings.ConnectString);
     G_DB->GF_ADOOPENX();
 }
 

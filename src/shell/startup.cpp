@@ -6,6 +6,7 @@
 #include "messages/message_box.h"
 #include "previous_instance.h"
 #include "zulcom/app_folder.h"
+#include "zulcom/session_connect.h"
 #include "zulcom/session_state.h"
 
 namespace kvx {
@@ -38,7 +39,7 @@ SessionStart InitMainSession(QWidget& mainForm) {
     CenterForm(mainForm);
     ClearFormControls(mainForm);
 
-    G_DB->PL_CONSTRXX(SystemSettings.ConnectString);
+    G_DB->PL_CONSTRXX(DatabaseIsServer() ? SessionConnectString() : SystemSettings.ConnectString);
     if (!G_DB->GF_ADOOPENX()) {
         showMessage(
             QStringLiteral("データベースの接続に失敗しました。\r\nプログラムを終了します。"),

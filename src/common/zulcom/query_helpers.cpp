@@ -1,6 +1,7 @@
 #include "zulcom/query_helpers.h"
 
 #include "data/sql_dialect.h"
+#include "zulcom/session_connect.h"
 #include "zulcom/session_state.h"
 
 namespace kvx {
@@ -53,8 +54,10 @@ Variant NullToDefault(const Field& field) {
     return Variant();
 }
 
+// The PostgreSQL server of DataBase=1 speaks the same Jet SQL as the file (its provider
+// translates it), so its queries get the file's conversion too.
 QString ConvertSqlDialect(const QString& sql) {
-    return ConvertSqlDialect(sql, SystemSettings.DataBase);
+    return ConvertSqlDialect(sql, DatabaseIsServer() ? 0 : SystemSettings.DataBase);
 }
 
 } // namespace kvx

@@ -83,6 +83,7 @@ void LoadSystemSettings() {
     const QString database = QStringLiteral("DataBase");
     s.DataBase = readInteger(database, QStringLiteral("DataBase"));
     s.ConnectString = ReadIniValue(database, QStringLiteral("ConnectString"));
+    s.ServerConnect = ReadIniValue(database, QStringLiteral("ServerConnect"));
 
     const QString user = QStringLiteral("User");
     s.UserId = ReadIniValue(user, QStringLiteral("UserId"));

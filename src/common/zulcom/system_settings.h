@@ -25,6 +25,9 @@ struct SystemSettingsRecord {
     QString KaikeiNyukinEdBi;
     qint32 DataBase = 0;
     QString ConnectString;
+    // [DataBase] ServerConnect: libpq's connection string of the server used when DataBase
+    // is not 0 (ConnectString is rewritten to the file at every start).
+    QString ServerConnect;
     QString UserId;
     QString Password;
     // [Printer] <executable name> = device,driver,port

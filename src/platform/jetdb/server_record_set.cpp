@@ -1,5 +1,6 @@
 #include "jetdb/server_record_set.h"
 
+#include <QRegularExpression>
 #include <cstdlib>
 #include <cstring>
 #include <libpq-fe.h>
@@ -77,9 +78,17 @@ QString spelledAsWritten(const QString& name, const QString& jetSql) {
     return {};
 }
 
-QString fieldName(const pg_result* result, int column, const QString& jetSql) {
+// The statement up to its first FROM: where the names of the fields are written.
+QString selectList(const QString& jetSql) {
+    static const QRegularExpression kFrom(QStringLiteral(R"(\bFROM\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const qsizetype from = jetSql.indexOf(kFrom);
+    return from < 0 ? jetSql : jetSql.left(from);
+}
+
+QString fieldName(const pg_result* result, int column, const QString& fieldsText) {
     const QString name = QString::fromUtf8(PQfname(result, column));
-    const QString written = spelledAsWritten(name, jetSql);
+    const QString written = spelledAsWritten(name, fieldsText);
     if (!written.isEmpty())
         return written;
     if (PQftable(result, column) != InvalidOid)
@@ -121,8 +130,9 @@ void readServerRows(pg_result* result, const QString& jetSql, unsigned citextOid
     QStringList names;
     std::vector<int> types;
     std::vector<Column> kinds;
+    const QString fieldsText = selectList(jetSql);
     for (int c = 0; c < columns; ++c) {
-        names << fieldName(result, c, jetSql);
+        names << fieldName(result, c, fieldsText);
         kinds.push_back(columnOf(PQftype(result, c), PQfmod(result, c), citextOid));
         types.push_back(kinds.back().type == adEmpty && kinds.back().reading == Reading::Text
                             ? adVarWChar

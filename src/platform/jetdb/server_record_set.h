@@ -12,8 +12,9 @@ struct pg_result;
 
 namespace kvx::jetdb {
 
-// Field names are spelled as the Jet statement wrote them (the server folds unquoted names
-// to lower case); a table column the statement does not name keeps its declared upper case.
+// Field names are spelled as the Jet statement's select list wrote them (the server folds
+// unquoted names to lower case); a table column it does not name (SELECT *) keeps its
+// declared upper case.
 void readServerRows(pg_result* result, const QString& jetSql, unsigned citextOid,
                     RecordSet& recordSet);
 
