@@ -371,7 +371,8 @@ private:
 
 bool FillDemoInn(ADODB001& db, const DemoShape& shape, QString& error) {
     jetdb::Connection* connection = db.connection();
-    if (!connection || shape.guests < 1 || shape.stays < 0) {
+    // Generated rows are written straight into a file; a server gets them by migration.
+    if (!connection || !connection->handle() || shape.guests < 1 || shape.stays < 0) {
         error = QStringLiteral("デモデータを作成できません。");
         return false;
     }
