@@ -39,8 +39,8 @@ void salesSummaryRows(benchmark::State& state) {
     qsizetype stays = 0;
     qsizetype cells = 0;
     for (auto _ : state) {
-        const auto rate = readConsumptionTaxRate();
-        const auto rows = readSalesStays(lastTwelveMonths(), rate.value_or(0));
+        const auto rate = readReportTaxRates();
+        const auto rows = readSalesStays(lastTwelveMonths(), rate.value_or(ReportTaxRates{}));
         if (!rows) {
             state.SkipWithError("the sales query failed");
             return;

@@ -23,7 +23,7 @@ int printDailyCommand(const QStringList& args) {
         return 2;
     }
     useAppFolderTemplates();
-    const auto rate = readConsumptionTaxRate();
+    const auto rate = readReportTaxRates();
     const auto lines = rate ? readDailyLines(std::get<QDate>(date)) : std::nullopt;
     if (!lines)
         return 1;

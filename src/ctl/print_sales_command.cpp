@@ -23,7 +23,7 @@ int printSalesCommand(const QStringList& args) {
         return 2;
     }
     useAppFolderTemplates();
-    const auto rate = readConsumptionTaxRate();
+    const auto rate = readReportTaxRates();
     const auto stays = rate ? readSalesStays(std::get<SalesPeriod>(period), *rate) : std::nullopt;
     if (!stays)
         return 1;

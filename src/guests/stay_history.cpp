@@ -1,5 +1,6 @@
 #include "guests/stay_history.h"
 
+#include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/text_helpers.h"
@@ -12,13 +13,18 @@ QString dateLiteral(const QDateTime& date) {
     return u'#' + date.toString(QStringLiteral("yyyy/MM/dd")) + u'#';
 }
 
-// The consumption-tax rate in percent; 0 without a settings row.
-std::optional<double> taxRate() {
+struct Rates {
+    double standard = 0; // 0 without a settings row
+    double reduced = 0;
+};
+
+std::optional<Rates> taxRates() {
     const std::optional<Variant> rate =
         QueryFirstValue(QStringLiteral("SELECT * FROM T_KVX_ENV"), u"SYOHIZEI");
-    if (!rate)
+    const std::optional<InvoiceSettings> invoice = rate ? ReadInvoiceSettings() : std::nullopt;
+    if (!invoice)
         return std::nullopt;
-    return NullToDefault(*rate).toDouble();
+    return Rates{NullToDefault(*rate).toDouble(), invoice->reducedRate.toDouble()};
 }
 
 } // namespace
@@ -30,8 +36,9 @@ Currency ConsumptionTax(Currency amount, double ratePercent) {
 
 bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows) {
     rows.clear();
-    const std::optional<double> rate = taxRate();
-    if (!rate)
+    const std::optional<Rates> rates = taxRates();
+    const std::optional<QString> reduced = rates ? ReducedRateLineCondition() : std::nullopt;
+    if (!reduced)
         return false;
     const QString guest = ToSqlLiteral(guestId);
     std::unique_ptr<RecordSet> stays =
@@ -47,18 +54,26 @@ bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows) {
         row.adults = NullToDefault(stays->field(u"NINZU1")).toInt64();
         row.children = NullToDefault(stays->field(u"NINZU2")).toInt64();
         // The lines of this one stay: a guest may leave and come back on the same day.
-        const std::optional<Variant> amount = QueryFirstValue(
-            QStringLiteral("SELECT sum(TANKA*SURYO) AS KAZEI FROM T_KVX_MEISAI WHERE ID = ") +
-                guest + QStringLiteral(" AND val(KBN) <= 2 ") + QStringLiteral(" AND CKIDATE = ") +
-                dateLiteral(row.checkIn) + QStringLiteral(" AND CKODATE = ") +
-                dateLiteral(row.checkOut),
-            u"KAZEI");
-        if (!amount) {
+        // The part at the reduced rate is summed alongside, each rate's tax cut on its own as
+        // the receipt does.
+        std::unique_ptr<RecordSet> sums = openRecords(
+            QStringLiteral("SELECT sum(TANKA*SURYO) AS KAZEI, sum(IIF(") + *reduced +
+            QStringLiteral(", TANKA*SURYO, 0)) AS KEIGEN FROM T_KVX_MEISAI WHERE ID = ") + guest +
+            QStringLiteral(" AND val(KBN) <= 2 ") + QStringLiteral(" AND CKIDATE = ") +
+            dateLiteral(row.checkIn) + QStringLiteral(" AND CKODATE = ") +
+            dateLiteral(row.checkOut));
+        if (!sums) {
             ok = false;
             break;
         }
-        row.amount = NullToDefault(*amount).toCurrency();
-        row.tax = ConsumptionTax(row.amount, *rate);
+        Currency reducedPart;
+        if (!sums->eof()) {
+            row.amount = NullToDefault(sums->field(u"KAZEI")).toCurrency();
+            reducedPart = NullToDefault(sums->field(u"KEIGEN")).toCurrency();
+        }
+        closeRecords(sums);
+        row.tax = ConsumptionTax(row.amount - reducedPart, rates->standard) +
+                  ConsumptionTax(reducedPart, rates->reduced);
         rows.append(row);
     }
     closeRecords(stays);

@@ -1,6 +1,7 @@
 // The past stays of a guest as the guest window lists them, newest check-in first, each
 // with the amount of its taxable lines (classes 1 and 2), the consumption tax on it at the
-// rate of T_KVX_ENV, and the two together.
+// rate of T_KVX_ENV (the lines of reduced-rate items at the reduced rate, each rate's tax cut
+// on its own), and the two together.
 #pragma once
 
 #include "values/currency.h"

@@ -4,11 +4,13 @@
 
 namespace kvx {
 
-void BillSums::add(QStringView itemClass, qint32 kazei, Currency amount) {
+void BillSums::add(QStringView itemClass, qint32 kazei, Currency amount, bool reduced) {
     const bool nonTaxableItem = kazei == 1;
-    if (itemClass == u"1" || itemClass == u"2")
+    if (itemClass == u"1" || itemClass == u"2") {
         (nonTaxableItem ? nonTaxable : taxable) += amount;
-    else if (itemClass == u"3")
+        if (reduced && !nonTaxableItem)
+            taxableReduced += amount;
+    } else if (itemClass == u"3")
         advances += amount;
     else if (itemClass == u"4")
         (nonTaxableItem ? couponsNonTaxable : couponsTaxable) -= amount;
@@ -24,6 +26,11 @@ Currency consumptionTax(Currency amount, double ratePercent) {
     const Currency hundredfold =
         FloorToHundred(Currency::fromDouble(amount.toDouble() * ratePercent));
     return Currency::fromUnits(hundredfold.units() / 100);
+}
+
+Currency consumptionTax(Currency taxable, Currency reducedPart, const ReportTaxRates& rates) {
+    return consumptionTax(taxable - reducedPart, rates.standard) +
+           consumptionTax(reducedPart, rates.reduced);
 }
 
 } // namespace kvx

@@ -10,15 +10,23 @@
 
 namespace kvx {
 
+// The consumption-tax rates in percent: SYOHIZEI and the reduced rate.
+struct ReportTaxRates {
+    double standard = 0;
+    double reduced = 0;
+};
+
 struct BillSums {
     Currency taxable;           // T: classes "1" and "2" with KAZEI other than 1
+    Currency taxableReduced;    // the part of T charged at the reduced rate
     Currency nonTaxable;        // N: classes "1" and "2" with KAZEI 1
     Currency advances;          // A: class "3", whatever KAZEI
     Currency couponsTaxable;    // CT: class "4" with KAZEI other than 1, zero or negative
     Currency couponsNonTaxable; // CN: class "4" with KAZEI 1, zero or negative
 
     // Adds one line of item class `itemClass` ("1" to "4"); other classes add nothing.
-    void add(QStringView itemClass, qint32 kazei, Currency amount);
+    // `reduced`: the item is charged at the reduced rate (counts only in T).
+    void add(QStringView itemClass, qint32 kazei, Currency amount, bool reduced = false);
     // T + N + A: what the guest used, before tax, service charge and bath tax.
     Currency charges() const { return taxable + nonTaxable + advances; }
 };
@@ -29,5 +37,9 @@ Currency lineAmount(Currency unitPrice, double quantity);
 // FloorToHundred(amount × rate) / 100: the tax in whole yen, the fraction of a yen cut;
 // 0 when the rate or the amount is 0.
 Currency consumptionTax(Currency amount, double ratePercent);
+
+// The tax on T of which `reducedPart` is at the reduced rate: each rate's part taxed and cut
+// on its own, as a receipt does.
+Currency consumptionTax(Currency taxable, Currency reducedPart, const ReportTaxRates& rates);
 
 } // namespace kvx

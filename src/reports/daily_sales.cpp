@@ -2,6 +2,7 @@
 
 #include "reports/bill_sums.h"
 #include "values/jet_date.h"
+#include "zulcom/invoice_settings.h"
 #include "zulcom/record_queries.h"
 
 #include <QMap>
@@ -29,9 +30,14 @@ std::variant<QDate, QString> dailyDateFromText(const QString& text) {
 }
 
 std::optional<QList<DailyLine>> readDailyLines(QDate date) {
+    const std::optional<QString> reduced = ReducedRateLineCondition();
+    if (!reduced)
+        return std::nullopt;
     const QString sql =
         QStringLiteral("SELECT T_KVX_KOMOKU.KBN, T_KVX_KOMOKU.NAME AS KAMOKU, T_KVX_MEISAI.SURYO, "
-                       "T_KVX_MEISAI.TANKA, T_KVX_KOMOKU.KAZEI "
+                       "T_KVX_MEISAI.TANKA, T_KVX_KOMOKU.KAZEI, IIF(") +
+        *reduced +
+        QStringLiteral(", 1, 0) AS KEIGEN "
                        " FROM T_KVX_RIYOU, T_KVX_MEISAI, T_KVX_KOMOKU "
                        " WHERE T_KVX_RIYOU.CKODATE = #%1#"
                        " AND T_KVX_RIYOU.CKODATE = T_KVX_MEISAI.CKODATE "
@@ -48,13 +54,15 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
     for (; !records->eof(); records->moveNext()) {
         lines.append({fieldText(*records, u"KBN"), fieldText(*records, u"KAMOKU"),
                       records->value(u"SURYO").toDouble(), records->value(u"TANKA").toCurrency(),
-                      qint32(records->value(u"KAZEI").toInt64())});
+                      qint32(records->value(u"KAZEI").toInt64()),
+                      records->value(u"KEIGEN").toInt64() == 1});
     }
     closeRecords(records);
     return lines;
 }
 
-ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, double taxRatePercent) {
+ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines,
+                            const ReportTaxRates& rates) {
     ReportSheet sheet;
     SheetCells& cells = sheet.cells;
     const auto put = [&](const char* column, int row, const Variant& value) {
@@ -86,7 +94,7 @@ ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, double ta
         put("C", r, money(line.unitPrice));
         if (line.itemClass != u"4")
             put("D", r, money(amount));
-        bill.add(line.itemClass, line.kazei, amount);
+        bill.add(line.itemClass, line.kazei, amount, line.reduced);
         classSums[line.itemClass] += amount;
         ++r;
     }
@@ -98,7 +106,7 @@ ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, double ta
     ++r;
     Currency tax;
     if (bill.taxable != Currency()) {
-        tax = consumptionTax(bill.taxable, taxRatePercent);
+        tax = consumptionTax(bill.taxable, bill.taxableReduced, rates);
         put("A", r,
             Variant::fromString(QStringLiteral("　＊＊＊") + QStringLiteral(" 消費税計　＊＊＊")));
         put("D", r++, money(tax));

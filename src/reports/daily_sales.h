@@ -3,6 +3,7 @@
 // taxable use (T: classes "1" and "2" not marked non-taxable) and the day's total.
 #pragma once
 
+#include "reports/bill_sums.h"
 #include "reports/report_printing.h"
 #include "values/currency.h"
 
@@ -25,12 +26,14 @@ struct DailyLine {
     double quantity = 0;
     Currency unitPrice;
     qint32 kazei = 0;
+    bool reduced = false; // taxable use charged at the reduced rate
 };
 
 // The lines of the stays checking out on `date`, by class and item. Nullopt when the query
 // failed (the session has told the user).
 std::optional<QList<DailyLine>> readDailyLines(QDate date);
 
-ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, double taxRatePercent);
+// The tax is on the day's T, each rate's part cut on its own.
+ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, const ReportTaxRates& rates);
 
 } // namespace kvx

@@ -33,7 +33,7 @@ void FR_DAILYPRN::print() {
         showMessage(*error, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    const auto rate = readConsumptionTaxRate();
+    const auto rate = readReportTaxRates();
     const auto lines = rate ? readDailyLines(std::get<QDate>(date)) : std::nullopt;
     if (!lines)
         return;

@@ -2,6 +2,7 @@
 
 #include "reports/bill_sums.h"
 #include "values/jet_date.h"
+#include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/text_helpers.h"
@@ -109,7 +110,8 @@ QString stayKey(const RecordSet& records) {
 
 } // namespace
 
-std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, double taxRatePercent) {
+std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period,
+                                               const ReportTaxRates& rates) {
     const auto range = [&](const QString& table) {
         return table + QStringLiteral("CKODATE >= ") + jetDate(period.start) +
                QStringLiteral(" AND ") + table + QStringLiteral("CKODATE < ") +
@@ -136,15 +138,18 @@ std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, double
     }
     closeRecords(records);
 
-    // Per stay and receipt number: T + N + A, and T, whose tax the receipt prints.
+    // Per stay and receipt number: T + N + A, and T with its part at the reduced rate, whose
+    // tax the receipt prints.
     const auto taxable = taxableCondition();
-    if (!taxable)
+    const auto reduced = taxable ? ReducedRateLineCondition() : std::nullopt;
+    if (!reduced)
         return std::nullopt;
     records = openRecords(
         QStringLiteral("SELECT ID, CKIDATE, CKODATE, RYOSYUNO, "
                        "SUM(IIF(KBN IN ('1', '2', '3'), SURYO * TANKA, 0)) AS RIYOKIN, "
                        "SUM(IIF(") +
-        *taxable + QStringLiteral(", SURYO * TANKA, 0)) AS KAZEIKIN FROM T_KVX_MEISAI WHERE ") +
+        *taxable + QStringLiteral(", SURYO * TANKA, 0)) AS KAZEIKIN, SUM(IIF(") + *reduced +
+        QStringLiteral(", SURYO * TANKA, 0)) AS KEIGENKIN FROM T_KVX_MEISAI WHERE ") +
         range(QString()) + QStringLiteral(" GROUP BY ID, CKIDATE, CKODATE, RYOSYUNO"));
     if (!records)
         return std::nullopt;
@@ -155,8 +160,9 @@ std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, double
             continue; // lines of no stay
         SalesStay& stay = stays[*found];
         stay.charges += Currency::fromDouble(records->value(u"RIYOKIN").toDouble());
-        stay.tax += consumptionTax(Currency::fromDouble(records->value(u"KAZEIKIN").toDouble()),
-                                   taxRatePercent);
+        stay.tax +=
+            consumptionTax(Currency::fromDouble(records->value(u"KAZEIKIN").toDouble()),
+                           Currency::fromDouble(records->value(u"KEIGENKIN").toDouble()), rates);
         charged[*found] = true;
     }
     closeRecords(records);

@@ -3,6 +3,7 @@
 // a subtotal after each check-in day and each month, and a grand total.
 #pragma once
 
+#include "reports/bill_sums.h"
 #include "reports/report_printing.h"
 #include "values/currency.h"
 
@@ -38,8 +39,10 @@ struct SalesStay {
 
 // The stays checking out in the period with at least one charge line, in check-in order.
 // Charges are T + N + A; the tax is that of each receipt number's T, summed, as the
-// receipts print it. Nullopt when a query failed (the session has told the user).
-std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, double taxRatePercent);
+// receipts print it (per rate, each cut on its own). Nullopt when a query failed (the session
+// has told the user).
+std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period,
+                                               const ReportTaxRates& rates);
 
 ReportSheet salesSummarySheet(const SalesPeriod& period, const QList<SalesStay>& stays);
 

@@ -65,7 +65,7 @@ void FR_PRURIAGE::print() {
         showMessage(*error, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    const auto rate = readConsumptionTaxRate();
+    const auto rate = readReportTaxRates();
     const auto stays = rate ? readSalesStays(std::get<SalesPeriod>(period), *rate) : std::nullopt;
     if (!stays)
         return;

@@ -3,7 +3,9 @@
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 
+#include <QMap>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace kvx {
 
@@ -32,6 +34,29 @@ std::optional<QSet<QString>> ReadReducedRateItems(const QString& kbn) {
         ids.insert(fieldText(*r, u"ID"));
     closeRecords(r);
     return ids;
+}
+
+std::optional<QString> ReducedRateLineCondition() {
+    std::unique_ptr<RecordSet> r = openRecords(QStringLiteral(
+        "SELECT T_KVX_KOMOKU.KBN, T_KVX_KOMOKU.ID FROM T_KVX_KOMOKUZEI, T_KVX_KOMOKU "
+        "WHERE T_KVX_KOMOKUZEI.KEIGEN = 1 AND T_KVX_KOMOKU.KBN IN ('1', '2') "
+        "AND T_KVX_KOMOKU.KBN = T_KVX_KOMOKUZEI.KBN AND T_KVX_KOMOKU.ID = T_KVX_KOMOKUZEI.ID "
+        "AND (T_KVX_KOMOKU.KAZEI IS NULL OR T_KVX_KOMOKU.KAZEI <> 1)"));
+    if (!r)
+        return std::nullopt;
+    QMap<QString, QStringList> ids;
+    for (; !r->eof(); r->moveNext())
+        ids[fieldText(*r, u"KBN")].append(ToSqlLiteral(fieldText(*r, u"ID")));
+    closeRecords(r);
+    if (ids.isEmpty())
+        return QStringLiteral("(1 = 0)");
+    QStringList classes;
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+        classes.append(QStringLiteral("(T_KVX_MEISAI.KBN = ") + ToSqlLiteral(it.key()) +
+                       QStringLiteral(" AND T_KVX_MEISAI.KAMOKU IN (") + it->join(u',') +
+                       QStringLiteral("))"));
+    }
+    return u'(' + classes.join(QStringLiteral(" OR ")) + u')';
 }
 
 bool IsRegistrationNumber(const QString& text) {

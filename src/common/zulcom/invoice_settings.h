@@ -23,6 +23,12 @@ std::optional<InvoiceSettings> ReadInvoiceSettings();
 // IDs of the items of class `kbn` ("1" to "4") charged at the reduced rate.
 std::optional<QSet<QString>> ReadReducedRateItems(const QString& kbn);
 
+// SQL condition on T_KVX_MEISAI (its columns named with the table): the line is taxable use
+// charged at the reduced rate, that is of class "1" or "2" with an item that still exists, is
+// not marked non-taxable (KAZEI 1) and is marked reduced; a statement charges such a line at
+// the reduced rate. Nullopt when the query failed.
+std::optional<QString> ReducedRateLineCondition();
+
 // "T" followed by exactly 13 digits.
 bool IsRegistrationNumber(const QString& text);
 

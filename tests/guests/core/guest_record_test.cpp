@@ -211,6 +211,38 @@ TEST_F(StayHistory, NewestFirstWithTheTaxOnTheTaxableLines) {
     EXPECT_TRUE(history(u"000002"_qs).isEmpty());
 }
 
+TEST_F(StayHistory, ReducedRateLinesAreTaxedAtTheirRateEachCutOnItsOwn) {
+    // Beer stands in for the shop sweets taken home: marked at the reduced rate.
+    db.exec(u"UPDATE T_KVX_ENV SET SYOHIZEI = 10"_qs);
+    db.exec(u"INSERT INTO T_KVX_KOMOKUZEI VALUES ('000001', '2', 1, NULL, NULL)"_qs);
+    const struct {
+        const char16_t* in;
+        const char16_t* out;
+        int lodging;
+        int sweets;
+    } stays[] = {
+        {u"2024/05/01", u"2024/05/02", 20000, 1080}, // 2,000 + 86
+        {u"2024/04/01", u"2024/04/02", 999, 999},    // 99 + 79, not 179.82 cut once
+        {u"2024/03/01", u"2024/03/02", 0, 1080},     // 86 alone
+    };
+    for (const auto& s : stays) {
+        const QString in = QString::fromUtf16(s.in), out = QString::fromUtf16(s.out);
+        test::addStay(db, u"000001"_qs, in, out, 1, 0);
+        if (s.lodging)
+            test::addLine(db, u"000001"_qs, in, out, 1, s.lodging, 1);
+        test::addLine(db, u"000001"_qs, in, out, 2, s.sweets, 1);
+    }
+    EXPECT_EQ(history(), QStringList({u"2024/05/01 2024/05/02 1/0 21080+2086=23166"_qs,
+                                      u"2024/04/01 2024/04/02 1/0 1998+178=2176"_qs,
+                                      u"2024/03/01 2024/03/02 1/0 1080+86=1166"_qs}));
+
+    // The reduced rate is the inn's setting; an item marked non-taxable is not charged at it.
+    db.exec(u"INSERT INTO T_KVX_INVOICE VALUES ('', 5, NULL, NULL)"_qs);
+    EXPECT_EQ(history().first(), u"2024/05/01 2024/05/02 1/0 21080+2054=23134"_qs);
+    db.exec(u"UPDATE T_KVX_KOMOKU SET KAZEI = 1 WHERE KBN = '2' AND ID = '000001'"_qs);
+    EXPECT_EQ(history().first(), u"2024/05/01 2024/05/02 1/0 21080+2108=23188"_qs);
+}
+
 TEST(ConsumptionTaxTest, CutToWholeYen) {
     const struct {
         qint64 amount;

@@ -58,6 +58,30 @@ TEST(BillSumsTest, TaxIsCutToWholeYen) {
     EXPECT_EQ(lineAmount(Currency::fromYen(150), 2), Currency::fromYen(300));
 }
 
+TEST(BillSumsTest, ReducedRatePartIsTaxedOnItsOwn) {
+    BillSums sums;
+    sums.add(u"1", 0, Currency::fromYen(20000), false);
+    sums.add(u"2", 0, Currency::fromYen(1080), true);
+    // Marked reduced but not taxable use: never in the reduced part.
+    sums.add(u"2", 1, Currency::fromYen(500), true);
+    sums.add(u"3", 0, Currency::fromYen(700), true);
+    EXPECT_EQ(sums.taxable, Currency::fromYen(21080));
+    EXPECT_EQ(sums.taxableReduced, Currency::fromYen(1080));
+
+    struct Case {
+        qint64 taxable;
+        qint64 reduced;
+        qint64 tax;
+    };
+    const ReportTaxRates rates{10, 8};
+    for (const Case& c : {Case{21080, 1080, 2086}, Case{1998, 999, 178}, Case{1080, 1080, 86},
+                          Case{12345, 0, 1234}, Case{0, 0, 0}}) {
+        EXPECT_EQ(consumptionTax(Currency::fromYen(c.taxable), Currency::fromYen(c.reduced), rates),
+                  Currency::fromYen(c.tax))
+            << c.taxable << " of which " << c.reduced << " reduced";
+    }
+}
+
 TEST(SalesPeriodTest, TextsAreCheckedInOrder) {
     struct Case {
         const char* start;
@@ -132,8 +156,9 @@ protected:
     }
     QString summary(const char* from, const char* to) {
         const auto period = salesPeriodFromTexts(QString::fromUtf8(from), QString::fromUtf8(to));
-        const auto rate = readConsumptionTaxRate();
-        const auto stays = readSalesStays(std::get<SalesPeriod>(period), rate.value_or(-1));
+        const auto rate = readReportTaxRates();
+        const auto stays =
+            readSalesStays(std::get<SalesPeriod>(period), rate.value_or(ReportTaxRates{-1, -1}));
         EXPECT_TRUE(rate && stays);
         return sheetText(salesSummarySheet(std::get<SalesPeriod>(period), stays.value()));
     }
@@ -164,9 +189,23 @@ TEST_F(SalesSummaryTest, OneMonthAtRateZeroTotalsAsItsMonth) {
         lines({"B2 2024年05月 ～ 2024年05月", "A4 2024/04/29|B4 山田太郎|C4 7000|D4 0|E4 7000",
                "B5 （日小計）|C5 7000|D5 0|E5 7000", "B6 （月小計）|C6 7000|D6 0|E6 7000",
                "B7 （総合計）|C7 7000|D7 0|E7 7000", "frame A4:E7"}));
-    const auto empty = readSalesStays({QDate(2023, 1, 1), QDate(2023, 2, 1)}, 10);
+    const auto empty = readSalesStays({QDate(2023, 1, 1), QDate(2023, 2, 1)}, {10, 8});
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->isEmpty());
+}
+
+TEST_F(SalesSummaryTest, ReducedRateSweetsAreTaxedPerRateOnEachReceipt) {
+    stay(u"000001"_qs, u"2024/06/01"_qs, u"2024/06/02"_qs,
+         {{"1", "000001", 20000, 1}, {"2", "000003", 1080, 1}});
+    // Receipt 1: 99 + 79 (not 179 from their sum cut once); receipt 2: 86.
+    stay(u"000002"_qs, u"2024/06/01"_qs, u"2024/06/03"_qs,
+         {{"1", "000001", 999, 1, 1}, {"2", "000003", 999, 1, 1}, {"2", "000003", 1080, 1, 2}});
+    EXPECT_EQ(
+        summary("2024/06", "2024/06"),
+        lines({"B2 2024年06月 ～ 2024年06月", "A4 2024/06/01|B4 山田太郎|C4 21080|D4 2086|E4 23166",
+               "B5 佐藤花子|C5 3078|D5 264|E5 3342", "B6 （日小計）|C6 24158|D6 2350|E6 26508",
+               "B7 （月小計）|C7 24158|D7 2350|E7 26508", "B8 （総合計）|C8 24158|D8 2350|E8 26508",
+               "frame A4:E8"}));
 }
 
 TEST(DailySalesDateTest, OnlyADateIsAccepted) {
@@ -182,9 +221,10 @@ protected:
     QString daily(const char* date) {
         const QDate day = QDate::fromString(QString::fromUtf8(date), u"yyyy/MM/dd"_qs);
         const auto lines = readDailyLines(day);
-        const auto rate = readConsumptionTaxRate();
+        const auto rate = readReportTaxRates();
         EXPECT_TRUE(lines && rate);
-        return sheetText(dailySalesSheet(day, lines.value(), rate.value_or(-1)));
+        return sheetText(
+            dailySalesSheet(day, lines.value(), rate.value_or(ReportTaxRates{-1, -1})));
     }
 
     ReportFixture inn{8};
@@ -228,6 +268,23 @@ TEST_F(DailySalesTest, TaxIsOnTheTaxableUseOnlyAndOtherDaysAddNothing) {
     const auto none = readDailyLines(QDate(2024, 3, 17));
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->isEmpty());
+}
+
+TEST_F(DailySalesTest, ReducedRateSweetsAreTaxedAtTheirRate) {
+    inn.setTaxRate(10);
+    inn.addGuest(u"000001"_qs, u"山田"_qs, u"太郎"_qs);
+    const QString in = u"2024/03/15"_qs, out = u"2024/03/16"_qs;
+    inn.addStay(u"000001"_qs, in, out);
+    inn.addLine(u"000001"_qs, in, out, u"1"_qs, u"000001"_qs, 20000, 1);
+    inn.addLine(u"000001"_qs, in, out, u"2"_qs, u"000003"_qs, 1080, 1);
+    // 20,000 at 10 % and 1,080 at 8 %: 2,000 + 86.
+    EXPECT_EQ(
+        daily("2024/03/16"),
+        lines({"D2 2024/03/16", "A4 ＊＊＊ 宿泊項目 ＊＊＊", "A5 宿泊|B5 1|C5 20000|D5 20000",
+               "A6 　＊＊＊ 宿泊項目 小計 ＊＊＊|D6 20000", "A7 ＊＊＊ 飲食項目 ＊＊＊",
+               "A8 お土産菓子|B8 1|C8 1080|D8 1080", "A9 　＊＊＊飲食項目 小計　＊＊＊|D9 1080",
+               "A10 　＊＊＊ 消費税計　＊＊＊|D10 2086", "A11 ＊＊＊日次合計＊＊＊|D11 23166|E11 0",
+               "frame A3:E11"}));
 }
 
 } // namespace
