@@ -23,7 +23,9 @@ inline void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = 
 
 // A key pressed where the focus is.
 inline void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    sendKey(QApplication::focusWidget(), key, modifiers);
+    // With nothing focused (a window whose fields are all disabled) the window gets the key.
+    QWidget* target = QApplication::focusWidget();
+    sendKey(target ? target : QApplication::activeWindow(), key, modifiers);
 }
 
 // Text typed where the focus is, one character per key (any script).

@@ -25,6 +25,9 @@ FunctionKeyForm::FunctionKeyForm(QWidget* parent) : QDialog(parent), m_bar(new Q
         auto* button = new QPushButton(m_bar);
         button->setObjectName(QStringLiteral("BT_FUNCXXXX_%1").arg(i));
         button->setEnabled(false);
+        // Pressed by its key or the mouse, never by Space or Enter where the focus happens to
+        // be: a window opening with the focus on 保存 would save at a keystroke.
+        button->setFocusPolicy(Qt::NoFocus);
         row->addWidget(button, 1);
         m_buttons[i] = button;
     }
