@@ -3,18 +3,32 @@
 #include "data/database_file.h"
 #include "data/master_seed.h"
 #include "data/schema.h"
+#include "support/pg_server.h"
 #include "zulcom/session_state.h"
 
 #include <gtest/gtest.h>
 
 namespace kvx::test {
 
-TestDatabase::TestDatabase(bool seed) {
-    const QString file = m_dir.file(QStringLiteral("kvx.mde"));
+namespace {
+
+// The session's connection string for a new empty database on the given host.
+QString newDatabase(DatabaseHost host, const QString& file) {
+    if (host == DatabaseHost::Server) {
+        PgServer& server = PgServer::instance();
+        EXPECT_TRUE(server.running()) << server.failure().toStdString();
+        return serverConnectString(server.newDatabase());
+    }
     QString error;
     EXPECT_TRUE(CreateEmptyDatabaseFile(file, error)) << error.toStdString();
+    return ConnectStringForFile(file);
+}
+
+} // namespace
+
+TestDatabase::TestDatabase(bool seed, DatabaseHost host) {
     G_DB = std::make_unique<ADODB001>();
-    G_DB->PL_CONSTRXX(ConnectStringForFile(file));
+    G_DB->PL_CONSTRXX(newDatabase(host, m_dir.file(QStringLiteral("kvx.mde"))));
     EXPECT_TRUE(G_DB->GF_ADOOPENX());
     EXPECT_TRUE(CreateSchema(*G_DB));
     if (seed) {

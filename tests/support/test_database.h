@@ -1,15 +1,18 @@
-// A fresh kvx.mde for one test: every table and index, the starting master data, and G_DB
-// open on it (released again at the end).
+// A fresh database for one test: a kvx.mde, or an empty database on the test program's
+// PostgreSQL server; every table and index, the starting master data, and G_DB open on it
+// (released again at the end).
 #pragma once
 
 #include "support/temp_app_dir.h"
 
 namespace kvx::test {
 
+enum class DatabaseHost { File, Server };
+
 class TestDatabase {
 public:
     // seed: also insert the starting master data (environment row, classes, items).
-    explicit TestDatabase(bool seed = true);
+    explicit TestDatabase(bool seed = true, DatabaseHost host = DatabaseHost::File);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
