@@ -1,10 +1,11 @@
 // The stay window on the large demo inn (50,000 guests, 100,000 stays, 10 lines each):
 // opening a stay in edit mode, and the live totals with 40 filled lines.
 //
-//   stay_window_bench [--database FILE] [benchmark options]
+//   stay_window_bench [--database FILE | --server CONNINFO] [benchmark options]
 //
-// Without --database the demo inn is generated once into a temporary folder with kvxctl demo
-// (KVX_APP_DIR names the folder of kvxctl).
+// --server names a PostgreSQL database holding the inn (libpq's connection string, e.g. after
+// kvxctl migrate --to-server). Without either, the demo inn is generated once into a temporary
+// folder with kvxctl demo (KVX_APP_DIR names the folder of kvxctl).
 #include "data/database_file.h"
 #include "grid/grid.h"
 #include "stays/charge_line_grid.h"
@@ -68,12 +69,15 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QString database;
+    QString server;
     for (int i = 1; i + 1 < argc; ++i) {
         if (QByteArray(argv[i]) == "--database")
             database = QString::fromLocal8Bit(argv[i + 1]);
+        if (QByteArray(argv[i]) == "--server")
+            server = QString::fromLocal8Bit(argv[i + 1]);
     }
     QTemporaryDir dir;
-    if (database.isEmpty()) {
+    if (database.isEmpty() && server.isEmpty()) {
         std::fprintf(stderr, "Generating the large demo inn (about half a minute)...\n");
         const QString ctl = qEnvironmentVariable("KVX_APP_DIR", QStringLiteral(KVX_BUILD_APP_DIR)) +
                             QStringLiteral("/kvxctl");
@@ -85,12 +89,13 @@ int main(int argc, char** argv) {
         database = dir.filePath(QStringLiteral("kvx.mde"));
     }
     kvx::G_DB = std::make_unique<kvx::ADODB001>();
-    kvx::G_DB->PL_CONSTRXX(kvx::ConnectStringForFile(database));
+    kvx::G_DB->PL_CONSTRXX(server.isEmpty() ? kvx::ConnectStringForFile(database)
+                                            : QStringLiteral("Provider=PostgreSQL;") + server);
     if (!kvx::G_DB->GF_ADOOPENX())
         return 1;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--database") {
+        if (QByteArray(argv[i]) == "--database" || QByteArray(argv[i]) == "--server") {
             ++i;
             continue;
         }
