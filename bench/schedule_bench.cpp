@@ -3,10 +3,12 @@
 // of a busy day (goal 100 ms), each as the window and as its plain model alone, and F8 on the
 // list issuing the receipts of 30 check-outs in one LibreOffice run.
 //
-//   schedule_bench --database FILE [benchmark options]
+//   schedule_bench (--database FILE | --server CONNINFO) [benchmark options]
 //
 // FILE is a kvx.mde made by kvxctl demo --guests 50000 --stays 100000 --lines-per-stay 10;
 // the benchmarks work on a copy of it (KVX_APP_DIR names the folder of the templates).
+// CONNINFO names a PostgreSQL database holding such an inn (kvxctl migrate --to-server); the
+// receipts benchmark changes it, so give it a database kept for benchmarks.
 #include "data/database_file.h"
 #include "schedule/calendar_month.h"
 #include "schedule/calendar_window.h"
@@ -136,26 +138,31 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QString database;
+    QString server;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--database" && i + 1 < argc)
             database = QString::fromLocal8Bit(argv[++i]);
+        else if (QByteArray(argv[i]) == "--server" && i + 1 < argc)
+            server = QString::fromLocal8Bit(argv[++i]);
         else
             rest.push_back(argv[i]);
     }
-    if (database.isEmpty()) {
-        std::fprintf(stderr, "usage: schedule_bench --database FILE [benchmark options]\n");
+    if (database.isEmpty() == server.isEmpty()) {
+        std::fprintf(stderr, "usage: schedule_bench (--database FILE | --server CONNINFO) "
+                             "[benchmark options]\n");
         return 2;
     }
     QTemporaryDir home;
     const QString copy = home.filePath(QStringLiteral("kvx.mde"));
-    if (!QFile::copy(database, copy))
+    if (server.isEmpty() && !QFile::copy(database, copy))
         return 1;
     kvx::setAppFolder(home.path());
     kvx::SystemSettings.REPORT_PATH =
         qEnvironmentVariable("KVX_APP_DIR", QStringLiteral(KVX_BUILD_APP_DIR));
     kvx::G_DB = std::make_unique<kvx::ADODB001>();
-    kvx::G_DB->PL_CONSTRXX(kvx::ConnectStringForFile(copy));
+    kvx::G_DB->PL_CONSTRXX(server.isEmpty() ? kvx::ConnectStringForFile(copy)
+                                            : QStringLiteral("Provider=PostgreSQL;") + server);
     if (!kvx::G_DB->GF_ADOOPENX())
         return 1;
     kvx::prepareBulkDay();
