@@ -29,11 +29,6 @@ std::optional<Rates> taxRates() {
 
 } // namespace
 
-Currency ConsumptionTax(Currency amount, double ratePercent) {
-    const Currency cut = FloorToHundred(Currency::fromDouble(amount.toDouble() * ratePercent));
-    return Currency::fromUnits(cut.units() / 100);
-}
-
 bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows) {
     rows.clear();
     const std::optional<Rates> rates = taxRates();
@@ -72,8 +67,8 @@ bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows) {
             reducedPart = NullToDefault(sums->field(u"KEIGEN")).toCurrency();
         }
         closeRecords(sums);
-        row.tax = ConsumptionTax(row.amount - reducedPart, rates->standard) +
-                  ConsumptionTax(reducedPart, rates->reduced);
+        row.tax = TaxAtRate(row.amount - reducedPart, rates->standard) +
+                  TaxAtRate(reducedPart, rates->reduced);
         rows.append(row);
     }
     closeRecords(stays);

@@ -22,9 +22,6 @@ struct StayHistoryRow {
     Currency total() const { return amount + tax; }
 };
 
-// The tax on an amount at a rate in percent, cut to whole yen: 1,234 at 5 % → 61.
-Currency ConsumptionTax(Currency amount, double ratePercent);
-
 // False when a query failed (the session told the user); rows then holds the stays read
 // before the failure.
 bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows);

@@ -20,17 +20,8 @@ Currency lineAmount(Currency unitPrice, double quantity) {
     return Currency::fromDouble(unitPrice.toDouble() * quantity);
 }
 
-Currency consumptionTax(Currency amount, double ratePercent) {
-    if (ratePercent == 0 || amount == Currency())
-        return {};
-    const Currency hundredfold =
-        FloorToHundred(Currency::fromDouble(amount.toDouble() * ratePercent));
-    return Currency::fromUnits(hundredfold.units() / 100);
-}
-
 Currency consumptionTax(Currency taxable, Currency reducedPart, const ReportTaxRates& rates) {
-    return consumptionTax(taxable - reducedPart, rates.standard) +
-           consumptionTax(reducedPart, rates.reduced);
+    return TaxAtRate(taxable - reducedPart, rates.standard) + TaxAtRate(reducedPart, rates.reduced);
 }
 
 } // namespace kvx

@@ -34,10 +34,6 @@ struct BillSums {
 // TANKA × SURYO of a line.
 Currency lineAmount(Currency unitPrice, double quantity);
 
-// FloorToHundred(amount × rate) / 100: the tax in whole yen, the fraction of a yen cut;
-// 0 when the rate or the amount is 0.
-Currency consumptionTax(Currency amount, double ratePercent);
-
 // The tax on T of which `reducedPart` is at the reduced rate: each rate's part taxed and cut
 // on its own, as a receipt does.
 Currency consumptionTax(Currency taxable, Currency reducedPart, const ReportTaxRates& rates);

@@ -43,11 +43,6 @@ QString rateText(double rate) {
     return QString::number(rate, 'g', 15);
 }
 
-Currency percentOf(Currency base, double rate) {
-    const Currency hundredfold = FloorToHundred(Currency::fromDouble(base.toDouble() * rate));
-    return Currency::fromUnits(hundredfold.units() / 100);
-}
-
 std::optional<QHash<QString, Item>> readItems(const QString& kbn) {
     const std::optional<QSet<QString>> reduced = ReadReducedRateItems(kbn);
     if (!reduced)
@@ -317,7 +312,7 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
             const Currency standard = s.taxable - s.taxableReduced;
             const auto rate = [&](Currency base, Currency percent) {
                 const QString label = rateText(percent.toDouble()) + u'%';
-                const Currency tax = percentOf(base, percent.toDouble());
+                const Currency tax = TaxAtRate(base, percent.toDouble());
                 total(QStringLiteral("＊＊＊　ご利用合計(") + label +
                           QStringLiteral("対象)　＊＊＊"),
                       base);
@@ -341,7 +336,7 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
         if (s.taxableReduced != Currency()) {
             s.rows.append(StatementRow());
         } else if (settings.taxRate != Currency() && s.taxable != Currency()) {
-            s.tax = percentOf(s.taxable, settings.taxRate.toDouble());
+            s.tax = TaxAtRate(s.taxable, settings.taxRate.toDouble());
             total(QStringLiteral("＊＊＊　消費税(") + rateText(settings.taxRate.toDouble()) +
                       QStringLiteral("%)　＊＊＊"),
                   s.tax);
@@ -349,7 +344,7 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
             s.rows.append(StatementRow());
         }
         if (settings.serviceRate != 0) {
-            s.service = percentOf(s.taxable + s.nonTaxable, settings.serviceRate);
+            s.service = TaxAtRate(s.taxable + s.nonTaxable, settings.serviceRate);
             total(QStringLiteral("＊＊＊　サービス料(") + rateText(settings.serviceRate) +
                       QStringLiteral("%)＊＊＊"),
                   s.service);

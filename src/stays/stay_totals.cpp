@@ -26,11 +26,8 @@ StayTotals ComputeStayTotals(const QList<TotalsLine>& lines, Currency taxRate,
     }
     for (const Currency& receipt : totals.receipts)
         totals.sum += receipt;
-    const auto taxOn = [](Currency amount, Currency rate) {
-        const std::optional<Currency> product = amount.times(rate);
-        return product ? Currency::fromUnits(FloorToHundred(*product).units() / 100) : Currency();
-    };
-    totals.tax = taxOn(base, taxRate) + taxOn(reducedBase, reducedRate);
+    totals.tax =
+        TaxAtRate(base, taxRate.toDouble()) + TaxAtRate(reducedBase, reducedRate.toDouble());
     totals.total = totals.sum + totals.tax;
     return totals;
 }

@@ -45,6 +45,12 @@ qint32 AnsiByteLength(const QString& text) {
     return length;
 }
 
+Currency TaxAtRate(Currency amount, double ratePercent) {
+    const Currency hundredfold =
+        FloorToHundred(Currency::fromDouble(amount.toDouble() * ratePercent));
+    return Currency::fromUnits(hundredfold.units() / 100);
+}
+
 Currency FloorToHundred(Currency amount) {
     const qint64 yen = amount.roundedYen();
     return Currency::fromYen(yen / 100 * 100); // integer division cuts towards zero

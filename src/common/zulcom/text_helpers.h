@@ -17,6 +17,11 @@ qint32 AnsiByteLength(const QString& text);
 // towards zero: 12399.6 → 12400, 12399 → 12300, −12399 → −12300.
 Currency FloorToHundred(Currency amount);
 
+// The tax (or service charge) at `ratePercent` on `amount`, in whole yen with the fraction
+// cut: FloorToHundred(amount × rate) / 100, the product taken in floating point. The one rule
+// of the receipts, the stay window, the guest history and the reports.
+Currency TaxAtRate(Currency amount, double ratePercent);
+
 // "C12" for column 3, row 12. Meant for columns 1 to 26.
 QString CellAddress(int column, int row);
 

@@ -5,6 +5,7 @@
 #include "guests/stay_history.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
+#include "zulcom/text_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -251,7 +252,7 @@ TEST(ConsumptionTaxTest, CutToWholeYen) {
     } cases[] = {{10000, 5, 500}, {1234, 5, 61}, {1234, 10, 123},
                  {99, 8, 7},      {0, 10, 0},    {-1234, 5, -61}};
     for (const auto& c : cases)
-        EXPECT_EQ(ConsumptionTax(Currency::fromYen(c.amount), c.rate), Currency::fromYen(c.tax))
+        EXPECT_EQ(TaxAtRate(Currency::fromYen(c.amount), c.rate), Currency::fromYen(c.tax))
             << c.amount;
 }
 

@@ -5,6 +5,7 @@
 #include "reports/fixtures/report_fixture.h"
 #include "reports/report_settings.h"
 #include "reports/sales_summary.h"
+#include "zulcom/text_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST(BillSumsTest, TaxIsCutToWholeYen) {
     for (const Case& c :
          {Case{10080, 8, 806}, Case{1234, 5, 61}, Case{12345, 8, 987}, Case{12345, 0, 0},
           Case{0, 10, 0}, Case{9, 10, 0}, Case{999, 10, 99}, Case{-12399, 10, -1239}}) {
-        EXPECT_EQ(consumptionTax(Currency::fromYen(c.amount), c.rate), Currency::fromYen(c.tax))
+        EXPECT_EQ(TaxAtRate(Currency::fromYen(c.amount), c.rate), Currency::fromYen(c.tax))
             << c.amount << " at " << c.rate;
     }
     EXPECT_EQ(lineAmount(Currency::fromYen(150), 2), Currency::fromYen(300));
