@@ -5,16 +5,16 @@
 //
 // --server names a PostgreSQL database holding the inn (libpq's connection string, e.g. after
 // kvxctl migrate --to-server). Without either, the demo inn is generated once into a temporary
-// folder with kvxctl demo (KVX_APP_DIR names the folder of kvxctl).
+// folder (KVX_APP_DIR names the folder of kvxctl).
 #include "data/database_file.h"
 #include "grid/grid.h"
 #include "stays/charge_line_grid.h"
 #include "stays/stay_window.h"
+#include "support/demo_database.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/session_state.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -78,13 +78,7 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir dir;
     if (database.isEmpty() && server.isEmpty()) {
-        std::fprintf(stderr, "Generating the large demo inn (about half a minute)...\n");
-        const QString ctl = qEnvironmentVariable("KVX_APP_DIR", QStringLiteral(KVX_BUILD_APP_DIR)) +
-                            QStringLiteral("/kvxctl");
-        if (QProcess::execute(ctl, {QStringLiteral("--home"), dir.path(), QStringLiteral("demo"),
-                                    QStringLiteral("--guests"), QStringLiteral("50000"),
-                                    QStringLiteral("--stays"), QStringLiteral("100000"),
-                                    QStringLiteral("--lines-per-stay"), QStringLiteral("10")}) != 0)
+        if (!kvx::bench::MakeDemoDatabase(dir.path()))
             return 1;
         database = dir.filePath(QStringLiteral("kvx.mde"));
     }
