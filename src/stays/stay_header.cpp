@@ -20,6 +20,21 @@ CodeList readCodeList(const QString& sql, QStringView codeField, QStringView nam
     return list;
 }
 
+// The first guest of a query over T_KVX_USER: nullopt when it failed, an empty identity
+// when there is none.
+std::optional<GuestIdentity> readGuest(const QString& sql) {
+    std::unique_ptr<RecordSet> guest = openRecords(sql);
+    if (!guest)
+        return std::nullopt;
+    GuestIdentity identity;
+    if (!guest->eof()) {
+        identity = {fieldText(*guest, u"ID"), fieldText(*guest, u"NAME1"),
+                    fieldText(*guest, u"NAME2"), fieldText(*guest, u"TELNO")};
+    }
+    closeRecords(guest);
+    return identity;
+}
+
 } // namespace
 
 CodeList ReadUsageClasses() {
@@ -48,18 +63,15 @@ const QStringList& PickupNames() {
 }
 
 std::optional<StayHeader> LoadStayHeader(const StayKey& key) {
-    StayHeader header;
-    std::unique_ptr<RecordSet> guest = openRecords(
+    const std::optional<GuestIdentity> guest = readGuest(
         QStringLiteral("SELECT * FROM T_KVX_USER WHERE ID = ") + ToSqlLiteral(key.guestId));
     if (!guest)
         return std::nullopt;
-    if (!guest->eof()) {
-        header.guestId = fieldText(*guest, u"ID");
-        header.surname = fieldText(*guest, u"NAME1");
-        header.givenName = fieldText(*guest, u"NAME2");
-        header.telephone = fieldText(*guest, u"TELNO");
-    }
-    closeRecords(guest);
+    StayHeader header;
+    header.guestId = guest->id;
+    header.surname = guest->surname;
+    header.givenName = guest->givenName;
+    header.telephone = guest->telephone;
 
     std::unique_ptr<RecordSet> stay =
         openRecords(QStringLiteral("SELECT * FROM T_KVX_RIYOU WHERE") + StayCondition(key));
@@ -100,17 +112,11 @@ std::optional<RepeatGuestSearch> SearchRepeatGuest(const QString& surname,
     found.count = int(NullToDefault(*count).toInt64());
     if (found.count != 1)
         return found;
-    std::unique_ptr<RecordSet> guest =
-        openRecords(QStringLiteral("SELECT * FROM T_KVX_USER") + where);
+    const std::optional<GuestIdentity> guest =
+        readGuest(QStringLiteral("SELECT * FROM T_KVX_USER") + where);
     if (!guest)
         return std::nullopt;
-    if (!guest->eof()) {
-        found.id = fieldText(*guest, u"ID");
-        found.surname = fieldText(*guest, u"NAME1");
-        found.givenName = fieldText(*guest, u"NAME2");
-        found.telephone = fieldText(*guest, u"TELNO");
-    }
-    closeRecords(guest);
+    found.guest = *guest;
     return found;
 }
 

@@ -47,13 +47,18 @@ struct StayHeader {
 // The stay and its guest; nullopt when the stay is not stored (or could not be read).
 std::optional<StayHeader> LoadStayHeader(const StayKey& key);
 
-// Guests whose surname begins with `surname` and whose telephone is `telephone`.
-struct RepeatGuestSearch {
-    int count = 0;
-    QString id; // the guest, when there is exactly one
+// What the stay header shows of a guest.
+struct GuestIdentity {
+    QString id;
     QString surname;
     QString givenName;
     QString telephone;
+};
+
+// Guests whose surname begins with `surname` and whose telephone is `telephone`.
+struct RepeatGuestSearch {
+    int count = 0;
+    GuestIdentity guest; // when there is exactly one
 };
 // nullopt when the queries failed (the session told the user).
 std::optional<RepeatGuestSearch> SearchRepeatGuest(const QString& surname,

@@ -414,11 +414,11 @@ void FR_RIYOMEIS::FindRepeatGuest() {
                                    "顧客情報を過去利用のデータから取得しますか？"),
                     MsgButtons::OkCancel, MsgIcon::Information) != MsgResult::Ok)
         return;
-    m_header->setText(HG::ColGuestId, found->id);
+    m_header->setText(HG::ColGuestId, found->guest.id);
     m_header->setText(HG::ColKind, QStringLiteral("リピータ"));
-    m_header->setText(HG::ColSurname, found->surname);
-    m_header->setText(HG::ColGivenName, found->givenName);
-    m_header->setText(HG::ColTelephone, found->telephone);
+    m_header->setText(HG::ColSurname, found->guest.surname);
+    m_header->setText(HG::ColGivenName, found->guest.givenName);
+    m_header->setText(HG::ColTelephone, found->guest.telephone);
     m_header->lockGuest(true);
     HeaderEdited = 1;
 }
