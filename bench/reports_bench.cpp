@@ -17,6 +17,7 @@
 #include "reports/report_settings.h"
 #include "reports/sales_summary.h"
 #include "spreadsheet/workbook.h"
+#include "zulcom/invoice_settings.h"
 #include "zulcom/session_state.h"
 
 #include <QCoreApplication>
@@ -39,8 +40,8 @@ void salesSummaryRows(benchmark::State& state) {
     qsizetype stays = 0;
     qsizetype cells = 0;
     for (auto _ : state) {
-        const auto rate = readReportTaxRates();
-        const auto rows = readSalesStays(lastTwelveMonths(), rate.value_or(ReportTaxRates{}));
+        const auto rate = ReadTaxRates();
+        const auto rows = readSalesStays(lastTwelveMonths(), rate.value_or(TaxRates{}));
         if (!rows) {
             state.SkipWithError("the sales query failed");
             return;

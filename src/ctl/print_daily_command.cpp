@@ -4,6 +4,7 @@
 #include "messages/message_box.h"
 #include "reports/daily_sales.h"
 #include "reports/report_settings.h"
+#include "zulcom/invoice_settings.h"
 
 #include <cstdio>
 
@@ -23,7 +24,7 @@ int printDailyCommand(const QStringList& args) {
         return 2;
     }
     useAppFolderTemplates();
-    const auto rate = readReportTaxRates();
+    const auto rate = ReadTaxRates();
     const auto lines = rate ? readDailyLines(std::get<QDate>(date)) : std::nullopt;
     if (!lines)
         return 1;

@@ -4,6 +4,7 @@
 #include "messages/message_box.h"
 #include "reports/report_settings.h"
 #include "reports/sales_summary.h"
+#include "zulcom/invoice_settings.h"
 
 #include <cstdio>
 
@@ -23,7 +24,7 @@ int printSalesCommand(const QStringList& args) {
         return 2;
     }
     useAppFolderTemplates();
-    const auto rate = readReportTaxRates();
+    const auto rate = ReadTaxRates();
     const auto stays = rate ? readSalesStays(std::get<SalesPeriod>(period), *rate) : std::nullopt;
     if (!stays)
         return 1;

@@ -13,25 +13,11 @@ QString dateLiteral(const QDateTime& date) {
     return u'#' + date.toString(QStringLiteral("yyyy/MM/dd")) + u'#';
 }
 
-struct Rates {
-    double standard = 0; // 0 without a settings row
-    double reduced = 0;
-};
-
-std::optional<Rates> taxRates() {
-    const std::optional<Variant> rate =
-        QueryFirstValue(QStringLiteral("SELECT * FROM T_KVX_ENV"), u"SYOHIZEI");
-    const std::optional<InvoiceSettings> invoice = rate ? ReadInvoiceSettings() : std::nullopt;
-    if (!invoice)
-        return std::nullopt;
-    return Rates{NullToDefault(*rate).toDouble(), invoice->reducedRate.toDouble()};
-}
-
 } // namespace
 
 bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows) {
     rows.clear();
-    const std::optional<Rates> rates = taxRates();
+    const std::optional<TaxRates> rates = ReadTaxRates();
     const std::optional<QString> reduced = rates ? ReducedRateLineCondition() : std::nullopt;
     if (!reduced)
         return false;
@@ -67,8 +53,7 @@ bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows) {
             reducedPart = NullToDefault(sums->field(u"KEIGEN")).toCurrency();
         }
         closeRecords(sums);
-        row.tax = TaxAtRate(row.amount - reducedPart, rates->standard) +
-                  TaxAtRate(reducedPart, rates->reduced);
+        row.tax = TaxByRates(row.amount, reducedPart, *rates);
         rows.append(row);
     }
     closeRecords(stays);

@@ -20,8 +20,4 @@ Currency lineAmount(Currency unitPrice, double quantity) {
     return Currency::fromDouble(unitPrice.toDouble() * quantity);
 }
 
-Currency consumptionTax(Currency taxable, Currency reducedPart, const ReportTaxRates& rates) {
-    return TaxAtRate(taxable - reducedPart, rates.standard) + TaxAtRate(reducedPart, rates.reduced);
-}
-
 } // namespace kvx

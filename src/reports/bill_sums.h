@@ -10,12 +10,6 @@
 
 namespace kvx {
 
-// The consumption-tax rates in percent: SYOHIZEI and the reduced rate.
-struct ReportTaxRates {
-    double standard = 0;
-    double reduced = 0;
-};
-
 struct BillSums {
     Currency taxable;           // T: classes "1" and "2" with KAZEI other than 1
     Currency taxableReduced;    // the part of T charged at the reduced rate
@@ -33,9 +27,5 @@ struct BillSums {
 
 // TANKA × SURYO of a line.
 Currency lineAmount(Currency unitPrice, double quantity);
-
-// The tax on T of which `reducedPart` is at the reduced rate: each rate's part taxed and cut
-// on its own, as a receipt does.
-Currency consumptionTax(Currency taxable, Currency reducedPart, const ReportTaxRates& rates);
 
 } // namespace kvx

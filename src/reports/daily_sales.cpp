@@ -61,8 +61,7 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
     return lines;
 }
 
-ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines,
-                            const ReportTaxRates& rates) {
+ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, const TaxRates& rates) {
     ReportSheet sheet;
     SheetCells& cells = sheet.cells;
     const auto put = [&](const char* column, int row, const Variant& value) {
@@ -106,7 +105,7 @@ ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines,
     ++r;
     Currency tax;
     if (bill.taxable != Currency()) {
-        tax = consumptionTax(bill.taxable, bill.taxableReduced, rates);
+        tax = TaxByRates(bill.taxable, bill.taxableReduced, rates);
         put("A", r,
             Variant::fromString(QStringLiteral("　＊＊＊") + QStringLiteral(" 消費税計　＊＊＊")));
         put("D", r++, money(tax));

@@ -6,6 +6,7 @@
 #include "reports/bill_sums.h"
 #include "reports/report_printing.h"
 #include "values/currency.h"
+#include "zulcom/invoice_settings.h"
 
 #include <QDate>
 #include <QList>
@@ -34,6 +35,6 @@ struct DailyLine {
 std::optional<QList<DailyLine>> readDailyLines(QDate date);
 
 // The tax is on the day's T, each rate's part cut on its own.
-ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, const ReportTaxRates& rates);
+ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, const TaxRates& rates);
 
 } // namespace kvx

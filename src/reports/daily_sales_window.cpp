@@ -3,6 +3,7 @@
 #include "messages/message_box.h"
 #include "reports/daily_sales.h"
 #include "reports/report_settings.h"
+#include "zulcom/invoice_settings.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -33,7 +34,7 @@ void FR_DAILYPRN::print() {
         showMessage(*error, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    const auto rate = readReportTaxRates();
+    const auto rate = ReadTaxRates();
     const auto lines = rate ? readDailyLines(std::get<QDate>(date)) : std::nullopt;
     if (!lines)
         return;

@@ -110,8 +110,7 @@ QString stayKey(const RecordSet& records) {
 
 } // namespace
 
-std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period,
-                                               const ReportTaxRates& rates) {
+std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, const TaxRates& rates) {
     const auto range = [&](const QString& table) {
         return table + QStringLiteral("CKODATE >= ") + jetDate(period.start) +
                QStringLiteral(" AND ") + table + QStringLiteral("CKODATE < ") +
@@ -161,8 +160,8 @@ std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period,
         SalesStay& stay = stays[*found];
         stay.charges += Currency::fromDouble(records->value(u"RIYOKIN").toDouble());
         stay.tax +=
-            consumptionTax(Currency::fromDouble(records->value(u"KAZEIKIN").toDouble()),
-                           Currency::fromDouble(records->value(u"KEIGENKIN").toDouble()), rates);
+            TaxByRates(Currency::fromDouble(records->value(u"KAZEIKIN").toDouble()),
+                       Currency::fromDouble(records->value(u"KEIGENKIN").toDouble()), rates);
         charged[*found] = true;
     }
     closeRecords(records);

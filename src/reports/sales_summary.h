@@ -6,6 +6,7 @@
 #include "reports/bill_sums.h"
 #include "reports/report_printing.h"
 #include "values/currency.h"
+#include "zulcom/invoice_settings.h"
 
 #include <QDate>
 #include <QList>
@@ -41,8 +42,7 @@ struct SalesStay {
 // Charges are T + N + A; the tax is that of each receipt number's T, summed, as the
 // receipts print it (per rate, each cut on its own). Nullopt when a query failed (the session
 // has told the user).
-std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period,
-                                               const ReportTaxRates& rates);
+std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, const TaxRates& rates);
 
 ReportSheet salesSummarySheet(const SalesPeriod& period, const QList<SalesStay>& stays);
 

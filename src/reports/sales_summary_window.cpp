@@ -4,6 +4,7 @@
 #include "messages/message_box.h"
 #include "reports/report_settings.h"
 #include "reports/sales_summary.h"
+#include "zulcom/invoice_settings.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -65,7 +66,7 @@ void FR_PRURIAGE::print() {
         showMessage(*error, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    const auto rate = readReportTaxRates();
+    const auto rate = ReadTaxRates();
     const auto stays = rate ? readSalesStays(std::get<SalesPeriod>(period), *rate) : std::nullopt;
     if (!stays)
         return;

@@ -7,8 +7,7 @@
 
 namespace kvx {
 
-StayTotals ComputeStayTotals(const QList<TotalsLine>& lines, Currency taxRate,
-                             Currency reducedRate) {
+StayTotals ComputeStayTotals(const QList<TotalsLine>& lines, const TaxRates& rates) {
     StayTotals totals;
     Currency base;
     Currency reducedBase;
@@ -26,23 +25,9 @@ StayTotals ComputeStayTotals(const QList<TotalsLine>& lines, Currency taxRate,
     }
     for (const Currency& receipt : totals.receipts)
         totals.sum += receipt;
-    totals.tax =
-        TaxAtRate(base, taxRate.toDouble()) + TaxAtRate(reducedBase, reducedRate.toDouble());
+    totals.tax = TaxByRates(base + reducedBase, reducedBase, rates);
     totals.total = totals.sum + totals.tax;
     return totals;
-}
-
-TaxRates ReadTaxRates() {
-    TaxRates rates;
-    std::unique_ptr<RecordSet> records = openRecords(QStringLiteral("SELECT * FROM T_KVX_ENV "));
-    if (!records)
-        return rates;
-    if (!records->eof())
-        rates.standard = NullToDefault(records->field(u"SYOHIZEI")).toCurrency();
-    closeRecords(records);
-    if (const std::optional<InvoiceSettings> invoice = ReadInvoiceSettings())
-        rates.reduced = invoice->reducedRate;
-    return rates;
 }
 
 QString FormatYen(Currency amount) {

@@ -5,6 +5,7 @@
 
 #include "stays/charge_lines.h"
 #include "values/currency.h"
+#include "zulcom/invoice_settings.h"
 
 #include <QList>
 #include <QString>
@@ -30,16 +31,7 @@ struct StayTotals {
 
 // Coupons (grid 3) are subtracted from their receipt but add to the tax base as the other
 // taxable lines do; a line without a receipt number counts in its grid alone.
-StayTotals ComputeStayTotals(const QList<TotalsLine>& lines, Currency taxRate,
-                             Currency reducedRate = {});
-
-// SYOHIZEI of the environment settings and the reduced rate; 0 when there are none or they
-// cannot be read.
-struct TaxRates {
-    Currency standard;
-    Currency reduced;
-};
-TaxRates ReadTaxRates();
+StayTotals ComputeStayTotals(const QList<TotalsLine>& lines, const TaxRates& rates);
 
 // "###,###,###,##0": whole yen with separators.
 QString FormatYen(Currency amount);

@@ -326,8 +326,7 @@ void FR_RIYOMEIS::RecalcStayTotals() {
     QList<TotalsLine> lines;
     for (ChargeLineGrid* grid : m_lines)
         lines += grid->totalsLines();
-    const TaxRates rates = ReadTaxRates();
-    const StayTotals totals = ComputeStayTotals(lines, rates.standard, rates.reduced);
+    const StayTotals totals = ComputeStayTotals(lines, ReadTaxRates().value_or(TaxRates()));
     for (int k = 0; k < kLineGrids; ++k)
         m_lines[k]->showSubtotal(totals.grids[k]);
     for (int i = 0; i < kReceiptNumbers; ++i)

@@ -19,6 +19,7 @@
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 #include "zulcom/app_folder.h"
+#include "zulcom/invoice_settings.h"
 #include "zulcom/session_state.h"
 
 #include <QDir>
@@ -175,9 +176,9 @@ QString reportsOf(DatabaseHost host) {
     inn.addStay(u"000001"_qs, u"2024/03/31"_qs, u"2024/04/01"_qs);
     inn.addLine(u"000001"_qs, u"2024/03/31"_qs, u"2024/04/01"_qs, u"1"_qs, u"000001"_qs, 9999, 1);
 
-    const auto rates = readReportTaxRates();
+    const auto rates = ReadTaxRates();
     EXPECT_TRUE(rates);
-    const ReportTaxRates rate = rates.value_or(ReportTaxRates{-1, -1});
+    const TaxRates rate = rates.value_or(TaxRates{-1, -1});
     QString text;
     for (const QDate day : {QDate(2024, 3, 17), QDate(2024, 4, 1)}) {
         const auto lines = readDailyLines(day);

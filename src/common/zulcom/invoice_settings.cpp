@@ -2,6 +2,7 @@
 
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
+#include "zulcom/text_helpers.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -57,6 +58,19 @@ std::optional<QString> ReducedRateLineCondition() {
                        QStringLiteral("))"));
     }
     return u'(' + classes.join(QStringLiteral(" OR ")) + u')';
+}
+
+std::optional<TaxRates> ReadTaxRates() {
+    const std::optional<Variant> rate =
+        QueryFirstValue(QStringLiteral("SELECT * FROM T_KVX_ENV "), u"SYOHIZEI");
+    const std::optional<InvoiceSettings> invoice = rate ? ReadInvoiceSettings() : std::nullopt;
+    if (!invoice)
+        return std::nullopt;
+    return TaxRates{NullToDefault(*rate).toDouble(), invoice->reducedRate.toDouble()};
+}
+
+Currency TaxByRates(Currency taxable, Currency reducedPart, const TaxRates& rates) {
+    return TaxAtRate(taxable - reducedPart, rates.standard) + TaxAtRate(reducedPart, rates.reduced);
 }
 
 bool IsRegistrationNumber(const QString& text) {

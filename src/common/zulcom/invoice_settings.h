@@ -29,6 +29,19 @@ std::optional<QSet<QString>> ReadReducedRateItems(const QString& kbn);
 // the reduced rate. Nullopt when the query failed.
 std::optional<QString> ReducedRateLineCondition();
 
+// The consumption-tax rates in percent: SYOHIZEI of the environment settings (0 without a
+// settings row) and the reduced rate.
+struct TaxRates {
+    double standard = 0;
+    double reduced = 0;
+};
+// nullopt when a query failed (the session told the user).
+std::optional<TaxRates> ReadTaxRates();
+
+// The tax on a taxable amount of which `reducedPart` is at the reduced rate: each rate's part
+// taxed and cut to whole yen on its own, as a receipt does.
+Currency TaxByRates(Currency taxable, Currency reducedPart, const TaxRates& rates);
+
 // "T" followed by exactly 13 digits.
 bool IsRegistrationNumber(const QString& text);
 

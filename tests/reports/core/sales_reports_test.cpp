@@ -5,6 +5,7 @@
 #include "reports/fixtures/report_fixture.h"
 #include "reports/report_settings.h"
 #include "reports/sales_summary.h"
+#include "zulcom/invoice_settings.h"
 #include "zulcom/text_helpers.h"
 
 #include <gtest/gtest.h>
@@ -74,10 +75,10 @@ TEST(BillSumsTest, ReducedRatePartIsTaxedOnItsOwn) {
         qint64 reduced;
         qint64 tax;
     };
-    const ReportTaxRates rates{10, 8};
+    const TaxRates rates{10, 8};
     for (const Case& c : {Case{21080, 1080, 2086}, Case{1998, 999, 178}, Case{1080, 1080, 86},
                           Case{12345, 0, 1234}, Case{0, 0, 0}}) {
-        EXPECT_EQ(consumptionTax(Currency::fromYen(c.taxable), Currency::fromYen(c.reduced), rates),
+        EXPECT_EQ(TaxByRates(Currency::fromYen(c.taxable), Currency::fromYen(c.reduced), rates),
                   Currency::fromYen(c.tax))
             << c.taxable << " of which " << c.reduced << " reduced";
     }
@@ -157,9 +158,9 @@ protected:
     }
     QString summary(const char* from, const char* to) {
         const auto period = salesPeriodFromTexts(QString::fromUtf8(from), QString::fromUtf8(to));
-        const auto rate = readReportTaxRates();
+        const auto rate = ReadTaxRates();
         const auto stays =
-            readSalesStays(std::get<SalesPeriod>(period), rate.value_or(ReportTaxRates{-1, -1}));
+            readSalesStays(std::get<SalesPeriod>(period), rate.value_or(TaxRates{-1, -1}));
         EXPECT_TRUE(rate && stays);
         return sheetText(salesSummarySheet(std::get<SalesPeriod>(period), stays.value()));
     }
@@ -222,10 +223,9 @@ protected:
     QString daily(const char* date) {
         const QDate day = QDate::fromString(QString::fromUtf8(date), u"yyyy/MM/dd"_qs);
         const auto lines = readDailyLines(day);
-        const auto rate = readReportTaxRates();
+        const auto rate = ReadTaxRates();
         EXPECT_TRUE(lines && rate);
-        return sheetText(
-            dailySalesSheet(day, lines.value(), rate.value_or(ReportTaxRates{-1, -1})));
+        return sheetText(dailySalesSheet(day, lines.value(), rate.value_or(TaxRates{-1, -1})));
     }
 
     ReportFixture inn{8};

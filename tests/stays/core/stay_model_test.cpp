@@ -43,7 +43,7 @@ TEST(StayTotals, ReceiptsGridsAndOneTaxFigure) {
         {0, yen(10080), 0, true}, {1, yen(700), -1, true},  {3, yen(2000), 0, true},
         {3, yen(3000), 0, false}, {2, yen(1500), 1, false},
     };
-    const StayTotals totals = ComputeStayTotals(lines, yen(8));
+    const StayTotals totals = ComputeStayTotals(lines, {8, 0});
     EXPECT_EQ(totals.receipts[0], yen(10080 - 2000 - 3000));
     EXPECT_EQ(totals.receipts[1], yen(1500));
     EXPECT_EQ(totals.grids[0], yen(10080));
@@ -56,14 +56,13 @@ TEST(StayTotals, ReceiptsGridsAndOneTaxFigure) {
 }
 
 TEST(StayTotals, TaxCutsTheFractionOfAYen) {
-    EXPECT_EQ(ComputeStayTotals({{0, yen(10080), 0, true}}, yen(8)).tax, yen(806));
-    EXPECT_EQ(ComputeStayTotals({{0, yen(1234), 0, true}}, yen(5)).tax, yen(61));
-    EXPECT_EQ(ComputeStayTotals({{0, yen(1234), 0, true}}, yen(0)).tax, yen(0));
+    EXPECT_EQ(ComputeStayTotals({{0, yen(10080), 0, true}}, {8, 0}).tax, yen(806));
+    EXPECT_EQ(ComputeStayTotals({{0, yen(1234), 0, true}}, {5, 0}).tax, yen(61));
+    EXPECT_EQ(ComputeStayTotals({{0, yen(1234), 0, true}}, {0, 0}).tax, yen(0));
     // Each rate's tax is cut on its own: 20,000 at 10 % and 1,080 at 8 %.
-    EXPECT_EQ(ComputeStayTotals({{0, yen(20000), 0, true}, {1, yen(1080), 0, true, true}}, yen(10),
-                                yen(8))
-                  .tax,
-              yen(2000 + 86));
+    EXPECT_EQ(
+        ComputeStayTotals({{0, yen(20000), 0, true}, {1, yen(1080), 0, true, true}}, {10, 8}).tax,
+        yen(2000 + 86));
 }
 
 TEST(FormatYen, GroupsThousands) {
