@@ -13,6 +13,7 @@
 //           --outdir /tmp/lo DIR/はがきひな形.xlsx"
 //     -- build/app/kvxctl --home DIR print postcards ID1 ... ID1000 --pdf /tmp/cards.pdf
 #include "data/database_file.h"
+#include "data/schema.h"
 #include "reports/postcards.h"
 #include "reports/report_settings.h"
 #include "reports/sales_summary.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     kvx::G_DB->PL_CONSTRXX(kvx::ConnectStringForFile(database));
     if (!kvx::G_DB->GF_ADOOPENX())
         return 1;
+    // An older database gets the indexes it would get when kvx starts on it.
+    kvx::RunStartupUpgrades(*kvx::G_DB);
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -58,6 +58,17 @@ const QStringList& baseTableStatements() {
     return statements;
 }
 
+namespace {
+
+// The lines by check-out date, grouped by stay and receipt number within a day, so that the
+// sales summary sums a year of lines in index order instead of sorting them.
+QString checkOutLinesIndex() {
+    return QStringLiteral("CREATE INDEX IX_MEISAI_CHECKOUT ON T_KVX_MEISAI "
+                          "(CKODATE, ID, CKIDATE, RYOSYUNO, RYOSYUDT)");
+}
+
+} // namespace
+
 const QStringList& indexStatements() {
     static const QStringList statements = {
         QStringLiteral("CREATE INDEX IX_USER_NAME ON T_KVX_USER (NAME1, NAME2)"),
@@ -67,7 +78,7 @@ const QStringList& indexStatements() {
         QStringLiteral("CREATE INDEX IX_RIYOU_CKO ON T_KVX_RIYOU (CKODATE)"),
         QStringLiteral(
             "CREATE INDEX IX_MEISAI_STAY ON T_KVX_MEISAI (ID, CKIDATE, CKODATE, KBN, LNO)"),
-        QStringLiteral("CREATE INDEX IX_MEISAI_CKO ON T_KVX_MEISAI (CKODATE, RYOSYUDT)"),
+        checkOutLinesIndex(),
         QStringLiteral("CREATE INDEX IX_MEISAIBK_STAY ON T_KVX_MEISAIBK (ID, CKIDATE, CKODATE)"),
         QStringLiteral("CREATE INDEX IX_KOMOKU_ORDER ON T_KVX_KOMOKU (KBN, ORDERNO)"),
         QStringLiteral("CREATE INDEX IX_POSTDIC_NO ON T_POSTDIC (POSTNO)"),
@@ -76,7 +87,10 @@ const QStringList& indexStatements() {
     return statements;
 }
 
-const QStringList& startupUpgradeStatements() {
+namespace {
+
+// The upgrades that add what the first delivery lacks; a new database needs them too.
+const QStringList& tableUpgradeStatements() {
     static const QStringList statements = {
         QStringLiteral("ALTER TABLE T_KVX_KOMOKU ADD COLUMN CHILD NUMBER"),
         QStringLiteral("CREATE TABLE T_KVX_ROOM") + QStringLiteral("(ID CHAR(6) PRIMARY KEY,") +
@@ -95,6 +109,17 @@ const QStringList& startupUpgradeStatements() {
     return statements;
 }
 
+} // namespace
+
+const QStringList& startupUpgradeStatements() {
+    // The check-out index of older databases gains the stay and receipt number; a new one
+    // has it from the start, so both fail there, silently.
+    static const QStringList statements =
+        tableUpgradeStatements() +
+        QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO")};
+    return statements;
+}
+
 void RunStartupUpgrades(ADODB001& db) {
     for (QString sql : startupUpgradeStatements()) {
         qint32 flag = 0;
@@ -103,14 +128,16 @@ void RunStartupUpgrades(ADODB001& db) {
 }
 
 bool CreateSchema(ADODB001& db) {
-    for (const QStringList* list : {&baseTableStatements(), &indexStatements()}) {
+    // Only statements that succeed on a new database: on the server a failure would end the
+    // transaction the schema is created in.
+    for (const QStringList* list :
+         {&baseTableStatements(), &indexStatements(), &tableUpgradeStatements()}) {
         for (QString sql : *list) {
             qint32 flag = 0;
             if (!db.GF_ADOSQEXE(sql, flag))
                 return false;
         }
     }
-    RunStartupUpgrades(db);
     return true;
 }
 

@@ -13,8 +13,9 @@ class ADODB001;
 const QStringList& baseTableStatements();
 // Indexes for the lookups of the windows; they change no result.
 const QStringList& indexStatements();
-// The start-time upgrades, in the order they run: CHILD, T_KVX_ROOM, then the two tables of
-// qualified invoices (T_KVX_INVOICE, T_KVX_KOMOKUZEI).
+// The start-time upgrades, in the order they run: CHILD, T_KVX_ROOM, the two tables of
+// qualified invoices (T_KVX_INVOICE, T_KVX_KOMOKUZEI), then the wider check-out index of
+// the charge lines in place of the old one.
 const QStringList& startupUpgradeStatements();
 
 // Runs the start-time upgrades through GF_ADOSQEXE2: a failure (the upgrade was done

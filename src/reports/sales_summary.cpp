@@ -103,10 +103,37 @@ std::optional<QString> taxableCondition() {
     return classes.join(QStringLiteral(" OR "));
 }
 
-QString stayKey(const RecordSet& records) {
-    return fieldText(records, u"ID") + u'|' + fieldText(records, u"CKIDATE") + u'|' +
-           fieldText(records, u"CKODATE");
-}
+// One stay as both queries name it; the guest ID without regard to case, as the database
+// compares it.
+struct StayKey {
+    QString guest;
+    qint64 checkIn;
+    qint64 checkOut;
+    friend bool operator==(const StayKey&, const StayKey&) = default;
+    friend size_t qHash(const StayKey& key, size_t seed = 0) {
+        return qHashMulti(seed, key.guest, key.checkIn, key.checkOut);
+    }
+};
+
+// The key columns of a result, looked up once rather than by name on every row.
+class StayKeyColumns {
+public:
+    explicit StayKeyColumns(const RecordSet& records)
+        : m_guest(records.fieldIndex(u"ID")), m_checkIn(records.fieldIndex(u"CKIDATE")),
+          m_checkOut(records.fieldIndex(u"CKODATE")) {}
+    StayKey of(const RecordSet& records) const {
+        return {records.value(m_guest).toString().toCaseFolded(), dayOf(records, m_checkIn),
+                dayOf(records, m_checkOut)};
+    }
+
+private:
+    static qint64 dayOf(const RecordSet& records, int column) {
+        return records.value(column).toDate().date().toJulianDay();
+    }
+    int m_guest;
+    int m_checkIn;
+    int m_checkOut;
+};
 
 } // namespace
 
@@ -127,9 +154,10 @@ std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, const 
     if (!records)
         return std::nullopt;
     QList<SalesStay> stays;
-    QHash<QString, qsizetype> stayIndex;
+    QHash<StayKey, qsizetype> stayIndex;
+    const StayKeyColumns stayColumns(*records);
     for (; !records->eof(); records->moveNext()) {
-        stayIndex.insert(stayKey(*records), stays.size());
+        stayIndex.insert(stayColumns.of(*records), stays.size());
         stays.append({records->value(u"CKIDATE").toDate().date(),
                       fieldText(*records, u"NAME1") + fieldText(*records, u"NAME2"),
                       {},
@@ -149,12 +177,15 @@ std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, const 
                        "SUM(IIF(") +
         *taxable + QStringLiteral(", SURYO * TANKA, 0)) AS KAZEIKIN, SUM(IIF(") + *reduced +
         QStringLiteral(", SURYO * TANKA, 0)) AS KEIGENKIN FROM T_KVX_MEISAI WHERE ") +
-        range(QString()) + QStringLiteral(" GROUP BY ID, CKIDATE, CKODATE, RYOSYUNO"));
+        range(QString()) +
+        // In the order of the check-out index, which the lines are then read in already grouped.
+        QStringLiteral(" GROUP BY CKODATE, ID, CKIDATE, RYOSYUNO"));
     if (!records)
         return std::nullopt;
     QList<bool> charged(stays.size(), false);
+    const StayKeyColumns lineColumns(*records);
     for (; !records->eof(); records->moveNext()) {
-        const auto found = stayIndex.constFind(stayKey(*records));
+        const auto found = stayIndex.constFind(lineColumns.of(*records));
         if (found == stayIndex.cend())
             continue; // lines of no stay
         SalesStay& stay = stays[*found];

@@ -138,6 +138,10 @@ bool FR_MAINMENU::load() {
     runUpgrade(upgrades.value(0));
     CenterForm(*this);
     runUpgrade(upgrades.value(1));
+    // Our own upgrades after the two of every start, so an older database gains them in kvx
+    // as it does in kvxctl.
+    for (qsizetype i = 2; i < upgrades.size(); ++i)
+        runUpgrade(upgrades.at(i));
     setWindowState(windowState() | Qt::WindowMaximized);
 
     showClock();

@@ -64,6 +64,18 @@ TEST_F(SchemaTest, UpgradesRunOnceAndThenChangeNothing) {
     EXPECT_FALSE(exec(kItemInsert)) << "(ID, KBN) is the key";
 }
 
+TEST_F(SchemaTest, OlderCheckOutIndexIsReplacedByTheNewOne) {
+    createBaseTables();
+    ASSERT_TRUE(exec(u"CREATE INDEX IX_MEISAI_CKO ON T_KVX_MEISAI (CKODATE, RYOSYUDT)"_qs));
+    RunStartupUpgrades(db);
+    const QString upgraded = schemaText();
+    EXPECT_FALSE(upgraded.contains(u"IX_MEISAI_CKO "_qs));
+    EXPECT_TRUE(upgraded.contains(u"IX_MEISAI_CHECKOUT ON T_KVX_MEISAI (CKODATE, ID, CKIDATE, "
+                                  "RYOSYUNO, RYOSYUDT)"_qs))
+        << upgraded.toStdString();
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
 TEST_F(SchemaTest, EveryPositionalInsertOfTheWindowsFits) {
     ASSERT_TRUE(CreateSchema(db));
     const char16_t* inserts[] = {

@@ -129,7 +129,8 @@ bool Connection::open(const QString& connectString, int timeoutSeconds, DbError&
     sqlite3_extended_result_codes(m_db, 1);
     m_timeoutSeconds = timeoutSeconds;
     // Reading the schema proves the file is a database before anyone relies on it.
-    if (!runPlain("SELECT count(*) FROM sqlite_master", error) || !registerJetFunctions(m_db)) {
+    if (!runPlain("SELECT count(*) FROM sqlite_master", error) || !registerJetFunctions(m_db) ||
+        !runPlain("PRAGMA cache_size = -65536", error)) {
         if (error.description.isEmpty())
             error = lastError(SQLITE_ERROR);
         sqlite3_close_v2(m_db);

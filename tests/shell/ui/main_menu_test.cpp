@@ -145,6 +145,10 @@ TEST_F(MainMenuTest, StartUpgradesRunAtLoad) {
     EXPECT_EQ(m_db.rows(QStringLiteral("SELECT count(*) FROM T_KVX_ROOM")), QStringList{u"0"_qs});
     EXPECT_EQ(m_db.rows(QStringLiteral("SELECT count(CHILD) FROM T_KVX_KOMOKU")),
               QStringList{u"0"_qs});
+    // and the invoice tables, which kvxctl's upgrades create too
+    for (const QString& table : {u"T_KVX_INVOICE"_qs, u"T_KVX_KOMOKUZEI"_qs})
+        EXPECT_EQ(m_db.rows(u"SELECT count(*) FROM "_qs + table), QStringList{u"0"_qs})
+            << table.toStdString();
 }
 
 // A second copy in the folder: the first one is brought forward; this one offers restore
