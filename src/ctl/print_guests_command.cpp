@@ -1,6 +1,6 @@
 // kvxctl print guests: the guest list as the guest search window prints it.
 #include "ctl/print_command.h"
-#include "ctl/print_output.h"
+#include "ctl/print_options.h"
 #include "guests/guest_list_sheet.h"
 #include "messages/message_box.h"
 
@@ -9,8 +9,11 @@
 namespace kvx::ctl {
 
 int printGuestsCommand(const QStringList& args) {
-    PrintTarget target;
-    if (!parsePrintTarget(args, "guests", target))
+    PrintOptions options;
+    if (!parsePrintOptions(args, options))
+        return 2;
+    if (!options.arguments.isEmpty() ||
+        !cellsOrPdfGiven(options, "kvxctl --home DIR print guests (--cells | --pdf FILE)"))
         return 2;
     const std::optional<GuestListSheet> sheet = ReadGuestList();
     if (!sheet)
@@ -20,8 +23,8 @@ int printGuestsCommand(const QStringList& args) {
                     MsgIcon::Exclamation);
         return 1;
     }
-    if (target.cells) {
-        writeCellsText(cellsAsText(sheet->cells));
+    if (options.cells) {
+        writeText(cellsAsText(sheet->cells));
         return 0;
     }
     const bool rendered = renderWorkbookPdf(
@@ -34,7 +37,7 @@ int printGuestsCommand(const QStringList& args) {
             std::fprintf(stderr, "%s\n", book.errorString().toUtf8().constData());
             return false;
         },
-        target.pdfPath);
+        options.pdfFile);
     return rendered ? 0 : 1;
 }
 

@@ -1,9 +1,12 @@
 #include "ctl/print_options.h"
 
+#include "spreadsheet/pdf_renderer.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/session_state.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace kvx::ctl {
@@ -13,7 +16,7 @@ bool parsePrintOptions(const QStringList& args, PrintOptions& options) {
         const QString& a = args[i];
         if (a == u"--cells") {
             options.cells = true;
-        } else if (a == u"--pdf" && i + 1 < args.size()) {
+        } else if (a == u"--pdf" && i + 1 < args.size() && !args[i + 1].isEmpty()) {
             options.pdfFile = QFileInfo(args[++i]).absoluteFilePath();
         } else if (a.startsWith(u"--")) {
             std::fprintf(stderr, "kvxctl print: unknown option \"%s\".\n", qPrintable(a));
@@ -29,6 +32,13 @@ bool parsePrintOptions(const QStringList& args, PrintOptions& options) {
     return true;
 }
 
+bool cellsOrPdfGiven(const PrintOptions& options, const char* usage) {
+    if (options.cells || !options.pdfFile.isEmpty())
+        return true;
+    std::fprintf(stderr, "usage: %s\n", usage);
+    return false;
+}
+
 kvx::PrintTarget printTarget(const PrintOptions& options) {
     return {QString(), options.pdfFile};
 }
@@ -38,7 +48,23 @@ void useAppFolderTemplates() {
 }
 
 void writeText(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+bool renderWorkbookPdf(const QString& fileName, const std::function<bool(const QString&)>& save,
+                       const QString& pdfPath) {
+    QTemporaryDir folder;
+    const QString workbook = QDir(folder.path()).filePath(fileName);
+    if (!folder.isValid() || !save(workbook))
+        return false;
+    PdfRenderer renderer;
+    if (!renderer.render(workbook, pdfPath)) {
+        std::fprintf(stderr, "%s\n", renderer.errorString().toUtf8().constData());
+        return false;
+    }
+    return true;
 }
 
 } // namespace kvx::ctl

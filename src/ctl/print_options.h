@@ -1,11 +1,12 @@
-// What the kvxctl print subcommands share: their output options and the session they print
-// from.
+// What the kvxctl print subcommands share: their output options, the templates they print
+// from, and how they write cells and PDFs.
 #pragma once
 
 #include "reports/report_printing.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kvx::ctl {
 
@@ -18,11 +19,21 @@ struct PrintOptions {
 // Reads --cells and --pdf FILE; false (after saying why) on an unknown option or both.
 bool parsePrintOptions(const QStringList& args, PrintOptions& options);
 
+// For the printouts that only give their cells or a PDF: false (after printing `usage`)
+// when neither was asked for.
+bool cellsOrPdfGiven(const PrintOptions& options, const char* usage);
+
 kvx::PrintTarget printTarget(const PrintOptions& options);
 
 // Takes the templates from the application folder, as the program's start-up sets it.
 void useAppFolderTemplates();
 
+// Writes to standard output at once, so a pipe sees the lines even if a later step fails.
 void writeText(const QString& text);
+
+// Saves a workbook through `save` into a temporary folder under `fileName` and renders it to
+// pdfPath. False (after saying why) when either step failed.
+bool renderWorkbookPdf(const QString& fileName, const std::function<bool(const QString&)>& save,
+                       const QString& pdfPath);
 
 } // namespace kvx::ctl

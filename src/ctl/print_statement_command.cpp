@@ -1,7 +1,7 @@
 // kvxctl print statement: the statement of one receipt number of one stay, as F8 would print
 // it, without marking anything.
 #include "ctl/print_command.h"
-#include "ctl/print_output.h"
+#include "ctl/print_options.h"
 #include "messages/message_box.h"
 #include "stays/receipt_issue.h"
 #include "stays/statement.h"
@@ -29,21 +29,23 @@ int printStatementCommand(const QStringList& words) {
             return fail("--checkin needs a date yyyy/mm/dd.");
         args.remove(at, 2);
     }
-    if (args.size() < 3) {
-        std::fprintf(stderr,
-                     "usage: kvxctl --home DIR print statement GUEST DATE N [--checkin yyyy/mm/dd] "
-                     "(--cells | --pdf FILE)\n");
+    PrintOptions options;
+    if (!parsePrintOptions(args, options))
+        return 2;
+    const char* usage = "kvxctl --home DIR print statement GUEST DATE N [--checkin yyyy/mm/dd] "
+                        "(--cells | --pdf FILE)";
+    if (options.arguments.size() != 3) {
+        std::fprintf(stderr, "usage: %s\n", usage);
         return 2;
     }
-    const QString guest = args.at(0);
-    const QDate day = ParseEntryDate(args.at(1));
+    if (!cellsOrPdfGiven(options, usage))
+        return 2;
+    const QString guest = options.arguments.at(0);
+    const QDate day = ParseEntryDate(options.arguments.at(1));
     bool numberOk = false;
-    const int receipt = args.at(2).toInt(&numberOk);
+    const int receipt = options.arguments.at(2).toInt(&numberOk);
     if (!day.isValid() || !numberOk || receipt < 1 || receipt > 5)
         return fail("DATE must be a date yyyy/mm/dd and N a receipt number 1 to 5.");
-    PrintTarget target;
-    if (!parsePrintTarget(args.mid(3), "statement", target))
-        return 2;
 
     const std::optional<QList<StayKey>> stays = StaysCovering(guest, day, checkIn);
     if (!stays)
@@ -57,15 +59,15 @@ int printStatementCommand(const QStringList& words) {
         return 1;
     if (statement->lineCount == 0)
         return fail("the stay has no open lines on that receipt number.");
-    if (target.cells) {
-        writeCellsText(cellsAsText(StatementSheets(*statement, false).first()));
+    if (options.cells) {
+        writeText(cellsAsText(StatementSheets(*statement, false).first()));
         return 0;
     }
     const QString pdf = RenderStatements({*statement});
     if (pdf.isEmpty())
         return 1;
-    QFile::remove(target.pdfPath);
-    if (!QFile::rename(pdf, target.pdfPath) && !QFile::copy(pdf, target.pdfPath))
+    QFile::remove(options.pdfFile);
+    if (!QFile::rename(pdf, options.pdfFile) && !QFile::copy(pdf, options.pdfFile))
         return fail("the PDF could not be written.");
     QFile::remove(pdf);
     return 0;

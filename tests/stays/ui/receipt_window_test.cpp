@@ -216,6 +216,12 @@ TEST_F(Receipts, KvxctlPrintsTheStatementCellsWithoutMarking) {
         {{QStringLiteral("000009"), QStringLiteral("2026/12/12"), QStringLiteral("1"),
           QStringLiteral("--cells")},
          1},
+        // Wrong calls: no output asked for, both outputs, an unknown option.
+        {{kGuest, QStringLiteral("2026/12/12"), QStringLiteral("1")}, 2},
+        {{kGuest, QStringLiteral("2026/12/12"), QStringLiteral("1"), QStringLiteral("--cells"),
+          QStringLiteral("--pdf"), QStringLiteral("out.pdf")},
+         2},
+        {{kGuest, QStringLiteral("2026/12/12"), QStringLiteral("1"), QStringLiteral("--cell")}, 2},
     };
     for (const Case& c : cases) {
         const test::CtlRun r = test::runKvxctl(
