@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 namespace kvx {
 namespace {
@@ -132,10 +133,32 @@ TEST_F(ServerCommandsTest, BackupDumpsAndRestorePutsTheDumpBack) {
     sql({u"DELETE * FROM T_KVX_KOMOKU"_qs});
     const test::CtlRun restore = ctl({u"restore"_qs, dumps[0]});
     ASSERT_EQ(restore.exitCode, 0) << restore.err.toStdString();
-    EXPECT_NE(sql({u"SELECT COUNT(*) AS N FROM T_KVX_KOMOKU"_qs}), u"N\n0\n"_qs);
+    EXPECT_NE(sql({u"SELECT COUNT(*) AS N FROM T_KVX_KOMOKU"_qs}), u"n\n0\n"_qs);
 
     const test::CtlRun missing = ctl({u"restore"_qs, u"kvx000000000000.dump"_qs});
     EXPECT_EQ(missing.exitCode, 1);
+}
+
+TEST_F(ServerCommandsTest, RestoreRefusesWhileAnotherTerminalIsConnected) {
+    ASSERT_EQ(ctl({u"init"_qs, u"--server"_qs, u"--postal"_qs, postal}).exitCode, 0);
+    ASSERT_EQ(ctl({u"backup"_qs}).exitCode, 0);
+    const QStringList dumps = QDir(dir.file(u"backup"_qs)).entryList({u"kvx*.dump"_qs});
+    ASSERT_EQ(dumps.size(), 1);
+    sql({u"DELETE * FROM T_KVX_KOMOKU"_qs});
+
+    // Another front desk with kvx open on the same database.
+    PGconn* terminal = PQconnectdb(serverConnect.toUtf8().constData());
+    ASSERT_EQ(PQstatus(terminal), CONNECTION_OK) << PQerrorMessage(terminal);
+    const test::CtlRun refused = ctl({u"restore"_qs, dumps[0]});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(u"1 other terminal(s) are connected"_qs))
+        << refused.err.toStdString();
+    EXPECT_EQ(sql({u"SELECT COUNT(*) AS N FROM T_KVX_KOMOKU"_qs}), u"n\n0\n"_qs)
+        << "nothing restored while the other terminal works";
+
+    PQfinish(terminal);
+    ASSERT_EQ(ctl({u"restore"_qs, dumps[0]}).exitCode, 0);
+    EXPECT_NE(sql({u"SELECT COUNT(*) AS N FROM T_KVX_KOMOKU"_qs}), u"n\n0\n"_qs);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "values/jet_date.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <sqlite3.h>
 
@@ -116,21 +118,27 @@ bool RecordSet::readAll(sqlite3_stmt* statement) {
     return rc == SQLITE_DONE;
 }
 
-void RecordSet::startColumns(const QStringList& names, std::vector<int> declaredTypes) {
+void RecordSet::startColumns(const QStringList& names, std::vector<int> declaredTypes, int rows,
+                             size_t textBytes) {
     m_names = names;
     m_declaredTypes = std::move(declaredTypes);
     m_types = m_declaredTypes;
     m_cells.clear();
+    m_cells.reserve(size_t(std::max(rows, 0)) * m_types.size());
     m_text.clear();
+    m_text.reserve(textBytes);
+    m_fillColumn = 0;
 }
 
 void RecordSet::appendCell(const Cell& cell, int storageClass) {
     if (m_types.empty())
         return;
-    const size_t column = m_cells.size() % m_types.size();
-    if (m_types[column] == adEmpty && cell.kind != Cell::Null)
-        m_types[column] = guessType(storageClass, cell.integer);
+    int& type = m_types[m_fillColumn];
+    if (type == adEmpty && cell.kind != Cell::Null)
+        type = guessType(storageClass, cell.integer);
     m_cells.push_back(cell);
+    if (++m_fillColumn == m_types.size())
+        m_fillColumn = 0;
 }
 
 void RecordSet::appendNull() {
@@ -162,6 +170,13 @@ void RecordSet::appendText(const char* utf8, size_t length) {
     appendCell(cell, SQLITE_TEXT);
 }
 
+void RecordSet::appendCurrency(Currency value) {
+    Cell cell;
+    cell.kind = Cell::CurrencyUnits;
+    cell.integer = value.units();
+    appendCell(cell, SQLITE_INTEGER);
+}
+
 void RecordSet::finishRows() {
     for (int& type : m_types) {
         if (type == adEmpty)
@@ -181,7 +196,10 @@ int RecordSet::fieldIndex(QStringView name) const {
     // A record set has few fields: comparing in place beats hashing a lower-cased copy.
     // Names are mostly written as declared, so an exact match is tried first.
     for (int i = 0; i < m_names.size(); ++i) {
-        if (m_names[i] == name)
+        const QString& candidate = m_names[i];
+        if (candidate.size() == name.size() &&
+            std::memcmp(candidate.constData(), name.data(), size_t(name.size()) * sizeof(QChar)) ==
+                0)
             return i;
     }
     for (int i = 0; i < m_names.size(); ++i) {
@@ -219,6 +237,8 @@ Variant RecordSet::convert(const Cell& cell, int type) const {
             return double(cell.integer);
         case Cell::Real:
             return cell.real;
+        case Cell::CurrencyUnits:
+            return Currency::fromUnits(cell.integer).toDouble();
         default:
             return text().trimmed().toDouble();
         }
@@ -244,6 +264,8 @@ Variant RecordSet::convert(const Cell& cell, int type) const {
     case adDecimal:
         return Variant::fromDecimal(asDouble());
     case adCurrency:
+        if (cell.kind == Cell::CurrencyUnits)
+            return Variant::fromCurrency(Currency::fromUnits(cell.integer));
         if (cell.kind == Cell::Integer)
             return Variant::fromCurrency(Currency::fromYen(cell.integer));
         if (cell.kind == Cell::Text)
@@ -265,6 +287,8 @@ Variant RecordSet::convert(const Cell& cell, int type) const {
             return Variant::fromString(QString::number(cell.integer));
         case Cell::Real:
             return Variant::fromString(numberText(cell.real));
+        case Cell::CurrencyUnits:
+            return Variant::fromString(Currency::fromUnits(cell.integer).toString());
         default:
             return Variant::fromString(text());
         }

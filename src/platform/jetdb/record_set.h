@@ -4,6 +4,7 @@
 #pragma once
 
 #include "jetdb/ado_type.h"
+#include "values/currency.h"
 #include "values/variant.h"
 
 #include <QString>
@@ -28,12 +29,15 @@ public:
     bool readAll(sqlite3_stmt* statement);
 
     // Filling by another provider: the columns (adEmpty where the first non-Null value is
-    // to decide the type), then every cell row by row, then finishRows().
-    void startColumns(const QStringList& names, std::vector<int> declaredTypes);
+    // to decide the type) with the rows and text bytes to expect, then every cell row by
+    // row, then finishRows().
+    void startColumns(const QStringList& names, std::vector<int> declaredTypes, int rows,
+                      size_t textBytes);
     void appendNull();
     void appendInteger(qint64 value);
     void appendReal(double value);
     void appendText(const char* utf8, size_t length);
+    void appendCurrency(Currency value);
     void finishRows();
 
     bool eof() const { return m_row >= recordCount(); }
@@ -58,9 +62,9 @@ public:
 
 private:
     struct Cell {
-        enum Kind : quint8 { Null, Integer, Real, Text } kind = Null;
+        enum Kind : quint8 { Null, Integer, Real, Text, CurrencyUnits } kind = Null;
         union {
-            qint64 integer;
+            qint64 integer; // also the units of CurrencyUnits
             double real;
             struct {
                 quint32 offset;
@@ -76,6 +80,7 @@ private:
     mutable std::vector<int> m_types; // declared, else guessed from the first non-Null value
     std::vector<Cell> m_cells;
     std::string m_text;
+    size_t m_fillColumn = 0;
     int m_row = 0;
     int m_rowCount = 0;
 };

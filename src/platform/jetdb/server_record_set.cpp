@@ -1,9 +1,11 @@
 #include "jetdb/server_record_set.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <libpq-fe.h>
+#include <limits>
 
 namespace kvx::jetdb {
 
@@ -26,7 +28,7 @@ enum : Oid {
 // numeric(19,4): the type modifier is (precision << 16 | scale) + 4.
 constexpr int kCurrencyModifier = ((19 << 16) | 4) + 4;
 
-enum class Reading { Text, Integer, Real, WholeOrReal, Bool, Date };
+enum class Reading { Text, Integer, Real, WholeOrReal, Bool, Date, Currency };
 
 struct Column {
     int type = adEmpty;
@@ -49,7 +51,7 @@ Column columnOf(Oid oid, int modifier, unsigned citextOid) {
         return {adDouble, Reading::Real};
     case kNumeric:
         if (modifier == kCurrencyModifier)
-            return {adCurrency, Reading::Text};
+            return {adCurrency, Reading::Currency};
         if (modifier >= 0)
             return {adNumeric, Reading::Real};
         return {adEmpty, Reading::WholeOrReal};
@@ -112,6 +114,28 @@ void appendDate(RecordSet& recordSet, const char* text, size_t length) {
     recordSet.appendText(stored, storedLength);
 }
 
+// The server writes numeric(19,4) as "-12345.6789": read into units without a text copy.
+void appendCurrency(RecordSet& recordSet, const char* text, size_t length) {
+    size_t i = text[0] == '-' ? 1 : 0;
+    qint64 units = 0;
+    int fractionDigits = -1;
+    for (; i < length; ++i) {
+        if (text[i] == '.' && fractionDigits < 0) {
+            fractionDigits = 0;
+            continue;
+        }
+        if (text[i] < '0' || text[i] > '9' || fractionDigits >= 4 ||
+            units > (std::numeric_limits<qint64>::max() - 9) / 10)
+            return recordSet.appendText(text, length);
+        units = units * 10 + (text[i] - '0');
+        if (fractionDigits >= 0)
+            ++fractionDigits;
+    }
+    for (int d = std::max(fractionDigits, 0); d < 4; ++d)
+        units *= 10;
+    recordSet.appendCurrency(Currency::fromUnits(text[0] == '-' ? -units : units));
+}
+
 void appendWholeOrReal(RecordSet& recordSet, const char* text) {
     if (!std::strchr(text, '.') && !std::strchr(text, 'e') && !std::strchr(text, 'N')) {
         char* end = nullptr;
@@ -138,16 +162,21 @@ void readServerRows(pg_result* result, const QString& jetSql, unsigned citextOid
                             ? adVarWChar
                             : kinds.back().type);
     }
-    recordSet.startColumns(names, std::move(types));
     const int rows = PQntuples(result);
+    // Room for the texts, judged by the first row.
+    size_t firstRowBytes = 0;
+    for (int c = 0; rows > 0 && c < columns; ++c)
+        firstRowBytes += size_t(PQgetlength(result, 0, c));
+    recordSet.startColumns(names, std::move(types), rows, firstRowBytes * size_t(rows) * 5 / 4);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            if (PQgetisnull(result, r, c)) {
+            // Only an empty value can be Null.
+            const size_t length = size_t(PQgetlength(result, r, c));
+            if (length == 0 && PQgetisnull(result, r, c)) {
                 recordSet.appendNull();
                 continue;
             }
             const char* text = PQgetvalue(result, r, c);
-            const size_t length = size_t(PQgetlength(result, r, c));
             switch (kinds[size_t(c)].reading) {
             case Reading::Integer:
                 recordSet.appendInteger(std::strtoll(text, nullptr, 10));
@@ -163,6 +192,9 @@ void readServerRows(pg_result* result, const QString& jetSql, unsigned citextOid
                 break;
             case Reading::Date:
                 appendDate(recordSet, text, length);
+                break;
+            case Reading::Currency:
+                appendCurrency(recordSet, text, length);
                 break;
             case Reading::Text:
                 recordSet.appendText(text, length);
