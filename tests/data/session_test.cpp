@@ -381,5 +381,25 @@ TEST_F(ServerSessionTest, TerminalsNumberingAtTheSameMomentGetDistinctNumbers) {
     EXPECT_EQ(count(u"WHERE ID IN ('000002', '000003')"_qs), 2);
 }
 
+// A server set up by an earlier version holds its functions; the next open brings them up
+// to date, even where a function's result type changed.
+TEST_F(ServerSessionTest, EarlierFunctionsAreReplacedAtTheNextOpen) {
+    ASSERT_TRUE(run(db, u"DROP FUNCTION kvx_functions_2()"_qs));
+    ASSERT_TRUE(run(db, u"DROP FUNCTION kvx_sub(timestamp, timestamp)"_qs));
+    ASSERT_TRUE(run(db, u"CREATE FUNCTION kvx_sub(a timestamp, b timestamp) RETURNS double "
+                        u"precision LANGUAGE sql AS 'SELECT 0::double precision'"_qs));
+    ASSERT_TRUE(run(db, u"CREATE FUNCTION kvx_functions_1() RETURNS integer LANGUAGE sql AS "
+                        u"'SELECT 1'"_qs));
+    ASSERT_TRUE(db.GF_ADOCLOSE());
+
+    ASSERT_TRUE(db.GF_ADOOPENX());
+    std::unique_ptr<RecordSet> rs;
+    QString sql = u"SELECT #2024/03/01# - #2024/02/01# AS DAYS FROM T"_qs;
+    qint32 flag = 0;
+    ASSERT_TRUE(db.GF_ADOSQOPN(rs, sql, flag));
+    EXPECT_EQ(rs->value(u"DAYS").type(), Variant::Type::Long);
+    EXPECT_EQ(rs->value(u"DAYS").toInt64(), 29);
+}
+
 } // namespace
 } // namespace kvx

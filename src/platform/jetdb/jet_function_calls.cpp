@@ -127,8 +127,9 @@ std::optional<SqlNode> translateFunctionCall(QStringView name, const std::vector
         }
         break;
     case Fn::Nz:
-        // The server's coalesce wants one type, so its kvx_nz picks the empty value by type.
-        if (args.size() == 1 && server)
+        // The server's coalesce wants one type, so its kvx_nz picks the empty value by type
+        // and takes a value for Null of another kind.
+        if (server && argCountIn(args, 1, 2))
             return call(QStringLiteral("kvx_nz"), args, ValueKind::Unknown);
         if (args.size() == 1)
             return call(QStringLiteral("coalesce"), {args[0], SqlNode{{}, QStringLiteral("''")}},

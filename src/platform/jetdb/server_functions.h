@@ -7,7 +7,7 @@
 namespace kvx::jetdb {
 
 // Present when the functions of this version are installed in a database.
-inline constexpr char kServerFunctionsMarker[] = "kvx_functions_1()";
+inline constexpr char kServerFunctionsMarker[] = "kvx_functions_2()";
 
 // Statements that install them (idempotent), to run in one transaction.
 QByteArray serverFunctionsScript();

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <libpq-fe.h>
@@ -139,8 +140,9 @@ void appendCurrency(RecordSet& recordSet, const char* text, size_t length) {
 void appendWholeOrReal(RecordSet& recordSet, const char* text) {
     if (!std::strchr(text, '.') && !std::strchr(text, 'e') && !std::strchr(text, 'N')) {
         char* end = nullptr;
+        errno = 0;
         const long long whole = std::strtoll(text, &end, 10);
-        if (end && *end == '\0')
+        if (end && *end == '\0' && errno != ERANGE)
             return recordSet.appendInteger(whole);
     }
     recordSet.appendReal(std::strtod(text, nullptr));
