@@ -98,8 +98,8 @@ bool RecordSet::readAll(sqlite3_stmt* statement) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
                 const int length = sqlite3_column_bytes(statement, c);
                 cell.kind = Cell::Text;
-                cell.text.offset = quint32(m_text.size());
-                cell.text.length = quint32(length);
+                cell.offset = m_text.size();
+                cell.length = quint32(length);
                 m_text.append(text, size_t(length));
                 break;
             }
@@ -127,6 +127,7 @@ void RecordSet::startColumns(const QStringList& names, std::vector<int> declared
     m_cells.reserve(size_t(std::max(rows, 0)) * m_types.size());
     m_text.clear();
     m_text.reserve(textBytes);
+    m_textOwner.reset();
     m_fillColumn = 0;
 }
 
@@ -164,9 +165,17 @@ void RecordSet::appendReal(double value) {
 void RecordSet::appendText(const char* utf8, size_t length) {
     Cell cell;
     cell.kind = Cell::Text;
-    cell.text.offset = quint32(m_text.size());
-    cell.text.length = quint32(length);
+    cell.offset = m_text.size();
+    cell.length = quint32(length);
     m_text.append(utf8, length);
+    appendCell(cell, SQLITE_TEXT);
+}
+
+void RecordSet::appendTextRef(const char* utf8, size_t length) {
+    Cell cell;
+    cell.kind = Cell::TextRef;
+    cell.pointer = utf8;
+    cell.length = quint32(length);
     appendCell(cell, SQLITE_TEXT);
 }
 
@@ -228,9 +237,7 @@ Variant RecordSet::value(int index) const {
 Variant RecordSet::convert(const Cell& cell, int type) const {
     if (cell.kind == Cell::Null)
         return Variant::null();
-    const auto text = [&] {
-        return QString::fromUtf8(m_text.data() + cell.text.offset, qsizetype(cell.text.length));
-    };
+    const auto text = [&] { return QString::fromUtf8(textData(cell), qsizetype(cell.length)); };
     const auto asDouble = [&] {
         switch (cell.kind) {
         case Cell::Integer:
@@ -268,12 +275,12 @@ Variant RecordSet::convert(const Cell& cell, int type) const {
             return Variant::fromCurrency(Currency::fromUnits(cell.integer));
         if (cell.kind == Cell::Integer)
             return Variant::fromCurrency(Currency::fromYen(cell.integer));
-        if (cell.kind == Cell::Text)
+        if (isText(cell))
             return Variant::fromCurrency(Currency::parse(text()).value_or(Currency()));
         return Variant::fromCurrency(Currency::fromDouble(cell.real));
     case adDate:
-        if (cell.kind == Cell::Text) {
-            if (const auto d = storedDate(m_text.data() + cell.text.offset, int(cell.text.length)))
+        if (isText(cell)) {
+            if (const auto d = storedDate(textData(cell), int(cell.length)))
                 return Variant::fromDate(*d);
             const QString t = text();
             if (const auto d = parseJetDate(t))

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     void appendInteger(qint64 value);
     void appendReal(double value);
     void appendText(const char* utf8, size_t length);
+    // A text in the storage of keepAlive's owner, read in place.
+    void keepAlive(std::shared_ptr<const void> owner) { m_textOwner = std::move(owner); }
+    void appendTextRef(const char* utf8, size_t length);
     void appendCurrency(Currency value);
     void finishRows();
 
@@ -61,17 +65,23 @@ public:
     bool isNull(QStringView name) const { return value(name).isNull(); }
 
 private:
+    // Text lives in m_text (Text) or in storage the record set keeps alive (TextRef).
     struct Cell {
-        enum Kind : quint8 { Null, Integer, Real, Text, CurrencyUnits } kind = Null;
+        enum Kind : quint8 { Null, Integer, Real, Text, TextRef, CurrencyUnits } kind = Null;
+        quint32 length = 0; // of a text
         union {
             qint64 integer; // also the units of CurrencyUnits
             double real;
-            struct {
-                quint32 offset;
-                quint32 length;
-            } text;
+            quint64 offset;
+            const char* pointer;
         };
     };
+    bool isText(const Cell& cell) const {
+        return cell.kind == Cell::Text || cell.kind == Cell::TextRef;
+    }
+    const char* textData(const Cell& cell) const {
+        return cell.kind == Cell::Text ? m_text.data() + cell.offset : cell.pointer;
+    }
     Variant convert(const Cell& cell, int type) const;
     void appendCell(const Cell& cell, int storageClass);
 
@@ -80,6 +90,7 @@ private:
     mutable std::vector<int> m_types; // declared, else guessed from the first non-Null value
     std::vector<Cell> m_cells;
     std::string m_text;
+    std::shared_ptr<const void> m_textOwner;
     size_t m_fillColumn = 0;
     int m_row = 0;
     int m_rowCount = 0;

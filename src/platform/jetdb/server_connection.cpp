@@ -167,8 +167,7 @@ std::unique_ptr<RecordSet> ServerConnection::query(const QString& jetSql, DbErro
     if (!result)
         return nullptr;
     auto recordSet = std::make_unique<RecordSet>();
-    readServerRows(result, jetSql, m_citextOid, *recordSet);
-    PQclear(result);
+    readServerRows(std::shared_ptr<pg_result>(result, PQclear), jetSql, m_citextOid, *recordSet);
     return recordSet;
 }
 

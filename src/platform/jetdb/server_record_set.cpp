@@ -150,8 +150,9 @@ void appendWholeOrReal(RecordSet& recordSet, const char* text) {
 
 } // namespace
 
-void readServerRows(pg_result* result, const QString& jetSql, unsigned citextOid,
-                    RecordSet& recordSet) {
+void readServerRows(const std::shared_ptr<pg_result>& owned, const QString& jetSql,
+                    unsigned citextOid, RecordSet& recordSet) {
+    const pg_result* result = owned.get();
     const int columns = PQnfields(result);
     QStringList names;
     std::vector<int> types;
@@ -165,11 +166,11 @@ void readServerRows(pg_result* result, const QString& jetSql, unsigned citextOid
                             : kinds.back().type);
     }
     const int rows = PQntuples(result);
-    // Room for the texts, judged by the first row.
-    size_t firstRowBytes = 0;
-    for (int c = 0; rows > 0 && c < columns; ++c)
-        firstRowBytes += size_t(PQgetlength(result, 0, c));
-    recordSet.startColumns(names, std::move(types), rows, firstRowBytes * size_t(rows) * 5 / 4);
+    // Dates are the texts copied (in their stored form of at most 19 bytes).
+    const size_t dateColumns = size_t(std::count_if(
+        kinds.begin(), kinds.end(), [](const Column& k) { return k.reading == Reading::Date; }));
+    recordSet.startColumns(names, std::move(types), rows, dateColumns * 19 * size_t(rows));
+    recordSet.keepAlive(owned);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             // Only an empty value can be Null.
@@ -199,7 +200,7 @@ void readServerRows(pg_result* result, const QString& jetSql, unsigned citextOid
                 appendCurrency(recordSet, text, length);
                 break;
             case Reading::Text:
-                recordSet.appendText(text, length);
+                recordSet.appendTextRef(text, length);
                 break;
             }
         }

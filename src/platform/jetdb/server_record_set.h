@@ -7,6 +7,7 @@
 #include "jetdb/record_set.h"
 
 #include <QString>
+#include <memory>
 
 struct pg_result;
 
@@ -15,7 +16,8 @@ namespace kvx::jetdb {
 // Field names are spelled as the Jet statement's select list wrote them (the server folds
 // unquoted names to lower case); a table column it does not name (SELECT *) keeps its
 // declared upper case.
-void readServerRows(pg_result* result, const QString& jetSql, unsigned citextOid,
-                    RecordSet& recordSet);
+// Texts are read in place: the record set keeps the result.
+void readServerRows(const std::shared_ptr<pg_result>& result, const QString& jetSql,
+                    unsigned citextOid, RecordSet& recordSet);
 
 } // namespace kvx::jetdb
