@@ -45,7 +45,9 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
                        " AND T_KVX_RIYOU.ID = T_KVX_MEISAI.ID "
                        " AND T_KVX_MEISAI.KBN = T_KVX_KOMOKU.KBN "
                        " AND T_KVX_MEISAI.KAMOKU = T_KVX_KOMOKU.ID "
-                       " ORDER BY T_KVX_KOMOKU.KBN, T_KVX_KOMOKU.ID ")
+                       // Lines of one item in a fixed order, the same on every database.
+                       " ORDER BY T_KVX_KOMOKU.KBN, T_KVX_KOMOKU.ID, T_KVX_MEISAI.ID, "
+                       "T_KVX_MEISAI.CKIDATE, T_KVX_MEISAI.LNO ")
             .arg(date.toString(QStringLiteral("yyyy/MM/dd")));
     std::unique_ptr<RecordSet> records = openRecords(sql);
     if (!records)

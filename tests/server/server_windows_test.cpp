@@ -173,6 +173,14 @@ QString reportsOf(DatabaseHost host) {
     inn.addLine(u"000002"_qs, u"2024/03/16"_qs, u"2024/03/17"_qs, u"1"_qs, u"000002"_qs, 7777, 1);
     inn.addLine(u"000002"_qs, u"2024/03/16"_qs, u"2024/03/17"_qs, u"2"_qs, u"000002"_qs, 333, 7);
     inn.addLine(u"000002"_qs, u"2024/03/16"_qs, u"2024/03/17"_qs, u"4"_qs, u"000001"_qs, 3000, 1);
+    // More guests leaving the same day with the same item, saved in reverse order.
+    for (int guest = 6; guest >= 3; --guest) {
+        const QString id = QString::number(guest).rightJustified(6, u'0');
+        inn.addGuest(id, u"客"_qs, id);
+        inn.addStay(id, u"2024/03/16"_qs, u"2024/03/17"_qs);
+        inn.addLine(id, u"2024/03/16"_qs, u"2024/03/17"_qs, u"1"_qs, u"000001"_qs, 12000,
+                    guest + 2);
+    }
     inn.addStay(u"000001"_qs, u"2024/03/31"_qs, u"2024/04/01"_qs);
     inn.addLine(u"000001"_qs, u"2024/03/31"_qs, u"2024/04/01"_qs, u"1"_qs, u"000001"_qs, 9999, 1);
 
@@ -183,6 +191,15 @@ QString reportsOf(DatabaseHost host) {
     for (const QDate day : {QDate(2024, 3, 17), QDate(2024, 4, 1)}) {
         const auto lines = readDailyLines(day);
         EXPECT_TRUE(lines);
+        // Lines of one item come in the order of their guests, whatever the database.
+        QList<double> lodging;
+        for (const DailyLine& line : lines.value_or(QList<DailyLine>())) {
+            if (line.itemClass == u"1"_qs && line.unitPrice == Currency::fromYen(12000))
+                lodging.append(line.quantity);
+        }
+        if (day == QDate(2024, 3, 17)) {
+            EXPECT_EQ(lodging, QList<double>({4, 5, 6, 7, 8}));
+        }
         text += cellsAsText(dailySalesSheet(day, lines.value_or(QList<DailyLine>()), rate).cells);
     }
     const auto period = salesPeriodFromTexts(u"2024/03/01"_qs, u"2024/04/30"_qs);
