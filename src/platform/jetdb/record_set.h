@@ -38,7 +38,8 @@ public:
     void appendInteger(qint64 value);
     void appendReal(double value);
     void appendText(const char* utf8, size_t length);
-    // A text in the storage of keepAlive's owner, read in place.
+    // Texts appended by appendTextRef are read in place from `owner`'s storage, which is
+    // kept as long as the rows.
     void keepAlive(std::shared_ptr<const void> owner) { m_textOwner = std::move(owner); }
     void appendTextRef(const char* utf8, size_t length);
     void appendCurrency(Currency value);
@@ -76,7 +77,7 @@ private:
             const char* pointer;
         };
     };
-    bool isText(const Cell& cell) const {
+    static bool isText(const Cell& cell) {
         return cell.kind == Cell::Text || cell.kind == Cell::TextRef;
     }
     const char* textData(const Cell& cell) const {
