@@ -217,6 +217,27 @@ CREATE OR REPLACE FUNCTION kvx_from_serial(d double precision) RETURNS timestamp
     LANGUAGE sql IMMUTABLE AS $$
     SELECT timestamp '1899-12-30' + round(d * 86400) * interval '1 second' $$;
 
+-- The literal of a Format pattern at position i: "..." (to its closing quote, else to the
+-- end) or \x. next is the position after it, i where no literal starts there.
+CREATE OR REPLACE FUNCTION kvx_format_literal(p text, i int, OUT literal text, OUT next int)
+    LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    closing int;
+BEGIN
+    next := i;
+    IF substr(p, i, 1) = '"' THEN
+        closing := strpos(substr(p, i + 1), '"');
+        IF closing = 0 THEN
+            closing := length(p) - i + 1;
+        END IF;
+        literal := substr(p, i + 1, closing - 1);
+        next := i + closing + 1;
+    ELSIF substr(p, i, 1) = '\' AND i < length(p) THEN
+        literal := substr(p, i + 1, 1);
+        next := i + 2;
+    END IF;
+END $$;
+
 -- VB's Format for dates: y yy yyyy q m mm mmm(m) d dd ddd(d) aaa(a) w ww h hh n nn s ss,
 -- AM/PM, A/P, AMPM, the eras g gg ggg e ee; "m" means minutes right after an hour or
 -- right before a second.
@@ -232,7 +253,7 @@ DECLARE
     i int := 1;
     n int := length(p);
     c text;
-    closing int;
+    lit record;
     name text;
     matched boolean;
     k int;
@@ -250,19 +271,11 @@ DECLARE
 BEGIN
     WHILE i <= n LOOP
         c := substr(p, i, 1);
-        IF c = '"' THEN
-            closing := strpos(substr(p, i + 1), '"');
-            IF closing = 0 THEN
-                closing := n - i + 1;
-            END IF;
+        SELECT * INTO lit FROM kvx_format_literal(p, i);
+        IF lit.next <> i THEN
             tokens := tokens || 'lit'::text;
-            texts := texts || substr(p, i + 1, closing - 1);
-            i := i + closing + 1;
-            CONTINUE;
-        ELSIF c = '\' AND i < n THEN
-            tokens := tokens || 'lit'::text;
-            texts := texts || substr(p, i + 1, 1);
-            i := i + 2;
+            texts := texts || lit.literal;
+            i := lit.next;
             CONTINUE;
         END IF;
         matched := false;
@@ -366,7 +379,7 @@ DECLARE
     i int := 1;
     n int := length(section);
     c text;
-    closing int;
+    lit record;
     seen_point boolean := false;
     point int;
     k int;
@@ -390,19 +403,11 @@ DECLARE
 BEGIN
     WHILE i <= n LOOP
         c := substr(section, i, 1);
-        IF c = '"' THEN
-            closing := strpos(substr(section, i + 1), '"');
-            IF closing = 0 THEN
-                closing := n - i + 1;
-            END IF;
+        SELECT * INTO lit FROM kvx_format_literal(section, i);
+        IF lit.next <> i THEN
             items := items || 'lit'::text;
-            texts := texts || substr(section, i + 1, closing - 1);
-            i := i + closing + 1;
-            CONTINUE;
-        ELSIF c = '\' AND i < n THEN
-            items := items || 'lit'::text;
-            texts := texts || substr(section, i + 1, 1);
-            i := i + 2;
+            texts := texts || lit.literal;
+            i := lit.next;
             CONTINUE;
         END IF;
         IF c IN ('0', '#') OR (c = '.' AND NOT seen_point) OR (c = ',' AND NOT seen_point)
@@ -499,20 +504,14 @@ DECLARE
     i int := 1;
     n int := length(p);
     c text;
-    closing int;
+    lit record;
 BEGIN
     WHILE i <= n LOOP
         c := substr(p, i, 1);
-        IF c = '"' THEN
-            closing := strpos(substr(p, i + 1), '"');
-            IF closing = 0 THEN
-                closing := n - i + 1;
-            END IF;
-            current := current || substr(p, i, closing + 1);
-            i := i + closing + 1;
-        ELSIF c = '\' AND i < n THEN
-            current := current || substr(p, i, 2);
-            i := i + 2;
+        SELECT * INTO lit FROM kvx_format_literal(p, i);
+        IF lit.next <> i THEN
+            current := current || substr(p, i, lit.next - i);
+            i := lit.next;
         ELSIF c = ';' THEN
             sections := sections || current;
             current := '';

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <libpq-fe.h>
-#include <limits>
+#include <string_view>
 
 namespace kvx::jetdb {
 
@@ -115,26 +115,10 @@ void appendDate(RecordSet& recordSet, const char* text, size_t length) {
     recordSet.appendText(stored, storedLength);
 }
 
-// The server writes numeric(19,4) as "-12345.6789": read into units without a text copy.
 void appendCurrency(RecordSet& recordSet, const char* text, size_t length) {
-    size_t i = text[0] == '-' ? 1 : 0;
-    qint64 units = 0;
-    int fractionDigits = -1;
-    for (; i < length; ++i) {
-        if (text[i] == '.' && fractionDigits < 0) {
-            fractionDigits = 0;
-            continue;
-        }
-        if (text[i] < '0' || text[i] > '9' || fractionDigits >= 4 ||
-            units > (std::numeric_limits<qint64>::max() - 9) / 10)
-            return recordSet.appendText(text, length);
-        units = units * 10 + (text[i] - '0');
-        if (fractionDigits >= 0)
-            ++fractionDigits;
-    }
-    for (int d = std::max(fractionDigits, 0); d < 4; ++d)
-        units *= 10;
-    recordSet.appendCurrency(Currency::fromUnits(text[0] == '-' ? -units : units));
+    if (const auto amount = Currency::parse(std::string_view(text, length)))
+        return recordSet.appendCurrency(*amount);
+    recordSet.appendText(text, length);
 }
 
 void appendWholeOrReal(RecordSet& recordSet, const char* text) {

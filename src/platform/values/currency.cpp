@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace kvx {
 
@@ -10,15 +11,16 @@ Currency Currency::fromDouble(double value) {
     return Currency(qint64(std::llround(value * kUnitsPerYen)));
 }
 
-std::optional<Currency> Currency::parse(QStringView text) {
-    QString t = text.trimmed().toString();
-    t.remove(u',');
-    if (t.isEmpty())
-        return std::nullopt;
+namespace {
+
+// The digits of an amount, "," separators skipped; the text is already trimmed.
+template <typename Text> std::optional<qint64> parseUnits(Text t) {
+    size_t i = 0;
+    while (i < t.size() && t[i] == ',')
+        ++i;
     bool negative = false;
-    qsizetype i = 0;
-    if (t[0] == u'-' || t[0] == u'+') {
-        negative = t[0] == u'-';
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
+        negative = t[i] == '-';
         ++i;
     }
     qint64 whole = 0;
@@ -28,17 +30,19 @@ std::optional<Currency> Currency::parse(QStringView text) {
     bool anyDigit = false;
     bool inFraction = false;
     for (; i < t.size(); ++i) {
-        const QChar c = t[i];
+        const char16_t c = char16_t(t[i]);
+        if (c == u',')
+            continue;
         if (c == u'.' && !inFraction) {
             inFraction = true;
             continue;
         }
-        if (!c.isDigit() || c.unicode() > u'9')
+        if (c < u'0' || c > u'9')
             return std::nullopt;
         anyDigit = true;
-        const int d = c.unicode() - u'0';
+        const int d = c - u'0';
         if (!inFraction) {
-            if (whole > (std::numeric_limits<qint64>::max() / kUnitsPerYen - d) / 10)
+            if (whole > (std::numeric_limits<qint64>::max() / Currency::kUnitsPerYen - d) / 10)
                 return std::nullopt;
             whole = whole * 10 + d;
         } else if (fractionDigits < 4) {
@@ -53,8 +57,28 @@ std::optional<Currency> Currency::parse(QStringView text) {
         return std::nullopt;
     for (int k = std::min(fractionDigits, 4); k < 4; ++k)
         fraction *= 10;
-    qint64 units = whole * kUnitsPerYen + fraction + (roundUp ? 1 : 0);
-    return Currency(negative ? -units : units);
+    const qint64 units = whole * Currency::kUnitsPerYen + fraction + (roundUp ? 1 : 0);
+    return negative ? -units : units;
+}
+
+} // namespace
+
+std::optional<Currency> Currency::parse(QStringView text) {
+    const QStringView t = text.trimmed();
+    if (const auto units = parseUnits(std::u16string_view(t.utf16(), size_t(t.size()))))
+        return Currency(*units);
+    return std::nullopt;
+}
+
+std::optional<Currency> Currency::parse(std::string_view ascii) {
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!ascii.empty() && blank(ascii.front()))
+        ascii.remove_prefix(1);
+    while (!ascii.empty() && blank(ascii.back()))
+        ascii.remove_suffix(1);
+    if (const auto units = parseUnits(ascii))
+        return Currency(*units);
+    return std::nullopt;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <compare>
 #include <optional>
+#include <string_view>
 
 namespace kvx {
 
@@ -21,6 +22,8 @@ public:
     // Accepts an optional sign, digits with optional "," separators and up to four decimals
     // (more are rounded). Blank or malformed text gives nullopt.
     static std::optional<Currency> parse(QStringView text);
+    // The same for text in ASCII, as a database server writes it.
+    static std::optional<Currency> parse(std::string_view ascii);
 
     constexpr qint64 units() const { return m_units; }
     double toDouble() const { return double(m_units) / kUnitsPerYen; }
