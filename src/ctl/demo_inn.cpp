@@ -1,6 +1,7 @@
 #include "ctl/demo_inn.h"
 
 #include "data/adodb001.h"
+#include "data/password_hash.h"
 #include "masters/national_holidays.h"
 
 #include <QHash>
@@ -144,7 +145,8 @@ private:
             .text(10, now);
         if (!hotel.run(error))
             return false;
-        Insert staff(m_db, "INSERT INTO T_KVX_SYAIN VALUES (?,?,?,'sffjjbor',?,'',?,?)");
+        // The accounts log in with the initial password of a new account, stored as its hash.
+        Insert staff(m_db, "INSERT INTO T_KVX_SYAIN VALUES (?,?,?,?,?,'',?,?)");
         const struct {
             const char16_t* id;
             const char16_t* name;
@@ -153,12 +155,18 @@ private:
                       {u"yamada", u"山田 花子", 0},
                       {u"suzuki", u"鈴木 一郎", 0}};
         for (const auto& p : people) {
+            const QString password = HashPassword(QStringLiteral("sffjjbor"));
+            if (password.isEmpty()) {
+                error = QStringLiteral("パスワードを保存できませんでした。");
+                return false;
+            }
             staff.text(1, QString::fromUtf16(p.id))
                 .text(2, QString::fromUtf16(p.name))
                 .number(3, p.authority)
-                .text(4, QString::fromUtf16(p.id) + QStringLiteral("@kagetsu.example.jp"))
-                .text(5, now)
-                .text(6, now);
+                .text(4, password)
+                .text(5, QString::fromUtf16(p.id) + QStringLiteral("@kagetsu.example.jp"))
+                .text(6, now)
+                .text(7, now);
             if (!staff.run(error))
                 return false;
             m_staff << QString::fromUtf16(p.id);

@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include "data/adodb001.h"
+#include "data/staff_password_upgrade.h"
 
 namespace kvx {
 
@@ -125,6 +126,7 @@ void RunStartupUpgrades(ADODB001& db) {
         qint32 flag = 0;
         db.GF_ADOSQEXE2(sql, flag);
     }
+    UpgradeStaffPasswords(db);
 }
 
 bool CreateSchema(ADODB001& db) {

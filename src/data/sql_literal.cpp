@@ -1,22 +1,12 @@
 // GF_ADDTCONV: the text of an SQL literal for a value or a record-set field.
 #include "data/adodb001.h"
+#include "data/blank_trim.h"
 
 #include <cmath>
 
 namespace kvx {
 
 namespace {
-
-// VB's Trim removes blanks (U+0020) only.
-QString trimBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // Val: the leading number of a text, blanks skipped; 0 when there is none.
 double leadingNumber(const QString& text) {
@@ -74,10 +64,10 @@ QString numberText(const Variant& value) {
 }
 
 QString quotedText(QString text, int mode, qint32 flag) {
-    if (flag == 1 && trimBlanks(text).isEmpty())
+    if (flag == 1 && TrimBlanks(text).isEmpty())
         return QStringLiteral("Null");
     if (mode != 1)
-        text = trimBlanks(text);
+        text = TrimBlanks(text);
     return u'\'' + text + u'\'';
 }
 
@@ -86,6 +76,16 @@ QString doubledQuotes(QString text) {
 }
 
 } // namespace
+
+QString TrimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
 
 QString ADODB001::GF_ADDTCONV(const Variant& value, int mode, qint32 flag) {
     using T = Variant::Type;

@@ -1,9 +1,12 @@
 #include "masters/staff_window.h"
 
+#include "data/password_hash.h"
 #include "forms/form_layout.h"
 #include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
 #include "forms/grid_printing.h"
+#include "forms/modal.h"
+#include "forms/password_dialog.h"
 #include "grid/grid.h"
 #include "masters/edit_guard.h"
 #include "masters/master_messages.h"
@@ -21,6 +24,7 @@ namespace kvx {
 
 namespace {
 
+// What a new account logs in with until a password is set for it (F6) or by its clerk.
 const QString kInitialPassword = QStringLiteral("sffjjbor");
 const QString kAuthorities = QStringLiteral("一般\t特権");
 
@@ -58,11 +62,13 @@ FR_MSTSYAIN::FR_MSTSYAIN(QWidget* parent) : FunctionKeyForm(parent) {
     setFunctionCaptions({{1, QStringLiteral("行追加(F2)")},
                          {3, QStringLiteral("削除(F4)")},
                          {4, QStringLiteral("保存(F5)")},
+                         {5, QStringLiteral("パスワード(F6)")},
                          {7, QStringLiteral("印刷(F8)")},
                          {11, QStringLiteral("終了(F12)")}});
     connect(functionButton(1), &QPushButton::clicked, this, &FR_MSTSYAIN::addRow);
     connect(functionButton(3), &QPushButton::clicked, this, &FR_MSTSYAIN::deleteMarked);
     connect(functionButton(4), &QPushButton::clicked, this, [this] { save(true); });
+    connect(functionButton(5), &QPushButton::clicked, this, &FR_MSTSYAIN::setPassword);
     connect(functionButton(7), &QPushButton::clicked, this, &FR_MSTSYAIN::print);
     // Marking a row for deletion is no edit of the data.
     connect(SP_SYAINXXX, &Grid::textChanged, this, [this](int col, int) {
@@ -133,6 +139,8 @@ bool FR_MSTSYAIN::save(bool tellSuccess) {
     if (!transaction.begin())
         return false;
     const QString stamp = u'\'' + CurrentStamp() + u'\'';
+    // Each new account gets a hash of its own (each has its own salt); made only when needed.
+    QString initialHash;
     for (int row = 1; row <= SP_SYAINXXX->MaxRows(); ++row) {
         const QString id = GetCellText(*SP_SYAINXXX, LoginId, row);
         if (id.trimmed().isEmpty())
@@ -148,6 +156,13 @@ bool FR_MSTSYAIN::save(bool tellSuccess) {
             u"RECNUM");
         if (!count)
             return false;
+        if (count->toInt64() == 0) {
+            initialHash = HashPassword(kInitialPassword);
+            if (initialHash.isEmpty()) {
+                showInputError(QStringLiteral("パスワードを保存できませんでした。"));
+                return false;
+            }
+        }
         const QString sql =
             count->toInt64() != 0
                 ? QStringLiteral("UPDATE T_KVX_SYAIN ") + QStringLiteral(" SET ") +
@@ -157,7 +172,7 @@ bool FR_MSTSYAIN::save(bool tellSuccess) {
                       QStringLiteral(" UPDDATE = ") + stamp + QStringLiteral(" WHERE NAME = ") +
                       idLiteral
                 : QStringLiteral("INSERT INTO T_KVX_SYAIN ") + QStringLiteral(" VALUES (") +
-                      QStringList{idLiteral, name,  authority, ToSqlLiteral(kInitialPassword),
+                      QStringList{idLiteral, name,  authority, ToSqlLiteral(initialHash),
                                   mail1,     mail2, stamp,     stamp}
                           .join(u',') +
                       u')';
@@ -201,6 +216,22 @@ void FR_MSTSYAIN::deleteMarked() {
         return;
     showMessage(QStringLiteral("正常に削除されました。"), MsgButtons::Ok, MsgIcon::Information);
     loadGrid();
+}
+
+void FR_MSTSYAIN::setPassword() {
+    const int row = SP_SYAINXXX->activeRow();
+    const bool stored =
+        row >= 1 && row <= SP_SYAINXXX->MaxRows() && SP_SYAINXXX->isLocked(LoginId, row);
+    if (!stored) {
+        // An added row has no account until it is saved.
+        showInputError(
+            QStringLiteral("パスワードを設定する登録済みの利用者の行を選択してください。"));
+        return;
+    }
+    // Only this account's password is written: the grid and its edits stay as they are.
+    FR_PASSWORD dialog(FR_PASSWORD::Mode::SetPassword, GetCellText(*SP_SYAINXXX, LoginId, row),
+                       this);
+    showModal(dialog);
 }
 
 void FR_MSTSYAIN::print() {

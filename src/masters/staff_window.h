@@ -1,6 +1,7 @@
 // FR_MSTSYAIN 利用ユーザマスタ — the staff accounts of T_KVX_SYAIN: who may log in and who can
 // be named in charge of a stay. Rows are added with F2, marked accounts deleted with F4, the
 // grid saved with F5 and printed with F8; F12 asks before unsaved edits are left behind.
+// Passwords are never shown: F6 sets a new one for the account of the current row.
 #pragma once
 
 #include "forms/function_key_form.h"
@@ -31,6 +32,8 @@ private:
     bool save(bool tellSuccess);
     bool checkRows();
     void print();
+    // F6: a new password for the account of the current row, typed twice (FR_PASSWORD).
+    void setPassword();
     void prepareRow(int row);
 
     QLabel* LB_TITLEXXX;

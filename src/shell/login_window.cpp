@@ -1,9 +1,11 @@
 #include "login_window.h"
 
 #include "forms/form_layout.h"
+#include "forms/modal.h"
+#include "forms/password_dialog.h"
 #include "messages/message_box.h"
-#include "zulcom/query_helpers.h"
 #include "zulcom/session_state.h"
+#include "zulcom/staff_passwords.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,20 +18,12 @@
 namespace kvx {
 
 bool CheckLogin(const QString& id, const QString& password) {
-    const QString sql = QStringLiteral(" SELECT * FROM T_KVX_SYAIN ") +
-                        QStringLiteral(" WHERE NAME = ") + ToSqlLiteral(id, 0, 0) +
-                        QStringLiteral(" AND PASSWORD = ") + ToSqlLiteral(password, 0, 0);
-    std::unique_ptr<RecordSet> rs;
-    qint32 flag = 0;
-    if (!OpenQuery(rs, sql, flag))
+    const std::optional<StaffAccount> account = CheckStaffPassword(id, password);
+    if (!account)
         return false;
-    const bool found = !rs->eof();
-    if (found) {
-        G_LOGINID = NullToDefault(rs->field(u"name")).toString();
-        G_LOGINNAME = NullToDefault(rs->field(u"kname")).toString();
-    }
-    CloseQuery(rs);
-    return found;
+    G_LOGINID = account->name;
+    G_LOGINNAME = account->displayName;
+    return true;
 }
 
 FR_LOGINXXX::FR_LOGINXXX(QWidget* parent) : QDialog(parent) {
@@ -48,6 +42,8 @@ FR_LOGINXXX::FR_LOGINXXX(QWidget* parent) : QDialog(parent) {
     BT_OKXXXXXX->setObjectName(QStringLiteral("BT_OKXXXXXX"));
     BT_CANCELXX = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     BT_CANCELXX->setObjectName(QStringLiteral("BT_CANCELXX"));
+    BT_PASSWORD = new QPushButton(QStringLiteral("パスワード変更"), this);
+    BT_PASSWORD->setObjectName(QStringLiteral("BT_PASSWORD"));
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("ユーザID"), this), 0, 0);
@@ -55,6 +51,7 @@ FR_LOGINXXX::FR_LOGINXXX(QWidget* parent) : QDialog(parent) {
     fields->addWidget(new QLabel(QStringLiteral("パスワード"), this), 1, 0);
     fields->addWidget(TX_PASSWORD, 1, 1);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BT_PASSWORD);
     buttons->addStretch();
     buttons->addWidget(BT_OKXXXXXX);
     buttons->addWidget(BT_CANCELXX);
@@ -64,16 +61,18 @@ FR_LOGINXXX::FR_LOGINXXX(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
 
     // Enter and Esc are the window's keys, whichever control has the focus.
-    for (QWidget* control :
-         {static_cast<QWidget*>(TX_USERIDXX), static_cast<QWidget*>(TX_PASSWORD),
-          static_cast<QWidget*>(BT_OKXXXXXX), static_cast<QWidget*>(BT_CANCELXX)})
+    for (QWidget* control : {static_cast<QWidget*>(TX_USERIDXX), static_cast<QWidget*>(TX_PASSWORD),
+                             static_cast<QWidget*>(BT_OKXXXXXX), static_cast<QWidget*>(BT_CANCELXX),
+                             static_cast<QWidget*>(BT_PASSWORD)})
         control->installEventFilter(this);
     BT_OKXXXXXX->setAutoDefault(false);
     BT_CANCELXX->setAutoDefault(false);
+    BT_PASSWORD->setAutoDefault(false);
     connect(BT_OKXXXXXX, &QPushButton::clicked, this, &FR_LOGINXXX::login);
     connect(BT_CANCELXX, &QPushButton::clicked, this, &FR_LOGINXXX::cancel);
+    connect(BT_PASSWORD, &QPushButton::clicked, this, &FR_LOGINXXX::changePassword);
 
-    resize(380, 170);
+    resize(420, 170);
     CenterForm(*this);
     TX_USERIDXX->clear();
     TX_PASSWORD->clear();
@@ -119,6 +118,16 @@ void FR_LOGINXXX::login() {
                 MsgIcon::Critical);
     TX_USERIDXX->setFocus();
     TX_USERIDXX->selectAll();
+}
+
+void FR_LOGINXXX::changePassword() {
+    FR_PASSWORD dialog(FR_PASSWORD::Mode::OwnPassword, TX_USERIDXX->text(), this);
+    if (showModal(dialog) != QDialog::Accepted)
+        return;
+    // Ready for the login with the new password.
+    TX_USERIDXX->setText(dialog.changedId());
+    TX_PASSWORD->clear();
+    TX_PASSWORD->setFocus();
 }
 
 void FR_LOGINXXX::cancel() {

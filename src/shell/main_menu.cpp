@@ -1,6 +1,7 @@
 #include "main_menu.h"
 
 #include "data/schema.h"
+#include "data/staff_password_upgrade.h"
 #include "forms/form_layout.h"
 #include "guests/guest_search_window.h"
 #include "login_window.h"
@@ -115,6 +116,8 @@ bool FR_MAINMENU::load() {
     m_ownsDatabase = start != SessionStart::OtherInstanceRunning;
     switch (start) {
     case SessionStart::Ready:
+        // Before the login, which compares hashes.
+        UpgradeStaffPasswords(*G_DB);
         if (SystemSettings.NINSYO == u"1") {
             FR_LOGINXXX login(this);
             showModal(login);

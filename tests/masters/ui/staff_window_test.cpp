@@ -1,15 +1,21 @@
 // FR_MSTSYAIN: accounts added, changed, deleted and printed through the keys, checked in
 // T_KVX_SYAIN and against the login's own query.
+#include "data/password_hash.h"
 #include "grid/grid.h"
+#include "grid/grid_workbook.h"
 #include "masters/staff_window.h"
-#include "support/key_input.h"
 #include "spreadsheet/cups_printers.h"
+#include "spreadsheet/zip_package.h"
+#include "support/key_input.h"
+#include "support/modal_script.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 #include "zulcom/app_folder.h"
+#include "zulcom/staff_passwords.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -50,6 +56,9 @@ protected:
         if (authority >= 0)
             test::chooseInCell(*grid, 4, row, authority);
     }
+    QString passwordOf(const QString& id) {
+        return db.rows(u"SELECT PASSWORD FROM T_KVX_SYAIN WHERE NAME = '"_qs + id + u'\'').value(0);
+    }
     QStringList accounts() {
         return db.rows(QStringLiteral(
             "SELECT NAME, KNAME, KENGEN, PASSWORD, MAILADR1 FROM T_KVX_SYAIN ORDER BY NAME"));
@@ -82,7 +91,7 @@ TEST_F(StaffWindow, ShowsEveryAccountWithItsCaptionsAndLocksStoredIds) {
                                      {},
                                      QStringLiteral("削除(F4)"),
                                      QStringLiteral("保存(F5)"),
-                                     {},
+                                     QStringLiteral("パスワード(F6)"),
                                      {},
                                      QStringLiteral("印刷(F8)"),
                                      {},
@@ -117,9 +126,10 @@ TEST_F(StaffWindow, ANewAccountLogsInWithTheInitialPasswordAndKeepsIt) {
     press(Qt::Key_F5);
     EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
     EXPECT_FALSE(window->isEdited());
-    const QString login = QStringLiteral(
-        " SELECT * FROM T_KVX_SYAIN  WHERE NAME = 'tanaka' AND PASSWORD = 'sffjjbor'");
-    ASSERT_EQ(db.rows(login).size(), 1);
+    // Stored as a hash of its own, never as the text.
+    const QString password = passwordOf(QStringLiteral("tanaka"));
+    EXPECT_TRUE(password.startsWith(u"$argon2id$")) << password.toStdString();
+    EXPECT_TRUE(CheckStaffPassword(QStringLiteral("tanaka"), QStringLiteral("sffjjbor")));
     // Reloaded: the new ID is now locked.
     EXPECT_EQ(grid->GetText(2, 3), QStringLiteral("tanaka"));
     EXPECT_TRUE(grid->isLocked(2, 3));
@@ -128,10 +138,10 @@ TEST_F(StaffWindow, ANewAccountLogsInWithTheInitialPasswordAndKeepsIt) {
     test::typeIntoCell(*grid, 3, 3, QStringLiteral("田中次郎太"));
     test::chooseInCell(*grid, 4, 3, 1);
     press(Qt::Key_F5);
-    const QStringList rows = db.rows(
-        QStringLiteral("SELECT KNAME, KENGEN, PASSWORD FROM T_KVX_SYAIN WHERE NAME = 'tanaka'"));
-    EXPECT_EQ(rows, QStringList({QStringLiteral("田中次郎太|1|sffjjbor")}));
-    EXPECT_EQ(db.rows(login).size(), 1);
+    const QStringList rows =
+        db.rows(QStringLiteral("SELECT KNAME, KENGEN FROM T_KVX_SYAIN WHERE NAME = 'tanaka'"));
+    EXPECT_EQ(rows, QStringList({QStringLiteral("田中次郎太|1")}));
+    EXPECT_EQ(passwordOf(QStringLiteral("tanaka")), password);
     EXPECT_EQ(db.rows(QStringLiteral("SELECT PASSWORD FROM T_KVX_SYAIN WHERE NAME = 'sato'")),
               QStringList({QStringLiteral("secret")}));
 }
@@ -143,9 +153,14 @@ TEST_F(StaffWindow, AddedRowWithAStoredIdOverwritesThatAccount) {
     addAccount(QStringLiteral("new1"), QStringLiteral("新人"), 1);
     addAccount(QStringLiteral("new1"), QStringLiteral("新人二"), 0);
     press(Qt::Key_F5);
-    EXPECT_EQ(accounts(), QStringList({QStringLiteral("abe|阿部花子|0|pw|"),
-                                       QStringLiteral("new1|新人二|0|sffjjbor|"),
-                                       QStringLiteral("sato|佐藤二郎|0|secret|")}));
+    const QStringList rows = accounts();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], QStringLiteral("abe|阿部花子|0|pw|"));
+    EXPECT_EQ(rows[2], QStringLiteral("sato|佐藤二郎|0|secret|"));
+    const QStringList added = rows[1].split(u'|');
+    EXPECT_EQ(added.mid(0, 3),
+              QStringList({QStringLiteral("new1"), QStringLiteral("新人二"), QStringLiteral("0")}));
+    EXPECT_EQ(MatchPassword(added.value(3), QStringLiteral("sffjjbor")), PasswordMatch::Right);
 }
 
 TEST_F(StaffWindow, RowsWithAnIdNeedANameAndAnAuthority) {
@@ -263,6 +278,99 @@ TEST_F(StaffWindow, AFailedSaveKeepsTheStoredAccounts) {
     EXPECT_EQ(accounts(), before); // read at once: nothing left open in the session
     EXPECT_EQ(grid->GetText(2, 3), QStringLiteral("new1"));
     EXPECT_TRUE(window->isEdited());
+}
+
+// F6 sets the password of the current row's account: typed twice, masked, stored as a hash
+// only; no cell and no export of the grid ever holds it. The grid's edits stay.
+TEST_F(StaffWindow, F6SetsAPasswordThatIsNeverShown) {
+    open();
+    test::typeIntoCell(*grid, 3, 1, QStringLiteral("阿部春子")); // an edit not yet saved
+    QStringList dialogs;
+    test::ModalScript script([&](QDialog& dialog) {
+        dialogs << dialog.objectName();
+        EXPECT_TRUE(test::waitForActive(dialog));
+        const auto field = [&](const char* name) {
+            return dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+        };
+        EXPECT_EQ(field("TX_USERIDXX")->text(), u"sato");
+        EXPECT_TRUE(field("TX_USERIDXX")->isReadOnly());
+        EXPECT_FALSE(field("TX_PASSWORD")->isVisible()) << "no current password asked";
+        for (const char* name : {"TX_NEWPASS1", "TX_NEWPASS2"}) {
+            EXPECT_TRUE(field(name)->text().isEmpty());
+            EXPECT_EQ(field(name)->echoMode(), QLineEdit::Password);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), field("TX_NEWPASS1"));
+        test::typeText(QStringLiteral("Neu-Pass"));
+        press(Qt::Key_Return);
+        test::typeText(QStringLiteral("Neu-Pas"));
+        press(Qt::Key_Return);
+        EXPECT_EQ(messages.texts().value(0),
+                  QStringLiteral("新しいパスワードと確認用のパスワードが一致しません。"));
+        test::typeText(QStringLiteral("Neu-Pass"));
+        press(Qt::Key_Return);
+        test::typeText(QStringLiteral("Neu-Pass"));
+        press(Qt::Key_Return);
+        return dialog.result();
+    });
+    grid->setFocus();
+    grid->setActiveCell(2, 2);
+    press(Qt::Key_F6);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("FR_PASSWORD")});
+    EXPECT_EQ(messages.texts().value(1), QStringLiteral("パスワードを変更しました。"));
+    EXPECT_TRUE(passwordOf(QStringLiteral("sato")).startsWith(u"$argon2id$"));
+    EXPECT_TRUE(CheckStaffPassword(QStringLiteral("sato"), QStringLiteral("Neu-Pass")));
+    EXPECT_FALSE(CheckStaffPassword(QStringLiteral("sato"), QStringLiteral("neu-pass")));
+    EXPECT_FALSE(CheckStaffPassword(QStringLiteral("sato"), QStringLiteral("secret")));
+    EXPECT_EQ(passwordOf(QStringLiteral("abe")), u"pw") << "only the chosen account";
+    EXPECT_TRUE(window->isEdited());
+    EXPECT_EQ(grid->GetText(3, 1), QStringLiteral("阿部春子"));
+
+    for (int row = 1; row <= grid->MaxRows(); ++row)
+        for (int col = 1; col <= grid->MaxCols(); ++col)
+            EXPECT_FALSE(grid->GetText(col, row).contains(u"argon2") ||
+                         grid->GetText(col, row).contains(u"Neu-Pass"))
+                << col << "," << row;
+    const QString exported = db.dir().file(QStringLiteral("staff.xlsx"));
+    ASSERT_TRUE(writeGridWorkbook(*grid, exported, QStringLiteral("FR_MSTSYAIN")));
+    bool names = false;
+    for (const QString& entry : ZipPackage::entryNames(exported).value_or(QStringList())) {
+        const QByteArray content = ZipPackage::read(exported, entry).value_or(QByteArray());
+        EXPECT_FALSE(content.contains("argon2") || content.contains("Neu-Pass") ||
+                     content.contains("secret"))
+            << entry.toStdString();
+        names = names || content.contains("sato");
+    }
+    EXPECT_TRUE(names) << "the export holds the accounts";
+}
+
+TEST_F(StaffWindow, F6NeedsAStoredAccountAndCancelStoresNothing) {
+    open();
+    const QStringList before = accounts();
+    int dialogs = 0;
+    test::ModalScript script([&](QDialog& dialog) {
+        ++dialogs;
+        EXPECT_TRUE(test::waitForActive(dialog));
+        test::typeText(QStringLiteral("abc"));
+        press(Qt::Key_Return);
+        test::typeText(QStringLiteral("abc"));
+        press(Qt::Key_Escape);
+        return dialog.result();
+    });
+    addAccount(QStringLiteral("kato"), QStringLiteral("加藤"), 0); // not saved yet
+    grid->setActiveCell(2, 3);
+    press(Qt::Key_F6);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(messages.texts(),
+              QStringList{
+                  QStringLiteral("パスワードを設定する登録済みの利用者の行を選択してください。")});
+    EXPECT_EQ(messages.shown().last().icon, MsgIcon::Exclamation);
+
+    messages.clear();
+    grid->setActiveCell(2, 1);
+    press(Qt::Key_F6);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(accounts(), before);
 }
 
 TEST_F(StaffWindow, PrintsTheList) {

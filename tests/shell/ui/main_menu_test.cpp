@@ -83,6 +83,22 @@ TEST_F(MainMenuTest, LoginComesFirstWhenNinsyoIsOne) {
     EXPECT_EQ(label(menu, u"LB_LOGINUSR")->text(), u"佐藤 花子");
 }
 
+// The plain passwords of an older database are hashed before the login shows; the clerk
+// logs in with the old password as before, in any letter case.
+TEST_F(MainMenuTest, PlainPasswordsAreHashedBeforeTheLogin) {
+    writeIni(QStringLiteral("[SYSTEM]\nNINSYO=1\nBACKUP_PATH=%1\n").arg(backups()));
+    QString storedAtLogin;
+    test::ModalScript script([&](QDialog& dialog) {
+        storedAtLogin = m_db.rows(QStringLiteral("SELECT PASSWORD FROM T_KVX_SYAIN")).value(0);
+        return runLogin(dialog, {{QStringLiteral("SATO"), QStringLiteral("PASS1")}});
+    });
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+    EXPECT_TRUE(storedAtLogin.startsWith(u"ci:$argon2id$"_qs)) << storedAtLogin.toStdString();
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(G_LOGINID, u"Sato");
+}
+
 TEST_F(MainMenuTest, CancelledLoginEndsWithoutAnyCopy) {
     writeIni(QStringLiteral("[SYSTEM]\nNINSYO=1\nBACKUP_PATH=\n"));
     test::ModalScript script([](QDialog& dialog) { return runLogin(dialog, {{}}); });
