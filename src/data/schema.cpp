@@ -9,6 +9,8 @@ namespace kvx {
 // - T_KVX_RIYOU column 15, the second amount column that nothing reads: KINGAKU2.
 // - T_KVX_MEISAIBK (lines kept aside; nothing inserts into it): the columns of T_KVX_MEISAI.
 // - Text sizes: the input limits of the windows, with room to spare (SQLite stores any size).
+//   PASSWORD keeps its first size although it holds a password hash of about 100 characters:
+//   SQLite does not enforce sizes and the server's texts have none.
 const QStringList& baseTableStatements() {
     static const QStringList statements = {
         QStringLiteral("CREATE TABLE T_KVX_USER (ID CHAR(6) NOT NULL PRIMARY KEY, NAME1 TEXT(50), "

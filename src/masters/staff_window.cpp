@@ -139,8 +139,6 @@ bool FR_MSTSYAIN::save(bool tellSuccess) {
     if (!transaction.begin())
         return false;
     const QString stamp = u'\'' + CurrentStamp() + u'\'';
-    // Each new account gets a hash of its own (each has its own salt); made only when needed.
-    QString initialHash;
     for (int row = 1; row <= SP_SYAINXXX->MaxRows(); ++row) {
         const QString id = GetCellText(*SP_SYAINXXX, LoginId, row);
         if (id.trimmed().isEmpty())
@@ -156,26 +154,25 @@ bool FR_MSTSYAIN::save(bool tellSuccess) {
             u"RECNUM");
         if (!count)
             return false;
-        if (count->toInt64() == 0) {
-            initialHash = HashPassword(kInitialPassword);
-            if (initialHash.isEmpty()) {
-                showInputError(QStringLiteral("パスワードを保存できませんでした。"));
-                return false;
-            }
+        const bool exists = count->toInt64() != 0;
+        // A new account's initial password, stored as a hash with a salt of its own.
+        const QString initialHash = exists ? QString() : HashPassword(kInitialPassword);
+        if (!exists && initialHash.isEmpty()) {
+            showInputError(QStringLiteral("パスワードを保存できませんでした。"));
+            return false;
         }
         const QString sql =
-            count->toInt64() != 0
-                ? QStringLiteral("UPDATE T_KVX_SYAIN ") + QStringLiteral(" SET ") +
-                      QStringLiteral(" KNAME = ") + name + u',' + QStringLiteral(" KENGEN = ") +
-                      authority + u',' + QStringLiteral(" MAILADR1 = ") + mail1 + u',' +
-                      QStringLiteral(" MAILADR2 = ") + mail2 + u',' +
-                      QStringLiteral(" UPDDATE = ") + stamp + QStringLiteral(" WHERE NAME = ") +
-                      idLiteral
-                : QStringLiteral("INSERT INTO T_KVX_SYAIN ") + QStringLiteral(" VALUES (") +
-                      QStringList{idLiteral, name,  authority, ToSqlLiteral(initialHash),
-                                  mail1,     mail2, stamp,     stamp}
-                          .join(u',') +
-                      u')';
+            exists ? QStringLiteral("UPDATE T_KVX_SYAIN ") + QStringLiteral(" SET ") +
+                         QStringLiteral(" KNAME = ") + name + u',' + QStringLiteral(" KENGEN = ") +
+                         authority + u',' + QStringLiteral(" MAILADR1 = ") + mail1 + u',' +
+                         QStringLiteral(" MAILADR2 = ") + mail2 + u',' +
+                         QStringLiteral(" UPDDATE = ") + stamp + QStringLiteral(" WHERE NAME = ") +
+                         idLiteral
+                   : QStringLiteral("INSERT INTO T_KVX_SYAIN ") + QStringLiteral(" VALUES (") +
+                         QStringList{idLiteral, name,  authority, ToSqlLiteral(initialHash),
+                                     mail1,     mail2, stamp,     stamp}
+                             .join(u',') +
+                         u')';
         if (!transaction.exec(sql))
             return false;
     }

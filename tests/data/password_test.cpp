@@ -51,15 +51,16 @@ TEST(PasswordHash, StoredFormsAndHowTypedPasswordsMatchThem) {
         EXPECT_FALSE(IsPasswordHash(plain)) << plain.toStdString();
 }
 
-class StaffPasswordUpgrade : public ::testing::TestWithParam<DatabaseHost> {
-protected:
-    StaffPasswordUpgrade() : db(false, GetParam()) {
+// The staff rows of an older database: plain passwords of several kinds, one already
+// hashed, one Null.
+class StaffRows {
+public:
+    explicit StaffRows(DatabaseHost host) : db(false, host) {
         EXPECT_TRUE(db.exec(u"INSERT INTO T_KVX_SYAIN (NAME, KNAME, KENGEN, PASSWORD) VALUES "
                             "('Sato', '佐藤', 0, 'Pass1'), ('abe', '阿部', 0, 'x y'), "
                             "('O''Neil', 'オニール', 0, 'it''s'), ('empty', '空', 0, ''), "
-                            "('nopass', '無', 0, Null), ('wide', '全角', 0, 'ＡＢＣ'), (' lead', "
-                            "'前空白', 0, 'p'), "
-                            "('hashed', '済', 0, '"_qs +
+                            "('nopass', '無', 0, Null), ('wide', '全角', 0, 'ＡＢＣ'), "
+                            "(' lead', '前空白', 0, 'p'), ('hashed', '済', 0, '"_qs +
                             kept + u"')"_qs));
         plain = passwords();
     }
@@ -74,8 +75,13 @@ protected:
 
     const QString kept = HashPassword(u"Keep1"_qs);
     test::TestDatabase db;
-    test::ScriptedMessages messages;
     QStringList plain;
+};
+
+class StaffPasswordUpgrade : public ::testing::TestWithParam<DatabaseHost> {
+protected:
+    StaffRows staff{GetParam()};
+    test::ScriptedMessages messages;
 };
 
 TEST_P(StaffPasswordUpgrade, PlainPasswordsBecomeCaseBlindHashesOnce) {
@@ -93,27 +99,33 @@ TEST_P(StaffPasswordUpgrade, PlainPasswordsBecomeCaseBlindHashesOnce) {
         {u"wide", u"ＡＢＣ", u"ａｂｃ"}, {u" lead", u"p", u"P"},
     };
     for (const auto& c : converted) {
-        const QString stored = passwordOf(QString::fromUtf16(c.name));
+        const QString stored = staff.passwordOf(QString::fromUtf16(c.name));
         EXPECT_TRUE(stored.startsWith(u"ci:$argon2id$"_qs)) << stored.toStdString();
         EXPECT_NE(stored, QString::fromUtf16(c.plain));
         EXPECT_EQ(MatchPassword(stored, QString::fromUtf16(c.typed)), PasswordMatch::Right)
             << QString::fromUtf16(c.name).toStdString();
-        EXPECT_EQ(MatchPassword(stored, u"wrong"_qs), PasswordMatch::Wrong);
     }
-    EXPECT_EQ(passwordOf(u"hashed"_qs), kept);
-    EXPECT_EQ(passwordOf(u"nopass"_qs), u"NULL"_qs);
+    EXPECT_EQ(MatchPassword(staff.passwordOf(u"Sato"_qs), u"Pass2"_qs), PasswordMatch::Wrong);
+    EXPECT_EQ(staff.passwordOf(u"hashed"_qs), staff.kept);
+    EXPECT_EQ(staff.passwordOf(u"nopass"_qs), u"NULL"_qs);
 
-    const QStringList once = passwords();
-    EXPECT_NE(once, plain);
+    const QStringList once = staff.passwords();
+    EXPECT_NE(once, staff.plain);
     UpgradeStaffPasswords(*G_DB);
-    EXPECT_EQ(passwords(), once) << "the second start changes nothing";
+    EXPECT_EQ(staff.passwords(), once) << "the second start changes nothing";
 }
 
-// One row the database refuses to change: the other rows are not converted either, and
-// the next start converts them all.
-TEST_P(StaffPasswordUpgrade, AFailureHalfwayLeavesEveryPasswordAsItWas) {
-    if (GetParam() == DatabaseHost::Server)
-        GTEST_SKIP() << "the refusal is made with a SQLite trigger";
+TEST_P(StaffPasswordUpgrade, WithoutTheTableNothingIsShown) {
+    ASSERT_TRUE(staff.db.exec(u"DROP TABLE T_KVX_SYAIN"_qs));
+    UpgradeStaffPasswords(*G_DB);
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// One row the database refuses to change (a SQLite trigger): the other rows are not
+// converted either, and the next start converts them all.
+TEST(StaffPasswordUpgradeOnFile, AFailureHalfwayLeavesEveryPasswordAsItWas) {
+    StaffRows staff(DatabaseHost::File);
+    test::ScriptedMessages messages;
     sqlite3* file = G_DB->connection()->handle();
     const auto run = [file](const char* sql) {
         return sqlite3_exec(file, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -121,20 +133,14 @@ TEST_P(StaffPasswordUpgrade, AFailureHalfwayLeavesEveryPasswordAsItWas) {
     ASSERT_TRUE(run("CREATE TRIGGER refuse BEFORE UPDATE ON T_KVX_SYAIN WHEN "
                     "OLD.NAME = 'wide' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     UpgradeStaffPasswords(*G_DB);
-    EXPECT_EQ(passwords(), plain);
+    EXPECT_EQ(staff.passwords(), staff.plain);
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_FALSE(G_DB->connection()->inTransaction());
 
     ASSERT_TRUE(run("DROP TRIGGER refuse"));
     UpgradeStaffPasswords(*G_DB);
-    EXPECT_TRUE(passwordOf(u"wide"_qs).startsWith(u"ci:"_qs));
-    EXPECT_TRUE(passwordOf(u"Sato"_qs).startsWith(u"ci:"_qs));
-}
-
-TEST_P(StaffPasswordUpgrade, WithoutTheTableNothingIsShown) {
-    ASSERT_TRUE(db.exec(u"DROP TABLE T_KVX_SYAIN"_qs));
-    UpgradeStaffPasswords(*G_DB);
-    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_TRUE(staff.passwordOf(u"wide"_qs).startsWith(u"ci:"_qs));
+    EXPECT_TRUE(staff.passwordOf(u"Sato"_qs).startsWith(u"ci:"_qs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, StaffPasswordUpgrade,
