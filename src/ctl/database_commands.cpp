@@ -179,9 +179,8 @@ bool fileWanted() {
 
 // The migrated file gets a name nothing opens, so no terminal can go on working on it.
 bool setMigratedFileAside(const QString& file) {
-    const QString aside =
-        file + QStringLiteral(".migrated-") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString aside = file + QStringLiteral(".migrated-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     if (!QFile::rename(file, aside)) {
         say(stderr, QStringLiteral("kvxctl: サーバーへの移行は終わりましたが、%1 の名前を変え"
                                    "られませんでした。この端末が古いデータを使わないよう、"
@@ -189,8 +188,8 @@ bool setMigratedFileAside(const QString& file) {
                         .arg(file));
         return false;
     }
-    say(stdout, QStringLiteral("%1 はサーバーへ移行済みのため、%2 に名前を変えました。")
-                    .arg(file, aside));
+    say(stdout,
+        QStringLiteral("%1 はサーバーへ移行済みのため、%2 に名前を変えました。").arg(file, aside));
     return true;
 }
 

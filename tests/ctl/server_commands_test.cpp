@@ -132,8 +132,8 @@ TEST_F(ServerCommandsTest, DamagedServerIniStopsTheCommandsAndNeverFallsBackOnTh
         {"UTF-16 LE", utf16(good, QStringConverter::Utf16LE), false, u"UTF-16"_qs},
         {"UTF-16 BE", utf16(good, QStringConverter::Utf16BE), false, u"UTF-16"_qs},
         {"unreadable", {}, true, u"を読めません"_qs},
-        {"server section cut short", good.left(good.indexOf(u"DataBase=1"_qs) + 6).toUtf8(),
-         false, u"を解釈できません"_qs},
+        {"server section cut short", good.left(good.indexOf(u"DataBase=1"_qs) + 6).toUtf8(), false,
+         u"を解釈できません"_qs},
         {"header cut short", good.left(good.indexOf(u"[DataBase]"_qs) + 5).toUtf8(), false,
          u"見出しが壊れている"_qs},
         {"mangled header", QString(good).replace(u"[DataBase]"_qs, u"[DataBsae]"_qs).toUtf8(),
@@ -142,13 +142,14 @@ TEST_F(ServerCommandsTest, DamagedServerIniStopsTheCommandsAndNeverFallsBackOnTh
          false, u"書き損じ"_qs},
         {"mangled switch", QString(good).replace(u"DataBase=1"_qs, u"DataBase=l"_qs).toUtf8(),
          false, u"DataBase の値「l」が不正です"_qs},
-        {"garbage bytes", good.toUtf8().replace("DataBase=1", "Data\xFF\xFE\x80" "Base=1"),
+        {"garbage bytes",
+         good.toUtf8().replace("DataBase=1", "Data\xFF\xFE\x80"
+                                             "Base=1"),
          false, u"文字コード"_qs},
         {"switch lost", QString(good).replace(u"DataBase=1"_qs, u"DataBase=0"_qs).toUtf8(), false,
          u"DataBase=1 ではありません"_qs},
-        {"connection setting broken",
-         QString(good).replace(u"dbname="_qs, u"dbname "_qs).toUtf8(), false,
-         u"ServerConnect を解釈できません"_qs},
+        {"connection setting broken", QString(good).replace(u"dbname="_qs, u"dbname "_qs).toUtf8(),
+         false, u"ServerConnect を解釈できません"_qs},
     };
     // Without a file of its own, and with a stale one left from before the server.
     for (const bool staleFile : {false, true}) {
@@ -174,15 +175,19 @@ TEST_F(ServerCommandsTest, DamagedServerIniStopsTheCommandsAndNeverFallsBackOnTh
         }
         // Every other way to the database refuses the same way.
         const QStringList others[] = {
-            {u"backup"_qs},        {u"restore"_qs, u"kvx.dump"_qs}, {u"stays"_qs, u"2024/06/01"_qs},
-            {u"migrate"_qs, u"--to-server"_qs}, {u"init"_qs, u"--postal"_qs, postal},
+            {u"backup"_qs},
+            {u"restore"_qs, u"kvx.dump"_qs},
+            {u"stays"_qs, u"2024/06/01"_qs},
+            {u"migrate"_qs, u"--to-server"_qs},
+            {u"init"_qs, u"--postal"_qs, postal},
             {u"init"_qs, u"--server"_qs, u"--postal"_qs, postal},
         };
         for (const QStringList& args : others) {
             SCOPED_TRACE(args.join(u' ').toStdString());
             const test::CtlRun r = ctl(args);
             EXPECT_EQ(r.exitCode, 1);
-            EXPECT_TRUE(r.err.contains(u"ServerConnect を解釈できません"_qs)) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(u"ServerConnect を解釈できません"_qs))
+                << r.err.toStdString();
             EXPECT_EQ(localFile(), before);
         }
         EXPECT_FALSE(QDir(dir.file(u"backup"_qs)).exists()) << "no copy of anything was made";

@@ -25,11 +25,12 @@ protected:
             test::PgServer& server = test::PgServer::instance();
             ASSERT_TRUE(server.running()) << server.failure().toStdString();
             const QString conninfo = server.newDatabase();
-            if (!databaseSetting.isEmpty())
+            if (!databaseSetting.isEmpty()) {
                 ASSERT_TRUE(server.admin(u"ALTER DATABASE "_qs +
                                          conninfo.section(u"dbname="_qs, 1) + u" SET "_qs +
                                          databaseSetting))
                     << server.failure().toStdString();
+            }
             connectString = test::serverConnectString(conninfo);
         }
         db.PL_CONSTRXX(connectString);

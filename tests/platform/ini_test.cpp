@@ -254,8 +254,7 @@ TEST_F(IniFileTest, FileThatCannotBeReadIsNoEmptyFile) {
         writeProfileString(path(), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")));
     EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".gone")));
 
-    EXPECT_EQ(readProfileFile(path() + QStringLiteral(".none")).state,
-              ProfileFile::State::Missing);
+    EXPECT_EQ(readProfileFile(path() + QStringLiteral(".none")).state, ProfileFile::State::Missing);
 }
 
 TEST_F(IniFileTest, WriteIntoAMissingFolderFails) {

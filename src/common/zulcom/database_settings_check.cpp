@@ -78,7 +78,8 @@ QString lineProblem(const ProfileDocument& doc, qsizetype index, const ProfileLi
     case ProfileLine::Kind::BrokenSection:
         if (line.section.isEmpty() || kDatabase.startsWith(line.section, Qt::CaseInsensitive) ||
             nearName(line.section, kDatabase))
-            return QStringLiteral("は見出しの「]」がなく、[DataBase] の見出しが壊れているようです。");
+            return QStringLiteral(
+                "は見出しの「]」がなく、[DataBase] の見出しが壊れているようです。");
         return {};
     case ProfileLine::Kind::Key:
         if (commentedOut(line))
@@ -131,8 +132,10 @@ QString DatabaseSettingsProblem(const QString& iniPath, const ProfileFile& ini) 
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString problem = lineProblem(doc, i, lines[i]);
         if (!problem.isEmpty())
-            return QStringLiteral("%1 の %2 行目「%3」").arg(iniPath).arg(i + 1).arg(
-                       quoted(lines[i].text)) +
+            return QStringLiteral("%1 の %2 行目「%3」")
+                       .arg(iniPath)
+                       .arg(i + 1)
+                       .arg(quoted(lines[i].text)) +
                    problem;
     }
 
@@ -151,7 +154,8 @@ QString DatabaseSettingsProblem(const QString& iniPath, const ProfileFile& ini) 
                                       "サーバーを使うときは DataBase=1 に、kvx.mde を使うときは "
                                       "ServerConnect の行を消してください。");
     if (!server.isEmpty()) {
-        if (const std::optional<QString> error = jetdb::ServerConnection::connectionStringError(server))
+        if (const std::optional<QString> error =
+                jetdb::ServerConnection::connectionStringError(server))
             return where + QStringLiteral("ServerConnect を解釈できません: ") + *error;
     }
     return {};

@@ -192,9 +192,10 @@ std::optional<QString> ProfileDocument::value(const QString& section, const QStr
 
 bool ProfileDocument::setValue(const QString& section, const QString& key, const QString& value) {
     const QString trimmedKey = trimBlanks(key).toString();
-    if (m_textError != ProfileTextError::None || hasLineBreakOrNul(section) || hasLineBreakOrNul(key) || hasLineBreakOrNul(value) ||
-        section.contains(u']') || trimmedKey.isEmpty() || key.contains(u'=') ||
-        trimmedKey.startsWith(u';') || trimmedKey.startsWith(u'['))
+    if (m_textError != ProfileTextError::None || hasLineBreakOrNul(section) ||
+        hasLineBreakOrNul(key) || hasLineBreakOrNul(value) || section.contains(u']') ||
+        trimmedKey.isEmpty() || key.contains(u'=') || trimmedKey.startsWith(u';') ||
+        trimmedKey.startsWith(u'['))
         return false;
 
     const qsizetype header = findSection(section);

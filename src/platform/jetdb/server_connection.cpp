@@ -183,9 +183,9 @@ bool ServerConnection::connect(DbError& error) {
                        QStringLiteral("; SET statement_timeout = %1;").arg(m_timeoutSeconds * 1000);
     if (!m_conninfo.contains(QStringLiteral("lock_timeout")))
         settings += QStringLiteral(" SET lock_timeout = %1;").arg(kLockTimeoutMs);
-    bool ok = runPlain("SET standard_conforming_strings = on; SET client_encoding = 'UTF8'",
-                       error) &&
-              runPlain(settings.toUtf8().constData(), error) && installFunctions(error);
+    bool ok =
+        runPlain("SET standard_conforming_strings = on; SET client_encoding = 'UTF8'", error) &&
+        runPlain(settings.toUtf8().constData(), error) && installFunctions(error);
     if (ok) {
         PGresult* result = run("SELECT oid FROM pg_type WHERE typname = 'citext'", error);
         ok = result != nullptr;
