@@ -1,5 +1,6 @@
 #include "ctl/backup_commands.h"
 
+#include "ctl/ctl_session.h"
 #include "data/database_file.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/app_folder_lock.h"
@@ -49,7 +50,8 @@ int backupCommand(const QStringList& args) {
         say(stderr, QStringLiteral("kvxctl backup takes no arguments."));
         return 2;
     }
-    LoadSystemSettings();
+    if (!loadCtlSettings())
+        return 1;
     if (DatabaseIsServer()) {
         QString written;
         QString error;
@@ -85,7 +87,8 @@ int restoreCommand(const QStringList& args) {
         say(stderr, QStringLiteral("kvxctl restore takes one argument: the copy to put back."));
         return 2;
     }
-    LoadSystemSettings();
+    if (!loadCtlSettings())
+        return 1;
     const QString inBackups = backupFolder() + args[0];
     const QString source = QFileInfo(args[0]).isRelative() && QFileInfo::exists(inBackups)
                                ? inBackups

@@ -5,10 +5,22 @@
 #include "zulcom/session_state.h"
 #include "zulcom/system_settings.h"
 
+#include <cstdio>
+
 namespace kvx::ctl {
 
-bool openCtlSession() {
+bool loadCtlSettings() {
     LoadSystemSettings();
+    if (SystemSettings.DatabaseProblem.isEmpty())
+        return true;
+    std::fprintf(stderr, "kvxctl: %s\n何も変更していません。\n",
+                 SystemSettings.DatabaseProblem.toUtf8().constData());
+    return false;
+}
+
+bool openCtlSession() {
+    if (!loadCtlSettings())
+        return false;
     G_DB = std::make_unique<ADODB001>();
     G_DB->PL_CONSTRXX(SessionConnectString());
     if (!G_DB->GF_ADOOPENX())

@@ -7,6 +7,10 @@
 
 namespace kvx::ctl {
 
+// Reads SystemSettings; false (the reason on standard error) when MIRALDOS.INI does not
+// clearly say which database to use. Every command that touches the database comes here.
+bool loadCtlSettings();
+
 // False (with the session's message on standard error) when the database cannot be opened.
 bool openCtlSession();
 

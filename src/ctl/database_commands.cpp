@@ -8,6 +8,8 @@
 #include "data/schema.h"
 #include "data/server_migration.h"
 #include "zulcom/app_folder.h"
+#include "zulcom/app_folder_lock.h"
+#include "zulcom/session_connect.h"
 #include "zulcom/session_state.h"
 
 #include <QDateTime>
@@ -148,15 +150,47 @@ bool migrateToServer(const QString& file) {
     return true;
 }
 
-// The server of MIRALDOS.INI's [DataBase] ServerConnect; false (said why) when none.
+// The server of MIRALDOS.INI's [DataBase] DataBase=1 and ServerConnect; false (said why)
+// when none.
 bool serverNamed() {
-    LoadSystemSettings();
-    if (!SystemSettings.ServerConnect.trimmed().isEmpty())
+    if (!loadCtlSettings())
+        return false;
+    if (DatabaseIsServer())
         return true;
     say(stderr, QStringLiteral("kvxctl: %1MIRALDOS.INI names no server ([DataBase] "
-                               "ServerConnect).")
+                               "DataBase=1 and ServerConnect).")
                     .arg(appFolder()));
     return false;
+}
+
+// A terminal set up for the server gets no kvx.mde of its own: it would be a second copy of
+// the inn's data for anything to fall back on.
+bool fileWanted() {
+    if (!loadCtlSettings())
+        return false;
+    if (!DatabaseIsServer())
+        return true;
+    say(stderr, QStringLiteral("kvxctl: %1 はデータベースサーバーを使う設定です（[DataBase] "
+                               "DataBase=1）。この端末に kvx.mde は作りません。サーバーに作る"
+                               "ときは --server を付けてください。")
+                    .arg(iniFilePath()));
+    return false;
+}
+
+// The migrated file gets a name nothing opens, so no terminal can go on working on it.
+bool setMigratedFileAside(const QString& file) {
+    const QString aside = file + QStringLiteral(".migrated-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    if (!QFile::rename(file, aside)) {
+        say(stderr, QStringLiteral("kvxctl: サーバーへの移行は終わりましたが、%1 の名前を変え"
+                                   "られませんでした。この端末が古いデータを使わないよう、"
+                                   "名前を変えるか移動してください。")
+                        .arg(file));
+        return false;
+    }
+    say(stdout,
+        QStringLiteral("%1 はサーバーへ移行済みのため、%2 に名前を変えました。").arg(file, aside));
+    return true;
 }
 
 // The same database as a new file, made aside and then copied to the empty server.
@@ -178,6 +212,8 @@ int createOnServer(const Options& options, const std::function<bool()>& fill) {
 int createDatabase(const Options& options, const std::function<bool()>& fill) {
     if (options.server)
         return createOnServer(options, fill);
+    if (!fileWanted())
+        return 1;
     const QString target = DatabasePathIn(appFolder());
     if (QFile::exists(target) && !options.force) {
         say(stderr, QStringLiteral("kvxctl: %1 already exists; nothing was changed. "
@@ -254,12 +290,22 @@ int migrateCommand(const QStringList& args) {
         say(stderr, QStringLiteral("usage: kvxctl migrate --to-server"));
         return 2;
     }
+    if (!serverNamed())
+        return 1;
     const QString file = DatabasePathIn(appFolder());
     if (!QFile::exists(file)) {
         say(stderr, QStringLiteral("kvxctl: %1 does not exist.").arg(file));
         return 1;
     }
-    return serverNamed() && migrateToServer(file) ? 0 : 1;
+    // kvx working on the file would go on writing to it after the move.
+    const AppFolderLock lock = LockAppFolder(appFolder());
+    if (lock.state != AppFolderLock::State::Acquired) {
+        say(stderr, QStringLiteral("kvxctl: kvx (or another kvxctl) is using %1, or it cannot be "
+                                   "locked; close kvx first. Nothing was written to the server.")
+                        .arg(appFolder()));
+        return 1;
+    }
+    return migrateToServer(file) && setMigratedFileAside(file) ? 0 : 1;
 }
 
 int importPostalCommand(const QStringList& args) {

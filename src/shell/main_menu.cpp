@@ -191,8 +191,10 @@ void FR_MAINMENU::closeEvent(QCloseEvent* event) {
     m_closed = true;
     TM_MENUXXXX->stop();
     G_DB.reset();
-    // A server has no file to copy or compact; its backups are kvxctl backup's dumps.
-    if (!m_ownsDatabase || m_restored || DatabaseIsServer())
+    // A server has no file to copy or compact; its backups are kvxctl backup's dumps. With a
+    // damaged MIRALDOS.INI the file may not be the inn's database at all.
+    if (!m_ownsDatabase || m_restored || DatabaseIsServer() ||
+        !SystemSettings.DatabaseProblem.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CloseBackupResult result;

@@ -115,6 +115,11 @@ void FR_DATAMNTX::fillLists() {
 }
 
 void FR_DATAMNTX::restore() {
+    // Which database is the inn's is unknown: a copy put back may be the wrong one.
+    if (!SystemSettings.DatabaseProblem.isEmpty()) {
+        showMessage(SystemSettings.DatabaseProblem, MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
     // Several terminals share a server's data: a file copy must never stand in for it.
     if (DatabaseIsServer()) {
         showMessage(QStringLiteral("データはデータベースサーバーにあります。\r\n"

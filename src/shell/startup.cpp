@@ -39,8 +39,13 @@ SessionStart InitMainSession(QWidget& mainForm) {
     CenterForm(mainForm);
     ClearFormControls(mainForm);
 
+    // A terminal that cannot tell which database is the inn's uses none, not its own file.
+    const bool databaseNamed = SystemSettings.DatabaseProblem.isEmpty();
+    if (!databaseNamed)
+        showMessage(SystemSettings.DatabaseProblem, MsgButtons::Ok, MsgIcon::Critical,
+                    QStringLiteral("MIRALDOS.INI"));
     G_DB->PL_CONSTRXX(DatabaseIsServer() ? SessionConnectString() : SystemSettings.ConnectString);
-    if (!G_DB->GF_ADOOPENX()) {
+    if (!databaseNamed || !G_DB->GF_ADOOPENX()) {
         showMessage(
             QStringLiteral("データベースの接続に失敗しました。\r\nプログラムを終了します。"),
             MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("データベース接続"));

@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTextStream>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -23,12 +23,24 @@ protected:
         postal = test::writePostalFolder(dir.file(u"postal"_qs));
         useServer(true);
     }
-    void useServer(bool on) {
-        QFile ini(dir.file(u"MIRALDOS.INI"_qs));
+    // The terminal's MIRALDOS.INI: the server, or (off) its own kvx.mde.
+    void useServer(bool on) { writeIni(serverIni(on).toUtf8()); }
+    QString serverIni(bool on = true) const {
+        return u"[SYSTEM]\nBACKUP_PATH="_qs + dir.file(u"backup"_qs) +
+               (on ? u"\n[DataBase]\nDataBase=1\nServerConnect="_qs + serverConnect
+                   : u"\n[DataBase]\nDataBase=0"_qs) +
+               u'\n';
+    }
+    void writeIni(const QByteArray& bytes) {
+        const QString path = dir.file(u"MIRALDOS.INI"_qs);
+        QDir(path).removeRecursively();
+        QFile ini(path);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QTextStream(&ini) << "[SYSTEM]\nBACKUP_PATH=" << dir.file(u"backup"_qs)
-                          << "\n[DataBase]\nDataBase=" << (on ? 1 : 0)
-                          << "\nServerConnect=" << serverConnect << "\n";
+        ini.write(bytes);
+    }
+    QByteArray localFile() const {
+        QFile f(dir.file(u"kvx.mde"_qs));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     test::CtlRun ctl(const QStringList& args, const QByteArray& input = {}) {
         return test::runKvxctl(dir.path(), args, input);
@@ -66,23 +78,146 @@ TEST_F(ServerCommandsTest, MigratedDemoInnHasEveryRowOfTheFile) {
                                    u"--lines-per-stay"_qs, u"3"_qs, u"--postal"_qs, postal});
     ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
     const QString onFile = sql(kEveryRow);
-    const QByteArray fileBytes = [&] {
-        QFile f(dir.file(u"kvx.mde"_qs));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray fileBytes = localFile();
 
     useServer(true);
     const test::CtlRun migrate = ctl({u"migrate"_qs, u"--to-server"_qs});
     ASSERT_EQ(migrate.exitCode, 0) << migrate.err.toStdString();
     EXPECT_TRUE(migrate.out.contains(u"T_KVX_RIYOU\t120"_qs)) << migrate.out.toStdString();
     EXPECT_EQ(sql(kEveryRow), onFile);
-    QFile f(dir.file(u"kvx.mde"_qs));
+    // Renamed, unchanged, so that nothing can fall back on a stale copy of the inn's data.
+    EXPECT_FALSE(QFile::exists(dir.file(u"kvx.mde"_qs)));
+    const QStringList aside = QDir(dir.path()).entryList({u"kvx.mde.migrated-*"_qs});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(aside[0].size(), QStringLiteral("kvx.mde.migrated-yyyyMMddhhmmss").size());
+    EXPECT_TRUE(migrate.out.contains(aside[0])) << migrate.out.toStdString();
+    QFile f(dir.file(aside[0]));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), fileBytes) << "the file is left as it was";
+    EXPECT_EQ(f.readAll(), fileBytes) << "the file is kept as it was";
 
+    ASSERT_TRUE(QFile::copy(dir.file(aside[0]), dir.file(u"kvx.mde"_qs)));
     const test::CtlRun again = ctl({u"migrate"_qs, u"--to-server"_qs});
     EXPECT_EQ(again.exitCode, 1) << "a server database that holds tables is never written over";
     EXPECT_EQ(sql(kEveryRow), onFile);
+    EXPECT_EQ(localFile(), fileBytes) << "a failed migration renames nothing";
+}
+
+// A terminal set up for the server never gets a kvx.mde of its own to fall back on.
+TEST_F(ServerCommandsTest, InitWithoutServerOnAServerTerminalMakesNoFile) {
+    for (const QString& command : {u"init"_qs, u"demo"_qs}) {
+        const test::CtlRun init = ctl({command, u"--postal"_qs, postal});
+        EXPECT_EQ(init.exitCode, 1) << command.toStdString();
+        EXPECT_TRUE(init.err.contains(u"この端末に kvx.mde は作りません"_qs))
+            << init.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.file(u"kvx.mde"_qs)));
+    }
+}
+
+QByteArray utf16(const QString& text, QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder(text);
+}
+
+// A MIRALDOS.INI that names, or tried to name, the server but cannot be read or understood
+// stops every command; none falls back on the terminal's own kvx.mde.
+TEST_F(ServerCommandsTest, DamagedServerIniStopsTheCommandsAndNeverFallsBackOnTheFile) {
+    const QString good = serverIni();
+    const struct {
+        const char* name;
+        QByteArray ini;
+        // The INI is a folder: it exists but cannot be read (even by root).
+        bool folder;
+        QString message;
+    } cases[] = {
+        {"UTF-16 LE", utf16(good, QStringConverter::Utf16LE), false, u"UTF-16"_qs},
+        {"UTF-16 BE", utf16(good, QStringConverter::Utf16BE), false, u"UTF-16"_qs},
+        {"unreadable", {}, true, u"を読めません"_qs},
+        {"server section cut short", good.left(good.indexOf(u"DataBase=1"_qs) + 6).toUtf8(), false,
+         u"を解釈できません"_qs},
+        {"header cut short", good.left(good.indexOf(u"[DataBase]"_qs) + 5).toUtf8(), false,
+         u"見出しが壊れている"_qs},
+        {"mangled header", QString(good).replace(u"[DataBase]"_qs, u"[DataBsae]"_qs).toUtf8(),
+         false, u"書き損じ"_qs},
+        {"mangled key", QString(good).replace(u"ServerConnect"_qs, u"ServerConect"_qs).toUtf8(),
+         false, u"書き損じ"_qs},
+        {"mangled switch", QString(good).replace(u"DataBase=1"_qs, u"DataBase=l"_qs).toUtf8(),
+         false, u"DataBase の値「l」が不正です"_qs},
+        {"garbage bytes",
+         good.toUtf8().replace("DataBase=1", "Data\xFF\xFE\x80"
+                                             "Base=1"),
+         false, u"文字コード"_qs},
+        {"switch lost", QString(good).replace(u"DataBase=1"_qs, u"DataBase=0"_qs).toUtf8(), false,
+         u"DataBase=1 ではありません"_qs},
+        {"connection setting broken", QString(good).replace(u"dbname="_qs, u"dbname "_qs).toUtf8(),
+         false, u"ServerConnect を解釈できません"_qs},
+    };
+    // Without a file of its own, and with a stale one left from before the server.
+    for (const bool staleFile : {false, true}) {
+        if (staleFile) {
+            useServer(false);
+            ASSERT_EQ(ctl({u"init"_qs, u"--postal"_qs, postal}).exitCode, 0);
+        }
+        const QByteArray before = localFile();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (staleFile ? " with a stale file" : ""));
+            if (c.folder) {
+                QFile::remove(dir.file(u"MIRALDOS.INI"_qs));
+                ASSERT_TRUE(QDir().mkpath(dir.file(u"MIRALDOS.INI"_qs)));
+            } else {
+                writeIni(c.ini);
+            }
+            const test::CtlRun r = ctl({u"sql"_qs}, "SELECT COUNT(*) AS N FROM T_KVX_ENV\n");
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+            EXPECT_EQ(QFile::exists(dir.file(u"kvx.mde"_qs)), staleFile);
+            EXPECT_EQ(localFile(), before);
+        }
+        // Every other way to the database refuses the same way.
+        const QStringList others[] = {
+            {u"backup"_qs},
+            {u"restore"_qs, u"kvx.dump"_qs},
+            {u"stays"_qs, u"2024/06/01"_qs},
+            {u"migrate"_qs, u"--to-server"_qs},
+            {u"init"_qs, u"--postal"_qs, postal},
+            {u"init"_qs, u"--server"_qs, u"--postal"_qs, postal},
+        };
+        for (const QStringList& args : others) {
+            SCOPED_TRACE(args.join(u' ').toStdString());
+            const test::CtlRun r = ctl(args);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(r.err.contains(u"ServerConnect を解釈できません"_qs))
+                << r.err.toStdString();
+            EXPECT_EQ(localFile(), before);
+        }
+        EXPECT_FALSE(QDir(dir.file(u"backup"_qs)).exists()) << "no copy of anything was made";
+    }
+    useServer(true);
+    EXPECT_EQ(ctl({u"sql"_qs}, "SELECT COUNT(*) AS N FROM T_KVX_ENV\n").exitCode, 1)
+        << "the server was never written to: it holds no tables yet";
+}
+
+// A database left with backslash escapes in literals: a guest ID typed to break out of its
+// literal matches no guest, and a backslash in a name is kept as typed.
+TEST_F(ServerCommandsTest, LiteralsMeanWhatTheySayOnADatabaseWithoutStandardStrings) {
+    ASSERT_TRUE(test::PgServer::instance().admin(u"ALTER DATABASE "_qs +
+                                                 serverConnect.section(u"dbname="_qs, 1) +
+                                                 u" SET standard_conforming_strings = off"_qs));
+    ASSERT_EQ(ctl({u"init"_qs, u"--server"_qs, u"--postal"_qs, postal}).exitCode, 0);
+    EXPECT_EQ(sql({u"INSERT INTO T_KVX_USER (ID, NAME1, NAME2, DMSEND) VALUES ('000001', "
+                   u"'C:\\x', '太郎', 1)"_qs,
+                   u"INSERT INTO T_KVX_USER (ID, NAME1, NAME2, DMSEND) VALUES ('000002', "
+                   u"'山田', '花子', 1)"_qs,
+                   u"SELECT ID FROM T_KVX_USER WHERE NAME1 = 'C:\\x'"_qs}),
+              u"id\n000001\n"_qs);
+
+    const test::CtlRun hostile =
+        ctl({u"print"_qs, u"postcards"_qs, u"\\' OR 1=1 --"_qs, u"--cells"_qs});
+    EXPECT_EQ(hostile.exitCode, 1) << hostile.out.toStdString();
+    EXPECT_FALSE(hostile.out.contains(u"山田"_qs)) << hostile.out.toStdString();
+    const test::CtlRun real = ctl({u"print"_qs, u"postcards"_qs, u"000002"_qs, u"--cells"_qs});
+    EXPECT_EQ(real.exitCode, 0) << real.err.toStdString();
+    EXPECT_TRUE(real.out.contains(u"山田"_qs)) << real.out.toStdString();
 }
 
 TEST_F(ServerCommandsTest, InitOnTheServerThenSqlAndStartUpgradesThere) {

@@ -16,14 +16,22 @@ enum class Provider { File, Server };
 
 class SessionFixture : public ::testing::Test {
 protected:
-    void open(Provider provider) {
+    // databaseSetting: on the server, set for the database before the first connection.
+    void open(Provider provider, const QString& databaseSetting = {}) {
         if (provider == Provider::File) {
             ASSERT_TRUE(test::createEmptyDatabase(dir.file(QStringLiteral("kvx.mde"))));
             connectString = dir.connectString();
         } else {
             test::PgServer& server = test::PgServer::instance();
             ASSERT_TRUE(server.running()) << server.failure().toStdString();
-            connectString = test::serverConnectString(server.newDatabase());
+            const QString conninfo = server.newDatabase();
+            if (!databaseSetting.isEmpty()) {
+                ASSERT_TRUE(server.admin(u"ALTER DATABASE "_qs +
+                                         conninfo.section(u"dbname="_qs, 1) + u" SET "_qs +
+                                         databaseSetting))
+                    << server.failure().toStdString();
+            }
+            connectString = test::serverConnectString(conninfo);
         }
         db.PL_CONSTRXX(connectString);
         ASSERT_TRUE(db.GF_ADOOPENX());
@@ -399,6 +407,71 @@ TEST_F(ServerSessionTest, EarlierFunctionsAreReplacedAtTheNextOpen) {
     ASSERT_TRUE(db.GF_ADOSQOPN(rs, sql, flag));
     EXPECT_EQ(rs->value(u"DAYS").type(), Variant::Type::Long);
     EXPECT_EQ(rs->value(u"DAYS").toInt64(), 29);
+}
+
+// A database an older set-up left with backslash escapes in literals, on a server that is
+// restarted under the running session.
+class ServerRestartTest : public ServerSessionTest {
+protected:
+    void SetUp() override {
+        open(Provider::Server, u"standard_conforming_strings = off"_qs);
+        exec(u"INSERT INTO T (ID, NAME) VALUES ('000001', 'a\\')"_qs);
+        exec(u"INSERT INTO T (ID, NAME) VALUES ('000002', 'other')"_qs);
+    }
+    static void restartServer() {
+        test::PgServer& server = test::PgServer::instance();
+        ASSERT_TRUE(server.restart()) << server.failure().toStdString();
+    }
+    // A guest ID typed to break out of its literal, quoted as the windows quote it.
+    int hostileMatches() {
+        return count(u"WHERE ID = "_qs +
+                     ADODB001::GF_ADDTCONV(Variant::fromString(u"\\' OR 1=1 --"_qs), 0, 0));
+    }
+};
+
+TEST_F(ServerRestartTest, LiteralsMeanWhatTheySayOnTheFirstConnectionAndAfterARestart) {
+    EXPECT_EQ(hostileMatches(), 0);
+    EXPECT_EQ(count(u"WHERE NAME = 'a\\'"_qs), 1) << "a backslash is an ordinary character";
+
+    restartServer();
+    EXPECT_EQ(count(), 2) << "the first statement after the restart runs on a new connection";
+    EXPECT_EQ(hostileMatches(), 0);
+    EXPECT_EQ(count(u"WHERE NAME = 'a\\'"_qs), 1);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+}
+
+TEST_F(ServerRestartTest, TransactionCutByARestartIsReportedAndSavesNothing) {
+    ASSERT_TRUE(db.GF_ADOTRANS());
+    ASSERT_TRUE(run(db, u"INSERT INTO T (ID) VALUES ('000003')"_qs));
+    restartServer();
+    EXPECT_FALSE(run(db, u"INSERT INTO T (ID) VALUES ('000004')"_qs));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].title, u"ＳＱＬオープンエラー"_qs);
+    EXPECT_TRUE(messages.shown()[0].text.contains(u"connection to the server was lost"_qs))
+        << messages.shown()[0].text.toStdString();
+    // A caller that goes on regardless must not save the rest on its own.
+    EXPECT_FALSE(run(db, u"INSERT INTO T (ID) VALUES ('000005')"_qs));
+    EXPECT_TRUE(db.GF_ADOROLBK()) << "the server dropped the work with the connection";
+
+    messages.clear();
+    EXPECT_EQ(count(), 2) << "neither the insert before the restart nor those after it";
+    ASSERT_TRUE(db.GF_ADOTRANS());
+    ASSERT_TRUE(run(db, u"INSERT INTO T (ID) VALUES ('000006')"_qs));
+    ASSERT_TRUE(db.GF_ADOCOMIT());
+    EXPECT_EQ(count(), 3);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+}
+
+TEST_F(ServerRestartTest, CommitAfterARestartFailsAndSavesNothing) {
+    ASSERT_TRUE(db.GF_ADOTRANS());
+    ASSERT_TRUE(run(db, u"UPDATE T SET NAME = 'changed'"_qs));
+    restartServer();
+    EXPECT_FALSE(db.GF_ADOCOMIT());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].title, u"データベースコミットエラー"_qs);
+    EXPECT_EQ(db.PG_TRANXXXX().toInt64(), 0);
+    EXPECT_EQ(count(u"WHERE NAME = 'changed'"_qs), 0);
+    EXPECT_EQ(count(), 2);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "ini/private_profile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -193,6 +195,66 @@ TEST_F(IniFileTest, WriteRefusesTextThatCannotBeOneLine) {
         EXPECT_FALSE(writeProfileString(path(), r.section, r.key, r.value));
         EXPECT_EQ(readBytes(), before);
     }
+}
+
+// Bytes that are no INI text are never guessed at: a read gives the defaults and says why, a
+// write refuses and leaves them as they are.
+TEST_F(IniFileTest, BytesThatAreNoTextAreRefusedNotGuessed) {
+    const QString text = QStringLiteral("[DataBase]\r\nDataBase=1\r\n");
+    const auto encoded = [&](QStringConverter::Encoding encoding, bool bom) {
+        QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom
+                                             : QStringConverter::Flag::Default);
+        return QByteArray(encoder(text));
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        ProfileTextError error;
+    } cases[] = {
+        {"UTF-16 LE", encoded(QStringConverter::Utf16LE, true), ProfileTextError::Utf16},
+        {"UTF-16 BE", encoded(QStringConverter::Utf16BE, true), ProfileTextError::Utf16},
+        {"UTF-16 LE without BOM", encoded(QStringConverter::Utf16LE, false),
+         ProfileTextError::Utf16},
+        {"UTF-16 BE without BOM", encoded(QStringConverter::Utf16BE, false),
+         ProfileTextError::Utf16},
+        {"UTF-32 LE", encoded(QStringConverter::Utf32LE, true), ProfileTextError::Utf16},
+        {"neither UTF-8 nor CP932", QByteArrayLiteral("[DataBase]\r\nDataBase=1\xFF\x80\r\n"),
+         ProfileTextError::Undecodable},
+        {"CP932 lead byte without its second byte", QByteArrayLiteral("[DataBase]\r\nK=\x81"),
+         ProfileTextError::Undecodable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(c.bytes);
+        const ProfileFile file = readProfileFile(path());
+        EXPECT_EQ(file.state, ProfileFile::State::NotText);
+        EXPECT_EQ(file.document.textError(), c.error);
+        EXPECT_EQ(read(QStringLiteral("DataBase"), QStringLiteral("DataBase")), u"<default>");
+        EXPECT_FALSE(writeProfileString(path(), QStringLiteral("SYSTEM"),
+                                        QStringLiteral("EXE_PATH"), QStringLiteral("/opt/kvx/")));
+        EXPECT_EQ(readBytes(), c.bytes);
+    }
+}
+
+// A folder in the file's place, or a link to nowhere, exists but cannot be read: unlike a
+// missing file it is no empty INI, and nothing is written in its place.
+TEST_F(IniFileTest, FileThatCannotBeReadIsNoEmptyFile) {
+    ASSERT_TRUE(QDir().mkpath(path()));
+    ProfileFile file = readProfileFile(path());
+    EXPECT_EQ(file.state, ProfileFile::State::Unreadable);
+    EXPECT_FALSE(file.readError.isEmpty());
+    EXPECT_FALSE(
+        writeProfileString(path(), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")));
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+
+    ASSERT_TRUE(QDir(path()).removeRecursively());
+    ASSERT_TRUE(QFile::link(path() + QStringLiteral(".gone"), path()));
+    EXPECT_EQ(readProfileFile(path()).state, ProfileFile::State::Unreadable);
+    EXPECT_FALSE(
+        writeProfileString(path(), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")));
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".gone")));
+
+    EXPECT_EQ(readProfileFile(path() + QStringLiteral(".none")).state, ProfileFile::State::Missing);
 }
 
 TEST_F(IniFileTest, WriteIntoAMissingFolderFails) {

@@ -145,6 +145,14 @@ bool PgServer::start() {
                     QStringLiteral("-w"), QStringLiteral("start")});
 }
 
+bool PgServer::restart() {
+    return m_running &&
+           runTool(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), m_dataFolder, QStringLiteral("-l"),
+                    m_baseFolder + QStringLiteral("/server.log"), QStringLiteral("-m"),
+                    QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("restart")});
+}
+
 bool PgServer::admin(const QString& sql) {
     const QByteArray conninfo = (QStringLiteral("host=") + m_socketFolder +
                                  QStringLiteral(" user=postgres dbname=postgres"))

@@ -22,6 +22,9 @@ public:
     QString newDatabase();
     // Runs SQL on the maintenance database; false with the message in failure().
     bool admin(const QString& sql);
+    // Stops the server as a service restart does (every connection is ended) and starts it
+    // again on the same socket; false with the message in failure().
+    bool restart();
 
     ~PgServer();
     PgServer(const PgServer&) = delete;

@@ -11,6 +11,8 @@ bool DatabaseIsServer() {
 }
 
 QString SessionConnectString() {
+    if (!SystemSettings.DatabaseProblem.isEmpty())
+        return {};
     if (DatabaseIsServer())
         return ConnectStringForServer(SystemSettings.ServerConnect);
     return ConnectStringForFolder(appFolder());

@@ -10,7 +10,8 @@ namespace kvx {
 // True when the database is a server: no file to copy, compact or replace.
 bool DatabaseIsServer();
 
-// The connection string G_DB opens.
+// The connection string G_DB opens; empty, which opens nothing, when SystemSettings'
+// DatabaseProblem says the INI does not clearly name the database.
 QString SessionConnectString();
 
 } // namespace kvx

@@ -2,6 +2,7 @@
 
 #include "ini/private_profile.h"
 #include "zulcom/app_folder.h"
+#include "zulcom/database_settings_check.h"
 #include "zulcom/session_state.h"
 
 #include <QCoreApplication>
@@ -40,14 +41,6 @@ QString folderValue(const QString& value) {
     return value.trimmed().isEmpty() ? value : withTrailingSeparator(value);
 }
 
-QString readFolder(const QString& section, const QString& key) {
-    return folderValue(ReadIniValue(section, key));
-}
-
-qint32 readInteger(const QString& section, const QString& key) {
-    return leadingInteger(ReadIniValue(section, key));
-}
-
 } // namespace
 
 QString iniFilePath() {
@@ -65,37 +58,49 @@ bool WriteIniValue(const QString& section, const QString& key, const QString& va
 void LoadSystemSettings() {
     SystemSettings = SystemSettingsRecord{};
     SystemSettingsRecord& s = SystemSettings;
+    // One read of the file, so every key and the check below see the same text.
+    const ProfileFile ini = readProfileFile(iniFilePath());
+    const auto read = [&](const QString& section, const QString& key) {
+        return profileValue(ini.document, section, key);
+    };
+    const auto readFolder = [&](const QString& section, const QString& key) {
+        return folderValue(read(section, key));
+    };
+    const auto readInteger = [&](const QString& section, const QString& key) {
+        return leadingInteger(read(section, key));
+    };
     s.BACKUP_PATH = readFolder(kSystem, QStringLiteral("BACKUP_PATH"));
     s.EXE_PATH = readFolder(kSystem, QStringLiteral("EXE_PATH"));
     s.ICON_PATH = readFolder(kSystem, QStringLiteral("ICON_PATH"));
     s.REPORT_PATH = readFolder(kSystem, QStringLiteral("REPORT_PATH"));
     s.TEMP_PATH = readFolder(kSystem, QStringLiteral("TEMP_PATH"));
-    s.NINSYO = ReadIniValue(kSystem, QStringLiteral("NINSYO"));
+    s.NINSYO = read(kSystem, QStringLiteral("NINSYO"));
     s.IMAGE_PATH = readFolder(kSystem, QStringLiteral("IMAGE_PATH"));
-    s.MESSAGE_PATH = ReadIniValue(kSystem, QStringLiteral("MESSAGE_PATH"));
+    s.MESSAGE_PATH = read(kSystem, QStringLiteral("MESSAGE_PATH"));
     s.FORM_INF = readInteger(kSystem, QStringLiteral("FORM_INF"));
     s.FORM_INF_PATH = readFolder(kSystem, QStringLiteral("FORM_INF_PATH"));
     s.PG_KIDOU_FLG = readInteger(kSystem, QStringLiteral("PG_KIDOU_FLG"));
     s.KaikeiLinkPath = readFolder(kSystem, QStringLiteral("KaikeiLinkPath"));
-    s.KaikeiNyukinStBi = ReadIniValue(kSystem, QStringLiteral("KaikeiNyukinStBi"));
-    s.KaikeiNyukinEdBi = ReadIniValue(kSystem, QStringLiteral("KaikeiNyukinEdBi"));
+    s.KaikeiNyukinStBi = read(kSystem, QStringLiteral("KaikeiNyukinStBi"));
+    s.KaikeiNyukinEdBi = read(kSystem, QStringLiteral("KaikeiNyukinEdBi"));
 
     const QString database = QStringLiteral("DataBase");
     s.DataBase = readInteger(database, QStringLiteral("DataBase"));
-    s.ConnectString = ReadIniValue(database, QStringLiteral("ConnectString"));
-    s.ServerConnect = ReadIniValue(database, QStringLiteral("ServerConnect"));
+    s.ConnectString = read(database, QStringLiteral("ConnectString"));
+    s.ServerConnect = read(database, QStringLiteral("ServerConnect"));
 
     const QString user = QStringLiteral("User");
-    s.UserId = ReadIniValue(user, QStringLiteral("UserId"));
-    s.Password = ReadIniValue(user, QStringLiteral("Password"));
+    s.UserId = read(user, QStringLiteral("UserId"));
+    s.Password = read(user, QStringLiteral("Password"));
 
     const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    const QStringList printer = ReadIniValue(QStringLiteral("Printer"), exeName).split(u',');
+    const QStringList printer = read(QStringLiteral("Printer"), exeName).split(u',');
     s.PrinterDevice = printer.value(0);
     s.PrinterDriver = printer.value(1);
     s.PrinterPort = printer.value(2);
 
     s.KakoTukiFlg = readInteger(QStringLiteral("ShohinJiseki"), QStringLiteral("KakoTukiFlg"));
+    s.DatabaseProblem = DatabaseSettingsProblem(iniFilePath(), ini);
 }
 
 } // namespace kvx

@@ -35,6 +35,10 @@ struct SystemSettingsRecord {
     QString PrinterDriver;
     QString PrinterPort;
     qint32 KakoTukiFlg = 0;
+    // Not a key: why the INI does not clearly say which database to use (it cannot be read,
+    // or its server settings are damaged), in words for the user; empty when it does. The
+    // session then connects nowhere rather than to the wrong database.
+    QString DatabaseProblem;
 };
 
 // appFolder() + "MIRALDOS.INI".
@@ -45,7 +49,8 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
 // False when the file could not be written; the file then stays as it was.
 bool WriteIniValue(const QString& section, const QString& key, const QString& value);
 
-// Resets SystemSettings and reads every key into it.
+// Resets SystemSettings and reads every key into it (an unreadable file reads as empty;
+// DatabaseProblem then says so).
 void LoadSystemSettings();
 
 } // namespace kvx

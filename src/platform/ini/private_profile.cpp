@@ -3,21 +3,12 @@
 #include "ini/profile_document.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kvx {
 
 namespace {
-
-// A missing file reads as an empty one; nothing when it exists but cannot be read.
-std::optional<ProfileDocument> loadDocument(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.exists())
-        return ProfileDocument{};
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return ProfileDocument::fromBytes(file.readAll());
-}
 
 // One pair of the same quote character around the value is not part of it.
 QString stripQuotes(const QString& value) {
@@ -44,24 +35,52 @@ QString cutToBuffer(QString value) {
 
 } // namespace
 
+ProfileFile readProfileFile(const QString& fileName) {
+    ProfileFile result;
+    QFile file(fileName);
+    // A link to nowhere is a file that cannot be read, not a missing one.
+    if (!file.exists() && !QFileInfo(fileName).isSymLink())
+        return result;
+    result.state = ProfileFile::State::Unreadable;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.readError = file.errorString();
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.readError = file.errorString();
+        return result;
+    }
+    result.document = ProfileDocument::fromBytes(bytes);
+    result.state = result.document.textError() == ProfileTextError::None
+                       ? ProfileFile::State::Read
+                       : ProfileFile::State::NotText;
+    return result;
+}
+
+QString profileValue(const ProfileDocument& document, const QString& section, const QString& key,
+                     const QString& defaultValue) {
+    const std::optional<QString> value = document.value(section, key);
+    return value ? cutToBuffer(*value) : defaultValue;
+}
+
 QString readProfileString(const QString& fileName, const QString& section, const QString& key,
                           const QString& defaultValue) {
-    const std::optional<ProfileDocument> doc = loadDocument(fileName);
-    if (!doc)
-        return defaultValue;
-    const std::optional<QString> value = doc->value(section, key);
-    return value ? cutToBuffer(*value) : defaultValue;
+    const ProfileFile file = readProfileFile(fileName);
+    return profileValue(file.document, section, key, defaultValue);
 }
 
 bool writeProfileString(const QString& fileName, const QString& section, const QString& key,
                         const QString& value) {
-    std::optional<ProfileDocument> doc = loadDocument(fileName);
-    if (!doc || !doc->setValue(section, key, value))
+    ProfileFile current = readProfileFile(fileName);
+    ProfileDocument& doc = current.document;
+    if (current.state == ProfileFile::State::Unreadable ||
+        current.state == ProfileFile::State::NotText || !doc.setValue(section, key, value))
         return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = doc->toBytes();
+    const QByteArray bytes = doc.toBytes();
     if (file.write(bytes) != bytes.size())
         return false;
     return file.commit();

@@ -2,6 +2,8 @@
 // WritePrivateProfileString do on Windows.
 #pragma once
 
+#include "ini/profile_document.h"
+
 #include <QString>
 
 namespace kvx {
@@ -9,14 +11,37 @@ namespace kvx {
 // The longest value a read returns, as with the usual 512-byte buffer.
 inline constexpr qsizetype kProfileValueMaxLength = 511;
 
-// The key's value with one pair of enclosing quotes removed, cut at a NUL and after 511
-// characters; defaultValue when the file, the section or the key is missing or unreadable.
+// An INI file read once.
+struct ProfileFile {
+    enum class State {
+        // No file: every key has its default.
+        Missing,
+        Read,
+        // The file is there but could not be read (a folder, no permission, a read error).
+        Unreadable,
+        // Read, but its bytes are no text (document.textError() says why).
+        NotText,
+    };
+    State state = State::Missing;
+    ProfileDocument document;
+    // Why an unreadable file could not be read, as the system says it.
+    QString readError;
+};
+
+ProfileFile readProfileFile(const QString& fileName);
+
+// A key's value as a read returns it: one pair of enclosing quotes removed, cut at a NUL
+// and after 511 characters; defaultValue when the section or the key is missing.
+QString profileValue(const ProfileDocument& document, const QString& section, const QString& key,
+                     const QString& defaultValue = {});
+
+// profileValue of the file; defaultValue also when the file is missing, unreadable or no text.
 QString readProfileString(const QString& fileName, const QString& section, const QString& key,
                           const QString& defaultValue = {});
 
 // Writes one key, creating the file or the section when missing. The file is replaced
-// atomically; false when it could not be read or written (it then stays as it was) or the
-// text cannot be stored (see ProfileDocument::setValue).
+// atomically; false when it could not be read or written or is no text (it then stays as it
+// was) or the text cannot be stored (see ProfileDocument::setValue).
 bool writeProfileString(const QString& fileName, const QString& section, const QString& key,
                         const QString& value);
 

@@ -56,13 +56,26 @@ bool hasLineBreakOrNul(const QString& text) {
     return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(u'\0'));
 }
 
-QString decode(QByteArrayView bytes) {
+bool looksLikeUtf16(QByteArrayView bytes) {
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
+           bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)) ||
+           (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'));
+}
+
+// UTF-8, else CP932; nothing when the bytes are neither.
+std::optional<QString> decode(QByteArrayView bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder cp932("CP932");
-    return cp932(bytes);
+    // Stateless: a lead byte cut off at the end is an error, not a byte kept for later.
+    QStringDecoder cp932("CP932", QStringDecoder::Flag::Stateless);
+    if (!cp932.isValid())
+        return std::nullopt;
+    text = cp932(bytes);
+    if (cp932.hasError())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace
@@ -70,11 +83,20 @@ QString decode(QByteArrayView bytes) {
 ProfileDocument ProfileDocument::fromBytes(const QByteArray& bytes) {
     ProfileDocument doc;
     QByteArrayView body(bytes);
+    if (looksLikeUtf16(body)) {
+        doc.m_textError = ProfileTextError::Utf16;
+        return doc;
+    }
     if (body.startsWith(kUtf8Bom)) {
         doc.m_bom = true;
         body = body.sliced(kUtf8Bom.size());
     }
-    const QString text = decode(body);
+    const std::optional<QString> decoded = decode(body);
+    if (!decoded) {
+        doc.m_textError = ProfileTextError::Undecodable;
+        return doc;
+    }
+    const QString& text = *decoded;
     if (text.isEmpty())
         return doc;
     const qsizetype firstBreak = text.indexOf(u'\n');
@@ -125,11 +147,44 @@ qsizetype ProfileDocument::findKey(const QString& key, qsizetype begin, qsizetyp
     return -1;
 }
 
-std::optional<QString> ProfileDocument::value(const QString& section, const QString& key) const {
+qsizetype ProfileDocument::valueLine(const QString& section, const QString& key) const {
     const qsizetype header = findSection(section);
-    if (header < 0)
-        return std::nullopt;
-    const qsizetype line = findKey(key, header + 1, sectionEnd(header));
+    return header < 0 ? -1 : findKey(key, header + 1, sectionEnd(header));
+}
+
+QList<ProfileLine> ProfileDocument::lines() const {
+    QList<ProfileLine> result;
+    result.reserve(m_lines.size());
+    QString section;
+    for (const QString& text : m_lines) {
+        ProfileLine line;
+        line.text = text;
+        const QStringView trimmed = trimBlanks(text);
+        if (const std::optional<QStringView> name = sectionName(text)) {
+            line.kind = ProfileLine::Kind::Section;
+            section = name->toString();
+        } else if (trimmed.startsWith(u'[')) {
+            line.kind = ProfileLine::Kind::BrokenSection;
+            line.section = trimBlanks(trimmed.sliced(1)).toString();
+            result << line;
+            continue;
+        } else if (const std::optional<KeyLine> key = keyLine(text)) {
+            line.kind = ProfileLine::Kind::Key;
+            line.key = key->key.toString();
+            line.value = key->value.toString();
+        } else if (trimmed.startsWith(u';')) {
+            line.kind = ProfileLine::Kind::Comment;
+        } else if (!trimmed.isEmpty()) {
+            line.kind = ProfileLine::Kind::Stray;
+        }
+        line.section = section;
+        result << line;
+    }
+    return result;
+}
+
+std::optional<QString> ProfileDocument::value(const QString& section, const QString& key) const {
+    const qsizetype line = valueLine(section, key);
     if (line < 0)
         return std::nullopt;
     return keyLine(m_lines[line])->value.toString();
@@ -137,9 +192,10 @@ std::optional<QString> ProfileDocument::value(const QString& section, const QStr
 
 bool ProfileDocument::setValue(const QString& section, const QString& key, const QString& value) {
     const QString trimmedKey = trimBlanks(key).toString();
-    if (hasLineBreakOrNul(section) || hasLineBreakOrNul(key) || hasLineBreakOrNul(value) ||
-        section.contains(u']') || trimmedKey.isEmpty() || key.contains(u'=') ||
-        trimmedKey.startsWith(u';') || trimmedKey.startsWith(u'['))
+    if (m_textError != ProfileTextError::None || hasLineBreakOrNul(section) ||
+        hasLineBreakOrNul(key) || hasLineBreakOrNul(value) || section.contains(u']') ||
+        trimmedKey.isEmpty() || key.contains(u'=') || trimmedKey.startsWith(u';') ||
+        trimmedKey.startsWith(u'['))
         return false;
 
     const qsizetype header = findSection(section);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace kvx::jetdb {
 
@@ -42,11 +43,33 @@ DbError errorOf(const pg_result* result, pg_conn* conn) {
     return DbError{kProviderError, kSource, described};
 }
 
+bool isTransactionStatus(PGTransactionStatusType status) {
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+DbError lostTransactionError() {
+    return DbError{kProviderError, kSource,
+                   QStringLiteral("The connection to the server was lost. The server rolled the "
+                                  "transaction back; nothing of it was saved.")};
+}
+
 QString quotedSetting(const QString& value) {
     return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
 } // namespace
+
+std::optional<QString> ServerConnection::connectionStringError(const QString& conninfo) {
+    char* message = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.toUtf8().constData(), &message);
+    if (options) {
+        PQconninfoFree(options);
+        return std::nullopt;
+    }
+    const QString reason = trimmedMessage(message ? message : "out of memory");
+    PQfreemem(message);
+    return reason;
+}
 
 ServerConnection::~ServerConnection() {
     if (m_conn)
@@ -54,6 +77,7 @@ ServerConnection::~ServerConnection() {
 }
 
 pg_result* ServerConnection::run(const QByteArray& sql, DbError& error) {
+    const bool transactionOpen = isTransactionStatus(PQtransactionStatus(m_conn));
     PGresult* result =
         PQexecParams(m_conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
@@ -61,17 +85,72 @@ pg_result* ServerConnection::run(const QByteArray& sql, DbError& error) {
         return result;
     error = errorOf(result, m_conn);
     PQclear(result);
+    noteLostTransaction(transactionOpen);
     return nullptr;
 }
 
 bool ServerConnection::runPlain(const char* sql, DbError& error) {
+    const bool transactionOpen = isTransactionStatus(PQtransactionStatus(m_conn));
     PGresult* result = PQexec(m_conn, sql);
     const bool ok = result && (PQresultStatus(result) == PGRES_COMMAND_OK ||
                                PQresultStatus(result) == PGRES_TUPLES_OK);
     if (!ok)
         error = errorOf(result, m_conn);
     PQclear(result);
+    if (!ok)
+        noteLostTransaction(transactionOpen);
     return ok;
+}
+
+void ServerConnection::noteLostTransaction(bool transactionOpen) {
+    if (transactionOpen && PQstatus(m_conn) == CONNECTION_BAD)
+        m_lostTransaction = true;
+}
+
+// A server that restarted, or a link that broke, while the connection was idle has left its
+// goodbye and the end of the stream waiting on the socket; reading them marks the connection
+// bad. Nothing is sent, so no statement can be half run by asking.
+bool ServerConnection::stillConnected() {
+    for (int reads = 0; reads < 8 && PQstatus(m_conn) == CONNECTION_OK; ++reads) {
+        pollfd waiting{PQsocket(m_conn), POLLIN, 0};
+        if (poll(&waiting, 1, 0) <= 0)
+            return true;
+        if (!PQconsumeInput(m_conn))
+            return false;
+    }
+    return PQstatus(m_conn) == CONNECTION_OK;
+}
+
+// A statement is sent only on a live connection. One lost while idle is opened again first,
+// since nothing of the statement can have run; one lost inside a transaction is not: the
+// transaction's earlier work died with it, and carrying on with the rest would save half.
+bool ServerConnection::ready(DbError& error) {
+    if (m_lostTransaction) {
+        error = lostTransactionError();
+        return false;
+    }
+    if (!m_conn) {
+        if (m_lost)
+            return reconnect(error);
+        error = DbError{kProviderError, kSource, QStringLiteral("The connection is closed.")};
+        return false;
+    }
+    const bool transactionOpen = isTransactionStatus(PQtransactionStatus(m_conn));
+    if (stillConnected())
+        return true;
+    if (transactionOpen) {
+        m_lostTransaction = true;
+        error = lostTransactionError();
+        return false;
+    }
+    return reconnect(error);
+}
+
+bool ServerConnection::reconnect(DbError& error) {
+    PQfinish(m_conn);
+    m_conn = nullptr;
+    m_lost = !connect(error);
+    return !m_lost;
 }
 
 bool ServerConnection::open(const QString& conninfo, int timeoutSeconds, DbError& error) {
@@ -79,7 +158,15 @@ bool ServerConnection::open(const QString& conninfo, int timeoutSeconds, DbError
         error = DbError{kProviderError, kSource, QStringLiteral("The connection is already open.")};
         return false;
     }
-    m_conn = PQconnectdb(conninfo.toUtf8().constData());
+    m_conninfo = conninfo;
+    m_timeoutSeconds = timeoutSeconds;
+    m_lost = false;
+    m_lostTransaction = false;
+    return connect(error);
+}
+
+bool ServerConnection::connect(DbError& error) {
+    m_conn = PQconnectdb(m_conninfo.toUtf8().constData());
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
         error = DbError{kProviderError, kSource,
                         trimmedMessage(m_conn ? PQerrorMessage(m_conn) : "out of memory")};
@@ -87,14 +174,18 @@ bool ServerConnection::open(const QString& conninfo, int timeoutSeconds, DbError
         m_conn = nullptr;
         return false;
     }
-    PQsetClientEncoding(m_conn, "UTF8");
+    // The literals the statements carry mean what they say only with standard strings (a
+    // backslash is an ordinary character) and UTF-8, whatever the database or the user has
+    // set; on their own, as a batch is read whole before its first statement runs.
     // Dates are read and written as the file database does, in this terminal's time zone.
     QString settings = QStringLiteral("SET DateStyle = 'ISO, YMD'; SET TimeZone = ") +
                        quotedSetting(QString::fromUtf8(QTimeZone::systemTimeZoneId())) +
-                       QStringLiteral("; SET statement_timeout = %1;").arg(timeoutSeconds * 1000);
-    if (!conninfo.contains(QStringLiteral("lock_timeout")))
+                       QStringLiteral("; SET statement_timeout = %1;").arg(m_timeoutSeconds * 1000);
+    if (!m_conninfo.contains(QStringLiteral("lock_timeout")))
         settings += QStringLiteral(" SET lock_timeout = %1;").arg(kLockTimeoutMs);
-    bool ok = runPlain(settings.toUtf8().constData(), error) && installFunctions(error);
+    bool ok =
+        runPlain("SET standard_conforming_strings = on; SET client_encoding = 'UTF8'", error) &&
+        runPlain(settings.toUtf8().constData(), error) && installFunctions(error);
     if (ok) {
         PGresult* result = run("SELECT oid FROM pg_type WHERE typname = 'citext'", error);
         ok = result != nullptr;
@@ -133,6 +224,8 @@ bool ServerConnection::close(DbError&) {
     if (m_conn)
         PQfinish(m_conn);
     m_conn = nullptr;
+    m_lost = false;
+    m_lostTransaction = false;
     return true;
 }
 
@@ -157,10 +250,8 @@ bool ServerConnection::lockForNumbering(const QString& jetSql, DbError& error) {
 }
 
 std::unique_ptr<RecordSet> ServerConnection::query(const QString& jetSql, DbError& error) {
-    if (!m_conn) {
-        error = DbError{kProviderError, kSource, QStringLiteral("The connection is closed.")};
+    if (!ready(error))
         return nullptr;
-    }
     if (!lockForNumbering(jetSql, error))
         return nullptr;
     PGresult* result = run(translateJetSql(jetSql, SqlTarget::Server).toUtf8(), error);
@@ -173,10 +264,8 @@ std::unique_ptr<RecordSet> ServerConnection::query(const QString& jetSql, DbErro
 
 bool ServerConnection::execute(const QString& jetSql, DbError& error) {
     m_changes = 0;
-    if (!m_conn) {
-        error = DbError{kProviderError, kSource, QStringLiteral("The connection is closed.")};
+    if (!ready(error))
         return false;
-    }
     PGresult* result = run(translateJetSql(jetSql, SqlTarget::Server).toUtf8(), error);
     if (!result)
         return false;
@@ -186,12 +275,15 @@ bool ServerConnection::execute(const QString& jetSql, DbError& error) {
 }
 
 bool ServerConnection::begin(DbError& error) {
-    return m_conn ? runPlain("BEGIN", error) : false;
+    return ready(error) && runPlain("BEGIN", error);
 }
 
 bool ServerConnection::commit(DbError& error) {
-    if (!m_conn)
+    if (!ready(error)) {
+        // Ended either way: what it did is gone with the connection.
+        m_lostTransaction = false;
         return false;
+    }
     // A transaction that already failed ends in a rollback; that is no commit.
     if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
         runPlain("ROLLBACK", error);
@@ -199,18 +291,35 @@ bool ServerConnection::commit(DbError& error) {
                         QStringLiteral("The transaction failed and was rolled back.")};
         return false;
     }
-    return runPlain("COMMIT", error);
+    if (runPlain("COMMIT", error))
+        return true;
+    if (PQstatus(m_conn) == CONNECTION_BAD) {
+        m_lostTransaction = false;
+        error = DbError{kProviderError, kSource,
+                        QStringLiteral("The connection to the server was lost during the commit; "
+                                       "whether the transaction was saved is not known.")};
+    }
+    return false;
 }
 
+// The work of a transaction whose connection was lost is already gone: nothing to undo.
 bool ServerConnection::rollback(DbError& error) {
-    return m_conn ? runPlain("ROLLBACK", error) : false;
+    if (!m_conn && !m_lost)
+        return false;
+    if (m_lostTransaction || !m_conn || !stillConnected()) {
+        m_lostTransaction = false;
+        return true;
+    }
+    if (runPlain("ROLLBACK", error))
+        return true;
+    if (PQstatus(m_conn) != CONNECTION_BAD)
+        return false;
+    m_lostTransaction = false;
+    return true;
 }
 
 bool ServerConnection::inTransaction() const {
-    if (!m_conn)
-        return false;
-    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
-    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+    return m_lostTransaction || (m_conn && isTransactionStatus(PQtransactionStatus(m_conn)));
 }
 
 } // namespace kvx::jetdb

@@ -173,5 +173,24 @@ TEST_F(RestoreWindowTest, NotOwningTheDatabaseWaitsForTheOtherCopy) {
     EXPECT_EQ(staff(), QStringList{u"Sato"_qs});
 }
 
+// A MIRALDOS.INI that does not clearly name the database puts no copy back: the file it
+// would replace may not be the inn's database at all.
+TEST_F(RestoreWindowTest, DamagedIniPutsNothingBack) {
+    backUpAs(QStringLiteral("kvx240531183015.mde"));
+    ASSERT_TRUE(m_db.exec(QStringLiteral("DELETE FROM T_KVX_SYAIN")));
+    writeIni(QStringLiteral("[SYSTEM]\nBACKUP_PATH=%1\n[DataBase]\nDataBase=1\n").arg(backups()));
+    LoadSessionSettings();
+    FR_DATAMNTX window(true);
+    window.show();
+    choose(window, 0);
+    key(window, 0)->click();
+
+    ASSERT_EQ(m_messages.shown().size(), 1);
+    EXPECT_TRUE(m_messages.shown()[0].text.contains(u"ServerConnect がありません"_qs))
+        << m_messages.shown()[0].text.toStdString();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(staff(), QStringList());
+}
+
 } // namespace
 } // namespace kvx

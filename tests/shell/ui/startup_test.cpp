@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using namespace kvx;
@@ -132,17 +133,67 @@ TEST_F(StartupTest, FormInfDumpsTheMenuAtStart) {
         << text.toStdString();
 }
 
-// A MIRALDOS.INI that cannot be rewritten must not send the session to the database its
-// stale connection string names.
-TEST_F(StartupTest, UnwritableIniStillConnectsToThisFolder) {
+// A MIRALDOS.INI that cannot be read, or whose server settings are damaged, names no
+// database: the menu connects to none (never this folder's kvx.mde, which may be a stale
+// copy of the inn's data), says why, and offers restore and exit only. What the start
+// writes still holds: no stale connection string leads the session elsewhere.
+TEST_F(StartupTest, UnreadableOrDamagedIniConnectsNowhere) {
     createDatabase();
-    ASSERT_TRUE(QDir().mkpath(ini()));
-    EXPECT_FALSE(WriteStartupSettings());
-    FR_MAINMENU menu;
-    ASSERT_TRUE(menu.load());
-    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
-    EXPECT_EQ(SystemSettings.ConnectString, m_app.connectString());
-    EXPECT_EQ(SystemSettings.REPORT_PATH, m_app.path() + u'/');
+    const auto databaseBytes = [&] {
+        QFile file(m_app.file(QStringLiteral("kvx.mde")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = databaseBytes();
+    const QString serverIni =
+        QStringLiteral("[DataBase]\nDataBase=1\nServerConnect=host=frontdesk dbname=kvx\n");
+    const struct {
+        const char* name;
+        // Empty: a folder stands in the file's place.
+        QByteArray ini;
+        const char16_t* reason;
+    } cases[] = {
+        {"a folder", {}, u"を読めません"},
+        {"UTF-16",
+         QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(serverIni),
+         u"UTF-16"},
+        {"switch without server", QByteArrayLiteral("[DataBase]\nDataBase=1\n"),
+         u"ServerConnect がありません"},
+        {"mangled key", serverIni.toUtf8().replace("ServerConnect", "ServerConect"), u"書き損じ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ini());
+        QDir(ini()).removeRecursively();
+        if (c.ini.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(ini()));
+        } else {
+            QFile file(ini());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.ini);
+        }
+        m_messages.clear();
+        {
+            FR_MAINMENU menu;
+            ASSERT_TRUE(menu.load());
+            ASSERT_EQ(m_messages.shown().size(), 2) << m_messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(m_messages.shown()[0].title, u"MIRALDOS.INI");
+            EXPECT_TRUE(m_messages.shown()[0].text.contains(QString::fromUtf16(c.reason)))
+                << m_messages.shown()[0].text.toStdString();
+            EXPECT_EQ(m_messages.shown()[1].text,
+                      u"データベースの接続に失敗しました。\r\nプログラムを終了します。");
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(menuButton(menu, i)->isEnabled(), i >= 4) << i;
+            ASSERT_TRUE(G_DB);
+            EXPECT_FALSE(G_DB->connection());
+            EXPECT_EQ(SystemSettings.ConnectString, m_app.connectString());
+            EXPECT_EQ(SystemSettings.REPORT_PATH, m_app.path() + u'/');
+            menu.close();
+        }
+        EXPECT_EQ(databaseBytes(), before);
+        EXPECT_EQ(QDir(m_app.path()).entryList({QStringLiteral("*.mde*")}, QDir::Files),
+                  QStringList{QStringLiteral("kvx.mde")})
+            << "no copies made on closing";
+    }
 }
 
 TEST_F(StartupTest, F12AndTheExitButtonCloseTheMenu) {
