@@ -7,7 +7,8 @@
 
 namespace kvx::ctl {
 
-// False (with the session's message on standard error) when the database cannot be opened.
+// False (with the session's message on standard error) when the database cannot be opened
+// or the file is not a kvx database (then it is left untouched).
 bool openCtlSession();
 
 } // namespace kvx::ctl

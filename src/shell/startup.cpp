@@ -7,6 +7,7 @@
 #include "previous_instance.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/session_connect.h"
+#include "zulcom/session_open.h"
 #include "zulcom/session_state.h"
 
 namespace kvx {
@@ -39,8 +40,8 @@ SessionStart InitMainSession(QWidget& mainForm) {
     CenterForm(mainForm);
     ClearFormControls(mainForm);
 
-    G_DB->PL_CONSTRXX(DatabaseIsServer() ? SessionConnectString() : SystemSettings.ConnectString);
-    if (!G_DB->GF_ADOOPENX()) {
+    if (!OpenSessionDatabase(DatabaseIsServer() ? SessionConnectString()
+                                                : SystemSettings.ConnectString)) {
         showMessage(
             QStringLiteral("データベースの接続に失敗しました。\r\nプログラムを終了します。"),
             MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("データベース接続"));
