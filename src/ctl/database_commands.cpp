@@ -227,6 +227,9 @@ int createDatabase(const Options& options, const std::function<bool()>& fill) {
         }
         say(stdout, QStringLiteral("The old database was kept as %1").arg(aside));
     }
+    // An empty file holds nothing to keep.
+    if (existing.kind == DatabaseKind::Empty)
+        QFile::remove(target);
     if (!QFile::rename(building, target)) {
         say(stderr,
             QStringLiteral("kvxctl: could not put the new database in place as %1.").arg(target));

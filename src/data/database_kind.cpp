@@ -195,7 +195,7 @@ QString NotKvxDatabaseMessage(const QString& path, const DatabaseInspection& ins
     case DatabaseKind::Missing:
         return QStringLiteral("%1 がありません。").arg(path);
     case DatabaseKind::Empty:
-        return QStringLiteral("%1 は空で、kvx のデータベースではありません（%2）。")
+        return QStringLiteral("%1 には kvx のデータがありません（%2）。")
             .arg(path, inspection.detail);
     case DatabaseKind::Foreign:
         return QStringLiteral("%1 は kvx のデータベースではありません（%2）。")

@@ -148,7 +148,8 @@ TEST_F(BackupCommandTest, RestoreTakesOnlyAWholeKvxDatabase) {
         std::function<bool(const QString&)> make;
         const char16_t* reason; // a part of the message; empty for a good copy
     } sources[] = {
-        {"0 bytes", [](const QString& p) { return writeBytes(p, {}); }, u"空"},
+        {"0 bytes", [](const QString& p) { return writeBytes(p, {}); },
+         u"kvx のデータがありません"},
         {"another program's",
          [](const QString& p) {
              return test::execOnFile(p, QStringLiteral("CREATE TABLE photos (id, taken DATE)"));

@@ -44,7 +44,7 @@ const ForeignFile kForeignFiles[] = {
                                                    "VALUES (1, '2026-01-02', 'first')"));
      },
      u"kvx のデータベースではありません"},
-    {"0 bytes", [](const QString& p) { return writeBytes(p, {}); }, u"空"},
+    {"0 bytes", [](const QString& p) { return writeBytes(p, {}); }, u"kvx のデータがありません"},
     {"one kvx table",
      [](const QString& p) {
          return test::execOnFile(p, QStringLiteral("CREATE TABLE T_KVX_USER (ID CHAR(6), NAME1 "

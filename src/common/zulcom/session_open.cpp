@@ -15,7 +15,7 @@ bool OpenSessionDatabase(const QString& connectString) {
         if (inspection.kind != DatabaseKind::Kvx && inspection.kind != DatabaseKind::Missing) {
             showMessage(NotKvxDatabaseMessage(file, inspection) +
                             QStringLiteral("\r\nこのファイルは開かず、変更もしていません。"
-                                           "データ復旧でバックアップから戻すか、"
+                                           "データ復旧（kvxctl restore）でバックアップから戻すか、"
                                            "kvxctl init で新しいデータベースを作成してください。"),
                         MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("データベース接続"));
             return false;

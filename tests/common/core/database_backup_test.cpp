@@ -200,6 +200,30 @@ TEST_F(CloseBackupTest, RestoreBringsBackTheRowsOfThatMoment) {
     EXPECT_EQ(sampleRows(kept), replacedRows);
 }
 
+// Whatever kvx.mde had become is kept before a good copy takes its place: a database as a
+// consistent copy, anything else byte for byte.
+TEST_F(CloseBackupTest, RestoreKeepsWhateverItReplaces) {
+    ASSERT_TRUE(QDir().mkpath(backups()));
+    const QString good = m_app.file(QStringLiteral("kvx240101000000.mde"));
+    ASSERT_TRUE(QFile::copy(live(), good));
+    for (const QByteArray& replaced : {QByteArray(), QByteArray(6000, 'z')}) {
+        {
+            QFile file(live());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(replaced);
+        }
+        QString error;
+        QString kept;
+        ASSERT_TRUE(RestoreDatabaseFile(good, live(), backups(), kept, error))
+            << error.toStdString();
+        EXPECT_EQ(sampleRows(live()), m_rows);
+        QFile keptFile(kept);
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly)) << kept.toStdString();
+        EXPECT_EQ(keptFile.readAll(), replaced);
+        EXPECT_EQ(QFileInfo(kept).absolutePath(), backups());
+    }
+}
+
 TEST_F(CloseBackupTest, RestoreOfABrokenCopyLeavesTheLiveFile) {
     const QString broken = m_app.file(QStringLiteral("kvx240101000000.mde"));
     ASSERT_TRUE(QFile::copy(live(), broken));

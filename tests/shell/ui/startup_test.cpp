@@ -156,7 +156,7 @@ TEST_F(StartupTest, FileThatIsNotKvxsIsLeftAlone) {
     } cases[] = {
         {"another program's", "CREATE TABLE orders (id INTEGER, ordered DATE)",
          u"kvx のデータベースではありません（kvx の表がありません）"},
-        {"0 bytes", {}, u"は空で"},
+        {"0 bytes", {}, u"kvx のデータがありません（空のファイルです）"},
         {"one kvx table", "CREATE TABLE T_KVX_USER (ID)", u"kvx のデータベースではありません"},
     };
     const QString live = m_app.file(QStringLiteral("kvx.mde"));
