@@ -75,6 +75,11 @@ int backupCommand(const QStringList& args) {
                         .arg(QFileInfo(DatabasePathIn(appFolder())).size()));
     if (result.copies.size() > 1)
         say(stdout, QStringLiteral("copied %1").arg(result.copies.last()));
+    if (!result.damagedCopy.isEmpty()) {
+        say(stderr, QStringLiteral("kvxctl: ") + result.error +
+                        QStringLiteral(" kvxctl restore でバックアップから戻してください。"));
+        return 1;
+    }
     if (!done) {
         say(stderr, QStringLiteral("kvxctl: the backup stopped: %1").arg(result.error));
         return 1;
@@ -109,11 +114,14 @@ int restoreCommand(const QStringList& args) {
         return 1;
     const QString live = DatabasePathIn(appFolder());
     QString error;
-    if (!RestoreDatabaseFile(source, live, error)) {
+    QString kept;
+    if (!RestoreDatabaseFile(source, live, backupFolder(), kept, error)) {
         say(stderr, QStringLiteral("kvxctl: %1 was not restored; %2 is as it was: %3")
                         .arg(source, live, error));
         return 1;
     }
+    if (!kept.isEmpty())
+        say(stdout, QStringLiteral("置き換える前のデータベースを %1 として残しました。").arg(kept));
     say(stdout, QStringLiteral("restored %1 as %2").arg(source, live));
     return 0;
 }

@@ -12,7 +12,8 @@ namespace kvx::ctl {
 int backupCommand(const QStringList& args);
 
 // restore FILE: puts the copy FILE (a name in the backup folder, or a path) in place of
-// kvx.mde. 1 when it could not; kvx.mde is then as it was.
+// kvx.mde, after keeping kvx.mde in the backup folder. Only a kvx database that passes the
+// integrity check is put back. 1 when it could not; kvx.mde is then as it was.
 int restoreCommand(const QStringList& args);
 
 } // namespace kvx::ctl

@@ -47,7 +47,10 @@ const std::vector<Command>& commands() {
         {"migrate",
          "migrate --to-server     copy kvx.mde into the empty server database of MIRALDOS.INI",
          migrateCommand},
-        {"import-postal", "import-postal DIR       replace the postal dictionary from DIR",
+        {"import-postal",
+         "import-postal [--force] DIR\n"
+         "                          replace the postal dictionary from DIR (--force: even\n"
+         "                          when it would lose many codes)",
          importPostalCommand},
         {"holidays", "holidays N              print the national holidays of fiscal year N",
          holidaysCommand},

@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "zulcom/session_connect.h"
+#include "zulcom/session_open.h"
 #include "zulcom/session_state.h"
 #include "zulcom/system_settings.h"
 
@@ -22,8 +23,7 @@ bool openCtlSession() {
     if (!loadCtlSettings())
         return false;
     G_DB = std::make_unique<ADODB001>();
-    G_DB->PL_CONSTRXX(SessionConnectString());
-    if (!G_DB->GF_ADOOPENX())
+    if (!OpenSessionDatabase(SessionConnectString()))
         return false;
     // A database of an older version gets the start-time upgrades, as when kvx starts.
     RunStartupUpgrades(*G_DB);

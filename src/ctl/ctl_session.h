@@ -11,7 +11,8 @@ namespace kvx::ctl {
 // clearly say which database to use. Every command that touches the database comes here.
 bool loadCtlSettings();
 
-// False (with the session's message on standard error) when the database cannot be opened.
+// False (with the session's message on standard error) when the database cannot be opened
+// or the file is not a kvx database (then it is left untouched).
 bool openCtlSession();
 
 } // namespace kvx::ctl

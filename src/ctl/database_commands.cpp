@@ -3,6 +3,7 @@
 #include "ctl/ctl_session.h"
 #include "ctl/demo_inn.h"
 #include "data/database_file.h"
+#include "data/database_kind.h"
 #include "data/master_seed.h"
 #include "data/postal_dictionary.h"
 #include "data/schema.h"
@@ -92,13 +93,29 @@ bool parseOptions(const QStringList& args, bool allowShape, Options& options) {
     return true;
 }
 
-bool importPostal(const QString& folder) {
+// guard: refuse a dictionary that would shrink to fewer codes than a whole one has, or
+// lose many of the codes there (a folder of empty or wrong files).
+bool importPostal(const QString& folder, bool guard = false) {
     QElapsedTimer timer;
     timer.start();
     std::vector<PostalEntry> entries;
     QString error;
-    if (!ReadPostalFolder(folder, entries, error) ||
-        !ReplacePostalDictionary(*G_DB, entries, error)) {
+    if (!ReadPostalFolder(folder, entries, error)) {
+        say(stderr, error);
+        return false;
+    }
+    qint64 present = 0;
+    if (guard) {
+        if (!CountPostalCodes(*G_DB, present))
+            return false;
+        const QString refusal = PostalShrinkRefusal(present, qint64(entries.size()));
+        if (!refusal.isEmpty()) {
+            say(stderr, QStringLiteral("kvxctl: ") + refusal +
+                            QStringLiteral("それでも置き換えるときは --force を付けてください。"));
+            return false;
+        }
+    }
+    if (!ReplacePostalDictionary(*G_DB, entries, error)) {
         say(stderr, error);
         return false;
     }
@@ -215,7 +232,16 @@ int createDatabase(const Options& options, const std::function<bool()>& fill) {
     if (!fileWanted())
         return 1;
     const QString target = DatabasePathIn(appFolder());
-    if (QFile::exists(target) && !options.force) {
+    const DatabaseInspection existing = InspectDatabaseFile(target);
+    // Another program's file, or one that cannot be read, may hold what someone needs: it is
+    // not moved, even with --force. An empty file holds nothing and is replaced.
+    if (existing.kind == DatabaseKind::Foreign || existing.kind == DatabaseKind::Unreadable) {
+        say(stderr, QStringLiteral("kvxctl: ") + NotKvxDatabaseMessage(target, existing) +
+                        QStringLiteral("何も変更していません。別の場所に移してから作成して"
+                                       "ください。"));
+        return 1;
+    }
+    if (existing.kind == DatabaseKind::Kvx && !options.force) {
         say(stderr, QStringLiteral("kvxctl: %1 already exists; nothing was changed. "
                                    "Use --force to replace it (the old file is kept aside).")
                         .arg(target));
@@ -224,7 +250,7 @@ int createDatabase(const Options& options, const std::function<bool()>& fill) {
     const QString building = target + QStringLiteral(".creating");
     if (!buildDatabaseFile(building, options, fill))
         return 1;
-    if (QFile::exists(target)) {
+    if (existing.kind == DatabaseKind::Kvx) {
         const QString aside =
             target + u'.' +
             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
@@ -237,6 +263,9 @@ int createDatabase(const Options& options, const std::function<bool()>& fill) {
         }
         say(stdout, QStringLiteral("The old database was kept as %1").arg(aside));
     }
+    // An empty file holds nothing to keep.
+    if (existing.kind == DatabaseKind::Empty)
+        QFile::remove(target);
     if (!QFile::rename(building, target)) {
         say(stderr,
             QStringLiteral("kvxctl: could not put the new database in place as %1.").arg(target));
@@ -309,13 +338,15 @@ int migrateCommand(const QStringList& args) {
 }
 
 int importPostalCommand(const QStringList& args) {
-    if (args.size() != 1) {
-        say(stderr, QStringLiteral("usage: kvxctl import-postal <folder>"));
+    QStringList folders = args;
+    const bool force = folders.removeAll(QStringLiteral("--force")) > 0;
+    if (folders.size() != 1 || folders[0].startsWith(u'-')) {
+        say(stderr, QStringLiteral("usage: kvxctl import-postal [--force] <folder>"));
         return 2;
     }
     if (!openCtlSession())
         return 1;
-    return importPostal(args[0]) ? 0 : 1;
+    return importPostal(folders[0], !force) ? 0 : 1;
 }
 
 } // namespace kvx::ctl

@@ -24,15 +24,9 @@ bool isSevenDigits(const QString& code) {
     return true;
 }
 
-// One file: "jQuery_jpostal_callback(" + [[ "_1000001", pref, city, town, street, office, kana… ],
-// …] + ");"
-bool readFile(const QString& path, std::vector<PostalEntry>& entries, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("郵便番号辞書のファイルがありません: ") + path;
-        return false;
-    }
-    const QByteArray content = file.readAll();
+} // namespace
+
+bool ParsePostalFile(const QByteArray& content, std::vector<PostalEntry>& entries) {
     const qsizetype open = content.indexOf('(');
     const qsizetype close = content.lastIndexOf(')');
     QJsonParseError parseError{};
@@ -40,21 +34,32 @@ bool readFile(const QString& path, std::vector<PostalEntry>& entries, QString& e
         open < 0 || close < open
             ? QJsonDocument()
             : QJsonDocument::fromJson(content.mid(open + 1, close - open - 1), &parseError);
-    if (!document.isArray()) {
-        error = QStringLiteral("郵便番号辞書のファイルが壊れています: ") + path;
+    if (!document.isArray())
         return false;
-    }
     for (const QJsonValue& value : document.array()) {
         const QJsonArray row = value.toArray();
-        if (row.size() < 5 || !row[0].isString() || !row[0].toString().startsWith(u'_')) {
-            error = QStringLiteral("郵便番号辞書のファイルが壊れています: ") + path;
+        if (row.size() < 5 || !row[0].isString() || !row[0].toString().startsWith(u'_'))
             return false;
-        }
         const QString code = row[0].toString().mid(1);
         if (!isSevenDigits(code))
             continue; // the package's three-digit prefix entries
         entries.push_back(
             {code, row[1].toString(), row[2].toString(), row[3].toString() + row[4].toString()});
+    }
+    return true;
+}
+
+namespace {
+
+bool readFile(const QString& path, std::vector<PostalEntry>& entries, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("郵便番号辞書のファイルがありません: ") + path;
+        return false;
+    }
+    if (!ParsePostalFile(file.readAll(), entries)) {
+        error = QStringLiteral("郵便番号辞書のファイルが壊れています: ") + path;
+        return false;
     }
     return true;
 }
@@ -118,6 +123,31 @@ bool insertAllThroughSession(ADODB001& db, const std::vector<PostalEntry>& entri
             return false;
         }
     }
+    return true;
+}
+
+QString PostalShrinkRefusal(qint64 present, qint64 incoming) {
+    constexpr qint64 kFewestCodes = 100000;
+    constexpr qint64 kMostLostPercent = 5;
+    const bool tooFew = incoming < kFewestCodes;
+    const bool tooManyLost = (present - incoming) * 100 > present * kMostLostPercent;
+    if (!tooFew && !tooManyLost)
+        return {};
+    return QStringLiteral("郵便番号辞書を置き換えませんでした: 現在 %1 件、取り込み後 %2 件"
+                          "（%3）。取り込むフォルダーのファイルを確かめてください。")
+        .arg(present)
+        .arg(incoming)
+        .arg(tooFew ? QStringLiteral("10 万件未満になります")
+                    : QStringLiteral("%1 % を超えて減ります").arg(kMostLostPercent));
+}
+
+bool CountPostalCodes(ADODB001& db, qint64& count) {
+    std::unique_ptr<RecordSet> rs;
+    QString sql = QStringLiteral("SELECT COUNT(*) AS N FROM T_POSTDIC");
+    qint32 flag = 0;
+    if (!db.GF_ADOSQOPN(rs, sql, flag))
+        return false;
+    count = rs->value(u"N").toInt64();
     return true;
 }
 

@@ -200,6 +200,12 @@ void FR_MAINMENU::closeEvent(QCloseEvent* event) {
     CloseBackupResult result;
     RunCloseBackup(appFolder(), SystemSettings.BACKUP_PATH, result);
     QApplication::restoreOverrideCursor();
+    // Other failures of the close stay silent; a damaged database must not.
+    if (!result.damagedCopy.isEmpty())
+        showMessage(result.error +
+                        QStringLiteral("\r\n次回の起動の前に、データ復旧でバックアップから戻して"
+                                       "ください。"),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void FR_MAINMENU::keyPressEvent(QKeyEvent* event) {

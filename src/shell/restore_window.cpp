@@ -5,6 +5,7 @@
 #include "zulcom/app_folder.h"
 #include "zulcom/database_backup.h"
 #include "zulcom/session_connect.h"
+#include "zulcom/session_open.h"
 #include "zulcom/session_state.h"
 
 #include <QApplication>
@@ -29,16 +30,25 @@ QListWidget* namedList(const QString& name, QWidget* parent, bool visible) {
     return list;
 }
 
-// "kvx240531183015.mde" → "24年05月31日 18:30:15".
+// "kvx240531183015.mde" → "24年05月31日 18:30:15"; what a longer name adds after the time
+// follows it ("kvx240531183015-復元前.mde" → "24年05月31日 18:30:15 復元前").
 QString copyTime(const QString& name) {
-    return name.mid(3, 2) + u'年' + name.mid(5, 2) + u'月' + name.mid(7, 2) +
-           QStringLiteral("日 ") + name.mid(9, 2) + u':' + name.mid(11, 2) + u':' + name.mid(13, 2);
+    QString time = name.mid(3, 2) + u'年' + name.mid(5, 2) + u'月' + name.mid(7, 2) +
+                   QStringLiteral("日 ") + name.mid(9, 2) + u':' + name.mid(11, 2) + u':' +
+                   name.mid(13, 2);
+    QString rest = name.mid(15);
+    if (rest.endsWith(QStringLiteral(".mde"), Qt::CaseInsensitive))
+        rest.chop(4);
+    while (rest.startsWith(u'-') || rest.startsWith(u'_'))
+        rest.remove(0, 1);
+    return rest.isEmpty() ? time : time + u' ' + rest;
 }
 
-// The live database file: what follows the last "=" of the connection string.
+// The live database file: the connection string's data source, or the whole string when
+// it has no "=".
 QString liveDatabaseFile() {
     const QString& connect = SystemSettings.ConnectString;
-    return connect.mid(connect.lastIndexOf(u'=') + 1).trimmed();
+    return connect.contains(u'=') ? jetdb::Connection::dataSourceOf(connect) : connect.trimmed();
 }
 
 } // namespace
@@ -142,8 +152,11 @@ void FR_DATAMNTX::restore() {
     const QString source = BackupFolder(SystemSettings.BACKUP_PATH, appFolder()) +
                            LS_DATALST2->item(LS_DATALIST->row(selected.first()))->text();
     QString error;
+    QString kept;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool restored = RestoreDatabaseFile(source, liveDatabaseFile(), error);
+    const bool restored =
+        RestoreDatabaseFile(source, liveDatabaseFile(),
+                            BackupFolder(SystemSettings.BACKUP_PATH, appFolder()), kept, error);
     QApplication::restoreOverrideCursor();
     if (!restored) {
         showMessage(
@@ -172,8 +185,7 @@ void FR_DATAMNTX::reopenSession() {
     G_DB = std::make_unique<ADODB001>();
     if (!m_sessionWasOpen)
         return;
-    G_DB->PL_CONSTRXX(DatabaseIsServer() ? SessionConnectString() : SystemSettings.ConnectString);
-    G_DB->GF_ADOOPENX();
+    OpenSessionDatabase(DatabaseIsServer() ? SessionConnectString() : SystemSettings.ConnectString);
 }
 
 } // namespace kvx

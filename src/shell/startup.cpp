@@ -7,6 +7,7 @@
 #include "previous_instance.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/session_connect.h"
+#include "zulcom/session_open.h"
 #include "zulcom/session_state.h"
 
 namespace kvx {
@@ -44,8 +45,9 @@ SessionStart InitMainSession(QWidget& mainForm) {
     if (!databaseNamed)
         showMessage(SystemSettings.DatabaseProblem, MsgButtons::Ok, MsgIcon::Critical,
                     QStringLiteral("MIRALDOS.INI"));
-    G_DB->PL_CONSTRXX(DatabaseIsServer() ? SessionConnectString() : SystemSettings.ConnectString);
-    if (!databaseNamed || !G_DB->GF_ADOOPENX()) {
+    if (!databaseNamed ||
+        !OpenSessionDatabase(DatabaseIsServer() ? SessionConnectString()
+                                                : SystemSettings.ConnectString)) {
         showMessage(
             QStringLiteral("データベースの接続に失敗しました。\r\nプログラムを終了します。"),
             MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("データベース接続"));

@@ -4,11 +4,13 @@
 #include "support/sample_database.h"
 #include "support/temp_app_dir.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string_view>
 
@@ -37,6 +39,7 @@ protected:
         ini.write(QStringLiteral("[SYSTEM]\nBACKUP_PATH=%1\n").arg(backups()).toUtf8());
         ini.close();
         // Enough pages that the compaction takes a while; half of them free again.
+        ASSERT_TRUE(test::createKvxDatabase(live()));
         ASSERT_TRUE(addSampleRows(live(), 1, 20000));
         ASSERT_TRUE(
             test::execOnFile(live(), QStringLiteral("DELETE FROM T_SAMPLE WHERE ID % 2 = 0")));
@@ -71,10 +74,17 @@ TEST_F(BackupCommandTest, RestoreByNameBringsBackThatMoment) {
     const QString copy = copies().first();
     ASSERT_TRUE(addSampleRows(live(), 100001, 10));
 
+    const QString replaced = sampleRows(live());
+
     const CtlRun r = runCtl(m_dir, {QStringLiteral("restore"), copy});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("restored %1 as %2\n").arg(backups() + copy, live()));
+    const QStringList kept = QDir(backups()).entryList({QStringLiteral("kvx*-復元前.mde")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(r.out, QStringLiteral("置き換える前のデータベースを %1 として残しました。\n"
+                                    "restored %2 as %3\n")
+                         .arg(backups() + kept[0], backups() + copy, live()));
     EXPECT_EQ(sampleRows(live()), m_rows);
+    EXPECT_EQ(sampleRows(backups() + kept[0]), replaced);
 }
 
 // While kvx works on the database neither command may touch it.
@@ -109,6 +119,168 @@ TEST_F(BackupCommandTest, FailuresSayWhyAndChangeNothing) {
     EXPECT_TRUE(backup.err.contains(QStringLiteral("the backup stopped")))
         << backup.err.toStdString();
     EXPECT_EQ(sampleRows(live()), rows);
+}
+
+QByteArray hashOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly)
+               ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+               : QByteArray("<none>");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Overwrites two pages in the middle of the file, where T_SAMPLE's rows lie.
+bool damageMiddle(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.seek(file.size() / 2) &&
+           file.write(QByteArray(8192, '\xA5')) == 8192;
+}
+
+// Only a kvx database that passes the integrity check is put back; anything else leaves
+// kvx.mde and the backup folder as they were.
+TEST_F(BackupCommandTest, RestoreTakesOnlyAWholeKvxDatabase) {
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char16_t* reason; // a part of the message; empty for a good copy
+    } sources[] = {
+        {"0 bytes", [](const QString& p) { return writeBytes(p, {}); },
+         u"kvx のデータがありません"},
+        {"another program's",
+         [](const QString& p) {
+             return test::execOnFile(p, QStringLiteral("CREATE TABLE photos (id, taken DATE)"));
+         },
+         u"kvx のデータベースではありません（kvx の表がありません）"},
+        {"one kvx table",
+         [](const QString& p) {
+             return test::execOnFile(
+                 p, QStringLiteral("CREATE TABLE T_KVX_USER (ID, NAME1, NAME2, KANA, POSTNO, "
+                                   "ADRS1, ADRS2, ADRS3, TELNO, FAXNO, KEITAI, MAILADR1, "
+                                   "MAILADR2, DMSEND, CREDATE, UPDDATE)"));
+         },
+         u"表 T_KVX_RIYOU がありません"},
+        {"not a database", [](const QString& p) { return writeBytes(p, QByteArray(9000, 'x')); },
+         u"データベースとして読めません"},
+        {"damaged", [this](const QString& p) { return QFile::copy(live(), p) && damageMiddle(p); },
+         u"壊れています"},
+        {"a good copy", [this](const QString& p) { return QFile::copy(live(), p); }, u""},
+    };
+    ASSERT_TRUE(addSampleRows(live(), 100001, 10));
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        const QString name = QStringLiteral("kvx250101000000.mde");
+        QFile::remove(backups() + name);
+        ASSERT_TRUE(source.make(backups() + name));
+        const QByteArray before = hashOf(live());
+        const QStringList copiesBefore = copies();
+
+        const CtlRun r = runCtl(m_dir, {QStringLiteral("restore"), name});
+        const QString reason = QString::fromUtf16(source.reason);
+        if (!reason.isEmpty()) {
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(r.err.contains(QStringLiteral("was not restored"))) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(reason)) << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+            EXPECT_EQ(hashOf(live()), before);
+            EXPECT_EQ(copies(), copiesBefore);
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(hashOf(live()), hashOf(backups() + name));
+        const QStringList kept = QDir(backups()).entryList({QStringLiteral("*-復元前.mde")});
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(hashOf(backups() + kept[0]), before) << "the replaced file, byte for byte";
+    }
+}
+
+// Two restores within one second keep both replaced files.
+TEST_F(BackupCommandTest, EveryReplacedFileIsKept) {
+    ASSERT_TRUE(QFile::copy(live(), backups() + QStringLiteral("kvx250101000000.mde")));
+    QStringList states;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(addSampleRows(live(), 200001 + i * 10, 10));
+        states << sampleRows(live());
+        ASSERT_EQ(runCtl(m_dir, {QStringLiteral("restore"), QStringLiteral("kvx250101000000.mde")})
+                      .exitCode,
+                  0);
+    }
+    QStringList kept;
+    for (const QString& name : QDir(backups()).entryList({QStringLiteral("*-復元前*.mde")}))
+        kept << sampleRows(backups() + name);
+    kept.sort();
+    states.sort();
+    EXPECT_EQ(kept, states);
+}
+
+// What killed runs left aside is removed by the next backup, unless a process still writes it.
+TEST_F(BackupCommandTest, LeftoversOfKilledRunsGo) {
+    const QStringList leftovers = {backups() + QStringLiteral("kvx240101000000.mde.part"),
+                                   backups() + QStringLiteral("kvx240101000000-復元前.mde.part"),
+                                   m_dir.file(QStringLiteral("kvx.mde.part"))};
+    for (const QString& leftover : leftovers)
+        ASSERT_TRUE(writeBytes(leftover, QByteArray(100000, 'p')));
+    const QString busy = backups() + QStringLiteral("kvx240102000000.mde.part");
+    ASSERT_TRUE(writeBytes(busy, "being written"));
+    QProcess writer;
+    writer.start(QStringLiteral("bash"),
+                 {QStringLiteral("-c"), QStringLiteral("exec 3>>\"$1\"; echo open; sleep 60"),
+                  QStringLiteral("bash"), busy});
+    ASSERT_TRUE(writer.waitForReadyRead(10000));
+
+    const CtlRun r = runCtl(m_dir, {QStringLiteral("backup")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const QString& leftover : leftovers)
+        EXPECT_FALSE(QFile::exists(leftover)) << leftover.toStdString();
+    EXPECT_TRUE(QFile::exists(busy));
+    writer.kill();
+    writer.waitForFinished();
+}
+
+// A damaged database cannot be compacted: its copy is named as damaged, so that no restore
+// offers it, and the user is told; kvx.mde stays as it is.
+TEST_F(BackupCommandTest, DamagedDatabaseIsToldAndItsCopyNamedSo) {
+    ASSERT_TRUE(damageMiddle(live()));
+    const QByteArray before = hashOf(live());
+    const CtlRun r = runCtl(m_dir, {QStringLiteral("backup")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("データベースが壊れているため")))
+        << r.err.toStdString();
+    EXPECT_TRUE(copies().isEmpty()) << copies().join(u' ').toStdString();
+    const QStringList damaged = QDir(backups()).entryList(QDir::Files);
+    ASSERT_EQ(damaged.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^kvx\\d{12}-破損\\.mde\\.damaged$"))
+                    .match(damaged[0])
+                    .hasMatch())
+        << damaged[0].toStdString();
+    EXPECT_TRUE(r.err.contains(backups() + damaged[0])) << r.err.toStdString();
+    EXPECT_EQ(hashOf(backups() + damaged[0]), before);
+    EXPECT_EQ(hashOf(live()), before);
+    EXPECT_FALSE(QFile::exists(m_dir.file(QStringLiteral("kvxtemp.mde"))));
+}
+
+// After a writer was killed in a transaction (its journal is left), the backup rolls the
+// journal back as kvx would and copies the last committed state.
+TEST_F(BackupCommandTest, BackupAfterAKilledWriter) {
+    const QString work = m_dir.file(QStringLiteral("work.mde"));
+    ASSERT_TRUE(QFile::rename(live(), work));
+    ASSERT_TRUE(test::copyAsKilledWriter(work, live()));
+
+    const CtlRun r = runCtl(m_dir, {QStringLiteral("backup")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("readonly"))) << r.err.toStdString();
+    ASSERT_FALSE(copies().isEmpty());
+    for (const QString& name : copies()) {
+        EXPECT_EQ(integrityOf(backups() + name), u"ok");
+        EXPECT_EQ(sampleRows(backups() + name), m_rows);
+    }
+    EXPECT_EQ(sampleRows(live()), m_rows);
+    EXPECT_EQ(test::queryFile(live(), QStringLiteral("SELECT count(*) FROM T_SAMPLE WHERE NOTE "
+                                                     "LIKE '%changed'")),
+              QStringList{QStringLiteral("0")});
 }
 
 // The sequence killed at each step: the live file is whole (old or compacted), every file

@@ -259,8 +259,13 @@ TEST_F(ServerCommandsTest, InitOnTheServerThenSqlAndStartUpgradesThere) {
 
 TEST_F(ServerCommandsTest, BackupDumpsAndRestorePutsTheDumpBack) {
     ASSERT_EQ(ctl({u"init"_qs, u"--server"_qs, u"--postal"_qs, postal}).exitCode, 0);
+    // What a killed dump left aside goes with the next one.
+    const QString leftover = dir.file(u"backup/kvx240101000000.dump.partial"_qs);
+    ASSERT_TRUE(QDir().mkpath(dir.file(u"backup"_qs)));
+    ASSERT_TRUE(QFile(leftover).open(QIODevice::WriteOnly));
     const test::CtlRun backup = ctl({u"backup"_qs});
     ASSERT_EQ(backup.exitCode, 0) << backup.err.toStdString();
+    EXPECT_FALSE(QFile::exists(leftover));
     const QStringList dumps = QDir(dir.file(u"backup"_qs)).entryList({u"kvx*.dump"_qs});
     ASSERT_EQ(dumps.size(), 1);
     EXPECT_EQ(dumps[0].size(), 20) << "kvx + yyMMddHHmmss + .dump";

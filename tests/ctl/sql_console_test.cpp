@@ -13,7 +13,7 @@ test::CtlRun runSql(const test::TempAppDir& dir, const QString& input) {
 
 class SqlConsoleTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(test::createEmptyDatabase(dir.file(u"kvx.mde"_qs))); }
+    void SetUp() override { ASSERT_TRUE(test::createKvxDatabase(dir.file(u"kvx.mde"_qs))); }
     test::TempAppDir dir;
 };
 

@@ -76,6 +76,57 @@ TEST_F(PostalTest, BadFilesLeaveTheOldDictionary) {
     EXPECT_EQ(rows(u"1 = 1"_qs), before);
 }
 
+// Well-formed files without codes read as no codes; the import then looks like a mistake.
+TEST(PostalParseTest, EmptyAndMalformedContents) {
+    const struct {
+        const char* content;
+        bool ok;
+        size_t codes;
+    } cases[] = {
+        {"jQuery_jpostal_callback([]);", true, 0},
+        {"jQuery_jpostal_callback([[\"_100\", \"x\", \"y\", \"z\", \"w\"]]);", true, 0},
+        {"jQuery_jpostal_callback([[\"_1000001\", \"東京都\", \"千代田区\", \"千代田\", \"\"]]);",
+         true, 1},
+        {"", false, 0},
+        {"jQuery_jpostal_callback({});", false, 0},
+        {"jQuery_jpostal_callback([[\"1000001\", \"a\", \"b\", \"c\", \"d\"]]);", false, 0},
+        {"jQuery_jpostal_callback([[\"_1000001\", \"a\"]]);", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<PostalEntry> entries;
+        EXPECT_EQ(ParsePostalFile(QByteArray(c.content), entries), c.ok) << c.content;
+        EXPECT_EQ(entries.size(), c.codes) << c.content;
+    }
+}
+
+TEST(PostalShrinkTest, ADictionaryThatWouldShrinkIsRefused) {
+    const struct {
+        qint64 present;
+        qint64 incoming;
+        const char16_t* reason; // empty: accepted
+    } cases[] = {
+        {146923, 0, u"10 万件未満"},
+        {146923, 99999, u"10 万件未満"},
+        {0, 4, u"10 万件未満"},
+        {146923, 139000, u"5 % を超えて減ります"},
+        {146923, 139577, u""}, // just under 5 % fewer
+        {146923, 146923, u""},
+        {146923, 150000, u""},
+        {0, 146923, u""},
+    };
+    for (const auto& c : cases) {
+        const QString refusal = PostalShrinkRefusal(c.present, c.incoming);
+        const QString expected = QString::fromUtf16(c.reason);
+        SCOPED_TRACE(refusal.toStdString());
+        EXPECT_EQ(refusal.isEmpty(), expected.isEmpty()) << c.present << " -> " << c.incoming;
+        if (!expected.isEmpty()) {
+            EXPECT_TRUE(refusal.contains(expected));
+            EXPECT_TRUE(refusal.contains(QStringLiteral("現在 %1 件").arg(c.present)));
+            EXPECT_TRUE(refusal.contains(QStringLiteral("取り込み後 %1 件").arg(c.incoming)));
+        }
+    }
+}
+
 TEST_F(PostalTest, TheWholePackageImports) {
     const QString folder = qEnvironmentVariable("KVX_POSTAL_DIR");
     if (folder.isEmpty() || !QFile::exists(folder + u"/100.json"_qs))

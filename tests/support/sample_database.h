@@ -2,6 +2,7 @@
 // and counted from outside the program, as another program would.
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <sqlite3.h>
@@ -57,6 +58,24 @@ inline QString sampleRows(const QString& path) {
 
 inline QString integrityOf(const QString& path) {
     return queryFile(path, QStringLiteral("PRAGMA integrity_check")).join(u',');
+}
+
+// target as a writer killed in the middle of a transaction leaves it: source's file, half
+// rewritten, with the hot journal beside it (T_SAMPLE must hold a few thousand rows).
+inline bool copyAsKilledWriter(const QString& source, const QString& target) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(source.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                  SQLITE_OK &&
+              sqlite3_exec(db,
+                           "PRAGMA cache_size = 10; BEGIN; "
+                           "UPDATE T_SAMPLE SET NOTE = NOTE || 'changed';",
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    const QString journal = source + QStringLiteral("-journal");
+    ok = ok && QFile::exists(journal) && QFile::copy(source, target) &&
+         QFile::copy(journal, target + QStringLiteral("-journal"));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return ok;
 }
 
 } // namespace kvx::test

@@ -27,5 +27,7 @@ namespace kvx::test {
 
 // Creates an empty SQLite database file (no tables); returns false on failure.
 bool createEmptyDatabase(const QString& path);
+// Creates a kvx database file: every table and index, no rows; returns false on failure.
+bool createKvxDatabase(const QString& path);
 
 } // namespace kvx::test

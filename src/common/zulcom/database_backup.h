@@ -12,6 +12,12 @@ namespace kvx {
 
 // "kvx" + time as "yyMMddHHmmss" + ".mde".
 QString BackupFileName(const QDateTime& time);
+// The file a restore replaced, kept among the copies: "kvx" + time + "-復元前.mde", listed
+// by the restore window like the others but never taken for a copy of a close.
+QString PreRestoreFileName(const QDateTime& time);
+// A close-time copy of a database that could not be compacted because it is damaged:
+// the copy's name + ".damaged" after "-破損", so that no restore offers it as a copy.
+QString DamagedCopyName(const QString& copyName);
 
 // The folder the copies go to, ending with "/": BACKUP_PATH (relative to workingFolder
 // when relative), or workingFolder itself when BACKUP_PATH is empty or blank.
@@ -21,18 +27,26 @@ struct CloseBackupResult {
     // The copies written, in order (one name twice when both fell into the same second).
     QStringList copies;
     bool compacted = false;
+    // The first copy, renamed by DamagedCopyName when the compaction failed and the copy
+    // fails the integrity check; the user must be told.
+    QString damagedCopy;
     // Why the sequence stopped; empty when it ran to the end.
     QString error;
 };
 
 // The close sequence on workingFolder's kvx.mde (the session must be released): copy into
-// the backup folder, compaction through workingFolder's kvxtemp.mde, second copy. It stops
-// at the first failure; kvx.mde is usable whatever happens, at every moment.
+// the backup folder, compaction through workingFolder's kvxtemp.mde, second copy. Partial
+// copies that killed runs left are removed first. A file that is not a kvx database is
+// neither copied nor compacted. It stops at the first failure; kvx.mde is usable whatever
+// happens, at every moment.
 bool RunCloseBackup(const QString& workingFolder, const QString& backupPath,
                     CloseBackupResult& result);
 
-// Replaces the live database file with the backup copy (checked before it takes the
-// place). On failure the live file is as it was.
-bool RestoreDatabaseFile(const QString& backup, const QString& live, QString& error);
+// Replaces the live database file with the backup copy, which must be a kvx database that
+// passes the integrity check. The replaced file is kept first in keepFolder under
+// PreRestoreFileName (kept names it; empty when there was no live file). On failure the
+// live file is as it was.
+bool RestoreDatabaseFile(const QString& backup, const QString& live, const QString& keepFolder,
+                         QString& kept, QString& error);
 
 } // namespace kvx

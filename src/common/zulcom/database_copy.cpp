@@ -50,6 +50,8 @@ class Database {
 public:
     ~Database() { sqlite3_close_v2(m_db); }
     bool open(const QString& path, int flags, QString& error) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK)
             return fail(path, error);
@@ -185,6 +187,27 @@ bool backupPages(Database& source, const QString& part, QString& error) {
     return syncFile(part, error);
 }
 
+// Opens source and starts the read that holds writers off while its bytes are copied.
+bool beginCopyRead(Database& db, const QString& source, QString& error) {
+    const char* begin = "BEGIN; SELECT count(*) FROM sqlite_master;";
+    if (!db.open(source, SQLITE_OPEN_READONLY, error))
+        return false;
+    if (db.exec(begin, source, error))
+        return true;
+    if (sqlite3_extended_errcode(db.handle()) != SQLITE_READONLY_ROLLBACK)
+        return false;
+    // A writer killed in a transaction left its journal, which only a connection that may
+    // write can roll back (as kvx does when it opens the file); then the read starts again.
+    {
+        Database writer;
+        QByteArray tables;
+        if (!writer.open(source, SQLITE_OPEN_READWRITE, error) ||
+            !writer.value("SELECT count(*) FROM sqlite_master", tables, source, error))
+            return false;
+    }
+    return db.open(source, SQLITE_OPEN_READONLY, error) && db.exec(begin, source, error);
+}
+
 bool passesQuickCheck(const QString& path, QString& error) {
     Database db;
     QByteArray result;
@@ -277,8 +300,7 @@ bool CopyDatabaseFile(const QString& source, const QString& target, QString& err
         QByteArray journalMode;
         // The read holds a shared lock until the end of the transaction: no writer can
         // commit while the bytes are read (a hot journal is rolled back first).
-        if (!db.open(source, SQLITE_OPEN_READONLY, error) ||
-            !db.exec("BEGIN; SELECT count(*) FROM sqlite_master;", source, error) ||
+        if (!beginCopyRead(db, source, error) ||
             !db.value("PRAGMA journal_mode", journalMode, source, error))
             return false;
         copied = journalMode == "wal" ? backupPages(db, part, error)
@@ -298,6 +320,23 @@ bool CopyDatabaseFile(const QString& source, const QString& target, QString& err
     if (!copied)
         QFile::remove(part);
     return copied;
+}
+
+bool CopyFileBytes(const QString& source, const QString& target, QString& error) {
+    const QString part = target + QStringLiteral(".part");
+    const bool copied = copyFileBytes(source, part, error) && renameOver(part, target, error);
+    if (!copied)
+        QFile::remove(part);
+    return copied;
+}
+
+void RemoveAbandonedFiles(const QString& folder, const QStringList& nameFilters) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(nameFilters, QDir::Files | QDir::Hidden)) {
+        const QString path = dir.filePath(name);
+        if (!openedElsewhere(path))
+            QFile::remove(path);
+    }
 }
 
 bool CompactDatabaseFile(const QString& database, const QString& compacted, QString& error) {

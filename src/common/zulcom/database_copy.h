@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kvx {
 
@@ -20,6 +21,13 @@ enum class CopyTarget {
 // the bytes are read while a read transaction on source keeps writers from committing.
 bool CopyDatabaseFile(const QString& source, const QString& target, QString& error,
                       CopyTarget kind = CopyTarget::BackupCopy);
+
+// The bytes of any file (one that is no database included) at target, the same way.
+bool CopyFileBytes(const QString& source, const QString& target, QString& error);
+
+// Removes the files of folder matching nameFilters that no process has open: what a copy
+// that was killed left behind.
+void RemoveAbandonedFiles(const QString& folder, const QStringList& nameFilters);
 
 // Writes a compacted copy of database into compacted (a stale file of that name is removed
 // first) and puts it in place of database by one rename. Refused, leaving database as it

@@ -2,6 +2,7 @@
 
 #include "data/adodb001.h"
 #include "data/database_file.h"
+#include "zulcom/database_copy.h"
 
 #include <QCollator>
 #include <QDir>
@@ -81,6 +82,8 @@ bool DumpServerDatabase(const QString& serverConnect, const QString& backupFolde
     const QString target =
         QDir(backupFolder).filePath(ServerBackupFileName(QDateTime::currentDateTime()));
     // Written aside first: a failed dump never leaves a truncated archive under the name.
+    // What a killed dump left aside goes now.
+    RemoveAbandonedFiles(backupFolder, {QStringLiteral("*.dump.partial")});
     const QString partial = target + QStringLiteral(".partial");
     QFile::remove(partial);
     if (!runClient(QStringLiteral("pg_dump"),

@@ -4,6 +4,7 @@
 #include "jetdb/jet_sql_translator.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -81,6 +82,12 @@ QString Connection::serverConnectionOf(const QString& connectString) {
 }
 
 QString Connection::dataSourceOf(const QString& connectString) {
+    // A folder's name may hold "=" or ";": the path is all that follows the key's "=".
+    static const QRegularExpression key(QStringLiteral("(?:^|;)\\s*Data\\s+Source\\s*="),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = key.match(connectString);
+    if (match.hasMatch())
+        return connectString.mid(match.capturedEnd()).trimmed();
     const qsizetype equals = connectString.lastIndexOf(u'=');
     return equals < 0 ? QString() : connectString.mid(equals + 1).trimmed();
 }

@@ -21,8 +21,9 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // The file named by the connection string's "Data Source=" (the text after the last
-    // "="). The file must exist and be a database; it is never created here.
+    // The file named by the connection string's "Data Source=": all the text after that
+    // key's "=" (without the key, the text after the last "="). The file must exist and be a
+    // database; it is never created here.
     static QString dataSourceOf(const QString& connectString);
     // "Provider=PostgreSQL;" followed by libpq's connection string names a server.
     static bool namesServer(const QString& connectString);

@@ -46,6 +46,7 @@ class CloseBackupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // 4000 rows, half of them deleted again: room for the compaction to free.
+        ASSERT_TRUE(test::createKvxDatabase(live()));
         ASSERT_TRUE(addSampleRows(live(), 1, 4000));
         ASSERT_TRUE(execOnFile(live(), QStringLiteral("DELETE FROM T_SAMPLE WHERE ID % 2 = 0")));
         m_rows = sampleRows(live());
@@ -184,11 +185,43 @@ TEST_F(CloseBackupTest, RestoreBringsBackTheRowsOfThatMoment) {
     ASSERT_TRUE(addSampleRows(live(), 10001, 50));
     ASSERT_NE(sampleRows(live()), m_rows);
 
+    const QString replacedRows = sampleRows(live());
     QString error;
-    ASSERT_TRUE(RestoreDatabaseFile(result.copies.first(), live(), error)) << error.toStdString();
+    QString kept;
+    ASSERT_TRUE(RestoreDatabaseFile(result.copies.first(), live(), m_app.path(), kept, error))
+        << error.toStdString();
     EXPECT_EQ(sampleRows(live()), m_rows);
     EXPECT_EQ(integrityOf(live()), u"ok");
     EXPECT_FALSE(QFile::exists(live() + QStringLiteral(".part")));
+    // The replaced database stays among the copies.
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("/kvx\\d{12}-復元前\\.mde$")).match(kept).hasMatch())
+        << kept.toStdString();
+    EXPECT_EQ(sampleRows(kept), replacedRows);
+}
+
+// Whatever kvx.mde had become is kept before a good copy takes its place: a database as a
+// consistent copy, anything else byte for byte.
+TEST_F(CloseBackupTest, RestoreKeepsWhateverItReplaces) {
+    ASSERT_TRUE(QDir().mkpath(backups()));
+    const QString good = m_app.file(QStringLiteral("kvx240101000000.mde"));
+    ASSERT_TRUE(QFile::copy(live(), good));
+    for (const QByteArray& replaced : {QByteArray(), QByteArray(6000, 'z')}) {
+        {
+            QFile file(live());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(replaced);
+        }
+        QString error;
+        QString kept;
+        ASSERT_TRUE(RestoreDatabaseFile(good, live(), backups(), kept, error))
+            << error.toStdString();
+        EXPECT_EQ(sampleRows(live()), m_rows);
+        QFile keptFile(kept);
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly)) << kept.toStdString();
+        EXPECT_EQ(keptFile.readAll(), replaced);
+        EXPECT_EQ(QFileInfo(kept).absolutePath(), backups());
+    }
 }
 
 TEST_F(CloseBackupTest, RestoreOfABrokenCopyLeavesTheLiveFile) {
@@ -205,10 +238,15 @@ TEST_F(CloseBackupTest, RestoreOfABrokenCopyLeavesTheLiveFile) {
     const QString missing = m_app.file(QStringLiteral("kvx000000000000.mde"));
     for (const QString& copy : {broken, missing}) {
         QString error;
-        EXPECT_FALSE(RestoreDatabaseFile(copy, live(), error)) << copy.toStdString();
+        QString kept;
+        EXPECT_FALSE(RestoreDatabaseFile(copy, live(), m_app.path(), kept, error))
+            << copy.toStdString();
         EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(kept.isEmpty());
         EXPECT_EQ(liveBytes(), bytes);
         EXPECT_FALSE(QFile::exists(live() + QStringLiteral(".part")));
+        EXPECT_EQ(filesIn(m_app.path()),
+                  (QStringList{QStringLiteral("kvx.mde"), QStringLiteral("kvx240101000000.mde")}));
     }
 }
 

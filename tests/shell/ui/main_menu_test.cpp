@@ -148,13 +148,39 @@ TEST_F(MainMenuTest, CloseCopiesIntoTheWorkingFolderWhenNoBackupFolderIsSet) {
     EXPECT_FALSE(QFile::exists(app() + QStringLiteral("kvxtemp.mde")));
 }
 
+// A database damaged while kvx ran cannot be compacted at the close: the user is told, and
+// its copy is named so that the restore window does not offer it.
+TEST_F(MainMenuTest, CloseTellsOfADamagedDatabase) {
+    ASSERT_TRUE(test::addSampleRows(live(), 1, 3000));
+    FR_MAINMENU menu;
+    ASSERT_TRUE(menu.load());
+    menu.show();
+    {
+        QFile file(live());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write(QByteArray(8192, '\xA5'));
+    }
+    menu.close();
+
+    ASSERT_EQ(m_messages.shown().size(), 1) << m_messages.texts().join(u'|').toStdString();
+    const MessageRequest& told = m_messages.shown()[0];
+    EXPECT_TRUE(told.text.contains(u"データベースが壊れているため"_qs)) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(u"データ復旧"_qs)) << told.text.toStdString();
+    EXPECT_EQ(told.icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(copiesIn(backups()).isEmpty());
+    EXPECT_EQ(QDir(backups()).entryList({u"*-破損.mde.damaged"_qs}).size(), 1);
+}
+
 TEST_F(MainMenuTest, StartUpgradesRunAtLoad) {
     // A database as first delivered: no CHILD column, no rooms table.
     G_DB.reset();
     ASSERT_TRUE(QFile::remove(live()));
-    ASSERT_TRUE(test::execOnFile(
-        live(), QStringLiteral("CREATE TABLE T_KVX_KOMOKU (KBN TEXT, ID TEXT); "
-                               "CREATE TABLE T_KVX_SYAIN (NAME TEXT, KNAME TEXT, PASSWORD TEXT)")));
+    ASSERT_TRUE(test::createKvxDatabase(live()));
+    ASSERT_TRUE(
+        test::execOnFile(live(), QStringLiteral("DROP TABLE T_KVX_ROOM; DROP TABLE T_KVX_INVOICE; "
+                                                "DROP TABLE T_KVX_KOMOKUZEI; "
+                                                "ALTER TABLE T_KVX_KOMOKU DROP COLUMN CHILD")));
     FR_MAINMENU menu;
     ASSERT_TRUE(menu.load());
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QLockFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace kvx {
@@ -49,6 +50,10 @@ protected:
                                QStringLiteral("SELECT NAME FROM T_KVX_SYAIN ORDER BY NAME"));
     }
     static QString app() { return appFolder(); }
+    static QByteArray bytesOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 };
 
 TEST_F(RestoreWindowTest, ListsTheCopiesNewestFirst) {
@@ -150,6 +155,55 @@ TEST_F(RestoreWindowTest, BrokenCopyIsRefusedAndTheSessionComesBack) {
     EXPECT_EQ(m_db.rows(QStringLiteral("SELECT NAME FROM T_KVX_SYAIN")), QStringList{u"Sato"_qs});
 }
 
+// Only kvx's database goes back: another program's file is refused, the live one stays.
+TEST_F(RestoreWindowTest, FileOfAnotherProgramIsRefused) {
+    ASSERT_TRUE(test::execOnFile(backups() + QStringLiteral("kvx240531183015.mde"),
+                                 QStringLiteral("CREATE TABLE photos (id, taken DATE)")));
+    const QByteArray before = bytesOf(live());
+    FR_DATAMNTX window(true);
+    window.show();
+    choose(window, 0);
+    key(window, 0)->click();
+
+    ASSERT_EQ(m_messages.shown().size(), 1);
+    EXPECT_TRUE(m_messages.shown()[0].text.startsWith(
+        u"データの復元に失敗しました。現在のデータはそのまま残っています。\r\n"));
+    EXPECT_TRUE(m_messages.shown()[0].text.contains(u"kvx のデータベースではありません"_qs))
+        << m_messages.shown()[0].text.toStdString();
+    EXPECT_EQ(bytesOf(live()), before);
+    EXPECT_EQ(QDir(backups()).entryList(QDir::Files), QStringList{u"kvx240531183015.mde"_qs});
+}
+
+// The replaced file is kept among the copies and listed with its mark; putting it back
+// undoes the restore.
+TEST_F(RestoreWindowTest, ReplacedFileIsListedAndCanBePutBack) {
+    backUpAs(QStringLiteral("kvx240531183015.mde"));
+    ASSERT_TRUE(m_db.exec(QStringLiteral(
+        "INSERT INTO T_KVX_SYAIN (NAME, KNAME, KENGEN, PASSWORD) VALUES ('Ito', 'y', 0, 'p')")));
+    {
+        FR_DATAMNTX window(true);
+        choose(window, 0);
+        key(window, 0)->click();
+        ASSERT_EQ(window.result(), FR_DATAMNTX::Restored);
+    }
+    EXPECT_EQ(staff(), QStringList{u"Sato"_qs});
+    FR_DATAMNTX window(true);
+    const QStringList shown = lines(window, u"LS_DATALIST");
+    const QStringList names = lines(window, u"LS_DATALST2");
+    ASSERT_EQ(names.size(), 2);
+    const qsizetype kept =
+        names.indexOf(QRegularExpression(QStringLiteral("^kvx\\d{12}-復元前\\.mde$")));
+    ASSERT_GE(kept, 0) << names.join(u' ').toStdString();
+    EXPECT_TRUE(shown[kept].endsWith(u" 復元前"_qs)) << shown[kept].toStdString();
+    EXPECT_EQ(shown[1 - kept], u"24年05月31日 18:30:15"_qs);
+
+    m_messages.clear();
+    choose(window, int(kept));
+    key(window, 0)->click();
+    EXPECT_EQ(window.result(), FR_DATAMNTX::Restored);
+    EXPECT_EQ(staff(), (QStringList{u"Ito"_qs, u"Sato"_qs}));
+}
+
 // A copy of the program that does not own the database may restore only once the other
 // copy has gone.
 TEST_F(RestoreWindowTest, NotOwningTheDatabaseWaitsForTheOtherCopy) {
@@ -190,6 +244,42 @@ TEST_F(RestoreWindowTest, DamagedIniPutsNothingBack) {
         << m_messages.shown()[0].text.toStdString();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(staff(), QStringList());
+}
+
+} // namespace
+} // namespace kvx
+
+namespace kvx {
+namespace {
+
+// The live file of a folder whose name holds "=" is found and replaced.
+TEST(RestoreWindowFolderTest, FolderNamedWithEquals) {
+    const test::TempAppDir root;
+    test::ScriptedMessages messages;
+    const QString folder = root.file(QStringLiteral("宿=1"));
+    const QString backups = folder + QStringLiteral("/bk/");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    ASSERT_TRUE(test::createKvxDatabase(folder + QStringLiteral("/kvx.mde")));
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/kvx.mde"),
+                            backups + QStringLiteral("kvx240531183015.mde")));
+    ASSERT_TRUE(test::execOnFile(folder + QStringLiteral("/kvx.mde"),
+                                 QStringLiteral("INSERT INTO T_POSTDIC VALUES ('1000001', 'a', "
+                                                "'b', 'c')")));
+    setAppFolder(folder);
+    QFile ini(folder + QStringLiteral("/MIRALDOS.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[SYSTEM]\nBACKUP_PATH=%1\n").arg(backups).toUtf8());
+    ini.close();
+    LoadSessionSettings();
+
+    FR_DATAMNTX window(true);
+    window.findChild<QListWidget*>(QStringLiteral("LS_DATALIST"))->setCurrentRow(0);
+    window.findChild<QPushButton*>(QStringLiteral("BT_FUNCXXXX_0"))->click();
+    EXPECT_EQ(window.result(), FR_DATAMNTX::Restored) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(test::queryFile(folder + QStringLiteral("/kvx.mde"),
+                              QStringLiteral("SELECT count(*) FROM T_POSTDIC")),
+              QStringList{u"0"_qs});
+    G_DB.reset();
 }
 
 } // namespace

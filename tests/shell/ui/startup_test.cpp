@@ -1,6 +1,7 @@
 #include "data/database_file.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
+#include "support/sample_database.h"
 #include "support/scripted_messages.h"
 #include "support/temp_app_dir.h"
 #include "zulcom/app_folder.h"
@@ -49,7 +50,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     void createDatabase() const {
-        ASSERT_TRUE(test::createEmptyDatabase(m_app.file(QStringLiteral("kvx.mde"))));
+        ASSERT_TRUE(test::createKvxDatabase(m_app.file(QStringLiteral("kvx.mde"))));
     }
 
     static QPushButton* menuButton(FR_MAINMENU& menu, int index) {
@@ -193,6 +194,59 @@ TEST_F(StartupTest, UnreadableOrDamagedIniConnectsNowhere) {
         EXPECT_EQ(QDir(m_app.path()).entryList({QStringLiteral("*.mde*")}, QDir::Files),
                   QStringList{QStringLiteral("kvx.mde")})
             << "no copies made on closing";
+    }
+}
+
+// A kvx.mde that is not kvx's is neither opened nor, at the close, copied or compacted: the
+// program says why and offers restore and exit; the file stays as it was.
+TEST_F(StartupTest, FileThatIsNotKvxsIsLeftAlone) {
+    const struct {
+        const char* name;
+        QByteArray sql; // run on a new file; empty: a file of 0 bytes
+        const char16_t* message;
+    } cases[] = {
+        {"another program's", "CREATE TABLE orders (id INTEGER, ordered DATE)",
+         u"kvx のデータベースではありません（kvx の表がありません）"},
+        {"0 bytes", {}, u"kvx のデータがありません（空のファイルです）"},
+        {"one kvx table", "CREATE TABLE T_KVX_USER (ID)", u"kvx のデータベースではありません"},
+    };
+    const QString live = m_app.file(QStringLiteral("kvx.mde"));
+    const QString backups = m_app.file(QStringLiteral("bk"));
+    ASSERT_TRUE(QDir().mkpath(backups));
+    writeIni(QStringLiteral("[SYSTEM]\nNINSYO=0\nBACKUP_PATH=%1\n").arg(backups));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(live);
+        if (c.sql.isEmpty()) {
+            QFile file(live);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_TRUE(test::execOnFile(live, QString::fromUtf8(c.sql)));
+        }
+        QFile file(live);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        m_messages.clear();
+        {
+            FR_MAINMENU menu;
+            ASSERT_TRUE(menu.load());
+            ASSERT_EQ(m_messages.shown().size(), 2) << m_messages.texts().join(u'|').toStdString();
+            EXPECT_TRUE(m_messages.shown()[0].text.contains(QString::fromUtf16(c.message)))
+                << m_messages.shown()[0].text.toStdString();
+            EXPECT_TRUE(m_messages.shown()[0].text.contains(live));
+            EXPECT_EQ(m_messages.shown()[1].text,
+                      u"データベースの接続に失敗しました。\r\nプログラムを終了します。");
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(menuButton(menu, i)->isEnabled(), i >= 4) << i;
+            menu.close();
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+        EXPECT_TRUE(QDir(backups).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(QDir(m_app.path()).entryList({u"kvx*.mde*"_qs}, QDir::Files),
+                  QStringList{u"kvx.mde"_qs});
     }
 }
 
