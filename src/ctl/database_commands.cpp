@@ -326,6 +326,13 @@ int migrateCommand(const QStringList& args) {
         say(stderr, QStringLiteral("kvxctl: %1 does not exist.").arg(file));
         return 1;
     }
+    // Another program's file would be copied to the inn's server and then set aside.
+    const DatabaseInspection inspection = InspectDatabaseFile(file);
+    if (inspection.kind != DatabaseKind::Kvx) {
+        say(stderr, QStringLiteral("kvxctl: ") + NotKvxDatabaseMessage(file, inspection) +
+                        QStringLiteral(" Nothing was written to the server."));
+        return 1;
+    }
     // kvx working on the file would go on writing to it after the move.
     const AppFolderLock lock = LockAppFolder(appFolder());
     if (lock.state != AppFolderLock::State::Acquired) {

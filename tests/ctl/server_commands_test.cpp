@@ -3,6 +3,7 @@
 #include "support/kvxctl_runner.h"
 #include "support/pg_server.h"
 #include "support/postal_fixture.h"
+#include "support/sample_database.h"
 #include "support/temp_app_dir.h"
 
 #include <QDir>
@@ -100,6 +101,21 @@ TEST_F(ServerCommandsTest, MigratedDemoInnHasEveryRowOfTheFile) {
     EXPECT_EQ(again.exitCode, 1) << "a server database that holds tables is never written over";
     EXPECT_EQ(sql(kEveryRow), onFile);
     EXPECT_EQ(localFile(), fileBytes) << "a failed migration renames nothing";
+}
+
+// Another program's file in kvx.mde's place is neither copied to the server nor set aside.
+TEST_F(ServerCommandsTest, MigrateRefusesAFileThatIsNotAKvxDatabase) {
+    ASSERT_TRUE(test::execOnFile(dir.file(u"kvx.mde"_qs),
+                                 u"CREATE TABLE orders (id INTEGER PRIMARY KEY, note TEXT)"_qs));
+    const QByteArray before = localFile();
+    const test::CtlRun migrate = ctl({u"migrate"_qs, u"--to-server"_qs});
+    EXPECT_EQ(migrate.exitCode, 1);
+    EXPECT_TRUE(migrate.err.contains(u"kvx のデータベースではありません"_qs))
+        << migrate.err.toStdString();
+    EXPECT_EQ(localFile(), before);
+    EXPECT_TRUE(QDir(dir.path()).entryList({u"kvx.mde.migrated-*"_qs}).isEmpty());
+    const test::CtlRun server = ctl({u"sql"_qs}, "SELECT COUNT(*) AS N FROM T_KVX_USER\n");
+    EXPECT_TRUE(server.err.contains(u"does not exist"_qs)) << "nothing reached the server";
 }
 
 // A terminal set up for the server never gets a kvx.mde of its own to fall back on.
