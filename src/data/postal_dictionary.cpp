@@ -24,37 +24,15 @@ bool isSevenDigits(const QString& code) {
     return true;
 }
 
-// One file: "jQuery_jpostal_callback(" + [[ "_1000001", pref, city, town, street, office, kana… ],
-// …] + ");"
 bool readFile(const QString& path, std::vector<PostalEntry>& entries, QString& error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("郵便番号辞書のファイルがありません: ") + path;
         return false;
     }
-    const QByteArray content = file.readAll();
-    const qsizetype open = content.indexOf('(');
-    const qsizetype close = content.lastIndexOf(')');
-    QJsonParseError parseError{};
-    const QJsonDocument document =
-        open < 0 || close < open
-            ? QJsonDocument()
-            : QJsonDocument::fromJson(content.mid(open + 1, close - open - 1), &parseError);
-    if (!document.isArray()) {
+    if (!ParsePostalFile(file.readAll(), entries)) {
         error = QStringLiteral("郵便番号辞書のファイルが壊れています: ") + path;
         return false;
-    }
-    for (const QJsonValue& value : document.array()) {
-        const QJsonArray row = value.toArray();
-        if (row.size() < 5 || !row[0].isString() || !row[0].toString().startsWith(u'_')) {
-            error = QStringLiteral("郵便番号辞書のファイルが壊れています: ") + path;
-            return false;
-        }
-        const QString code = row[0].toString().mid(1);
-        if (!isSevenDigits(code))
-            continue; // the package's three-digit prefix entries
-        entries.push_back(
-            {code, row[1].toString(), row[2].toString(), row[3].toString() + row[4].toString()});
     }
     return true;
 }
@@ -85,6 +63,30 @@ bool insertAll(sqlite3* db, const std::vector<PostalEntry>& entries, QString& er
 }
 
 } // namespace
+
+// "jQuery_jpostal_callback(" + [[ "_1000001", pref, city, town, street, office, kana… ], …] + ");"
+bool ParsePostalFile(const QByteArray& content, std::vector<PostalEntry>& entries) {
+    const qsizetype open = content.indexOf('(');
+    const qsizetype close = content.lastIndexOf(')');
+    QJsonParseError parseError{};
+    const QJsonDocument document =
+        open < 0 || close < open
+            ? QJsonDocument()
+            : QJsonDocument::fromJson(content.mid(open + 1, close - open - 1), &parseError);
+    if (!document.isArray())
+        return false;
+    for (const QJsonValue& value : document.array()) {
+        const QJsonArray row = value.toArray();
+        if (row.size() < 5 || !row[0].isString() || !row[0].toString().startsWith(u'_'))
+            return false;
+        const QString code = row[0].toString().mid(1);
+        if (!isSevenDigits(code))
+            continue; // the package's three-digit prefix entries
+        entries.push_back(
+            {code, row[1].toString(), row[2].toString(), row[3].toString() + row[4].toString()});
+    }
+    return true;
+}
 
 bool ReadPostalFolder(const QString& folder, std::vector<PostalEntry>& entries, QString& error) {
     entries.clear();

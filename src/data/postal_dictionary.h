@@ -2,6 +2,7 @@
 // package (000.json … 999.json, one JSONP array of entries each).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct PostalEntry {
     QString adrs2;  // city, ward, town or village
     QString adrs3;  // the rest
 };
+
+// Appends the entries of seven-digit codes of one file's contents; false when the contents
+// are not such a file (entries may then hold some of its rows).
+bool ParsePostalFile(const QByteArray& content, std::vector<PostalEntry>& entries);
 
 // Reads every file of the folder; false with a message naming the file when one is missing
 // or malformed.
