@@ -42,6 +42,25 @@ QString makeDatabase(const QString& path) {
     return path;
 }
 
+// The pristine database held in memory, the source of every restore.
+sqlite3* pristineInMemory() {
+    static sqlite3* copy = [] {
+        sqlite3* memory = nullptr;
+        sqlite3* file = nullptr;
+        const QByteArray path = pristineDatabase().toUtf8();
+        if (sqlite3_open(":memory:", &memory) != SQLITE_OK ||
+            sqlite3_open_v2(path.constData(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            giveUp("cannot open the pristine database");
+        sqlite3_backup* backup = sqlite3_backup_init(memory, "main", file, "main");
+        if (!backup || sqlite3_backup_step(backup, -1) != SQLITE_DONE)
+            giveUp("cannot copy the pristine database");
+        sqlite3_backup_finish(backup);
+        sqlite3_close(file);
+        return memory;
+    }();
+    return copy;
+}
+
 } // namespace
 
 const QString& pristineDatabase() {
@@ -61,7 +80,20 @@ std::unique_ptr<ADODB001> openSession(const QString& file, int timeoutSeconds) {
     sqlite3_set_authorizer(handle, refuseOtherFiles, nullptr);
     sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
     sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 1 << 20);
+    // The copy is thrown away: waiting for the disk buys nothing.
+    sqlite3_exec(handle, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     return db;
+}
+
+void restorePristine(ADODB001& db) {
+    sqlite3* handle = db.connection()->handle();
+    if (!sqlite3_get_autocommit(handle))
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    db.PL_TRANXXXX(0);
+    sqlite3_backup* backup = sqlite3_backup_init(handle, "main", pristineInMemory(), "main");
+    if (!backup || sqlite3_backup_step(backup, -1) != SQLITE_DONE)
+        giveUp("cannot restore the database");
+    sqlite3_backup_finish(backup);
 }
 
 void silenceMessages() {

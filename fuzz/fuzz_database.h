@@ -17,6 +17,10 @@ const QString& pristineDatabase();
 // statement stops after timeoutSeconds.
 std::unique_ptr<ADODB001> openSession(const QString& file, int timeoutSeconds);
 
+// Puts the pristine contents back into the session's database (rolling back what is open),
+// much faster than opening a fresh copy for every input.
+void restorePristine(ADODB001& db);
+
 // Messages of the session are answered silently: the fuzzer's output stays readable.
 void silenceMessages();
 

@@ -1,5 +1,5 @@
 // The SQL console as kvxctl sql runs it: the input is the console's standard input, read
-// line by line and run on a fresh copy of a kvx database.
+// line by line and run on a kvx database that is put back as it was before each input.
 #include "ctl/sql_console.h"
 #include "fuzz_database.h"
 #include "zulcom/session_state.h"
@@ -27,19 +27,18 @@ QByteArray firstLines(QByteArray input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kvx;
-    const QString& pristine = fuzz::pristineDatabase();
-    const QString work = pristine + QStringLiteral(".work");
-    QFile::remove(work);
-    QFile::remove(work + QStringLiteral("-journal"));
-    if (!QFile::copy(pristine, work))
-        std::abort();
-    G_DB = fuzz::openSession(work, 1);
+    if (!G_DB) {
+        const QString work = fuzz::pristineDatabase() + QStringLiteral(".work");
+        if (!QFile::copy(fuzz::pristineDatabase(), work))
+            std::abort();
+        G_DB = fuzz::openSession(work, 1);
+    }
+    fuzz::restorePristine(*G_DB);
 
     QByteArray input = firstLines(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     QTextStream in(&input, QIODevice::ReadOnly);
     QString output;
     QTextStream out(&output);
     ctl::runSqlConsole(in, out);
-    G_DB.reset();
     return 0;
 }

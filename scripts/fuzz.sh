@@ -10,6 +10,11 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${KVX_BUILD_DIR:-$ROOT/build}
 
+# The targets write files for each input: memory is much faster than a disk.
+if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
+
 scratch=
 if [ "${1:-}" = --scratch ]; then
     scratch=$(mktemp -d)
