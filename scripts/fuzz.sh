@@ -36,10 +36,12 @@ for target in "${targets[@]}"; do
     for seeds in "$ROOT/fuzz/corpus/$target" "$BUILD/fuzz/seeds/$target"; do
         [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
     done
+    options=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -close_fd_mask=3
+             -print_final_stats=1 -artifact_prefix="$findings/")
+    case $target in
+    jet_sql | sql_console) options+=(-dict="$ROOT/fuzz/jet_sql.dict") ;;
+    esac
     echo "== $target: $seconds s"
-    # Leaks are not looked for: Qt keeps allocations of its own until the process ends.
-    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
-        "$fuzzer" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -close_fd_mask=3 \
-        -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" || status=1
+    UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} "$fuzzer" "${options[@]}" "$corpus" || status=1
 done
 exit $status
