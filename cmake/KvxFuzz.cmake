@@ -31,7 +31,8 @@ ExternalProject_Add(kvx_fuzz
 # Seeds for the xlsx target made from the built templates: the files as they are and their
 # XML parts as a text archive.
 add_custom_target(fuzz_seeds ALL
-    COMMAND ${CMAKE_COMMAND} -DOUT=${KVX_FUZZ_DIR}/seeds/xlsx -DAPP_DIR=${KVX_APP_DIR} -P ${PROJECT_SOURCE_DIR}/fuzz/xlsx_seeds.cmake
+    COMMAND ${CMAKE_COMMAND} -DOUT=${KVX_FUZZ_DIR}/seeds/xlsx -DAPP_DIR=${KVX_APP_DIR}
+            -P ${PROJECT_SOURCE_DIR}/fuzz/xlsx_seeds.cmake
     VERBATIM)
 add_dependencies(fuzz_seeds templates)
 
