@@ -18,8 +18,8 @@ namespace {
 
 using namespace kvx;
 
-// Larger claimed entry sizes are skipped: reading such an entry is a known fault of the
-// reader that is being mended separately.
+// Zip files with an entry claiming more are skipped: the reader still allocates whatever an
+// entry claims. Once it refuses such entries itself, this check can go.
 constexpr zip_uint64_t kLargestEntry = 64 << 20;
 
 struct Entry {
