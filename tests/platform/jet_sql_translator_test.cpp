@@ -36,6 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
              "INSERT INTO T VALUES ('a','2024/05/31',1)"},
         // Not a date: left for SQLite to refuse.
         Case{"SELECT * FROM T WHERE D = #2024/13/01#", "SELECT * FROM T WHERE D = #2024/13/01#"},
+        // Nor is anything holding "--": passed on whole, SQLite would read a comment there and
+        // run the statement without its WHERE clause.
+        Case{"UPDATE T SET D = #pm--# WHERE ID = 'a'", "UPDATE T SET D = #pm- -# WHERE ID = 'a'"},
         // Inside a literal nothing changes.
         Case{"SELECT '#2024/06/01#' AS X, 'a + b' AS Y FROM T",
              "SELECT '#2024/06/01#' AS X, 'a + b' AS Y FROM T"},

@@ -48,6 +48,9 @@ qsizetype dateEnd(QStringView s, qsizetype from) {
         const char16_t u = s[i].unicode();
         if (u == u'#')
             return i > from + 1 ? i + 1 : -1;
+        // No date holds "--": passed on as it stands, it would open an SQL comment.
+        if (u == u'-' && i + 1 < s.size() && s[i + 1] == u'-')
+            return -1;
         const bool allowed = isDigit(s[i]) || u == u'/' || u == u'-' || u == u':' || u == u' ' ||
                              u == u'.' || u == u'a' || u == u'A' || u == u'p' || u == u'P' ||
                              u == u'm' || u == u'M';
