@@ -236,6 +236,16 @@ TEST_F(IniFileTest, BytesThatAreNoTextAreRefusedNotGuessed) {
     }
 }
 
+// A file of one NUL byte reads as text, but written with a key it would start like UTF-16 and
+// every value of it would be lost at the next read: the write is refused.
+TEST_F(IniFileTest, WriteRefusesWhatWouldNotReadBack) {
+    const QByteArray nul(1, '\0');
+    writeBytes(nul);
+    EXPECT_FALSE(writeProfileString(path(), QStringLiteral("DataBase"),
+                                    QStringLiteral("ConnectString"), QStringLiteral("x")));
+    EXPECT_EQ(readBytes(), nul);
+}
+
 // A folder in the file's place, or a link to nowhere, exists but cannot be read: unlike a
 // missing file it is no empty INI, and nothing is written in its place.
 TEST_F(IniFileTest, FileThatCannotBeReadIsNoEmptyFile) {

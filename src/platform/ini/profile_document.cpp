@@ -113,6 +113,12 @@ ProfileDocument ProfileDocument::fromBytes(const QByteArray& bytes) {
     return doc;
 }
 
+// A file whose text starts with a NUL byte would be taken for UTF-16 when read again: writing
+// into it would make every value of the file unreadable.
+bool ProfileDocument::readsBack() const {
+    return !looksLikeUtf16(toBytes());
+}
+
 QByteArray ProfileDocument::toBytes() const {
     QString text;
     for (const QString& line : m_lines)
@@ -195,7 +201,7 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
     if (m_textError != ProfileTextError::None || hasLineBreakOrNul(section) ||
         hasLineBreakOrNul(key) || hasLineBreakOrNul(value) || section.contains(u']') ||
         trimmedKey.isEmpty() || key.contains(u'=') || trimmedKey.startsWith(u';') ||
-        trimmedKey.startsWith(u'['))
+        trimmedKey.startsWith(u'[') || !readsBack())
         return false;
 
     const qsizetype header = findSection(section);

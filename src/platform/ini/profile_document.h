@@ -58,7 +58,7 @@ public:
     // Replaces the key's value, adds the key at the end of its section, or appends the
     // section. False (and nothing changed) when a name or the value cannot be stored as one
     // line: a line break or NUL anywhere, "]" in the section, "=" in the key; or when the
-    // document's bytes were no text (textError()).
+    // document's bytes were no text (textError()) or, written, would not read as text again.
     bool setValue(const QString& section, const QString& key, const QString& value);
 
     // Every line in order; line i of the file (from 0) is element i.
@@ -67,6 +67,7 @@ public:
     qsizetype valueLine(const QString& section, const QString& key) const;
 
 private:
+    bool readsBack() const;
     // Index of the first line of the first section named so, or -1.
     qsizetype findSection(const QString& section) const;
     // Index one past the last line of the section whose header is at headerLine.
