@@ -1,5 +1,6 @@
 #include "jetdb/connection.h"
 
+#include "jetdb/error_position.h"
 #include "jetdb/jet_functions.h"
 #include "jetdb/jet_sql_translator.h"
 
@@ -173,12 +174,26 @@ bool Connection::prepare(const QString& jetSql, Prepared& prepared, DbError& err
         error = DbError{SQLITE_MISUSE, kSource, QStringLiteral("The connection is closed.")};
         return false;
     }
-    const QByteArray sql = translateJetSql(jetSql).toUtf8();
+    // SQLite would read the statement only up to a NUL and run that part.
+    if (const qsizetype nul = jetSql.indexOf(QChar(0)); nul >= 0) {
+        error = badSql(QStringLiteral("The statement contains a NUL character."));
+        error.position = nul;
+        return false;
+    }
+    const QString translated = translateJetSql(jetSql);
+    const QByteArray sql = translated.toUtf8();
     const char* tail = nullptr;
     const int rc =
         sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &prepared.statement, &tail);
+    // Where SQLite stopped, as characters of the Jet text.
+    const auto jetPosition = [&](qsizetype byteOffset) {
+        const qsizetype offset = QString::fromUtf8(sql.constData(), byteOffset).size();
+        return matchingToken(translated, offset, jetSql).start;
+    };
     if (rc != SQLITE_OK) {
         error = lastError(rc);
+        if (const int offset = sqlite3_error_offset(m_db); offset >= 0)
+            error.position = jetPosition(offset);
         return false;
     }
     if (!prepared.statement) {
@@ -187,9 +202,10 @@ bool Connection::prepare(const QString& jetSql, Prepared& prepared, DbError& err
     }
     if (tail && !onlyBlanksAndSemicolons(tail)) {
         error = badSql(QStringLiteral("Characters found after end of SQL statement."));
+        error.position = jetPosition(tail - sql.constData());
         return false;
     }
-    const QString head = QString::fromUtf8(sql).trimmed().section(u' ', 0, 0).toUpper();
+    const QString head = translated.trimmed().section(u' ', 0, 0).toUpper();
     prepared.schemaChange = head == u"CREATE" || head == u"ALTER";
     return true;
 }

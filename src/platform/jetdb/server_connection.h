@@ -44,6 +44,8 @@ public:
 
 private:
     pg_result* run(const QByteArray& sql, DbError& error);
+    // Translates a Jet statement and runs it; an error's position is one in the Jet text.
+    pg_result* runJet(const QString& jetSql, DbError& error);
     bool runPlain(const char* sql, DbError& error);
     bool installFunctions(DbError& error);
     bool lockForNumbering(const QString& jetSql, DbError& error);
