@@ -194,6 +194,8 @@ bool Connection::prepare(const QString& jetSql, Prepared& prepared, DbError& err
         error = lastError(rc);
         if (const int offset = sqlite3_error_offset(m_db); offset >= 0)
             error.position = jetPosition(offset);
+        else if (error.description.endsWith(QStringLiteral("incomplete input")))
+            error.position = jetSql.size();
         return false;
     }
     if (!prepared.statement) {
