@@ -19,7 +19,7 @@ const QStringList& indexStatements();
 const QStringList& startupUpgradeStatements();
 
 // Runs the start-time upgrades through GF_ADOSQEXE2: a failure (the upgrade was done
-// before) is expected and shows nothing.
+// before) is expected and shows nothing. A file's date triggers are brought up to date.
 void RunStartupUpgrades(ADODB001& db);
 
 // Creates every table and index of a new database, upgrades included. Stops at the

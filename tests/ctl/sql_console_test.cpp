@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace kvx {
 namespace {
@@ -101,6 +102,10 @@ TEST_F(RefusedLinesTest, NothingOfABadLineRunsAndTheConsoleSaysWhere) {
         QByteArray input;
         QStringList messages; // each a line of standard error
     };
+    const QStringList kNoDate = {u"ＳＱＬオープンエラー: ** SQL Open Error **"_qs,
+                                 u"Error Code   :1"_qs, u"Project ID   :SQLite"_qs,
+                                 u"Error Massege:The text '2026/02/30' is not a date"_qs,
+                                 u"（1行目）"_qs};
     const Case cases[] = {
         // A NUL before WHERE once deleted every charge line.
         {bytes("DELETE FROM T_KVX_MEISAI\0 WHERE ID='000002'\n"),
@@ -133,6 +138,14 @@ TEST_F(RefusedLinesTest, NothingOfABadLineRunsAndTheConsoleSaysWhere) {
           u"（1行目 40文字目「=」付近）"_qs}},
         {bytes("DELETE FROM T_KVX_MEISAI WHERE\n"),
          {u"ＳＱＬオープンエラー: ＳＱＬコマンドが不正です。"_qs, u"（1行目 行末）"_qs}},
+        // A date column holds dates only, as in Jet and on the server.
+        {bytes("UPDATE T_KVX_RIYOU SET CKODATE = #2026/02/30# WHERE ID = '000001'\n"),
+         {u"ＳＱＬオープンエラー: ＳＱＬコマンドが不正です。"_qs,
+          u"（1行目 34文字目「#2026/02/30#」付近）"_qs}},
+        {bytes("UPDATE T_KVX_RIYOU SET CKODATE = '2026/02/30' WHERE ID = '000001'\n"), kNoDate},
+        {bytes("INSERT INTO T_KVX_MEISAI (ID, CKIDATE, CKODATE, KBN, LNO) VALUES ('000001', "
+               "#2026/03/01#, '2026/02/30', '1', 3)\n"),
+         kNoDate},
     };
     const QByteArray before = databaseHash();
     for (const Case& c : cases) {
@@ -145,6 +158,30 @@ TEST_F(RefusedLinesTest, NothingOfABadLineRunsAndTheConsoleSaysWhere) {
     }
     const test::CtlRun lines = runSql(dir, u"SELECT COUNT(*) AS N FROM T_KVX_MEISAI\n"_qs);
     EXPECT_EQ(lines.out, u"n\n2\n"_qs);
+}
+
+// A file of an earlier version, whose date triggers let any text in, gets them replaced at
+// the start of the next command.
+TEST_F(RefusedLinesTest, EarlierDateTriggersAreReplacedAtStart) {
+    const test::CtlRun old = runSql(dir, uR"(SELECT name FROM sqlite_master WHERE name = 'x'
+)"_qs);
+    ASSERT_EQ(old.exitCode, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file(u"kvx.mde"_qs).toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "DROP TRIGGER kvx_date_T_KVX_RIYOU_CKODATE_upd; CREATE TRIGGER "
+                           "kvx_date_T_KVX_RIYOU_CKODATE_upd AFTER UPDATE OF CKODATE ON "
+                           "T_KVX_RIYOU WHEN NEW.CKODATE GLOB '* 00:00:00' BEGIN SELECT 1; END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const test::CtlRun r =
+        runSql(dir, u"UPDATE T_KVX_RIYOU SET CKODATE = '2026/02/30' WHERE ID = '000001'\n"
+                    u"UPDATE T_KVX_RIYOU SET CKODATE = '2026/3/3' WHERE ID = '000001'\n"
+                    u"SELECT CKODATE FROM T_KVX_RIYOU\n"_qs);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(u"The text '2026/02/30' is not a date"_qs)) << r.err.toStdString();
+    EXPECT_EQ(r.out, u"CKODATE\n2026/03/03\n"_qs);
 }
 
 TEST_F(SqlConsoleTest, MissingDatabaseFailsClearly) {

@@ -5,6 +5,7 @@
 #include "jetdb/jet_sql_translator.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -258,10 +259,22 @@ bool Connection::execute(const QString& jetSql, DbError& error) {
 }
 
 // Text written into a Date column is kept in the stored date form, so that text order is
-// date order whichever way a window wrote the value.
+// date order whichever way a window wrote the value; a text that is no date (2026/02/30) is
+// refused, as Jet and the server refuse it. Triggers of an earlier form are replaced.
 bool Connection::installDateTriggers(DbError& error) {
-    QStringList statements;
+    if (m_server)
+        return true;
+    QHash<QString, QString> existing;
+    QList<std::pair<QString, QString>> wanted; // name, statement
     {
+        auto triggers = query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = "
+                                             "'trigger' AND name LIKE 'kvx_date_%'"),
+                              error);
+        if (!triggers)
+            return false;
+        for (; !triggers->eof(); triggers->moveNext())
+            existing.insert(triggers->value(u"name").toString(),
+                            triggers->value(u"sql").toString());
         auto tables =
             query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                  "name NOT LIKE 'sqlite_%'"),
@@ -280,30 +293,44 @@ bool Connection::installDateTriggers(DbError& error) {
                 if (adoTypeOfDeclaration(columns->value(u"type").toString()) != adDate)
                     continue;
                 const QString column = columns->value(u"name").toString();
-                const QString col = QStringLiteral("NEW.") + quoted(column);
                 const QString when =
-                    QStringLiteral(" WHEN typeof(%1) = 'text' AND (NOT (%1 GLOB "
-                                   "'[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9]' OR %1 GLOB "
-                                   "'[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9] "
-                                   "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]') OR %1 GLOB '* 00:00:00')")
-                        .arg(col);
+                    QStringLiteral(" WHEN typeof(NEW.%1) = 'text' AND kvx_jetdate(NEW.%1) IS NOT "
+                                   "NEW.%1")
+                        .arg(quoted(column));
                 const QString body = QStringLiteral(" BEGIN UPDATE %1 SET %2 = kvx_jetdate(%2) "
                                                     "WHERE rowid = NEW.rowid; END")
                                          .arg(quoted(table), quoted(column));
                 const QString name = QStringLiteral("kvx_date_") + table + u'_' + column;
-                statements << QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") +
-                                  quoted(name + QStringLiteral("_ins")) +
-                                  QStringLiteral(" AFTER INSERT ON ") + quoted(table) + when + body;
-                statements << QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") +
-                                  quoted(name + QStringLiteral("_upd")) +
-                                  QStringLiteral(" AFTER UPDATE OF ") + quoted(column) +
-                                  QStringLiteral(" ON ") + quoted(table) + when + body;
+                const QString onInsert = name + QStringLiteral("_ins");
+                const QString onUpdate = name + QStringLiteral("_upd");
+                wanted.append({onInsert, QStringLiteral("CREATE TRIGGER ") + quoted(onInsert) +
+                                             QStringLiteral(" AFTER INSERT ON ") + quoted(table) +
+                                             when + body});
+                wanted.append({onUpdate, QStringLiteral("CREATE TRIGGER ") + quoted(onUpdate) +
+                                             QStringLiteral(" AFTER UPDATE OF ") + quoted(column) +
+                                             QStringLiteral(" ON ") + quoted(table) + when + body});
             }
         }
     }
+    QStringList statements;
+    for (const auto& [name, trigger] : wanted) {
+        if (existing.value(name) == trigger)
+            continue;
+        if (existing.contains(name))
+            statements << QStringLiteral("DROP TRIGGER ") + quoted(name);
+        statements << trigger;
+    }
+    if (statements.isEmpty())
+        return true;
+    // All replaced or none, inside a transaction that is open or not.
+    statements.prepend(QStringLiteral("SAVEPOINT kvx_date_triggers"));
+    statements << QStringLiteral("RELEASE kvx_date_triggers");
     for (const QString& statement : statements) {
-        if (!runPlain(statement.toUtf8().constData(), error))
+        if (!runPlain(statement.toUtf8().constData(), error)) {
+            DbError ignored;
+            runPlain("ROLLBACK TO kvx_date_triggers; RELEASE kvx_date_triggers", ignored);
             return false;
+        }
     }
     return true;
 }
