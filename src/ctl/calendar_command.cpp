@@ -1,8 +1,10 @@
 #include "ctl/calendar_command.h"
 
 #include "ctl/ctl_session.h"
+#include "ctl/text_output.h"
 #include "schedule/calendar_layout.h"
 #include "schedule/calendar_month.h"
+#include "values/line_text.h"
 
 #include <QRegularExpression>
 #include <cstdio>
@@ -21,11 +23,11 @@ int calendarCommand(const QStringList& args) {
     if (!openCtlSession())
         return 1;
     for (const CalendarDay& day : loadCalendarMonth(*month).days) {
-        QString line =
-            day.date.toString(QStringLiteral("yyyy/MM/dd")) + u'\t' + colourName(day.background);
+        QStringList fields{day.date.toString(QStringLiteral("yyyy/MM/dd")),
+                           colourName(day.background)};
         for (const CalendarLine& stayLine : day.lines)
-            line += u'\t' + colourName(stayLine.colour) + u':' + stayLine.text;
-        std::fputs((line + u'\n').toUtf8().constData(), stdout);
+            fields << colourName(stayLine.colour) + u':' + stayLine.text;
+        writeText(tabSeparatedLine(fields));
     }
     return 0;
 }

@@ -47,12 +47,6 @@ void useAppFolderTemplates() {
     SystemSettings.REPORT_PATH = appFolder();
 }
 
-void writeText(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 bool renderWorkbookPdf(const QString& fileName, const std::function<bool(const QString&)>& save,
                        const QString& pdfPath) {
     QTemporaryDir folder;

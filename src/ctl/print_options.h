@@ -2,6 +2,7 @@
 // from, and how they write cells and PDFs.
 #pragma once
 
+#include "ctl/text_output.h"
 #include "reports/report_printing.h"
 
 #include <QString>
@@ -27,9 +28,6 @@ kvx::PrintTarget printTarget(const PrintOptions& options);
 
 // Takes the templates from the application folder, as the program's start-up sets it.
 void useAppFolderTemplates();
-
-// Writes to standard output at once, so a pipe sees the lines even if a later step fails.
-void writeText(const QString& text);
 
 // Saves a workbook through `save` into a temporary folder under `fileName` and renders it to
 // pdfPath. False (after saying why) when either step failed.

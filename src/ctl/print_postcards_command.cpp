@@ -3,6 +3,7 @@
 #include "ctl/print_options.h"
 #include "messages/message_box.h"
 #include "reports/postcards.h"
+#include "values/line_text.h"
 
 #include <cstdio>
 
@@ -39,7 +40,8 @@ int printPostcardsCommand(const QStringList& args) {
     }
     if (options.cells) {
         for (const KeyedCells& card : cards)
-            writeText(QStringLiteral("--- ") + card.key + u'\n' + cellsAsText(card.cells));
+            writeText(QStringLiteral("--- ") + escapedForLine(card.key) + u'\n' +
+                      cellsAsText(card.cells));
         return 0;
     }
     return printSheetCopies(kPostcardTemplate, cards, printTarget(options)) == PrintOutcome::Printed

@@ -1,5 +1,8 @@
 #include "ctl/sql_console.h"
 
+#include "ctl/console_line.h"
+#include "jetdb/error_position.h"
+#include "values/line_text.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/session_state.h"
 
@@ -10,24 +13,16 @@ namespace kvx::ctl {
 
 namespace {
 
-// Tabs, line breaks and backslashes are escaped so that every row stays one line.
-QString escaped(QString text) {
-    text.replace(u'\\', QStringLiteral("\\\\"));
-    text.replace(u'\t', QStringLiteral("\\t"));
-    text.replace(u'\n', QStringLiteral("\\n"));
-    text.replace(u'\r', QStringLiteral("\\r"));
-    return text;
-}
-
+// Null is \N; texts are escaped so that every row stays one line.
 QString cellText(const Variant& value) {
-    return value.isNull() ? QStringLiteral("\\N") : escaped(value.toString());
+    return value.isNull() ? QStringLiteral("\\N") : escapedForLine(value.toString());
 }
 
 void printRecordSet(RecordSet& rs, QTextStream& out) {
     QStringList names;
     for (int i = 0; i < rs.fieldCount(); ++i)
-        names << escaped(rs.fieldName(i));
-    out << names.join(u'\t') << '\n';
+        names << rs.fieldName(i);
+    out << tabSeparatedLine(names);
     for (; !rs.eof(); rs.moveNext()) {
         QStringList cells;
         for (int i = 0; i < rs.fieldCount(); ++i)
@@ -66,8 +61,8 @@ LineKind kindOf(const QString& line) {
     return LineKind::Other;
 }
 
-bool runLine(const QString& line, QTextStream& out) {
-    switch (kindOf(line)) {
+bool runLine(const QString& line, LineKind kind, QTextStream& out) {
+    switch (kind) {
     case LineKind::Skip:
         return true;
     case LineKind::Begin:
@@ -102,14 +97,54 @@ bool runLine(const QString& line, QTextStream& out) {
     return false;
 }
 
+// Where a line failed: its number and, when the database said, the token it stopped at as
+// the line has it (the position of a query is one in its dialect-converted text).
+QString failurePlace(qsizetype number, const QString& text, const ConsoleLine& line,
+                     LineKind kind) {
+    QString place = QStringLiteral("%1行目").arg(number);
+    const bool ranStatement = kind == LineKind::Select || kind == LineKind::Other;
+    const qsizetype position = ranStatement ? G_DB->lastError().position : -1;
+    if (position >= 0) {
+        const QString sent =
+            kind == LineKind::Select ? ConvertSqlDialect(line.statement) : line.statement;
+        const jetdb::TokenSpan token = jetdb::matchingToken(sent, position, line.statement);
+        constexpr qsizetype kShownLength = 30;
+        if (token.start >= line.statement.size()) {
+            place += QStringLiteral(" 行末");
+        } else if (token.start >= 0) {
+            QString shown = line.statement.mid(token.start, token.length);
+            if (shown.size() > kShownLength)
+                shown = shown.left(kShownLength) + u'…';
+            place += QStringLiteral(" %1文字目「%2」付近")
+                         .arg(characterColumn(text, line.offset + token.start))
+                         .arg(shown);
+        }
+    }
+    return u'（' + place + u'）';
+}
+
 } // namespace
 
 int runSqlConsole(QTextStream& in, QTextStream& out) {
     bool allOk = true;
-    QString line;
-    while (in.readLineInto(&line)) {
-        if (!runLine(line.trimmed(), out))
+    QString text;
+    qsizetype number = 0;
+    while (in.readLineInto(&text)) {
+        ++number;
+        const ConsoleLine line = readConsoleLine(text);
+        if (line.error) {
+            complain(QStringLiteral("%1行目 %2文字目: %3")
+                         .arg(number)
+                         .arg(line.error->column)
+                         .arg(line.error->message));
             allOk = false;
+            continue;
+        }
+        const LineKind kind = kindOf(line.statement);
+        if (!runLine(line.statement, kind, out)) {
+            complain(failurePlace(number, text, line, kind));
+            allOk = false;
+        }
         out.flush();
     }
     // Work left in an unfinished transaction is not kept.

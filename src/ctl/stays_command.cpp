@@ -1,8 +1,10 @@
 #include "ctl/stays_command.h"
 
 #include "ctl/ctl_session.h"
+#include "ctl/text_output.h"
 #include "stays/stay_list_rows.h"
 #include "values/jet_date.h"
+#include "values/line_text.h"
 
 #include <cstdio>
 
@@ -26,9 +28,9 @@ int staysCommand(const QStringList& args) {
                                  "子供人数\t入込\t交通手段\t送迎\t領収書発行\n");
     for (const StayListRow& row : *rows) {
         if (all || row.receipts != ReceiptState::Settled)
-            out += stayListCells(row).join(u'\t') + u'\n';
+            out += tabSeparatedLine(stayListCells(row));
     }
-    std::fputs(out.toUtf8().constData(), stdout);
+    writeText(out);
     return 0;
 }
 

@@ -92,6 +92,7 @@ bool ADODB001::GF_ADOCLOSE() {
 }
 
 bool ADODB001::GF_ADOSQOPN(std::unique_ptr<RecordSet>& recordSet, QString& sql, qint32& flag) {
+    m_lastError = DbError();
     if (!m_retcd) {
         flag = -1;
         return false;
@@ -100,6 +101,7 @@ bool ADODB001::GF_ADOSQOPN(std::unique_ptr<RecordSet>& recordSet, QString& sql, 
     recordSet = m_connection.query(sql, error);
     if (!recordSet) {
         flag = -1;
+        m_lastError = error;
         report(error, kTitleSql, QStringLiteral("** SQL Open Error **") + CRLF + errorLines(error));
         return false;
     }
@@ -114,6 +116,7 @@ bool ADODB001::GF_ADOSQCLS(std::unique_ptr<RecordSet>& recordSet) {
 
 bool ADODB001::execute(QString& sql, qint32& flag, bool reportError) {
     m_rowsAffected = 0;
+    m_lastError = DbError();
     if (!m_retcd) {
         flag = -1;
         return false;
@@ -121,6 +124,7 @@ bool ADODB001::execute(QString& sql, qint32& flag, bool reportError) {
     DbError error;
     if (!m_connection.execute(sql, error)) {
         flag = -1;
+        m_lastError = error;
         if (reportError)
             report(error, kTitleSql,
                    QStringLiteral("** SQL Open Error **") + CRLF + errorLines(error));

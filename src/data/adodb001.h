@@ -66,6 +66,11 @@ public:
     static QString GF_ADDTCONV(const Variant& value, int mode, qint32 flag);
     static QString GF_ADDTCONV(const Field& field, int mode, qint32 flag);
 
+    // The database error of the last GF_ADOSQOPN, GF_ADOSQEXE or GF_ADOSQEXE2 that failed on
+    // one (empty otherwise), for a caller that tells more than the message, such as where
+    // in the statement it lies.
+    const DbError& lastError() const { return m_lastError; }
+
     // The open connection, for the backup and restore tools; null while closed.
     jetdb::Connection* connection() { return m_retcd ? &m_connection : nullptr; }
 
@@ -84,6 +89,7 @@ private:
     qint32 m_conMode = 0;
     qint32 m_rowsAffected = 0;
     QString m_conStr;
+    DbError m_lastError;
 };
 
 } // namespace kvx

@@ -128,6 +128,11 @@ void RunStartupUpgrades(ADODB001& db) {
         qint32 flag = 0;
         db.GF_ADOSQEXE2(sql, flag);
     }
+    // A file of an earlier version may still hold date triggers that let 2026/02/30 in.
+    if (jetdb::Connection* connection = db.connection()) {
+        DbError ignored;
+        connection->installDateTriggers(ignored);
+    }
     UpgradeStaffPasswords(db);
 }
 

@@ -19,7 +19,8 @@ const QStringList& indexStatements();
 const QStringList& startupUpgradeStatements();
 
 // Runs the start-time upgrades through GF_ADOSQEXE2: a failure (the upgrade was done
-// before) is expected and shows nothing. Then the plain staff passwords become hashes.
+// before) is expected and shows nothing. A file's date triggers are brought up to date,
+// then the plain staff passwords become hashes.
 void RunStartupUpgrades(ADODB001& db);
 
 // Creates every table and index of a new database, upgrades included. Stops at the

@@ -273,6 +273,17 @@ TEST_F(ServerCommandsTest, InitOnTheServerThenSqlAndStartUpgradesThere) {
     EXPECT_EQ(upgrade.exitCode, 1);
 }
 
+TEST_F(ServerCommandsTest, ConsoleRunsNothingOfALineWithANul) {
+    ASSERT_EQ(ctl({u"init"_qs, u"--server"_qs, u"--postal"_qs, postal}).exitCode, 0);
+    sql({u"INSERT INTO T_KVX_MEISAI (ID, CKIDATE, CKODATE, KBN, LNO) VALUES ('000001', "
+         u"#2026/03/01#, #2026/03/02#, '1', 1)"_qs});
+    const QByteArray line("DELETE FROM T_KVX_MEISAI\0 WHERE ID = '000002'\n", 46);
+    const test::CtlRun r = ctl({u"sql"_qs}, line);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, u"1行目 25文字目: 制御文字（U+0000）があります。この行は実行しません。\n"_qs);
+    EXPECT_EQ(sql({u"SELECT COUNT(*) AS N FROM T_KVX_MEISAI"_qs}), u"n\n1\n"_qs);
+}
+
 TEST_F(ServerCommandsTest, BackupDumpsAndRestorePutsTheDumpBack) {
     ASSERT_EQ(ctl({u"init"_qs, u"--server"_qs, u"--postal"_qs, postal}).exitCode, 0);
     // What a killed dump left aside goes with the next one.

@@ -192,6 +192,53 @@ TEST_P(SessionTest, ErrorsAreReportedByKind) {
     EXPECT_EQ(count(), 0) << "the second statement after ';' must not have run";
 }
 
+// SQLite and libpq read a statement only up to a NUL: the rest (a WHERE) must not be lost.
+// Errors the database places are placed in the statement as given, on either provider.
+TEST_P(SessionTest, NulIsRefusedWholeAndErrorsSayWhere) {
+    exec(u"INSERT INTO T (ID, NAME) VALUES ('000001', 'a')"_qs);
+    exec(u"INSERT INTO T (ID, NAME) VALUES ('000002', 'b')"_qs);
+    struct Case {
+        QString sql;
+        qsizetype position; // in sql; its length for the end
+        bool query;
+        qsizetype serverPosition = -2; // where the server differs
+    };
+    const QString nulDelete = u"DELETE FROM T"_qs + QChar(0) + u" WHERE ID = '000002'"_qs;
+    const QString nulText = u"UPDATE T SET NAME = 'x"_qs + QChar(0) + u"y' WHERE ID = '000002'"_qs;
+    const QString nulQuery = u"SELECT ID FROM T"_qs + QChar(0) + u" WHERE ID = '000002'"_qs;
+    const Case cases[] = {
+        {nulDelete, 13, false},
+        {nulText, 22, false},
+        {nulQuery, 16, true},
+        {u"UPDATE T SET NAME = 'x' WHERE WHERE ID = '000002'"_qs, 30, false},
+        {u"SELECT ID FROM T WHERE ID = = '000002'"_qs, 28, true},
+        {u"DELETE FROM T WHERE"_qs, 19, false},
+        // The server refuses a second statement without saying where.
+        {u"SELECT ID FROM T; DELETE FROM T"_qs, 18, true, -1},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        QString sql = c.sql;
+        qint32 flag = 0;
+        std::unique_ptr<RecordSet> rs;
+        const bool ran = c.query ? db.GF_ADOSQOPN(rs, sql, flag) : db.GF_ADOSQEXE(sql, flag);
+        EXPECT_FALSE(ran) << sql.toStdString();
+        EXPECT_EQ(flag, -1);
+        ASSERT_EQ(messages.shown().size(), 1) << sql.toStdString();
+        EXPECT_EQ(messages.shown()[0].text, u"ＳＱＬコマンドが不正です。"_qs) << sql.toStdString();
+        const qsizetype position =
+            onServer() && c.serverPosition != -2 ? c.serverPosition : c.position;
+        EXPECT_EQ(db.lastError().position, position) << sql.toStdString();
+    }
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count(u"WHERE NAME = 'b'"_qs), 1);
+    QString fine = u"SELECT ID FROM T"_qs;
+    qint32 flag = 0;
+    std::unique_ptr<RecordSet> rs;
+    ASSERT_TRUE(db.GF_ADOSQOPN(rs, fine, flag));
+    EXPECT_EQ(db.lastError().position, -1) << "a success leaves no error behind";
+}
+
 TEST_P(SessionTest, QuietExecuteShowsNothing) {
     QString sql = u"ALTER TABLE T ADD COLUMN N NUMBER"_qs;
     qint32 flag = 0;

@@ -463,7 +463,9 @@ TEST_F(FileJetSqlTest, JetDateGivesTheStoredForm) {
         {"kvx_jetdate('2024-06-01 10:00')", "text:2024/06/01 10:00:00"},
         {"kvx_jetdate('2024/06/01 00:00:00')", "text:2024/06/01"},
         {"kvx_jetdate('6/1/2024')", "text:2024/06/01"},
-        {"kvx_jetdate('abc')", "text:abc"},
+        {"kvx_jetdate('abc')", "error:The text 'abc' is not a date"},
+        {"kvx_jetdate('2026/02/30')", "error:The text '2026/02/30' is not a date"},
+        {"kvx_jetdate(' ')", "text: "},
         {"kvx_jetdate(I)", "int:12"},
         {"kvx_jetdate(Z)", "null"}};
     expectAll(cases);

@@ -1,9 +1,11 @@
 #include "jetdb/connection.h"
 
+#include "jetdb/error_position.h"
 #include "jetdb/jet_functions.h"
 #include "jetdb/jet_sql_translator.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <sqlite3.h>
@@ -180,12 +182,28 @@ bool Connection::prepare(const QString& jetSql, Prepared& prepared, DbError& err
         error = DbError{SQLITE_MISUSE, kSource, QStringLiteral("The connection is closed.")};
         return false;
     }
-    const QByteArray sql = translateJetSql(jetSql).toUtf8();
+    // SQLite would read the statement only up to a NUL and run that part.
+    if (const qsizetype nul = jetSql.indexOf(QChar(0)); nul >= 0) {
+        error = badSql(QStringLiteral("The statement contains a NUL character."));
+        error.position = nul;
+        return false;
+    }
+    const QString translated = translateJetSql(jetSql);
+    const QByteArray sql = translated.toUtf8();
     const char* tail = nullptr;
     const int rc =
         sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &prepared.statement, &tail);
+    // Where SQLite stopped, as characters of the Jet text.
+    const auto jetPosition = [&](qsizetype byteOffset) {
+        const qsizetype offset = QString::fromUtf8(sql.constData(), byteOffset).size();
+        return matchingToken(translated, offset, jetSql).start;
+    };
     if (rc != SQLITE_OK) {
         error = lastError(rc);
+        if (const int offset = sqlite3_error_offset(m_db); offset >= 0)
+            error.position = jetPosition(offset);
+        else if (error.description.endsWith(QStringLiteral("incomplete input")))
+            error.position = jetSql.size();
         return false;
     }
     if (!prepared.statement) {
@@ -194,9 +212,10 @@ bool Connection::prepare(const QString& jetSql, Prepared& prepared, DbError& err
     }
     if (tail && !onlyBlanksAndSemicolons(tail)) {
         error = badSql(QStringLiteral("Characters found after end of SQL statement."));
+        error.position = jetPosition(tail - sql.constData());
         return false;
     }
-    const QString head = QString::fromUtf8(sql).trimmed().section(u' ', 0, 0).toUpper();
+    const QString head = translated.trimmed().section(u' ', 0, 0).toUpper();
     prepared.schemaChange = head == u"CREATE" || head == u"ALTER";
     return true;
 }
@@ -247,10 +266,22 @@ bool Connection::execute(const QString& jetSql, DbError& error) {
 }
 
 // Text written into a Date column is kept in the stored date form, so that text order is
-// date order whichever way a window wrote the value.
+// date order whichever way a window wrote the value; a text that is no date (2026/02/30) is
+// refused, as Jet and the server refuse it. Triggers of an earlier form are replaced.
 bool Connection::installDateTriggers(DbError& error) {
-    QStringList statements;
+    if (m_server)
+        return true;
+    QHash<QString, QString> existing;
+    QList<std::pair<QString, QString>> wanted; // name, statement
     {
+        auto triggers = query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = "
+                                             "'trigger' AND name LIKE 'kvx_date_%'"),
+                              error);
+        if (!triggers)
+            return false;
+        for (; !triggers->eof(); triggers->moveNext())
+            existing.insert(triggers->value(u"name").toString(),
+                            triggers->value(u"sql").toString());
         auto tables =
             query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                  "name NOT LIKE 'sqlite_%'"),
@@ -269,30 +300,44 @@ bool Connection::installDateTriggers(DbError& error) {
                 if (adoTypeOfDeclaration(columns->value(u"type").toString()) != adDate)
                     continue;
                 const QString column = columns->value(u"name").toString();
-                const QString col = QStringLiteral("NEW.") + quoted(column);
                 const QString when =
-                    QStringLiteral(" WHEN typeof(%1) = 'text' AND (NOT (%1 GLOB "
-                                   "'[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9]' OR %1 GLOB "
-                                   "'[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9] "
-                                   "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]') OR %1 GLOB '* 00:00:00')")
-                        .arg(col);
+                    QStringLiteral(" WHEN typeof(NEW.%1) = 'text' AND kvx_jetdate(NEW.%1) IS NOT "
+                                   "NEW.%1")
+                        .arg(quoted(column));
                 const QString body = QStringLiteral(" BEGIN UPDATE %1 SET %2 = kvx_jetdate(%2) "
                                                     "WHERE rowid = NEW.rowid; END")
                                          .arg(quoted(table), quoted(column));
                 const QString name = QStringLiteral("kvx_date_") + table + u'_' + column;
-                statements << QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") +
-                                  quoted(name + QStringLiteral("_ins")) +
-                                  QStringLiteral(" AFTER INSERT ON ") + quoted(table) + when + body;
-                statements << QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") +
-                                  quoted(name + QStringLiteral("_upd")) +
-                                  QStringLiteral(" AFTER UPDATE OF ") + quoted(column) +
-                                  QStringLiteral(" ON ") + quoted(table) + when + body;
+                const QString onInsert = name + QStringLiteral("_ins");
+                const QString onUpdate = name + QStringLiteral("_upd");
+                wanted.append({onInsert, QStringLiteral("CREATE TRIGGER ") + quoted(onInsert) +
+                                             QStringLiteral(" AFTER INSERT ON ") + quoted(table) +
+                                             when + body});
+                wanted.append({onUpdate, QStringLiteral("CREATE TRIGGER ") + quoted(onUpdate) +
+                                             QStringLiteral(" AFTER UPDATE OF ") + quoted(column) +
+                                             QStringLiteral(" ON ") + quoted(table) + when + body});
             }
         }
     }
+    QStringList statements;
+    for (const auto& [name, trigger] : wanted) {
+        if (existing.value(name) == trigger)
+            continue;
+        if (existing.contains(name))
+            statements << QStringLiteral("DROP TRIGGER ") + quoted(name);
+        statements << trigger;
+    }
+    if (statements.isEmpty())
+        return true;
+    // All replaced or none, inside a transaction that is open or not.
+    statements.prepend(QStringLiteral("SAVEPOINT kvx_date_triggers"));
+    statements << QStringLiteral("RELEASE kvx_date_triggers");
     for (const QString& statement : statements) {
-        if (!runPlain(statement.toUtf8().constData(), error))
+        if (!runPlain(statement.toUtf8().constData(), error)) {
+            DbError ignored;
+            runPlain("ROLLBACK TO kvx_date_triggers; RELEASE kvx_date_triggers", ignored);
             return false;
+        }
     }
     return true;
 }

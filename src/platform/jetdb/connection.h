@@ -47,6 +47,11 @@ public:
     // True while a transaction is open on the database itself.
     bool inTransaction() const;
 
+    // Brings the triggers that keep a file's Date columns in the stored date form up to date
+    // (after a schema change, and at start for files of an earlier version). Nothing to do
+    // on a server, whose date columns have a date type.
+    bool installDateTriggers(DbError& error);
+
     // The SQLite handle; null on a server.
     sqlite3* handle() const { return m_db; }
     // The server connection; null on a file.
@@ -56,7 +61,6 @@ private:
     struct Prepared;
     bool prepare(const QString& jetSql, Prepared& prepared, DbError& error);
     bool runPlain(const char* sql, DbError& error);
-    bool installDateTriggers(DbError& error);
     DbError lastError(int code) const;
 
     sqlite3* m_db = nullptr;

@@ -11,6 +11,9 @@ struct DbError {
     qint64 number = 0;
     QString source;
     QString description;
+    // Where in the statement given (characters from 0) the database found the error; the
+    // statement's length for its end, -1 when the database did not say.
+    qsizetype position = -1;
 };
 
 inline const QString kStateBadSql = QStringLiteral("37000");

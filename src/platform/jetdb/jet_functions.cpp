@@ -293,10 +293,16 @@ void kvxToday(sqlite3_context* ctx, int, sqlite3_value**) {
     resultText(ctx, formatStoredDate(makeDateTime(QDate::currentDate())));
 }
 
-// A text that reads as a date becomes its stored form; every other value stays.
+// A text that reads as a date becomes its stored form; a blank text and any other value
+// stay. Any other text is an error naming it: a Date column cannot hold 2026/02/30.
 void kvxJetDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (const auto date = dateIn(argv[0]))
         return resultText(ctx, formatStoredDate(*date));
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && !textOf(argv[0]).trimmed().isEmpty()) {
+        const QByteArray message =
+            QStringLiteral("The text '%1' is not a date").arg(textOf(argv[0])).toUtf8();
+        return sqlite3_result_error(ctx, message.constData(), int(message.size()));
+    }
     sqlite3_result_value(ctx, argv[0]);
 }
 

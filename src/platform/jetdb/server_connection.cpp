@@ -1,5 +1,6 @@
 #include "jetdb/server_connection.h"
 
+#include "jetdb/error_position.h"
 #include "jetdb/jet_sql_translator.h"
 #include "jetdb/server_functions.h"
 #include "jetdb/server_record_set.h"
@@ -84,9 +85,29 @@ pg_result* ServerConnection::run(const QByteArray& sql, DbError& error) {
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return result;
     error = errorOf(result, m_conn);
+    // The server counts characters of the statement from 1.
+    const char* position =
+        result ? PQresultErrorField(result, PG_DIAG_STATEMENT_POSITION) : nullptr;
+    if (position)
+        error.position = QByteArray(position).toLongLong() - 1;
     PQclear(result);
     noteLostTransaction(transactionOpen);
     return nullptr;
+}
+
+pg_result* ServerConnection::runJet(const QString& jetSql, DbError& error) {
+    // libpq would send the statement only up to a NUL.
+    if (const qsizetype nul = jetSql.indexOf(QChar(0)); nul >= 0) {
+        error =
+            DbError{kProviderError, kSource,
+                    kStateBadSql + QStringLiteral(":The statement contains a NUL character."), nul};
+        return nullptr;
+    }
+    const QString sent = translateJetSql(jetSql, SqlTarget::Server);
+    PGresult* result = run(sent.toUtf8(), error);
+    if (!result && error.position >= 0)
+        error.position = matchingToken(sent, indexOfCodePoint(sent, error.position), jetSql).start;
+    return result;
 }
 
 bool ServerConnection::runPlain(const char* sql, DbError& error) {
@@ -254,7 +275,7 @@ std::unique_ptr<RecordSet> ServerConnection::query(const QString& jetSql, DbErro
         return nullptr;
     if (!lockForNumbering(jetSql, error))
         return nullptr;
-    PGresult* result = run(translateJetSql(jetSql, SqlTarget::Server).toUtf8(), error);
+    PGresult* result = runJet(jetSql, error);
     if (!result)
         return nullptr;
     auto recordSet = std::make_unique<RecordSet>();
@@ -266,7 +287,7 @@ bool ServerConnection::execute(const QString& jetSql, DbError& error) {
     m_changes = 0;
     if (!ready(error))
         return false;
-    PGresult* result = run(translateJetSql(jetSql, SqlTarget::Server).toUtf8(), error);
+    PGresult* result = runJet(jetSql, error);
     if (!result)
         return false;
     m_changes = QByteArray(PQcmdTuples(result)).toInt();

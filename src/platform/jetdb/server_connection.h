@@ -61,6 +61,8 @@ private:
     bool ready(DbError& error);
     void noteLostTransaction(bool transactionOpen);
     pg_result* run(const QByteArray& sql, DbError& error);
+    // Translates a Jet statement and runs it; an error's position is one in the Jet text.
+    pg_result* runJet(const QString& jetSql, DbError& error);
     bool runPlain(const char* sql, DbError& error);
     bool installFunctions(DbError& error);
     bool lockForNumbering(const QString& jetSql, DbError& error);

@@ -2,6 +2,7 @@
 
 #include "spreadsheet/new_workbook.h"
 #include "spreadsheet/worksheet.h"
+#include "values/line_text.h"
 
 namespace kvx {
 
@@ -33,7 +34,7 @@ QString cellValueText(const Variant& value) {
 QString cellsAsText(const SheetCells& cells) {
     QString text;
     for (const CellWrite& cell : cells)
-        text += cell.address + u'\t' + cellValueText(cell.value) + u'\n';
+        text += tabSeparatedLine({cell.address, cellValueText(cell.value)});
     return text;
 }
 

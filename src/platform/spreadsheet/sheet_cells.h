@@ -26,7 +26,8 @@ bool writeCells(NewWorkbook& book, const SheetCells& cells);
 // A value as the text lines show it: numbers and money plain without separators, dates
 // yyyy/mm/dd (with hh:mm:ss only when the time is not midnight), Booleans True/False.
 QString cellValueText(const Variant& value);
-// One "address<TAB>value" line per cell, each ended by a newline.
+// One "address<TAB>value" line per cell, each ended by a newline; the values escaped as
+// tabSeparatedLine does, so a stored text never breaks its line.
 QString cellsAsText(const SheetCells& cells);
 
 } // namespace kvx

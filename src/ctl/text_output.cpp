@@ -1,0 +1,13 @@
+#include "ctl/text_output.h"
+
+#include <cstdio>
+
+namespace kvx::ctl {
+
+void writeText(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace kvx::ctl
