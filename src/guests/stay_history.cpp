@@ -1,5 +1,6 @@
 #include "guests/stay_history.h"
 
+#include "messages/message_box.h"
 #include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
@@ -47,13 +48,23 @@ bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows) {
             ok = false;
             break;
         }
-        Currency reducedPart;
+        // The database sums the lines; a sum beyond money comes back as a plain number.
+        std::optional<Currency> amount = Currency();
+        std::optional<Currency> reducedPart = Currency();
         if (!sums->eof()) {
-            row.amount = NullToDefault(sums->field(u"KAZEI")).toCurrency();
-            reducedPart = NullToDefault(sums->field(u"KEIGEN")).toCurrency();
+            amount = NullToDefault(sums->field(u"KAZEI")).checkedCurrency();
+            reducedPart = NullToDefault(sums->field(u"KEIGEN")).checkedCurrency();
         }
         closeRecords(sums);
-        row.tax = TaxByRates(row.amount, reducedPart, *rates);
+        const std::optional<Currency> tax =
+            amount && reducedPart ? TaxByRates(*amount, *reducedPart, *rates) : std::nullopt;
+        if (!tax || !amount->plus(*tax)) {
+            showMessage(AmountTooLargeMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
+            ok = false;
+            break;
+        }
+        row.amount = *amount;
+        row.tax = *tax;
         rows.append(row);
     }
     closeRecords(stays);

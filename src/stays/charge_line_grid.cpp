@@ -138,8 +138,8 @@ QList<TotalsLine> ChargeLineGrid::totalsLines() const {
     return result;
 }
 
-void ChargeLineGrid::showSubtotal(Currency amount) {
-    m_grid.SetText(ColAmount, kSubtotalRow, amount.toString());
+void ChargeLineGrid::showSubtotal(std::optional<Currency> amount) {
+    m_grid.SetText(ColAmount, kSubtotalRow, amount ? amount->toString() : QString());
 }
 
 void ChargeLineGrid::itemChosen(int row) {

@@ -44,7 +44,8 @@ public:
     QList<ChargeLine> lines() const;
     // Every line row with an amount, for the totals.
     QList<TotalsLine> totalsLines() const;
-    void showSubtotal(Currency amount);
+    // Nothing when there is no figure to show.
+    void showSubtotal(std::optional<Currency> amount);
 
     // Empties one row.
     void clearRow(int row);
