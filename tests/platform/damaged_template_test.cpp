@@ -140,10 +140,10 @@ TEST_F(DamagedTemplate, IsRefusedWithWhatIsWrongAndLeftAsItWas) {
              }));
          },
          "帳票のシートを読み込めませんでした。"},
-        {"a cell nested a hundred thousand deep",
+        {"a cell nested a million deep",
          [&] {
              return test::forgeZip(changed(sheet, [](test::ForgedEntry& e) {
-                 e.data = deepSheet(100000);
+                 e.data = deepSheet(1000000);
                  return true;
              }));
          },
