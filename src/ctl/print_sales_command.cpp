@@ -33,7 +33,8 @@ int printSalesCommand(const QStringList& args) {
                     MsgIcon::Exclamation);
         return 1;
     }
-    const std::optional<ReportSheet> sheet = salesSummarySheet(std::get<SalesPeriod>(period), *stays);
+    const std::optional<ReportSheet> sheet =
+        salesSummarySheet(std::get<SalesPeriod>(period), *stays);
     if (!sheet)
         return 1;
     if (options.cells) {

@@ -1,6 +1,5 @@
 #include "reports/bill_sums.h"
 
-
 namespace kvx {
 
 bool BillSums::add(QStringView itemClass, qint32 kazei, Currency amount, bool reduced) {

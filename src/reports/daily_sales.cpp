@@ -1,7 +1,7 @@
 #include "reports/daily_sales.h"
 
-#include "reports/bill_sums.h"
 #include "messages/message_box.h"
+#include "reports/bill_sums.h"
 #include "values/jet_date.h"
 #include "zulcom/invoice_settings.h"
 #include "zulcom/record_queries.h"
@@ -121,8 +121,7 @@ std::optional<ReportSheet> dailySalesSheet(QDate date, const QList<DailyLine>& l
     ++r;
     Currency tax;
     if (bill.taxable != Currency()) {
-        const std::optional<Currency> dayTax =
-            TaxByRates(bill.taxable, bill.taxableReduced, rates);
+        const std::optional<Currency> dayTax = TaxByRates(bill.taxable, bill.taxableReduced, rates);
         if (!dayTax)
             return tooLarge();
         tax = *dayTax;

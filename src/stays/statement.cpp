@@ -361,10 +361,10 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
                           *tax);
                 return tax;
             };
-            const std::optional<Currency> standardTax =
-                !standard                ? std::nullopt
-                : *standard != Currency() ? rate(*standard, settings.taxRate)
-                                          : Currency();
+            const std::optional<Currency> standardTax = !standard ? std::nullopt
+                                                        : *standard != Currency()
+                                                            ? rate(*standard, settings.taxRate)
+                                                            : Currency();
             const std::optional<Currency> reducedTax =
                 standardTax ? rate(s.taxableReduced, settings.reducedRate) : std::nullopt;
             const std::optional<Currency> tax =

@@ -7,8 +7,7 @@
 
 namespace kvx {
 
-std::optional<StayTotals> ComputeStayTotals(const QList<TotalsLine>& lines,
-                                            const TaxRates& rates) {
+std::optional<StayTotals> ComputeStayTotals(const QList<TotalsLine>& lines, const TaxRates& rates) {
     StayTotals totals;
     Currency base;
     Currency reducedBase;

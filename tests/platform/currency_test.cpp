@@ -67,11 +67,13 @@ TEST(CurrencyChecked, SumsAndProductsOnlyWhereTheyFit) {
         {"0 - min", Currency().minus(kMin), {}},
         {"max - (-1 unit)", kMax.minus(-kOneUnit), {}},
         {"922,337,203,685,477 x 10",
-         Currency::fromYen(922337203685477).times(Currency::fromYen(10)), {}},
-        {"922,337,203,685,477 x 1",
-         Currency::fromYen(922337203685477).times(Currency::fromYen(1)), 9223372036854770000},
+         Currency::fromYen(922337203685477).times(Currency::fromYen(10)),
+         {}},
+        {"922,337,203,685,477 x 1", Currency::fromYen(922337203685477).times(Currency::fromYen(1)),
+         9223372036854770000},
         {"-922,337,203,685,477 x 10",
-         Currency::fromYen(-922337203685477).times(Currency::fromYen(10)), {}},
+         Currency::fromYen(-922337203685477).times(Currency::fromYen(10)),
+         {}},
         {"sum of three that only overflow together",
          Currency::sum({Currency::fromYen(400000000000000), Currency::fromYen(400000000000000),
                         Currency::fromYen(400000000000000)}),
@@ -88,6 +90,14 @@ TEST(CurrencyChecked, SumsAndProductsOnlyWhereTheyFit) {
         {"12.3456", Currency::fromDouble(12.3456), 123456},
         {"-0.00005 rounds half away", Currency::fromDouble(-0.00005), -1},
         {"a large whole double", Currency::fromDouble(900000000000000.0), 9000000000000000000},
+        // A database sum read as a double: exact to the yen at the limit, not off by fractions.
+        {"the largest whole yen as a double", Currency::fromDouble(922337203685477.0),
+         9223372036854770000},
+        {"the largest half yen as a double", Currency::fromDouble(922337203685477.5),
+         9223372036854775000},
+        {"the most negative whole yen as a double", Currency::fromDouble(-922337203685477.0),
+         -9223372036854770000},
+        {"a yen past the limit as a double", Currency::fromDouble(922337203685478.0), {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(unitsOf(c.result), c.units) << c.what;

@@ -23,8 +23,8 @@ QByteArray fileBytes(const QString& path) {
 
 // The entries of the template with one of them changed (or dropped when `change` gives
 // false).
-QList<test::ForgedEntry>
-changed(const QString& part, const std::function<bool(test::ForgedEntry&)>& change) {
+QList<test::ForgedEntry> changed(const QString& part,
+                                 const std::function<bool(test::ForgedEntry&)>& change) {
     QList<test::ForgedEntry> entries;
     for (test::ForgedEntry& e : test::entriesOf(kTemplate)) {
         if (e.name != part || change(e))
@@ -66,7 +66,8 @@ TEST_F(DamagedTemplate, IsRefusedWithWhatIsWrongAndLeftAsItWas) {
     ASSERT_FALSE(sheet.isEmpty());
     const qint64 limit = ZipPackage::kLargestEntry;
     // Text that deflates to almost nothing: a zip bomb once past the limit.
-    const QByteArray bomb = "<worksheet><sheetData/>" + QByteArray(limit + 1024, ' ') + "</worksheet>";
+    const QByteArray bomb =
+        "<worksheet><sheetData/>" + QByteArray(limit + 1024, ' ') + "</worksheet>";
     struct Case {
         const char* what;
         std::function<QByteArray()> bytes;
@@ -125,11 +126,11 @@ TEST_F(DamagedTemplate, IsRefusedWithWhatIsWrongAndLeftAsItWas) {
          "「xl/workbook.xml」が帳票の部品として読めません。"},
         {"malformed styles",
          [&] {
-             return test::forgeZip(changed(QStringLiteral("xl/styles.xml"),
-                                           [](test::ForgedEntry& e) {
-                                               e.data = "<styleSheet><cellXfs>";
-                                               return true;
-                                           }));
+             return test::forgeZip(
+                 changed(QStringLiteral("xl/styles.xml"), [](test::ForgedEntry& e) {
+                     e.data = "<styleSheet><cellXfs>";
+                     return true;
+                 }));
          },
          "「xl/styles.xml」が帳票の部品として読めません。"},
         {"a sheet that is not a worksheet",

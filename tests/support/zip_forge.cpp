@@ -59,7 +59,7 @@ QByteArray forgeZip(const QList<ForgedEntry>& entries) {
             put<quint16>(header, zip64 ? 45 : 20); // version needed
             put<quint16>(header, 0x0800);          // names in UTF-8
             put<quint16>(header, e.deflate ? 8 : 0);
-            put<quint16>(header, 0); // time
+            put<quint16>(header, 0);    // time
             put<quint16>(header, 0x21); // 1980/01/01
             put<quint32>(header, crc32(e.data));
             put<quint32>(header, zip64 ? 0xFFFFFFFFu : quint32(body.size()));

@@ -69,8 +69,7 @@ std::optional<TaxRates> ReadTaxRates() {
     return TaxRates{NullToDefault(*rate).toDouble(), invoice->reducedRate.toDouble()};
 }
 
-std::optional<Currency> TaxByRates(Currency taxable, Currency reducedPart,
-                                   const TaxRates& rates) {
+std::optional<Currency> TaxByRates(Currency taxable, Currency reducedPart, const TaxRates& rates) {
     const std::optional<Currency> standardPart = taxable.minus(reducedPart);
     const std::optional<Currency> standard =
         standardPart ? TaxAtRate(*standardPart, rates.standard) : std::nullopt;

@@ -145,7 +145,8 @@ int StyleSheet::dateNumberFormatId() {
     int id = 164; // custom formats start here
     for (const pugi::xml_node& fmt : list.children("numFmt")) {
         // A damaged id as large as int can hold must not overflow.
-        id = std::max(id, std::min(xmlIndex(fmt, "numFmtId"), std::numeric_limits<int>::max() - 1) + 1);
+        id = std::max(id,
+                      std::min(xmlIndex(fmt, "numFmtId"), std::numeric_limits<int>::max() - 1) + 1);
     }
     pugi::xml_node fmt = list.append_child("numFmt");
     fmt.append_attribute("numFmtId") = id;

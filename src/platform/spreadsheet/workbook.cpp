@@ -147,8 +147,8 @@ bool Workbook::open(const QString& templatePath) {
     };
     const auto broken = [&] {
         close();
-        return fail(QStringLiteral("帳票のひな形ファイルを読み込めませんでした。\n") + templatePath +
-                    (detail.isEmpty() ? QString() : u'\n' + detail));
+        return fail(QStringLiteral("帳票のひな形ファイルを読み込めませんでした。\n") +
+                    templatePath + (detail.isEmpty() ? QString() : u'\n' + detail));
     };
     const auto xmlLoader = [](pugi::xml_document& doc) {
         return [&doc](const QByteArray& data) { return loadXmlPart(doc, data); };
@@ -170,7 +170,8 @@ bool Workbook::open(const QString& templatePath) {
         return broken();
 
     QMap<QString, QString> worksheetParts;
-    for (const pugi::xml_node& rel : m_workbookRels.child("Relationships").children("Relationship")) {
+    for (const pugi::xml_node& rel :
+         m_workbookRels.child("Relationships").children("Relationship")) {
         const QByteArray type = rel.attribute("Type").value();
         const QString part = resolvePart(m_workbookPart, xmlText(rel.attribute("Target").value()));
         if (type.endsWith("/worksheet"))

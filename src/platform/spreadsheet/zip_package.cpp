@@ -74,8 +74,8 @@ std::optional<QByteArray> ZipPackage::read(const QString& path, const QString& e
             *error = QStringLiteral("ファイル内の「") + entry + QStringLiteral("」") + what;
         return std::nullopt;
     };
-    const QString tooLarge = QStringLiteral("が大きすぎます（上限%1MiB）。")
-                                 .arg(kLargestEntry / (1024 * 1024));
+    const QString tooLarge =
+        QStringLiteral("が大きすぎます（上限%1MiB）。").arg(kLargestEntry / (1024 * 1024));
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(archive.get(), name.constData(), 0, &st) != 0)

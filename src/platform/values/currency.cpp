@@ -15,12 +15,14 @@ std::optional<Currency> Currency::fromYenChecked(qint64 yen) {
 }
 
 std::optional<Currency> Currency::fromDouble(double value) {
-    // 2^63 is exact as a double; anything at or beyond it (or NaN) cannot be held.
-    constexpr double kLimit = 9223372036854775808.0;
-    const double units = std::round(value * kUnitsPerYen);
-    if (!(units >= -kLimit && units < kLimit))
+    // Whole yen and the fraction apart: a large amount times 10000 is not exact in a double.
+    // The comparison also refuses NaN.
+    if (!(std::abs(value) < 922337203685478.0))
         return std::nullopt;
-    return Currency(qint64(units));
+    const double whole = std::trunc(value);
+    const auto fraction = qint64(std::round((value - whole) * kUnitsPerYen));
+    const std::optional<Currency> yen = fromYenChecked(qint64(whole));
+    return yen ? yen->plus(Currency(fraction)) : std::nullopt;
 }
 
 std::optional<Currency> Currency::plus(Currency o) const {
