@@ -324,11 +324,17 @@ void FR_RIYOMEIS::LoadChargeItemLists() {
 }
 
 void FR_RIYOMEIS::RecalcStayTotals() {
-    QList<TotalsLine> lines;
-    for (ChargeLineGrid* grid : m_lines)
-        lines += grid->totalsLines();
+    std::optional<QList<TotalsLine>> lines = QList<TotalsLine>();
+    for (ChargeLineGrid* grid : m_lines) {
+        const std::optional<QList<TotalsLine>> gridLines = grid->totalsLines();
+        if (!gridLines) {
+            lines.reset();
+            break;
+        }
+        *lines += *gridLines;
+    }
     const std::optional<StayTotals> totals =
-        ComputeStayTotals(lines, ReadTaxRates().value_or(TaxRates()));
+        lines ? ComputeStayTotals(*lines, ReadTaxRates().value_or(TaxRates())) : std::nullopt;
     const auto yen = [&totals](auto figure) {
         return totals ? FormatYen(figure(*totals)) : QString();
     };
