@@ -35,13 +35,15 @@ bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows) {
         row.checkOut = NullToDefault(stays->field(u"CKODATE")).toDate();
         row.adults = NullToDefault(stays->field(u"NINZU1")).toInt64();
         row.children = NullToDefault(stays->field(u"NINZU2")).toInt64();
-        // The lines of this one stay: a guest may leave and come back on the same day.
+        // The lines of this one stay: a guest may leave and come back on the same day. Summed
+        // as floating point, so a sum beyond money is refused below rather than failing as
+        // the database's integer overflow.
         // The part at the reduced rate is summed alongside, each rate's tax cut on its own as
         // the receipt does.
         std::unique_ptr<RecordSet> sums = openRecords(
-            QStringLiteral("SELECT sum(TANKA*SURYO) AS KAZEI, sum(IIF(") + *reduced +
-            QStringLiteral(", TANKA*SURYO, 0)) AS KEIGEN FROM T_KVX_MEISAI WHERE ID = ") + guest +
-            QStringLiteral(" AND val(KBN) <= 2 ") + QStringLiteral(" AND CKIDATE = ") +
+            QStringLiteral("SELECT sum(1.0*TANKA*SURYO) AS KAZEI, sum(IIF(") + *reduced +
+            QStringLiteral(", 1.0*TANKA*SURYO, 0)) AS KEIGEN FROM T_KVX_MEISAI WHERE ID = ") +
+            guest + QStringLiteral(" AND val(KBN) <= 2 ") + QStringLiteral(" AND CKIDATE = ") +
             dateLiteral(row.checkIn) + QStringLiteral(" AND CKODATE = ") +
             dateLiteral(row.checkOut));
         if (!sums) {

@@ -173,17 +173,19 @@ std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, const 
     closeRecords(records);
 
     // Per stay and receipt number: T + N + A, and T with its part at the reduced rate, whose
-    // tax the receipt prints.
+    // tax the receipt prints. Summed as floating point (exact for whole yen far past what money
+    // holds), so a sum beyond money comes back as a number to refuse, not as the database's
+    // integer overflow error.
     const auto taxable = taxableCondition();
     const auto reduced = taxable ? ReducedRateLineCondition() : std::nullopt;
     if (!reduced)
         return std::nullopt;
     records = openRecords(
         QStringLiteral("SELECT ID, CKIDATE, CKODATE, RYOSYUNO, "
-                       "SUM(IIF(KBN IN ('1', '2', '3'), SURYO * TANKA, 0)) AS RIYOKIN, "
+                       "SUM(IIF(KBN IN ('1', '2', '3'), 1.0 * SURYO * TANKA, 0)) AS RIYOKIN, "
                        "SUM(IIF(") +
-        *taxable + QStringLiteral(", SURYO * TANKA, 0)) AS KAZEIKIN, SUM(IIF(") + *reduced +
-        QStringLiteral(", SURYO * TANKA, 0)) AS KEIGENKIN FROM T_KVX_MEISAI WHERE ") +
+        *taxable + QStringLiteral(", 1.0 * SURYO * TANKA, 0)) AS KAZEIKIN, SUM(IIF(") + *reduced +
+        QStringLiteral(", 1.0 * SURYO * TANKA, 0)) AS KEIGENKIN FROM T_KVX_MEISAI WHERE ") +
         range(QString()) +
         // In the order of the check-out index, which the lines are then read in already grouped.
         QStringLiteral(" GROUP BY CKODATE, ID, CKIDATE, RYOSYUNO"));

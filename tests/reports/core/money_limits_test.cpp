@@ -69,6 +69,11 @@ TEST_F(MoneyLimits, FiguresBeyondMoneyAreRefusedAndNothingIsWritten) {
              for (int i = 0; i < 3; ++i)
                  line(400000000000000, 1);
          }},
+        {"lines whose total is past even the database's integers",
+         [&] {
+             line(922337203685477, 10000);
+             line(922337203685477, 10000);
+         }},
         {"a tax that does not fit",
          [&] {
              line(900000000000000, 1);
