@@ -48,7 +48,12 @@ void salesSummaryRows(benchmark::State& state) {
             return;
         }
         stays = rows->size();
-        cells = salesSummarySheet(lastTwelveMonths(), *rows).cells.size();
+        const auto sheet = salesSummarySheet(lastTwelveMonths(), *rows);
+        if (!sheet) {
+            state.SkipWithError("a sum does not fit in money");
+            return;
+        }
+        cells = sheet->cells.size();
     }
     state.counters["stays"] = double(stays);
     state.counters["cells"] = double(cells);

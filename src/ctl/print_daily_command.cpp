@@ -33,12 +33,14 @@ int printDailyCommand(const QStringList& args) {
                     MsgIcon::Exclamation);
         return 1;
     }
-    const ReportSheet sheet = dailySalesSheet(std::get<QDate>(date), *lines, *rate);
+    const std::optional<ReportSheet> sheet = dailySalesSheet(std::get<QDate>(date), *lines, *rate);
+    if (!sheet)
+        return 1;
     if (options.cells) {
-        writeText(cellsAsText(sheet.cells));
+        writeText(cellsAsText(sheet->cells));
         return 0;
     }
-    return printReportSheet(kDailySalesTemplate, sheet, printTarget(options)) ? 0 : 1;
+    return printReportSheet(kDailySalesTemplate, *sheet, printTarget(options)) ? 0 : 1;
 }
 
 } // namespace kvx::ctl

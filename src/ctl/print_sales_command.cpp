@@ -33,12 +33,15 @@ int printSalesCommand(const QStringList& args) {
                     MsgIcon::Exclamation);
         return 1;
     }
-    const ReportSheet sheet = salesSummarySheet(std::get<SalesPeriod>(period), *stays);
+    const std::optional<ReportSheet> sheet =
+        salesSummarySheet(std::get<SalesPeriod>(period), *stays);
+    if (!sheet)
+        return 1;
     if (options.cells) {
-        writeText(cellsAsText(sheet.cells));
+        writeText(cellsAsText(sheet->cells));
         return 0;
     }
-    return printReportSheet(kSalesSummaryTemplate, sheet, printTarget(options)) ? 0 : 1;
+    return printReportSheet(kSalesSummaryTemplate, *sheet, printTarget(options)) ? 0 : 1;
 }
 
 } // namespace kvx::ctl

@@ -193,7 +193,7 @@ void FR_USRMNTXX::LoadGuest() {
 
 void FR_USRMNTXX::showHistory() {
     QList<StayHistoryRow> stays;
-    ReadStayHistory(G_USERID, stays); // a failed query shows the stays read before it
+    ReadStayHistory(G_USERID, stays); // on a failure, the stays read before it
     SP_RIREKIXX->setMaxRows(int(stays.size()));
     for (int row = 1; row <= stays.size(); ++row) {
         const StayHistoryRow& stay = stays[row - 1];

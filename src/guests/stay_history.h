@@ -19,11 +19,11 @@ struct StayHistoryRow {
     qint64 children = 0;
     Currency amount; // before tax
     Currency tax;
-    Currency total() const { return amount + tax; }
+    Currency total() const { return amount + tax; } // found to fit when read
 };
 
-// False when a query failed (the session told the user); rows then holds the stays read
-// before the failure.
+// False when a query failed or a stay's figures do not fit in money (the user was told);
+// rows then holds the stays read before it.
 bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows);
 
 } // namespace kvx

@@ -1,23 +1,24 @@
 #include "reports/bill_sums.h"
 
-#include "zulcom/text_helpers.h"
-
 namespace kvx {
 
-void BillSums::add(QStringView itemClass, qint32 kazei, Currency amount, bool reduced) {
+bool BillSums::add(QStringView itemClass, qint32 kazei, Currency amount, bool reduced) {
     const bool nonTaxableItem = kazei == 1;
     if (itemClass == u"1" || itemClass == u"2") {
-        (nonTaxableItem ? nonTaxable : taxable) += amount;
-        if (reduced && !nonTaxableItem)
-            taxableReduced += amount;
-    } else if (itemClass == u"3")
-        advances += amount;
-    else if (itemClass == u"4")
-        (nonTaxableItem ? couponsNonTaxable : couponsTaxable) -= amount;
+        if (!(nonTaxableItem ? nonTaxable : taxable).add(amount))
+            return false;
+        return !(reduced && !nonTaxableItem) || taxableReduced.add(amount);
+    }
+    if (itemClass == u"3")
+        return advances.add(amount);
+    if (itemClass == u"4")
+        return (nonTaxableItem ? couponsNonTaxable : couponsTaxable).subtract(amount);
+    return true;
 }
 
-Currency lineAmount(Currency unitPrice, double quantity) {
-    return Currency::fromDouble(unitPrice.toDouble() * quantity);
+std::optional<Currency> lineAmount(Currency unitPrice, double quantity) {
+    const std::optional<Currency> units = Currency::fromDouble(quantity);
+    return units ? unitPrice.times(*units) : std::nullopt;
 }
 
 } // namespace kvx

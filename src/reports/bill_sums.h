@@ -7,6 +7,7 @@
 #include "values/currency.h"
 
 #include <QStringView>
+#include <optional>
 
 namespace kvx {
 
@@ -19,13 +20,18 @@ struct BillSums {
     Currency couponsNonTaxable; // CN: class "4" with KAZEI 1, zero or negative
 
     // Adds one line of item class `itemClass` ("1" to "4"); other classes add nothing.
-    // `reduced`: the item is charged at the reduced rate (counts only in T).
-    void add(QStringView itemClass, qint32 kazei, Currency amount, bool reduced = false);
+    // `reduced`: the item is charged at the reduced rate (counts only in T). False when a sum
+    // would not fit in money; the sums are then of no use.
+    [[nodiscard]] bool add(QStringView itemClass, qint32 kazei, Currency amount,
+                           bool reduced = false);
     // T + N + A: what the guest used, before tax, service charge and bath tax.
-    Currency charges() const { return taxable + nonTaxable + advances; }
+    std::optional<Currency> charges() const {
+        return Currency::sum({taxable, nonTaxable, advances});
+    }
 };
 
-// TANKA × SURYO of a line.
-Currency lineAmount(Currency unitPrice, double quantity);
+// TANKA × SURYO of a line, exact as the statement takes it (the quantity to 1/10000);
+// nullopt when it does not fit.
+std::optional<Currency> lineAmount(Currency unitPrice, double quantity);
 
 } // namespace kvx

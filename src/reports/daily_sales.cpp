@@ -1,9 +1,11 @@
 #include "reports/daily_sales.h"
 
+#include "messages/message_box.h"
 #include "reports/bill_sums.h"
 #include "values/jet_date.h"
 #include "zulcom/invoice_settings.h"
 #include "zulcom/record_queries.h"
+#include "zulcom/text_helpers.h"
 
 #include <QMap>
 
@@ -18,6 +20,11 @@ QString className(const QString& itemClass) {
         {QStringLiteral("3"), QStringLiteral("非課税（立替等）項目")},
         {QStringLiteral("4"), QStringLiteral("入金項目")}};
     return names.value(itemClass);
+}
+
+std::nullopt_t tooLarge() {
+    showMessage(AmountTooLargeMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
+    return std::nullopt;
 }
 
 } // namespace
@@ -54,8 +61,13 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
         return std::nullopt;
     QList<DailyLine> lines;
     for (; !records->eof(); records->moveNext()) {
+        const std::optional<Currency> price = records->value(u"TANKA").checkedCurrency();
+        if (!price) {
+            closeRecords(records);
+            return tooLarge();
+        }
         lines.append({fieldText(*records, u"KBN"), fieldText(*records, u"KAMOKU"),
-                      records->value(u"SURYO").toDouble(), records->value(u"TANKA").toCurrency(),
+                      records->value(u"SURYO").toDouble(), *price,
                       qint32(records->value(u"KAZEI").toInt64()),
                       records->value(u"KEIGEN").toInt64() == 1});
     }
@@ -63,7 +75,8 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
     return lines;
 }
 
-ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, const TaxRates& rates) {
+std::optional<ReportSheet> dailySalesSheet(QDate date, const QList<DailyLine>& lines,
+                                           const TaxRates& rates) {
     ReportSheet sheet;
     SheetCells& cells = sheet.cells;
     const auto put = [&](const char* column, int row, const Variant& value) {
@@ -89,14 +102,15 @@ ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, const Tax
                                     QStringLiteral(" ＊＊＊")));
             previous = line.itemClass;
         }
-        const Currency amount = lineAmount(line.unitPrice, line.quantity);
+        const std::optional<Currency> amount = lineAmount(line.unitPrice, line.quantity);
+        if (!amount || !bill.add(line.itemClass, line.kazei, *amount, line.reduced) ||
+            !classSums[line.itemClass].add(*amount))
+            return tooLarge();
         put("A", r, Variant::fromString(line.itemName));
         put("B", r, Variant::fromDouble(line.quantity));
         put("C", r, money(line.unitPrice));
         if (line.itemClass != u"4")
-            put("D", r, money(amount));
-        bill.add(line.itemClass, line.kazei, amount, line.reduced);
-        classSums[line.itemClass] += amount;
+            put("D", r, money(*amount));
         ++r;
     }
     put("A", r,
@@ -107,15 +121,21 @@ ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, const Tax
     ++r;
     Currency tax;
     if (bill.taxable != Currency()) {
-        tax = TaxByRates(bill.taxable, bill.taxableReduced, rates);
+        const std::optional<Currency> dayTax = TaxByRates(bill.taxable, bill.taxableReduced, rates);
+        if (!dayTax)
+            return tooLarge();
+        tax = *dayTax;
         put("A", r,
             Variant::fromString(QStringLiteral("　＊＊＊") + QStringLiteral(" 消費税計　＊＊＊")));
         put("D", r++, money(tax));
     }
+    const std::optional<Currency> total =
+        Currency::sum({classSums.value(QStringLiteral("1")), classSums.value(QStringLiteral("2")),
+                       classSums.value(QStringLiteral("3")), tax});
+    if (!total)
+        return tooLarge();
     put("A", r, Variant::fromString(QStringLiteral("＊＊＊日次合計＊＊＊")));
-    put("D", r,
-        money(classSums.value(QStringLiteral("1")) + classSums.value(QStringLiteral("2")) +
-              classSums.value(QStringLiteral("3")) + tax));
+    put("D", r, money(*total));
     put("E", r, money(classSums.value(QStringLiteral("4"))));
     sheet.framedRange = QStringLiteral("A3:E%1").arg(r);
     return sheet;

@@ -31,10 +31,12 @@ struct DailyLine {
 };
 
 // The lines of the stays checking out on `date`, by class and item. Nullopt when the query
-// failed (the session has told the user).
+// failed or a stored price is beyond money (the user has been told).
 std::optional<QList<DailyLine>> readDailyLines(QDate date);
 
-// The tax is on the day's T, each rate's part cut on its own.
-ReportSheet dailySalesSheet(QDate date, const QList<DailyLine>& lines, const TaxRates& rates);
+// The tax is on the day's T, each rate's part cut on its own. Nullopt when a figure does not
+// fit in money (the user has been told).
+std::optional<ReportSheet> dailySalesSheet(QDate date, const QList<DailyLine>& lines,
+                                           const TaxRates& rates);
 
 } // namespace kvx

@@ -43,8 +43,8 @@ void FR_DAILYPRN::print() {
                     MsgIcon::Exclamation);
         return;
     }
-    printReportSheet(kDailySalesTemplate, dailySalesSheet(std::get<QDate>(date), *lines, *rate),
-                     {});
+    if (const auto sheet = dailySalesSheet(std::get<QDate>(date), *lines, *rate))
+        printReportSheet(kDailySalesTemplate, *sheet, {});
 }
 
 } // namespace kvx

@@ -1,5 +1,6 @@
 #include "reports/sales_summary.h"
 
+#include "messages/message_box.h"
 #include "reports/bill_sums.h"
 #include "values/jet_date.h"
 #include "zulcom/invoice_settings.h"
@@ -23,11 +24,17 @@ QString jetDate(QDate date) {
 struct Sums {
     Currency charges;
     Currency tax;
-    void add(const SalesStay& stay) {
-        charges += stay.charges;
-        tax += stay.tax;
+    // False when a sum, or the two together, would not fit in money.
+    [[nodiscard]] bool add(const SalesStay& stay) {
+        return charges.add(stay.charges) && tax.add(stay.tax) && charges.plus(tax);
     }
+    Currency total() const { return charges + tax; } // add() has found that it fits
 };
+
+std::nullopt_t tooLarge() {
+    showMessage(AmountTooLargeMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
+    return std::nullopt;
+}
 
 class SheetWriter {
 public:
@@ -44,7 +51,7 @@ public:
     void values(int row, const Sums& sums) {
         money('C', row, sums.charges);
         money('D', row, sums.tax);
-        money('E', row, sums.charges + sums.tax);
+        money('E', row, sums.total());
     }
 
 private:
@@ -166,17 +173,19 @@ std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, const 
     closeRecords(records);
 
     // Per stay and receipt number: T + N + A, and T with its part at the reduced rate, whose
-    // tax the receipt prints.
+    // tax the receipt prints. Summed as floating point (exact for whole yen far past what money
+    // holds), so a sum beyond money comes back as a number to refuse, not as the database's
+    // integer overflow error.
     const auto taxable = taxableCondition();
     const auto reduced = taxable ? ReducedRateLineCondition() : std::nullopt;
     if (!reduced)
         return std::nullopt;
     records = openRecords(
         QStringLiteral("SELECT ID, CKIDATE, CKODATE, RYOSYUNO, "
-                       "SUM(IIF(KBN IN ('1', '2', '3'), SURYO * TANKA, 0)) AS RIYOKIN, "
+                       "SUM(IIF(KBN IN ('1', '2', '3'), 1.0 * SURYO * TANKA, 0)) AS RIYOKIN, "
                        "SUM(IIF(") +
-        *taxable + QStringLiteral(", SURYO * TANKA, 0)) AS KAZEIKIN, SUM(IIF(") + *reduced +
-        QStringLiteral(", SURYO * TANKA, 0)) AS KEIGENKIN FROM T_KVX_MEISAI WHERE ") +
+        *taxable + QStringLiteral(", 1.0 * SURYO * TANKA, 0)) AS KAZEIKIN, SUM(IIF(") + *reduced +
+        QStringLiteral(", 1.0 * SURYO * TANKA, 0)) AS KEIGENKIN FROM T_KVX_MEISAI WHERE ") +
         range(QString()) +
         // In the order of the check-out index, which the lines are then read in already grouped.
         QStringLiteral(" GROUP BY CKODATE, ID, CKIDATE, RYOSYUNO"));
@@ -189,10 +198,16 @@ std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, const 
         if (found == stayIndex.cend())
             continue; // lines of no stay
         SalesStay& stay = stays[*found];
-        stay.charges += Currency::fromDouble(records->value(u"RIYOKIN").toDouble());
-        stay.tax +=
-            TaxByRates(Currency::fromDouble(records->value(u"KAZEIKIN").toDouble()),
-                       Currency::fromDouble(records->value(u"KEIGENKIN").toDouble()), rates);
+        // The database sums the lines; a sum beyond money comes back as a plain number.
+        const std::optional<Currency> charges = records->value(u"RIYOKIN").checkedCurrency();
+        const std::optional<Currency> taxable = records->value(u"KAZEIKIN").checkedCurrency();
+        const std::optional<Currency> reduced = records->value(u"KEIGENKIN").checkedCurrency();
+        const std::optional<Currency> tax =
+            taxable && reduced ? TaxByRates(*taxable, *reduced, rates) : std::nullopt;
+        if (!charges || !tax || !stay.charges.add(*charges) || !stay.tax.add(*tax)) {
+            closeRecords(records);
+            return tooLarge();
+        }
         charged[*found] = true;
     }
     closeRecords(records);
@@ -205,7 +220,8 @@ std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, const 
     return listed;
 }
 
-ReportSheet salesSummarySheet(const SalesPeriod& period, const QList<SalesStay>& stays) {
+std::optional<ReportSheet> salesSummarySheet(const SalesPeriod& period,
+                                             const QList<SalesStay>& stays) {
     ReportSheet sheet;
     SheetWriter write(sheet.cells);
     const QString month = QStringLiteral("yyyy年MM月");
@@ -217,15 +233,15 @@ ReportSheet salesSummarySheet(const SalesPeriod& period, const QList<SalesStay>&
     QDate previous; // no day yet: the first line always shows its date
     for (qsizetype i = 0; i < stays.size(); ++i) {
         const SalesStay& stay = stays[i];
+        // The day's sum holds this stay's charges and tax together too.
+        if (!day.add(stay) || !monthSums.add(stay) || !grand.add(stay))
+            return tooLarge();
         if (stay.checkIn != previous)
             write.date('A', r, stay.checkIn);
         write.text('B', r, stay.guestName);
         write.money('C', r, stay.charges);
         write.money('D', r, stay.tax);
         write.money('E', r, stay.charges + stay.tax);
-        day.add(stay);
-        monthSums.add(stay);
-        grand.add(stay);
         previous = stay.checkIn;
         ++r;
         if (i + 1 < stays.size()) {

@@ -40,10 +40,12 @@ struct SalesStay {
 
 // The stays checking out in the period with at least one charge line, in check-in order.
 // Charges are T + N + A; the tax is that of each receipt number's T, summed, as the
-// receipts print it (per rate, each cut on its own). Nullopt when a query failed (the session
-// has told the user).
+// receipts print it (per rate, each cut on its own). Nullopt when a query failed or a sum is
+// beyond money (the user has been told).
 std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, const TaxRates& rates);
 
-ReportSheet salesSummarySheet(const SalesPeriod& period, const QList<SalesStay>& stays);
+// Nullopt when a sum does not fit in money (the user has been told).
+std::optional<ReportSheet> salesSummarySheet(const SalesPeriod& period,
+                                             const QList<SalesStay>& stays);
 
 } // namespace kvx

@@ -75,8 +75,8 @@ void FR_PRURIAGE::print() {
                     MsgIcon::Exclamation);
         return;
     }
-    printReportSheet(kSalesSummaryTemplate,
-                     salesSummarySheet(std::get<SalesPeriod>(period), *stays), {});
+    if (const auto sheet = salesSummarySheet(std::get<SalesPeriod>(period), *stays))
+        printReportSheet(kSalesSummaryTemplate, *sheet, {});
 }
 
 } // namespace kvx

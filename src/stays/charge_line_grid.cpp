@@ -125,10 +125,16 @@ QList<ChargeLine> ChargeLineGrid::lines() const {
     return result;
 }
 
-QList<TotalsLine> ChargeLineGrid::totalsLines() const {
+std::optional<QList<TotalsLine>> ChargeLineGrid::totalsLines() const {
     QList<TotalsLine> result;
     for (int row = 1; row <= kLineRows; ++row) {
         const std::optional<Currency> amount = Currency::parse(m_grid.GetText(ColAmount, row));
+        const QString price = m_grid.GetText(ColPrice, row);
+        const QString quantity = m_grid.GetText(ColQuantity, row);
+        // A price and quantity whose product money cannot hold: the totals would leave it out.
+        if (!amount && rowHasItem(row) && !price.trimmed().isEmpty() &&
+            !quantity.trimmed().isEmpty() && !LineAmount(price, quantity))
+            return std::nullopt;
         if (!amount)
             continue;
         const QString itemId = rowHasItem(row) ? m_grid.GetText(ColItemId, row) : QString();
@@ -138,8 +144,8 @@ QList<TotalsLine> ChargeLineGrid::totalsLines() const {
     return result;
 }
 
-void ChargeLineGrid::showSubtotal(Currency amount) {
-    m_grid.SetText(ColAmount, kSubtotalRow, amount.toString());
+void ChargeLineGrid::showSubtotal(std::optional<Currency> amount) {
+    m_grid.SetText(ColAmount, kSubtotalRow, amount ? amount->toString() : QString());
 }
 
 void ChargeLineGrid::itemChosen(int row) {

@@ -42,9 +42,11 @@ public:
     void showLines(const QList<ChargeLine>& lines);
     // The rows with an item chosen, numbered by their row.
     QList<ChargeLine> lines() const;
-    // Every line row with an amount, for the totals.
-    QList<TotalsLine> totalsLines() const;
-    void showSubtotal(Currency amount);
+    // Every line row with an amount, for the totals; nullopt when a row's price times its
+    // quantity does not fit in money.
+    std::optional<QList<TotalsLine>> totalsLines() const;
+    // Nothing when there is no figure to show.
+    void showSubtotal(std::optional<Currency> amount);
 
     // Empties one row.
     void clearRow(int row);

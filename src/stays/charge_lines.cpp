@@ -110,6 +110,10 @@ QString ChargeLineProblem(int grid, const ChargeLine& line) {
         return prefix + QStringLiteral("行目の数量が未入力です。");
     if (line.price.trimmed().isEmpty())
         return prefix + QStringLiteral("行目の単価が未入力です。");
+    // Stored by other means than this window: an amount that cannot be computed is not
+    // saved again.
+    if (!LineAmount(line.price, line.quantity))
+        return prefix + QStringLiteral("行目の単価または数量が不正か大きすぎます。");
     if (line.amount.trimmed().isEmpty())
         return prefix + QStringLiteral("行目の金額が未入力です。");
     if (line.receipt < 0)

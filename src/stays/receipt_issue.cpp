@@ -9,6 +9,7 @@
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
 #include "zulcom/session_state.h"
+#include "zulcom/text_helpers.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -44,15 +45,9 @@ bool FillStatementWorkbook(Workbook& book, const QList<Statement>& statements,
                            QList<const Worksheet*>& pages) {
     if (statements.isEmpty())
         return false;
-    const QString path = StatementTemplatePath(statements.first().printer);
-    if (!QFile::exists(path) || !book.open(path)) {
-        showMessage(QStringLiteral("領収書のひな形を開けません。\n") +
-                        QDir::toNativeSeparators(path) +
-                        (book.errorString().isEmpty() ? QString() : u'\n' + book.errorString()),
-                    MsgButtons::Ok, MsgIcon::Exclamation);
+    if (!OpenStatementTemplate(book, statements.first().printer))
         return false;
-    }
-    const QString form = book.activeSheet() ? book.activeSheet()->name() : QString();
+    const QString form = book.activeSheet()->name();
     int page = 0;
     for (const Statement& statement : statements) {
         for (bool innCopy : {false, true}) {
@@ -200,10 +195,17 @@ bool RevertStayReceipts(const StayKey& stay) {
     for (; !r->eof(); r->moveNext()) {
         if (fieldText(*r, u"KBN") == u"4")
             continue;
-        total += NullToDefault(r->field(u"TANKA"))
-                     .toCurrency()
-                     .times(NullToDefault(r->field(u"SURYO")).toCurrency())
-                     .value_or(Currency());
+        const std::optional<Currency> price = NullToDefault(r->field(u"TANKA")).checkedCurrency();
+        const std::optional<Currency> quantity =
+            NullToDefault(r->field(u"SURYO")).checkedCurrency();
+        const std::optional<Currency> amount =
+            price && quantity ? price->times(*quantity) : std::nullopt;
+        if (!amount || !total.add(*amount)) {
+            closeRecords(r);
+            transaction.rollback();
+            showMessage(AmountTooLargeMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
+            return false;
+        }
     }
     closeRecords(r);
     return transaction.execOne(QStringLiteral("UPDATE T_KVX_RIYOU  SET KINGAKU = KINGAKU - ") +

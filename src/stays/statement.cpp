@@ -9,6 +9,7 @@
 #include "zulcom/session_state.h"
 #include "zulcom/text_helpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 
@@ -41,6 +42,11 @@ qint64 intField(const RecordSet& r, QStringView name) {
 // A rate as the default number format writes it: 10, 8.5.
 QString rateText(double rate) {
     return QString::number(rate, 'g', 15);
+}
+
+std::nullopt_t tooLarge() {
+    showMessage(AmountTooLargeMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
+    return std::nullopt;
 }
 
 std::optional<QHash<QString, Item>> readItems(const QString& kbn) {
@@ -76,9 +82,18 @@ std::optional<QList<Line>> readLines(const StayKey& stay, int receipt, const QSt
     for (; !r->eof(); r->moveNext()) {
         Line line;
         line.itemId = fieldText(*r, u"KAMOKU");
-        line.price = NullToDefault(r->field(u"TANKA")).toCurrency();
-        line.quantity = NullToDefault(r->field(u"SURYO")).toCurrency();
-        line.amount = line.price.times(line.quantity).value_or(Currency());
+        const std::optional<Currency> price = NullToDefault(r->field(u"TANKA")).checkedCurrency();
+        const std::optional<Currency> quantity =
+            NullToDefault(r->field(u"SURYO")).checkedCurrency();
+        const std::optional<Currency> amount =
+            price && quantity ? price->times(*quantity) : std::nullopt;
+        if (!amount) {
+            closeRecords(r);
+            return tooLarge();
+        }
+        line.price = *price;
+        line.quantity = *quantity;
+        line.amount = *amount;
         lines.append(line);
     }
     closeRecords(r);
@@ -146,12 +161,14 @@ std::optional<QList<BathTaxEntry>> personBathTax(qint64 usageClass, const Statem
 }
 
 // The issuer block in the cells the template names; the inn profile's texts, the number only
-// when the inn is registered.
+// when the inn is registered. A damaged template is told now, or the statement would go
+// without its issuer; a missing one is told when the statement is printed.
 std::optional<SheetCells> issuerCells(const StatementSettings& settings) {
-    const QString path = StatementTemplatePath(settings.printer);
     Workbook book;
-    if (!QFile::exists(path) || !book.open(path))
-        return SheetCells(); // the printout tells what is wrong with the template
+    if (!QFile::exists(StatementTemplatePath(settings.printer)))
+        return SheetCells();
+    if (!OpenStatementTemplate(book, settings.printer))
+        return std::nullopt;
     std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM T_KVX_HOTEL"));
     if (!r)
         return std::nullopt;
@@ -190,13 +207,29 @@ QString StatementTemplatePath(int printer) {
     return folder + StatementTemplateName(printer);
 }
 
+bool OpenStatementTemplate(Workbook& book, int printer) {
+    const QString path = StatementTemplatePath(printer);
+    if (QFile::exists(path) && book.open(path) && book.activeSheet())
+        return true;
+    showMessage(QStringLiteral("領収書のひな形を開けません。\n") + QDir::toNativeSeparators(path) +
+                    (book.errorString().isEmpty() ? QString() : u'\n' + book.errorString()),
+                MsgButtons::Ok, MsgIcon::Exclamation);
+    return false;
+}
+
 std::optional<StatementSettings> ReadStatementSettings() {
     std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM T_KVX_ENV "));
     if (!r)
         return std::nullopt;
     StatementSettings settings;
     if (!r->eof()) {
-        settings.taxRate = NullToDefault(r->field(u"SYOHIZEI")).toCurrency();
+        // A rate beyond money would otherwise read as no tax at all.
+        const std::optional<Currency> rate = NullToDefault(r->field(u"SYOHIZEI")).checkedCurrency();
+        if (!rate) {
+            closeRecords(r);
+            return tooLarge();
+        }
+        settings.taxRate = *rate;
         settings.serviceRate = NullToDefault(r->field(u"SVCRATE")).toDouble();
         settings.bathTaxPersons = int(intField(*r, u"NYUTOZEIKB"));
         settings.bathTaxPer = int(intField(*r, u"NYUTOZEITAISYO"));
@@ -283,20 +316,24 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
                                Variant::fromCurrency(line.quantity),
                                Variant::fromCurrency(line.price),
                                Variant::fromCurrency(line.amount)});
-                if (reduced)
-                    s.taxableReduced += line.amount;
+                if (reduced && !s.taxableReduced.add(line.amount))
+                    return tooLarge();
                 ++s.lineCount;
+                bool fits = true;
                 switch (k) {
                 case 0:
                 case 1:
-                    (item.nonTaxable ? s.nonTaxable : s.taxable) += line.amount;
+                    fits = (item.nonTaxable ? s.nonTaxable : s.taxable).add(line.amount);
                     break;
                 case 2:
-                    s.advances += line.amount;
+                    fits = s.advances.add(line.amount);
                     break;
                 default:
-                    (item.nonTaxable ? s.couponsNonTaxable : s.couponsTaxable) -= line.amount;
+                    fits = (item.nonTaxable ? s.couponsNonTaxable : s.couponsTaxable)
+                               .subtract(line.amount);
                 }
+                if (!fits)
+                    return tooLarge();
             }
             s.rows.append(StatementRow());
         }
@@ -307,22 +344,35 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
         const auto total = [&s](const QString& label, Currency amount) {
             s.rows.append({label, {}, {}, Variant::fromCurrency(amount)});
         };
+        const std::optional<Currency> used = s.taxable.plus(s.nonTaxable);
+        if (!used)
+            return tooLarge();
         if (s.taxableReduced != Currency()) {
             // Per rate, each tax cut on its own.
-            const Currency standard = s.taxable - s.taxableReduced;
+            const std::optional<Currency> standard = s.taxable.minus(s.taxableReduced);
             const auto rate = [&](Currency base, Currency percent) {
                 const QString label = rateText(percent.toDouble()) + u'%';
-                const Currency tax = TaxAtRate(base, percent.toDouble());
+                const std::optional<Currency> tax = TaxAtRate(base, percent.toDouble());
                 total(QStringLiteral("＊＊＊　ご利用合計(") + label +
                           QStringLiteral("対象)　＊＊＊"),
                       base);
-                total(QStringLiteral("＊＊＊　消費税(") + label + QStringLiteral(")　＊＊＊"), tax);
+                if (tax)
+                    total(QStringLiteral("＊＊＊　消費税(") + label + QStringLiteral(")　＊＊＊"),
+                          *tax);
                 return tax;
             };
-            const Currency standardTax =
-                standard != Currency() ? rate(standard, settings.taxRate) : Currency();
-            s.taxReduced = rate(s.taxableReduced, settings.reducedRate);
-            s.tax = standardTax + s.taxReduced;
+            const std::optional<Currency> standardTax = !standard ? std::nullopt
+                                                        : *standard != Currency()
+                                                            ? rate(*standard, settings.taxRate)
+                                                            : Currency();
+            const std::optional<Currency> reducedTax =
+                standardTax ? rate(s.taxableReduced, settings.reducedRate) : std::nullopt;
+            const std::optional<Currency> tax =
+                reducedTax ? standardTax->plus(*reducedTax) : std::nullopt;
+            if (!tax)
+                return tooLarge();
+            s.taxReduced = *reducedTax;
+            s.tax = *tax;
             if (s.nonTaxable != Currency())
                 total(QStringLiteral("＊＊＊　ご利用合計(非課税対象)　＊＊＊"), s.nonTaxable);
         } else if (settings.taxRate != Currency()) {
@@ -330,13 +380,16 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
                 total(QStringLiteral("＊＊＊　ご利用合計(課税対象)　＊＊＊"), s.taxable);
             if (s.nonTaxable != Currency())
                 total(QStringLiteral("＊＊＊　ご利用合計(非課税対象)　＊＊＊"), s.nonTaxable);
-        } else if (s.taxable + s.nonTaxable != Currency()) {
-            total(QStringLiteral("＊＊＊　ご利用合計　＊＊＊"), s.taxable + s.nonTaxable);
+        } else if (*used != Currency()) {
+            total(QStringLiteral("＊＊＊　ご利用合計　＊＊＊"), *used);
         }
         if (s.taxableReduced != Currency()) {
             s.rows.append(StatementRow());
         } else if (settings.taxRate != Currency() && s.taxable != Currency()) {
-            s.tax = TaxAtRate(s.taxable, settings.taxRate.toDouble());
+            const std::optional<Currency> tax = TaxAtRate(s.taxable, settings.taxRate.toDouble());
+            if (!tax)
+                return tooLarge();
+            s.tax = *tax;
             total(QStringLiteral("＊＊＊　消費税(") + rateText(settings.taxRate.toDouble()) +
                       QStringLiteral("%)　＊＊＊"),
                   s.tax);
@@ -344,7 +397,10 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
             s.rows.append(StatementRow());
         }
         if (settings.serviceRate != 0) {
-            s.service = TaxAtRate(s.taxable + s.nonTaxable, settings.serviceRate);
+            const std::optional<Currency> service = TaxAtRate(*used, settings.serviceRate);
+            if (!service)
+                return tooLarge();
+            s.service = *service;
             total(QStringLiteral("＊＊＊　サービス料(") + rateText(settings.serviceRate) +
                       QStringLiteral("%)＊＊＊"),
                   s.service);
@@ -365,15 +421,17 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
             for (const BathTaxEntry& entry : *entries) {
                 if (entry.count <= 0 || entry.amount <= Currency())
                     continue;
-                const Currency amount =
-                    entry.amount.times(Currency::fromDouble(entry.count)).value_or(Currency());
-                s.bathTax += amount;
+                const std::optional<Currency> count = Currency::fromDouble(entry.count);
+                const std::optional<Currency> amount =
+                    count ? entry.amount.times(*count) : std::nullopt;
+                if (!amount || !s.bathTax.add(*amount))
+                    return tooLarge();
                 s.bathTaxEntries.append(entry);
                 if (!first)
                     row = {};
                 row.quantity = Variant::fromDouble(entry.count);
                 row.price = Variant::fromCurrency(entry.amount);
-                row.amount = Variant::fromCurrency(amount);
+                row.amount = Variant::fromCurrency(*amount);
                 s.rows.append(row);
                 first = false;
             }
@@ -387,8 +445,13 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
     if (!issuer)
         return std::nullopt;
     s.issuer = *issuer;
-    s.grandTotal = s.taxable + s.nonTaxable + s.advances + s.tax + s.bathTax + s.service +
-                   s.couponsTaxable + s.couponsNonTaxable;
+    // What printing adds to the stay's receipted amount must fit as well as the total.
+    const std::optional<Currency> grandTotal =
+        Currency::sum({s.taxable, s.nonTaxable, s.advances, s.tax, s.bathTax, s.service,
+                       s.couponsTaxable, s.couponsNonTaxable});
+    if (!grandTotal || !Currency::sum({s.taxable, s.nonTaxable, s.advances}))
+        return tooLarge();
+    s.grandTotal = *grandTotal;
     return s;
 }
 

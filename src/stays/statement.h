@@ -14,6 +14,8 @@
 
 namespace kvx {
 
+class Workbook;
+
 // The environment settings a statement reads when it is computed.
 struct StatementSettings {
     Currency taxRate;                            // SYOHIZEI, percent
@@ -67,12 +69,13 @@ struct Statement {
     // template names for it; none when the template names none.
     SheetCells issuer;
 
-    // What printing adds to the stay's receipted amount: T + N + A.
+    // What printing adds to the stay's receipted amount: T + N + A (found to fit when the
+    // statement was computed).
     Currency charges() const { return taxable + nonTaxable + advances; }
 };
 
 // The statement of receipt number `receipt` of the stay from its open lines; nullopt when a
-// query failed or the stay is not there (the user was told).
+// query failed, the stay is not there or a figure does not fit in money (the user was told).
 std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt);
 std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
                                           const StatementSettings& settings);
@@ -90,5 +93,8 @@ QList<SheetCells> StatementSheets(const Statement& statement, bool innCopy);
 // report folder (the application folder when none is set).
 QString StatementTemplateName(int printer);
 QString StatementTemplatePath(int printer);
+// Opens the template of the layout with its form sheet; false when it is missing or cannot
+// be read (the user was told).
+bool OpenStatementTemplate(Workbook& book, int printer);
 
 } // namespace kvx

@@ -132,10 +132,15 @@ QString StayInputProblem(const StayEntry& entry) {
         return QStringLiteral("チェックアウト日付が未入力か不正な値です。");
     if (h.usageClassId.isEmpty())
         return QStringLiteral("送客区分が未選択です。");
+    // Every total of the window and of the receipts is a part of this sum of magnitudes.
+    Currency magnitudes;
     for (int grid = 0; grid < kLineGrids; ++grid) {
         for (const ChargeLine& line : entry.lines[grid]) {
             if (const QString problem = ChargeLineProblem(grid, line); !problem.isEmpty())
                 return problem;
+            const Currency amount = *LineAmount(line.price, line.quantity);
+            if (!(amount < Currency() ? magnitudes.subtract(amount) : magnitudes.add(amount)))
+                return QStringLiteral("利用金額の合計が大きすぎるため保存できません。");
         }
     }
     return {};

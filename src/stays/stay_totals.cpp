@@ -7,26 +7,33 @@
 
 namespace kvx {
 
-StayTotals ComputeStayTotals(const QList<TotalsLine>& lines, const TaxRates& rates) {
+std::optional<StayTotals> ComputeStayTotals(const QList<TotalsLine>& lines, const TaxRates& rates) {
     StayTotals totals;
     Currency base;
     Currency reducedBase;
     for (const TotalsLine& line : lines) {
         if (line.receipt >= 0 && line.receipt < kReceiptNumbers) {
-            if (line.grid == 3)
-                totals.receipts[line.receipt] -= line.amount;
-            else
-                totals.receipts[line.receipt] += line.amount;
+            Currency& receipt = totals.receipts[line.receipt];
+            if (!(line.grid == 3 ? receipt.subtract(line.amount) : receipt.add(line.amount)))
+                return std::nullopt;
         }
-        if (line.grid >= 0 && line.grid < kLineGrids)
-            totals.grids[line.grid] += line.amount;
-        if (line.taxable)
-            (line.reduced ? reducedBase : base) += line.amount;
+        if (line.grid >= 0 && line.grid < kLineGrids && !totals.grids[line.grid].add(line.amount))
+            return std::nullopt;
+        if (line.taxable && !(line.reduced ? reducedBase : base).add(line.amount))
+            return std::nullopt;
     }
-    for (const Currency& receipt : totals.receipts)
-        totals.sum += receipt;
-    totals.tax = TaxByRates(base + reducedBase, reducedBase, rates);
-    totals.total = totals.sum + totals.tax;
+    for (const Currency& receipt : totals.receipts) {
+        if (!totals.sum.add(receipt))
+            return std::nullopt;
+    }
+    const std::optional<Currency> taxable = base.plus(reducedBase);
+    const std::optional<Currency> tax =
+        taxable ? TaxByRates(*taxable, reducedBase, rates) : std::nullopt;
+    const std::optional<Currency> total = tax ? totals.sum.plus(*tax) : std::nullopt;
+    if (!total)
+        return std::nullopt;
+    totals.tax = *tax;
+    totals.total = *total;
     return totals;
 }
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace kvx {
 
@@ -30,8 +31,9 @@ struct StayTotals {
 };
 
 // Coupons (grid 3) are subtracted from their receipt but add to the tax base as the other
-// taxable lines do; a line without a receipt number counts in its grid alone.
-StayTotals ComputeStayTotals(const QList<TotalsLine>& lines, const TaxRates& rates);
+// taxable lines do; a line without a receipt number counts in its grid alone. Nullopt when
+// a figure does not fit in money.
+std::optional<StayTotals> ComputeStayTotals(const QList<TotalsLine>& lines, const TaxRates& rates);
 
 // "###,###,###,##0": whole yen with separators.
 QString FormatYen(Currency amount);

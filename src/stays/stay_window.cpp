@@ -13,6 +13,7 @@
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/session_state.h"
+#include "zulcom/text_helpers.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -323,17 +324,31 @@ void FR_RIYOMEIS::LoadChargeItemLists() {
 }
 
 void FR_RIYOMEIS::RecalcStayTotals() {
-    QList<TotalsLine> lines;
-    for (ChargeLineGrid* grid : m_lines)
-        lines += grid->totalsLines();
-    const StayTotals totals = ComputeStayTotals(lines, ReadTaxRates().value_or(TaxRates()));
+    std::optional<QList<TotalsLine>> lines = QList<TotalsLine>();
+    for (ChargeLineGrid* grid : m_lines) {
+        const std::optional<QList<TotalsLine>> gridLines = grid->totalsLines();
+        if (!gridLines) {
+            lines.reset();
+            break;
+        }
+        *lines += *gridLines;
+    }
+    const std::optional<StayTotals> totals =
+        lines ? ComputeStayTotals(*lines, ReadTaxRates().value_or(TaxRates())) : std::nullopt;
+    const auto yen = [&totals](auto figure) {
+        return totals ? FormatYen(figure(*totals)) : QString();
+    };
+    // No figure rather than a wrong one; told once, not on every edit, until they fit again.
+    if (!totals && !m_totalsTooLarge)
+        showMessage(AmountTooLargeMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
+    m_totalsTooLarge = !totals;
     for (int k = 0; k < kLineGrids; ++k)
-        m_lines[k]->showSubtotal(totals.grids[k]);
+        m_lines[k]->showSubtotal(totals ? std::optional(totals->grids[k]) : std::nullopt);
     for (int i = 0; i < kReceiptNumbers; ++i)
-        LB_RYOSYKEI[i]->setText(FormatYen(totals.receipts[i]));
-    LB_RIYOKEIX->setText(FormatYen(totals.sum));
-    LB_RIYOZEIX->setText(FormatYen(totals.tax));
-    LB_RIYOALLX->setText(FormatYen(totals.total));
+        LB_RYOSYKEI[i]->setText(yen([i](const StayTotals& t) { return t.receipts[i]; }));
+    LB_RIYOKEIX->setText(yen([](const StayTotals& t) { return t.sum; }));
+    LB_RIYOZEIX->setText(yen([](const StayTotals& t) { return t.tax; }));
+    LB_RIYOALLX->setText(yen([](const StayTotals& t) { return t.total; }));
 }
 
 void FR_RIYOMEIS::headerEdited(int col) {

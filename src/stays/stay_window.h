@@ -89,6 +89,7 @@ private:
     std::array<int, 4> LineEdited{};
     int NamesEdited = 0;
     int ActiveLineGrid = -1;
+    bool m_totalsTooLarge = false; // the totals did not fit in money; the user was told
 
     QFrame* FM_RIYOMEIS;
     Grid* SP_RIYOINFX;

@@ -200,13 +200,16 @@ QString reportsOf(DatabaseHost host) {
         if (day == QDate(2024, 3, 17)) {
             EXPECT_EQ(lodging, QList<double>({4, 5, 6, 7, 8}));
         }
-        text += cellsAsText(dailySalesSheet(day, lines.value_or(QList<DailyLine>()), rate).cells);
+        text += cellsAsText(
+            dailySalesSheet(day, lines.value_or(QList<DailyLine>()), rate).value().cells);
     }
     const auto period = salesPeriodFromTexts(u"2024/03/01"_qs, u"2024/04/30"_qs);
     const auto stays = readSalesStays(std::get<SalesPeriod>(period), rate);
     EXPECT_TRUE(stays);
     text += cellsAsText(
-        salesSummarySheet(std::get<SalesPeriod>(period), stays.value_or(QList<SalesStay>())).cells);
+        salesSummarySheet(std::get<SalesPeriod>(period), stays.value_or(QList<SalesStay>()))
+            .value()
+            .cells);
     return text;
 }
 

@@ -69,8 +69,12 @@ std::optional<TaxRates> ReadTaxRates() {
     return TaxRates{NullToDefault(*rate).toDouble(), invoice->reducedRate.toDouble()};
 }
 
-Currency TaxByRates(Currency taxable, Currency reducedPart, const TaxRates& rates) {
-    return TaxAtRate(taxable - reducedPart, rates.standard) + TaxAtRate(reducedPart, rates.reduced);
+std::optional<Currency> TaxByRates(Currency taxable, Currency reducedPart, const TaxRates& rates) {
+    const std::optional<Currency> standardPart = taxable.minus(reducedPart);
+    const std::optional<Currency> standard =
+        standardPart ? TaxAtRate(*standardPart, rates.standard) : std::nullopt;
+    const std::optional<Currency> reduced = TaxAtRate(reducedPart, rates.reduced);
+    return standard && reduced ? standard->plus(*reduced) : std::nullopt;
 }
 
 bool IsRegistrationNumber(const QString& text) {

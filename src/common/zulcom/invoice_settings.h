@@ -39,8 +39,8 @@ struct TaxRates {
 std::optional<TaxRates> ReadTaxRates();
 
 // The tax on a taxable amount of which `reducedPart` is at the reduced rate: each rate's part
-// taxed and cut to whole yen on its own, as a receipt does.
-Currency TaxByRates(Currency taxable, Currency reducedPart, const TaxRates& rates);
+// taxed and cut to whole yen on its own, as a receipt does. Nullopt when it does not fit.
+std::optional<Currency> TaxByRates(Currency taxable, Currency reducedPart, const TaxRates& rates);
 
 // "T" followed by exactly 13 digits.
 bool IsRegistrationNumber(const QString& text);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringEncoder>
+#include <limits>
 
 namespace kvx {
 
@@ -45,10 +46,27 @@ qint32 AnsiByteLength(const QString& text) {
     return length;
 }
 
-Currency TaxAtRate(Currency amount, double ratePercent) {
-    const Currency hundredfold =
-        FloorToHundred(Currency::fromDouble(amount.toDouble() * ratePercent));
-    return Currency::fromUnits(hundredfold.units() / 100);
+std::optional<Currency> TaxAtRate(Currency amount, double ratePercent) {
+    const std::optional<Currency> rate = Currency::fromDouble(ratePercent);
+    if (!rate)
+        return std::nullopt;
+    // In 128 bits: the hundredfold amount may be beyond money while the tax is not.
+    __extension__ typedef __int128 Wide;
+    const auto rounded = [](Wide value, Wide divisor) {
+        return value >= 0 ? (value + divisor / 2) / divisor : -((-value + divisor / 2) / divisor);
+    };
+    // Rounded to 1/10000 yen as money holds the product, then to whole yen as FloorToHundred
+    // does; the cut to hundreds and the division by 100 leave whole yen.
+    const Wide units = rounded(Wide(amount.units()) * rate->units(), Currency::kUnitsPerYen);
+    const Wide tax = rounded(units, Currency::kUnitsPerYen) / 100;
+    if (tax > std::numeric_limits<qint64>::max() || tax < std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return Currency::fromYenChecked(qint64(tax));
+}
+
+QString AmountTooLargeMessage() {
+    return QStringLiteral("金額が大きすぎるため計算できません。\n"
+                          "扱える金額は922,337,203,685,477円までです。");
 }
 
 Currency FloorToHundred(Currency amount) {

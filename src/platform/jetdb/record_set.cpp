@@ -258,9 +258,16 @@ Variant RecordSet::convert(const Cell& cell, int type) const {
         return Variant::fromByte(quint8(std::llround(asDouble())));
     case adSmallInt:
         return Variant::fromInteger(qint16(std::llround(asDouble())));
-    case adInteger:
-        return Variant::fromLong(cell.kind == Cell::Integer ? qint32(cell.integer)
-                                                            : qint32(std::llround(asDouble())));
+    case adInteger: {
+        // The first row may have typed a column of sums whose later rows a Long cannot hold:
+        // those stay numbers rather than wrap.
+        if (cell.kind == Cell::Integer && cell.integer >= INT32_MIN && cell.integer <= INT32_MAX)
+            return Variant::fromLong(qint32(cell.integer));
+        const double value = asDouble();
+        if (cell.kind != Cell::Integer && value > INT32_MIN - 0.5 && value < INT32_MAX + 0.5)
+            return Variant::fromLong(qint32(std::llround(value)));
+        return Variant::fromDouble(value);
+    }
     case adBigInt:
         return Variant::fromDouble(asDouble());
     case adSingle:
@@ -270,14 +277,20 @@ Variant RecordSet::convert(const Cell& cell, int type) const {
     case adNumeric:
     case adDecimal:
         return Variant::fromDecimal(asDouble());
-    case adCurrency:
+    case adCurrency: {
+        std::optional<Currency> amount;
         if (cell.kind == Cell::CurrencyUnits)
-            return Variant::fromCurrency(Currency::fromUnits(cell.integer));
-        if (cell.kind == Cell::Integer)
-            return Variant::fromCurrency(Currency::fromYen(cell.integer));
-        if (isText(cell))
-            return Variant::fromCurrency(Currency::parse(text()).value_or(Currency()));
-        return Variant::fromCurrency(Currency::fromDouble(cell.real));
+            amount = Currency::fromUnits(cell.integer);
+        else if (cell.kind == Cell::Integer)
+            amount = Currency::fromYenChecked(cell.integer);
+        else if (isText(cell))
+            amount = Currency::parse(text());
+        if (!amount && cell.kind != Cell::Integer)
+            amount = Currency::fromDouble(asDouble());
+        // A stored number beyond the range of money stays a number, so that no figure is
+        // made of a wrapped amount (Variant::checkedCurrency refuses it).
+        return amount ? Variant::fromCurrency(*amount) : Variant::fromDouble(asDouble());
+    }
     case adDate:
         if (isText(cell)) {
             if (const auto d = storedDate(textData(cell), int(cell.length)))

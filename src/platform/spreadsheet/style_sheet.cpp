@@ -2,6 +2,8 @@
 
 #include "spreadsheet/xml_part.h"
 
+#include <limits>
+
 namespace kvx {
 
 namespace {
@@ -141,8 +143,11 @@ int StyleSheet::dateNumberFormatId() {
     if (!list)
         list = sheet.prepend_child("numFmts");
     int id = 164; // custom formats start here
-    for (const pugi::xml_node& fmt : list.children("numFmt"))
-        id = std::max(id, xmlIndex(fmt, "numFmtId") + 1);
+    for (const pugi::xml_node& fmt : list.children("numFmt")) {
+        // A damaged id as large as int can hold must not overflow.
+        id = std::max(id,
+                      std::min(xmlIndex(fmt, "numFmtId"), std::numeric_limits<int>::max() - 1) + 1);
+    }
     pugi::xml_node fmt = list.append_child("numFmt");
     fmt.append_attribute("numFmtId") = id;
     fmt.append_attribute("formatCode") = "yyyy/mm/dd";

@@ -10,10 +10,15 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <functional>
+#include <limits>
 
 namespace kvx {
 
 namespace {
+
+// Sheet ids are unsigned 32-bit in the file format; ours stay within int.
+constexpr int kLargestSheetId = std::numeric_limits<int>::max();
 
 // "xl/workbook.xml" + "worksheets/sheet1.xml" -> "xl/worksheets/sheet1.xml"; a target
 // starting with "/" is taken from the package root.
@@ -101,6 +106,8 @@ void Workbook::close() {
     m_overrides.clear();
     m_addedParts.clear();
     m_workPath.clear();
+    m_sharedStringsPart.clear();
+    m_stylesPart.clear();
     m_dir.reset();
 }
 
@@ -117,8 +124,35 @@ bool Workbook::open(const QString& templatePath) {
     }
     QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
     m_workPath = work;
-    const QString broken =
-        QStringLiteral("帳票のひな形ファイルを読み込めませんでした。\n") + templatePath;
+    // The first reason a part could not be had is told with the template's name.
+    QString detail;
+    const auto readPart = [&](const QString& part) {
+        QString why = QStringLiteral("ファイル内に必要な部品がありません。");
+        std::optional<QByteArray> data =
+            part.isEmpty() ? std::nullopt : ZipPackage::read(work, part, &why);
+        if (!data && detail.isEmpty())
+            detail = why;
+        return data;
+    };
+    const auto parsePart = [&](const QString& part, const std::optional<QByteArray>& data,
+                               const std::function<bool(const QByteArray&)>& load) {
+        if (!data)
+            return false;
+        if (load(*data))
+            return true;
+        if (detail.isEmpty())
+            detail = QStringLiteral("ファイル内の「") + part +
+                     QStringLiteral("」が帳票の部品として読めません。");
+        return false;
+    };
+    const auto broken = [&] {
+        close();
+        return fail(QStringLiteral("帳票のひな形ファイルを読み込めませんでした。\n") +
+                    templatePath + (detail.isEmpty() ? QString() : u'\n' + detail));
+    };
+    const auto xmlLoader = [](pugi::xml_document& doc) {
+        return [&doc](const QByteArray& data) { return loadXmlPart(doc, data); };
+    };
 
     // The workbook part is named by the package relationships.
     m_workbookPart = QStringLiteral("xl/workbook.xml");
@@ -130,17 +164,14 @@ bool Workbook::open(const QString& templatePath) {
                 m_workbookPart = resolvePart(QString(), xmlText(rel.attribute("Target").value()));
         }
     }
-    const auto workbookXml = ZipPackage::read(work, m_workbookPart);
-    const auto relsXml = ZipPackage::read(work, relationshipsPart(m_workbookPart));
-    const pugi::xml_document& rels = m_workbookRels;
-    if (!workbookXml || !relsXml || !loadXmlPart(m_workbookXml, *workbookXml) ||
-        !loadXmlPart(m_workbookRels, *relsXml)) {
-        close();
-        return fail(broken);
-    }
+    const QString relsPart = relationshipsPart(m_workbookPart);
+    if (!parsePart(m_workbookPart, readPart(m_workbookPart), xmlLoader(m_workbookXml)) ||
+        !parsePart(relsPart, readPart(relsPart), xmlLoader(m_workbookRels)))
+        return broken();
 
     QMap<QString, QString> worksheetParts;
-    for (const pugi::xml_node& rel : rels.child("Relationships").children("Relationship")) {
+    for (const pugi::xml_node& rel :
+         m_workbookRels.child("Relationships").children("Relationship")) {
         const QByteArray type = rel.attribute("Type").value();
         const QString part = resolvePart(m_workbookPart, xmlText(rel.attribute("Target").value()));
         if (type.endsWith("/worksheet"))
@@ -151,18 +182,14 @@ bool Workbook::open(const QString& templatePath) {
             m_stylesPart = part;
     }
     m_styles = std::make_unique<StyleSheet>();
-    const auto stylesXml = ZipPackage::read(work, m_stylesPart);
-    if (!stylesXml || !m_styles->load(*stylesXml)) {
-        close();
-        return fail(broken);
-    }
+    if (!parsePart(m_stylesPart, readPart(m_stylesPart),
+                   [this](const QByteArray& data) { return m_styles->load(data); }))
+        return broken();
     if (!m_sharedStringsPart.isEmpty()) {
         m_sharedStrings = std::make_unique<SharedStrings>();
-        const auto data = ZipPackage::read(work, m_sharedStringsPart);
-        if (!data || !m_sharedStrings->load(*data)) {
-            close();
-            return fail(broken);
-        }
+        if (!parsePart(m_sharedStringsPart, readPart(m_sharedStringsPart),
+                       [this](const QByteArray& data) { return m_sharedStrings->load(data); }))
+            return broken();
     }
     for (const pugi::xml_node& sheet :
          m_workbookXml.child("workbook").child("sheets").children("sheet")) {
@@ -182,9 +209,11 @@ Worksheet* Workbook::load(SheetEntry& entry) {
         return nullptr;
     auto sheet =
         std::make_unique<Worksheet>(entry.name, entry.part, m_sharedStrings.get(), m_styles.get());
-    const auto data = ZipPackage::read(m_workPath, entry.part);
+    QString detail;
+    const auto data = ZipPackage::read(m_workPath, entry.part, &detail);
     if (!data || !sheet->load(*data)) {
-        fail(QStringLiteral("帳票のシートを読み込めませんでした。\n") + entry.name);
+        fail(QStringLiteral("帳票のシートを読み込めませんでした。\n") + entry.name +
+             (data ? QString() : u'\n' + detail));
         return nullptr;
     }
     entry.original = *data;
@@ -453,8 +482,8 @@ Worksheet* Workbook::appendSheetCopy(const QString& sourceName, const QString& n
 
     // The sheet entry, and the print area and titles of the original for the copy.
     int sheetId = 0;
-    for (const pugi::xml_node& node : sheets.children("sheet"))
-        sheetId = std::max(sheetId, xmlIndex(node, "sheetId"));
+    for (const pugi::xml_node& node : sheets.children("sheet")) // a damaged id cannot overflow
+        sheetId = std::max(sheetId, std::min(xmlIndex(node, "sheetId"), kLargestSheetId - 1));
     pugi::xml_node node = sheets.append_copy(sourceNode);
     node.remove_attribute("state");
     setAttribute(node, "name", name);

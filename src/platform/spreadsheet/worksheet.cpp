@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 namespace kvx {
 
@@ -38,7 +39,8 @@ void setTextElement(pugi::xml_node parent, const QString& text) {
 } // namespace
 
 QDate CellContent::date() const {
-    if (kind != Kind::Number || !isDate)
+    // Beyond any date a sheet shows (and beyond what qint64 holds) is no date.
+    if (kind != Kind::Number || !isDate || !(std::abs(number) < 3e6))
         return {};
     return kDayZero.addDays(qint64(number));
 }

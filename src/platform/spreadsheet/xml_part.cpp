@@ -4,10 +4,28 @@
 
 namespace kvx {
 
+namespace {
+
+// pugixml frees a removed element's subtree recursively, so a part nested deep enough would
+// exhaust the stack when a cell is rewritten; no real part nests beyond a dozen levels.
+constexpr int kDeepestElement = 256;
+
+class DepthCheck : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node&) override { return depth() < kDeepestElement; }
+};
+
+} // namespace
+
 bool loadXmlPart(pugi::xml_document& doc, const QByteArray& data) {
     const unsigned options =
         pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
-    return doc.load_buffer(data.constData(), size_t(data.size()), options, pugi::encoding_utf8);
+    DepthCheck depth;
+    if (doc.load_buffer(data.constData(), size_t(data.size()), options, pugi::encoding_utf8) &&
+        doc.traverse(depth))
+        return true;
+    doc.reset();
+    return false;
 }
 
 QByteArray saveXmlPart(const pugi::xml_document& doc) {

@@ -8,6 +8,7 @@
 
 namespace kvx {
 
+// False for text that is not well-formed XML or nests deeper than any workbook part does.
 bool loadXmlPart(pugi::xml_document& doc, const QByteArray& data);
 QByteArray saveXmlPart(const pugi::xml_document& doc);
 

@@ -7,8 +7,59 @@
 
 namespace kvx {
 
-Currency Currency::fromDouble(double value) {
-    return Currency(qint64(std::llround(value * kUnitsPerYen)));
+std::optional<Currency> Currency::fromYenChecked(qint64 yen) {
+    qint64 units = 0;
+    if (__builtin_mul_overflow(yen, kUnitsPerYen, &units))
+        return std::nullopt;
+    return Currency(units);
+}
+
+std::optional<Currency> Currency::fromDouble(double value) {
+    // Whole yen and the fraction apart: a large amount times 10000 is not exact in a double.
+    // The comparison also refuses NaN.
+    if (!(std::abs(value) < 922337203685478.0))
+        return std::nullopt;
+    const double whole = std::trunc(value);
+    const auto fraction = qint64(std::round((value - whole) * kUnitsPerYen));
+    const std::optional<Currency> yen = fromYenChecked(qint64(whole));
+    return yen ? yen->plus(Currency(fraction)) : std::nullopt;
+}
+
+std::optional<Currency> Currency::plus(Currency o) const {
+    qint64 units = 0;
+    if (__builtin_add_overflow(m_units, o.m_units, &units))
+        return std::nullopt;
+    return Currency(units);
+}
+
+std::optional<Currency> Currency::minus(Currency o) const {
+    qint64 units = 0;
+    if (__builtin_sub_overflow(m_units, o.m_units, &units))
+        return std::nullopt;
+    return Currency(units);
+}
+
+std::optional<Currency> Currency::sum(std::initializer_list<Currency> amounts) {
+    Currency total;
+    for (const Currency amount : amounts) {
+        if (!total.add(amount))
+            return std::nullopt;
+    }
+    return total;
+}
+
+bool Currency::add(Currency o) {
+    const std::optional<Currency> result = plus(o);
+    if (result)
+        *this = *result;
+    return result.has_value();
+}
+
+bool Currency::subtract(Currency o) {
+    const std::optional<Currency> result = minus(o);
+    if (result)
+        *this = *result;
+    return result.has_value();
 }
 
 namespace {
@@ -57,7 +108,11 @@ template <typename Text> std::optional<qint64> parseUnits(Text t) {
         return std::nullopt;
     for (int k = std::min(fractionDigits, 4); k < 4; ++k)
         fraction *= 10;
-    const qint64 units = whole * Currency::kUnitsPerYen + fraction + (roundUp ? 1 : 0);
+    // The fraction can still carry the largest whole amount past the limit.
+    qint64 units = 0;
+    if (__builtin_mul_overflow(whole, Currency::kUnitsPerYen, &units) ||
+        __builtin_add_overflow(units, fraction + (roundUp ? 1 : 0), &units))
+        return std::nullopt;
     return negative ? -units : units;
 }
 
@@ -98,8 +153,10 @@ std::optional<Currency> Currency::times(Currency o) const {
 }
 
 qint64 Currency::roundedYen() const {
-    const qint64 half = kUnitsPerYen / 2;
-    return m_units >= 0 ? (m_units + half) / kUnitsPerYen : -((-m_units + half) / kUnitsPerYen);
+    // Divided first, so that the largest amounts do not overflow while rounding.
+    const qint64 yen = m_units / kUnitsPerYen;
+    const qint64 rest = m_units % kUnitsPerYen;
+    return rest >= kUnitsPerYen / 2 ? yen + 1 : rest <= -kUnitsPerYen / 2 ? yen - 1 : yen;
 }
 
 QString Currency::toString() const {

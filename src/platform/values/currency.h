@@ -1,10 +1,15 @@
 // Money as the database and the windows hold it: a 64-bit fixed point in units of 1/10000 yen.
-// Arithmetic is exact; conversions from floating point round half away from zero.
+// Arithmetic is exact; conversions from floating point round half away from zero. Every
+// figure that is shown, printed or stored is computed with the checked forms (plus, minus,
+// times, add, subtract, sum, the conversions), which give nullopt or false instead of a
+// wrapped amount; the plain operators are for amounts known to be small.
 #pragma once
 
 #include <QString>
 #include <QStringView>
 #include <compare>
+#include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -16,9 +21,15 @@ public:
 
     constexpr Currency() = default;
     static constexpr Currency fromUnits(qint64 units) { return Currency(units); }
+    // For constants; fromYenChecked for amounts read or computed.
     static constexpr Currency fromYen(qint64 yen) { return Currency(yen * kUnitsPerYen); }
-    // Rounds to the nearest 1/10000 yen.
-    static Currency fromDouble(double value);
+    // Whole yen; nullopt outside the range.
+    static std::optional<Currency> fromYenChecked(qint64 yen);
+    // Rounds to the nearest 1/10000 yen; nullopt outside the range or for NaN.
+    static std::optional<Currency> fromDouble(double value);
+    // The largest and smallest amounts.
+    static constexpr Currency max() { return Currency(std::numeric_limits<qint64>::max()); }
+    static constexpr Currency min() { return Currency(std::numeric_limits<qint64>::min()); }
     // Accepts an optional sign, digits with optional "," separators and up to four decimals
     // (more are rounded). Blank or malformed text gives nullopt.
     static std::optional<Currency> parse(QStringView text);
@@ -31,6 +42,14 @@ public:
     qint64 roundedYen() const;
     // Plain decimal text without trailing zeros: "12", "12.5", "-0.0001".
     QString toString() const;
+
+    // Checked arithmetic: nullopt when the exact result does not fit.
+    std::optional<Currency> plus(Currency o) const;
+    std::optional<Currency> minus(Currency o) const;
+    static std::optional<Currency> sum(std::initializer_list<Currency> amounts);
+    // In place: false when the result would not fit, and the amount is then left as it was.
+    [[nodiscard]] bool add(Currency o);
+    [[nodiscard]] bool subtract(Currency o);
 
     constexpr Currency operator-() const { return Currency(-m_units); }
     constexpr Currency operator+(Currency o) const { return Currency(m_units + o.m_units); }

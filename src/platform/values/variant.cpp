@@ -148,13 +148,24 @@ bool Variant::toBool() const {
 }
 
 Currency Variant::toCurrency() const {
+    return checkedCurrency().value_or(Currency());
+}
+
+std::optional<Currency> Variant::checkedCurrency() const {
     if (const auto* c = std::get_if<Currency>(&m_value))
         return *c;
     if (const auto* i = std::get_if<qint64>(&m_value))
-        return Currency::fromYen(*i);
-    if (const auto* s = std::get_if<QString>(&m_value))
-        return Currency::parse(*s).value_or(Currency());
-    return Currency::fromDouble(toDouble());
+        return Currency::fromYenChecked(*i);
+    if (const auto* s = std::get_if<QString>(&m_value)) {
+        if (const std::optional<Currency> amount = Currency::parse(*s))
+            return amount;
+        // "1E20" or more digits than an amount holds is a number all the same.
+        bool number = false;
+        const double value = QStringView(*s).trimmed().toString().remove(u',').toDouble(&number);
+        return number ? Currency::fromDouble(value) : Currency();
+    }
+    const double value = toDouble();
+    return std::isnan(value) ? Currency() : Currency::fromDouble(value);
 }
 
 QDateTime Variant::toDate() const {

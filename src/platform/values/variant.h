@@ -53,7 +53,11 @@ public:
     bool toBool() const;
     qint64 toInt64() const; // numbers rounded half away from zero; numeric text read
     double toDouble() const;
+    // 0 when the value is not a number or does not fit; a figure to be shown or printed is
+    // read with checkedCurrency.
     Currency toCurrency() const;
+    // nullopt for a number outside the range of Currency; otherwise as toCurrency.
+    std::optional<Currency> checkedCurrency() const;
     QDateTime toDate() const; // dates as they are; text that reads as a date; else invalid
 
     bool operator==(const Variant& other) const;

@@ -244,6 +244,25 @@ TEST_F(StayHistory, ReducedRateLinesAreTaxedAtTheirRateEachCutOnItsOwn) {
     EXPECT_EQ(history().first(), u"2024/05/01 2024/05/02 1/0 21080+2108=23188"_qs);
 }
 
+TEST_F(StayHistory, AStayBeyondMoneyIsToldNotShownWithAWrongFigure) {
+    const QString a = u"2024/03/01"_qs, b = u"2024/03/03"_qs, c = u"2024/03/05"_qs;
+    test::addStay(db, u"000001"_qs, b, c, 1, 0);
+    test::addLine(db, u"000001"_qs, b, c, 1, 1234, 1);
+    // Older: a price the database holds but money cannot, summed by the database.
+    test::addStay(db, u"000001"_qs, a, b, 2, 0);
+    test::addLine(db, u"000001"_qs, a, b, 1, 1, 1);
+    db.exec(u"UPDATE T_KVX_MEISAI SET TANKA = 922337203685477, SURYO = 10 WHERE CKIDATE = "
+            "#2024/03/01#"_qs);
+    QList<StayHistoryRow> rows;
+    EXPECT_FALSE(ReadStayHistory(u"000001"_qs, rows));
+    ASSERT_EQ(rows.size(), 1) << "the stays before it are shown";
+    EXPECT_EQ(rows.first().total(), Currency::fromYen(1295));
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList{
+            u"金額が大きすぎるため計算できません。\n扱える金額は922,337,203,685,477円までです。"_qs});
+}
+
 TEST(ConsumptionTaxTest, CutToWholeYen) {
     const struct {
         qint64 amount;

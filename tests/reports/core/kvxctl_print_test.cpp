@@ -63,8 +63,9 @@ TEST_F(KvxctlPrintTest, DailyCellsAreThoseOfThePrintedSheet) {
     ASSERT_EQ(cells.exitCode, 0) << cells.err.toStdString();
     const QDate day(2024, 3, 16);
     EXPECT_EQ(cells.out,
-              cellsAsText(
-                  dailySalesSheet(day, readDailyLines(day).value(), ReadTaxRates().value()).cells));
+              cellsAsText(dailySalesSheet(day, readDailyLines(day).value(), ReadTaxRates().value())
+                              .value()
+                              .cells));
     EXPECT_TRUE(cells.out.contains(u"D13\t2580\n"_qs)) << cells.out.toStdString(); // 25,800 × 10 %
 
     if (!haveLibreOffice())

@@ -31,12 +31,12 @@ QString lines(std::initializer_list<const char*> rows) {
 
 TEST(BillSumsTest, ClassesAndTaxFlagsGoToTheirSums) {
     BillSums sums;
-    sums.add(u"1", 0, Currency::fromYen(10000));
-    sums.add(u"2", 1, Currency::fromYen(500));
-    sums.add(u"3", 0, Currency::fromYen(1000)); // an advance is never taxed
-    sums.add(u"4", 1, Currency::fromYen(3000));
-    sums.add(u"4", 0, Currency::fromYen(2000));
-    sums.add(u"9", 0, Currency::fromYen(7));
+    EXPECT_TRUE(sums.add(u"1", 0, Currency::fromYen(10000)));
+    EXPECT_TRUE(sums.add(u"2", 1, Currency::fromYen(500)));
+    EXPECT_TRUE(sums.add(u"3", 0, Currency::fromYen(1000))); // an advance is never taxed
+    EXPECT_TRUE(sums.add(u"4", 1, Currency::fromYen(3000)));
+    EXPECT_TRUE(sums.add(u"4", 0, Currency::fromYen(2000)));
+    EXPECT_TRUE(sums.add(u"9", 0, Currency::fromYen(7)));
     EXPECT_EQ(sums.taxable, Currency::fromYen(10000));
     EXPECT_EQ(sums.nonTaxable, Currency::fromYen(500));
     EXPECT_EQ(sums.advances, Currency::fromYen(1000));
@@ -62,11 +62,11 @@ TEST(BillSumsTest, TaxIsCutToWholeYen) {
 
 TEST(BillSumsTest, ReducedRatePartIsTaxedOnItsOwn) {
     BillSums sums;
-    sums.add(u"1", 0, Currency::fromYen(20000), false);
-    sums.add(u"2", 0, Currency::fromYen(1080), true);
+    EXPECT_TRUE(sums.add(u"1", 0, Currency::fromYen(20000), false));
+    EXPECT_TRUE(sums.add(u"2", 0, Currency::fromYen(1080), true));
     // Marked reduced but not taxable use: never in the reduced part.
-    sums.add(u"2", 1, Currency::fromYen(500), true);
-    sums.add(u"3", 0, Currency::fromYen(700), true);
+    EXPECT_TRUE(sums.add(u"2", 1, Currency::fromYen(500), true));
+    EXPECT_TRUE(sums.add(u"3", 0, Currency::fromYen(700), true));
     EXPECT_EQ(sums.taxable, Currency::fromYen(21080));
     EXPECT_EQ(sums.taxableReduced, Currency::fromYen(1080));
 
@@ -162,7 +162,7 @@ protected:
         const auto stays =
             readSalesStays(std::get<SalesPeriod>(period), rate.value_or(TaxRates{-1, -1}));
         EXPECT_TRUE(rate && stays);
-        return sheetText(salesSummarySheet(std::get<SalesPeriod>(period), stays.value()));
+        return sheetText(salesSummarySheet(std::get<SalesPeriod>(period), stays.value()).value());
     }
 
     ReportFixture inn{10};
@@ -225,7 +225,8 @@ protected:
         const auto lines = readDailyLines(day);
         const auto rate = ReadTaxRates();
         EXPECT_TRUE(lines && rate);
-        return sheetText(dailySalesSheet(day, lines.value(), rate.value_or(TaxRates{-1, -1})));
+        return sheetText(
+            dailySalesSheet(day, lines.value(), rate.value_or(TaxRates{-1, -1})).value());
     }
 
     ReportFixture inn{8};

@@ -43,7 +43,7 @@ TEST(StayTotals, ReceiptsGridsAndOneTaxFigure) {
         {0, yen(10080), 0, true}, {1, yen(700), -1, true},  {3, yen(2000), 0, true},
         {3, yen(3000), 0, false}, {2, yen(1500), 1, false},
     };
-    const StayTotals totals = ComputeStayTotals(lines, {8, 0});
+    const StayTotals totals = ComputeStayTotals(lines, {8, 0}).value();
     EXPECT_EQ(totals.receipts[0], yen(10080 - 2000 - 3000));
     EXPECT_EQ(totals.receipts[1], yen(1500));
     EXPECT_EQ(totals.grids[0], yen(10080));
@@ -56,12 +56,12 @@ TEST(StayTotals, ReceiptsGridsAndOneTaxFigure) {
 }
 
 TEST(StayTotals, TaxCutsTheFractionOfAYen) {
-    EXPECT_EQ(ComputeStayTotals({{0, yen(10080), 0, true}}, {8, 0}).tax, yen(806));
-    EXPECT_EQ(ComputeStayTotals({{0, yen(1234), 0, true}}, {5, 0}).tax, yen(61));
-    EXPECT_EQ(ComputeStayTotals({{0, yen(1234), 0, true}}, {0, 0}).tax, yen(0));
+    EXPECT_EQ(ComputeStayTotals({{0, yen(10080), 0, true}}, {8, 0})->tax, yen(806));
+    EXPECT_EQ(ComputeStayTotals({{0, yen(1234), 0, true}}, {5, 0})->tax, yen(61));
+    EXPECT_EQ(ComputeStayTotals({{0, yen(1234), 0, true}}, {0, 0})->tax, yen(0));
     // Each rate's tax is cut on its own: 20,000 at 10 % and 1,080 at 8 %.
     EXPECT_EQ(
-        ComputeStayTotals({{0, yen(20000), 0, true}, {1, yen(1080), 0, true, true}}, {10, 8}).tax,
+        ComputeStayTotals({{0, yen(20000), 0, true}, {1, yen(1080), 0, true, true}}, {10, 8})->tax,
         yen(2000 + 86));
 }
 
@@ -154,6 +154,73 @@ TEST_F(StaySave, CheckOutBeforeCheckInIsRefused) {
     EXPECT_EQ(StayInputProblem(
                   entry(QString(), QStringLiteral("2026/12/12"), QStringLiteral("2026/12/11"))),
               QStringLiteral("チェックアウト日付が未入力か不正な値です。"));
+}
+
+TEST_F(StaySave, AmountsThatCannotBeSummedAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* what;
+        QList<ChargeLine> lodging;
+        const char* told; // "" when the entry is saved
+    };
+    const char* const tooLarge = "宿泊科目 : 1行目の単価または数量が不正か大きすぎます。";
+    const char* const sumTooLarge = "利用金額の合計が大きすぎるため保存できません。";
+    const QList<Case> cases = {
+        {"the largest price times 10", {line(1, "000001", "922337203685477", "10", 0)}, tooLarge},
+        {"a stored price of 1E20 loaded into the grid",
+         {line(1, "000001", "1e+20", "1", 0)},
+         tooLarge},
+        {"a stored quantity of 1E300", {line(1, "000001", "1", "1e+300", 0)}, tooLarge},
+        {"lines that only overflow together",
+         {line(1, "000001", "400000000000000", "1", 0),
+          line(2, "000001", "400000000000000", "1", 0),
+          line(3, "000001", "400000000000000", "1", 0)},
+         sumTooLarge},
+        {"a charge and a refund that cancel out but not in magnitude",
+         {line(1, "000001", "600000000000000", "1", 0),
+          line(2, "000001", "-600000000000000", "1", 0)},
+         sumTooLarge},
+        {"two lines just inside the limit",
+         {line(1, "000001", "461168601842738", "1", 0),
+          line(2, "000001", "461168601842738", "1", 0)},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.exec(QStringLiteral("DELETE FROM T_KVX_MEISAI"));
+        db.exec(QStringLiteral("DELETE FROM T_KVX_RIYOU"));
+        messages.clear();
+        StayEntry e = entry(QStringLiteral("000001"), QStringLiteral("2026/12/12"),
+                            QStringLiteral("2026/12/13"));
+        e.lines[0] = c.lodging;
+        e.linesEdited[0] = true;
+        const bool saved = SaveStayRecord(e, std::nullopt).has_value();
+        EXPECT_EQ(saved, *c.told == 0);
+        if (*c.told != 0) {
+            EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.told)});
+            EXPECT_TRUE(lines().isEmpty());
+            EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_RIYOU")),
+                      QStringList{QStringLiteral("0")});
+        } else {
+            EXPECT_EQ(lines().size(), 2);
+            EXPECT_TRUE(lines().first().contains(QStringLiteral("|461168601842738|")))
+                << lines().first().toStdString();
+        }
+    }
+}
+
+TEST(StayTotals, FiguresBeyondMoneyAreNoFigures) {
+    const Currency largest = yen(922337203685477);
+    // A receipt, a grid, the tax base or the total past the limit: none is shown.
+    EXPECT_FALSE(ComputeStayTotals({{0, largest, 0, false}, {1, largest, 1, false}}, {0, 0}));
+    EXPECT_FALSE(ComputeStayTotals({{0, largest, -1, false}, {0, largest, -1, false}}, {0, 0}));
+    EXPECT_FALSE(ComputeStayTotals({{0, largest, 0, true}}, {10, 0}));
+    EXPECT_FALSE(ComputeStayTotals({{0, largest, 0, false}, {3, -largest, 0, false}}, {0, 0}));
+    // At the limit without tax, and a coupon that brings it back to 0.
+    const std::optional<StayTotals> full = ComputeStayTotals({{0, largest, 0, true}}, {0, 0});
+    ASSERT_TRUE(full);
+    EXPECT_EQ(FormatYen(full->total), QStringLiteral("922,337,203,685,477"));
+    EXPECT_EQ(ComputeStayTotals({{0, largest, 0, true}, {3, largest, 0, false}}, {0, 0})->sum,
+              yen(0));
 }
 
 } // namespace

@@ -508,5 +508,39 @@ TEST_F(StayWindow, DeleteModeAsksThenRemovesTheStayAndAllItsLines) {
               QStringList({QStringLiteral("2026/12/13")}));
 }
 
+TEST_F(StayWindow, AnAmountBeyondMoneyShowsNoFigureAndIsNotSavedAgain) {
+    // Stored by other means than this window: the largest price ten times over.
+    const QString id = QStringLiteral("000005");
+    const QString in = QStringLiteral("2026/12/11"), out = QStringLiteral("2026/12/12");
+    insertGuest(id, QStringLiteral("高橋"), QString());
+    insertStay(id, in, out);
+    insertLine(id, in, out, QStringLiteral("1"), 1, QStringLiteral("000001"), 1, 1, 1);
+    insertLine(id, in, out, QStringLiteral("2"), 1, QStringLiteral("000001"), 700, 2, 1);
+    db.exec(QStringLiteral("UPDATE T_KVX_MEISAI SET TANKA = 922337203685477, SURYO = 10 "
+                           "WHERE KBN = '1'"));
+    const QStringList stored = stayLines();
+    open(1, id, {id, QDate(2026, 12, 11), QDate(2026, 12, 12)});
+    const QString tooLarge = QStringLiteral(
+        "金額が大きすぎるため計算できません。\n扱える金額は922,337,203,685,477円までです。");
+    EXPECT_EQ(messages.texts(), QStringList{tooLarge});
+    for (QLabel* figure :
+         {window->receiptTotal(0), window->sumLabel(), window->taxLabel(), window->totalLabel()})
+        EXPECT_EQ(label(figure), QString()) << "no figure rather than a wrong one";
+    EXPECT_EQ(lines(0).GetText(LG::ColAmount, LG::kSubtotalRow), QString());
+    EXPECT_EQ(lines(1).GetText(LG::ColAmount, LG::kSubtotalRow), QString());
+
+    // Told once, not on every edit; the save refuses the line and writes nothing.
+    test::typeIntoCell(lines(1), LG::ColQuantity, 1, QStringLiteral("3"));
+    EXPECT_EQ(messages.texts(), QStringList{tooLarge});
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts().last(),
+              QStringLiteral("宿泊科目 : 1行目の単価または数量が不正か大きすぎます。"));
+    EXPECT_EQ(stayLines(), stored);
+
+    // A quantity the line can bear brings the figures back.
+    test::typeIntoCell(lines(0), LG::ColQuantity, 1, QStringLiteral("0"));
+    EXPECT_EQ(label(window->receiptTotal(0)), QStringLiteral("2,100"));
+}
+
 } // namespace
 } // namespace kvx
