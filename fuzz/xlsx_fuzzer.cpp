@@ -18,10 +18,6 @@ namespace {
 
 using namespace kvx;
 
-// Zip files with an entry claiming more are skipped: the reader still allocates whatever an
-// entry claims. Once it refuses such entries itself, this check can go.
-constexpr zip_uint64_t kLargestEntry = 64 << 20;
-
 struct Entry {
     QByteArray name;
     QByteArray data;
@@ -59,28 +55,13 @@ bool writeZip(const QString& path, const std::list<Entry>& entries) {
     return zip_close(archive) == 0 || (zip_discard(archive), false);
 }
 
-bool claimsHugeEntry(const QString& path) {
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
-    if (!archive)
-        return false;
-    bool huge = false;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0) && !huge; ++i) {
-        zip_stat_t st;
-        huge = zip_stat_index(archive, zip_uint64_t(i), 0, &st) == 0 &&
-               (st.valid & ZIP_STAT_SIZE) && st.size > kLargestEntry;
-    }
-    zip_discard(archive);
-    return huge;
-}
-
 bool writeInput(const QString& path, const QByteArray& input) {
     if (!input.startsWith("PK"))
         return writeZip(path, textArchiveEntries(input));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(input) != input.size())
         std::abort();
-    file.close();
-    return !claimsHugeEntry(path);
+    return true;
 }
 
 void expect(bool condition) {
