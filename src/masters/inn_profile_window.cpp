@@ -4,6 +4,7 @@
 #include "ime/input_mode.h"
 #include "masters/invoice_setting_store.h"
 #include "masters/master_messages.h"
+#include "masters/registration_number_check.h"
 #include "messages/message_box.h"
 #include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
@@ -134,8 +135,23 @@ bool FR_RIYOMNTX::checkInput() {
     return true;
 }
 
+bool FR_RIYOMNTX::acceptCheckDigit() {
+    const QString number = registrationNumber(TX_TOROKUNO);
+    if (number.isEmpty() || RegistrationCheckDigitMatches(number))
+        return true;
+    constexpr int noPreselected = 1;
+    if (showMessage(QStringLiteral("登録番号のチェックデジットが一致しません。"
+                                   "通知書の登録番号と照合してください。\n"
+                                   "このまま保存しますか。"),
+                    MsgButtons::YesNo, MsgIcon::Exclamation, SYSTEM_TITLE,
+                    noPreselected) == MsgResult::Yes)
+        return true;
+    TX_TOROKUNO->setFocus();
+    return false;
+}
+
 void FR_RIYOMNTX::save() {
-    if (!confirmSave() || !checkInput())
+    if (!confirmSave() || !checkInput() || !acceptCheckDigit())
         return;
     QStringList values;
     for (const QLineEdit* field : {TX_USERNAME, TX_POSTNOXX, TX_USRADRS1, TX_USRADRS2, TX_USRTELNO,

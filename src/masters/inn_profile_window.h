@@ -19,6 +19,9 @@ private:
     void save();
     // The first failed check, told with the focus put into its field; true when all pass.
     bool checkInput();
+    // A number whose check digit fails may still be a sole proprietor's: asked, default No;
+    // No puts the focus into the field. True when the number is to be saved.
+    bool acceptCheckDigit();
 
     QLineEdit* TX_USERNAME;
     QLineEdit* TX_POSTNOXX;

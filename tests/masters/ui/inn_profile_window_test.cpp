@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace kvx {
 namespace {
@@ -202,6 +203,68 @@ TEST_F(InnProfileWindow, RegistrationNumberIsTAndThirteenDigitsOrNothing) {
         EXPECT_EQ(QApplication::focusWidget(), field(u"TX_TOROKUNO")) << t.typed.toStdString();
         EXPECT_EQ(row(), hotelBefore) << t.typed.toStdString();
         EXPECT_EQ(invoice(), invoiceBefore) << t.typed.toStdString();
+    }
+}
+
+TEST_F(InnProfileWindow, AFailingCheckDigitIsAskedAboutAndNoStoresNothing) {
+    const QString asked = QStringLiteral("登録番号のチェックデジットが一致しません。通知書の登録"
+                                         "番号と照合してください。\nこのまま保存しますか。");
+    const QString stored = QStringLiteral("旧|1|2||3|4||");
+    const struct {
+        QString typed;
+        std::optional<MsgResult> answer; // nullopt: not asked
+        QString storedNumber;            // empty: nothing stored
+    } cases[] = {
+        {QStringLiteral("T4500100012346"), MsgResult::No, {}},
+        {QStringLiteral(" ｔ４５００１０００１２３４６ "), MsgResult::No, {}}, // checked as printed
+        {QStringLiteral("T4500100012346"), MsgResult::Yes, QStringLiteral("T4500100012346")},
+        {QStringLiteral("T3500100012346"), std::nullopt, QStringLiteral("T3500100012346")},
+        {QStringLiteral("T7000012050002"), std::nullopt, QStringLiteral("T7000012050002")},
+    };
+    for (const auto& t : cases) {
+        db.exec(QStringLiteral("DELETE FROM T_KVX_HOTEL"));
+        db.exec(QStringLiteral("DELETE FROM T_KVX_INVOICE"));
+        db.exec(QStringLiteral("INSERT INTO T_KVX_HOTEL VALUES ('旧', '1', '2', '', '3', '4', "
+                               "'', '', '2024/01/05 09:00:00', '2024/01/05 09:00:00')"));
+        db.exec(QStringLiteral("INSERT INTO T_KVX_INVOICE VALUES ('T9999999999999', 6.5, "
+                               "'2024/01/05 09:00:00', '2024/01/05 09:00:00')"));
+        open();
+        fill(valid);
+        field(u"TX_TOROKUNO")->setText(t.typed);
+        window->functionButton(0)->setFocus();
+        messages.clear();
+        messages.answer(MsgResult::Ok);
+        if (t.answer)
+            messages.answer(*t.answer);
+        press(Qt::Key_F5);
+        const std::string context = t.typed.toStdString();
+        if (!t.answer) {
+            EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved})) << context;
+        } else {
+            ASSERT_GE(messages.shown().size(), 2) << context;
+            const MessageRequest& question = messages.shown().at(1);
+            EXPECT_EQ(question.text, asked) << context;
+            EXPECT_EQ(question.buttons, MsgButtons::YesNo) << context;
+            EXPECT_EQ(question.defaultButton, 1) << context; // Enter answers No
+            EXPECT_EQ(question.icon, MsgIcon::Exclamation) << context;
+        }
+        if (t.storedNumber.isEmpty()) {
+            EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, asked})) << context;
+            EXPECT_EQ(QApplication::focusWidget(), field(u"TX_TOROKUNO")) << context;
+            EXPECT_EQ(row(), QStringList({stored})) << context;
+            EXPECT_EQ(invoice(),
+                      QStringList({QStringLiteral("T9999999999999|6.5|2024/01/05 09:00:00")}))
+                << context;
+            EXPECT_EQ(field(u"TX_TOROKUNO")->text(), t.typed) << context; // left to correct
+            continue;
+        }
+        if (t.answer) {
+            EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, asked, kSaved})) << context;
+        }
+        EXPECT_EQ(row().value(0).section(u'|', 0, 0), valid[0]) << context;
+        EXPECT_EQ(invoice(),
+                  QStringList({t.storedNumber + QStringLiteral("|6.5|2024/01/05 09:00:00")}))
+            << context;
     }
 }
 
