@@ -108,6 +108,12 @@ QString chargeItemDeleteSql(const QString& kbn, const QStringList& ids) {
            idList(ids) + u')' + QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn);
 }
 
+QString chargeItemUseSql(const QString& lineTable, const QString& kbn, const QStringList& ids) {
+    return QStringLiteral("SELECT DISTINCT KAMOKU FROM ") + lineTable +
+           QStringLiteral(" WHERE KAMOKU IN (") + idList(ids) + u')' +
+           QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn);
+}
+
 QString reducedRateCountSql(const QString& kbn, const QString& id) {
     return QStringLiteral("SELECT COUNT(*) AS RECNUM FROM T_KVX_KOMOKUZEI WHERE ID = ") +
            ToSqlLiteral(id) + QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn);

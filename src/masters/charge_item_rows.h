@@ -47,6 +47,9 @@ QString chargeItemInsertSql(const QString& kbn, const QString& id, const ChargeI
 QString chargeItemUpdateSql(const QString& kbn, const ChargeItemRow& row, int orderNo,
                             const QString& now);
 QString chargeItemDeleteSql(const QString& kbn, const QStringList& ids);
+// The items among `ids` that the charge lines of `lineTable` (T_KVX_MEISAI or
+// T_KVX_MEISAIBK) use, as KAMOKU.
+QString chargeItemUseSql(const QString& lineTable, const QString& kbn, const QStringList& ids);
 
 // The reduced-rate marks of T_KVX_KOMOKUZEI: a row with KEIGEN 1 for each marked item, none
 // for the others.

@@ -52,6 +52,22 @@ QList<GridColumn> chargeItemColumns() {
     return columns;
 }
 
+// The items among `ids` that a stored charge line uses; nullopt when a query failed (the
+// session told the user).
+std::optional<QSet<QString>> itemsInUse(const QString& kbn, const QStringList& ids) {
+    QSet<QString> used;
+    for (const QString& table :
+         {QStringLiteral("T_KVX_MEISAI"), QStringLiteral("T_KVX_MEISAIBK")}) {
+        std::unique_ptr<RecordSet> records = openRecords(chargeItemUseSql(table, kbn, ids));
+        if (!records)
+            return std::nullopt;
+        for (; !records->eof(); records->moveNext())
+            used.insert(fieldText(*records, u"KAMOKU").trimmed());
+        closeRecords(records);
+    }
+    return used;
+}
+
 } // namespace
 
 FR_MSTRIYOX::FR_MSTRIYOX(QWidget* parent)
@@ -316,12 +332,15 @@ void FR_MSTRIYOX::remove() {
     const Grid& grid = *SP_RIYOXXXX;
     bool marked = false;
     QStringList ids;
+    QList<int> idRows;
     for (int row = 1; row <= grid.MaxRows(); ++row) {
         if (GetCellText(grid, ColDelete, row) != u'1')
             continue;
         marked = true;
-        if (const QString id = GetCellText(grid, ColId, row); !id.isEmpty())
+        if (const QString id = GetCellText(grid, ColId, row); !id.isEmpty()) {
             ids << id;
+            idRows << row;
+        }
     }
     if (!marked) {
         showMessage(QStringLiteral("削除対象のデータが存在しません。"), MsgButtons::Ok,
@@ -332,6 +351,23 @@ void FR_MSTRIYOX::remove() {
     SaveTransaction transaction;
     if (!transaction.begin())
         return;
+    // A stored line must keep its item: nothing is deleted while any marked item is in use.
+    if (!ids.isEmpty()) {
+        const std::optional<QSet<QString>> used = itemsInUse(kbn, ids);
+        if (!used)
+            return;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            if (!used->contains(ids.at(i)))
+                continue;
+            transaction.rollback();
+            showMessage(
+                QStringLiteral("%1行目「%2」\nこの項目は利用明細で使用されているため"
+                               "削除できません。")
+                    .arg(QString::number(idRows.at(i)), GetCellText(grid, ColName, idRows.at(i))),
+                MsgButtons::Ok, MsgIcon::Exclamation);
+            return;
+        }
+    }
     if (!ids.isEmpty() && (!transaction.exec(chargeItemDeleteSql(kbn, ids)) ||
                            !transaction.exec(reducedRateDeleteSql(kbn, ids))))
         return;

@@ -4,6 +4,7 @@
 #include "reports/bill_sums.h"
 #include "values/jet_date.h"
 #include "zulcom/invoice_settings.h"
+#include "zulcom/missing_item.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/text_helpers.h"
 
@@ -40,20 +41,22 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
     const std::optional<QString> reduced = ReducedRateLineCondition();
     if (!reduced)
         return std::nullopt;
+    // A line whose item is gone from the master still counts, under the receipt's name.
     const QString sql =
-        QStringLiteral("SELECT T_KVX_KOMOKU.KBN, T_KVX_KOMOKU.NAME AS KAMOKU, T_KVX_MEISAI.SURYO, "
-                       "T_KVX_MEISAI.TANKA, T_KVX_KOMOKU.KAZEI, IIF(") +
+        QStringLiteral("SELECT T_KVX_MEISAI.KBN, T_KVX_MEISAI.KAMOKU AS ITEMID, "
+                       "T_KVX_KOMOKU.ID AS MASTERID, T_KVX_KOMOKU.NAME AS KAMOKU, "
+                       "T_KVX_MEISAI.SURYO, T_KVX_MEISAI.TANKA, T_KVX_KOMOKU.KAZEI, IIF(") +
         *reduced +
         QStringLiteral(", 1, 0) AS KEIGEN "
-                       " FROM T_KVX_RIYOU, T_KVX_MEISAI, T_KVX_KOMOKU "
-                       " WHERE T_KVX_RIYOU.CKODATE = #%1#"
-                       " AND T_KVX_RIYOU.CKODATE = T_KVX_MEISAI.CKODATE "
+                       " FROM (T_KVX_RIYOU INNER JOIN T_KVX_MEISAI "
+                       " ON T_KVX_RIYOU.CKODATE = T_KVX_MEISAI.CKODATE "
                        " AND T_KVX_RIYOU.CKIDATE = T_KVX_MEISAI.CKIDATE "
-                       " AND T_KVX_RIYOU.ID = T_KVX_MEISAI.ID "
-                       " AND T_KVX_MEISAI.KBN = T_KVX_KOMOKU.KBN "
+                       " AND T_KVX_RIYOU.ID = T_KVX_MEISAI.ID) "
+                       " LEFT JOIN T_KVX_KOMOKU ON T_KVX_MEISAI.KBN = T_KVX_KOMOKU.KBN "
                        " AND T_KVX_MEISAI.KAMOKU = T_KVX_KOMOKU.ID "
+                       " WHERE T_KVX_RIYOU.CKODATE = #%1#"
                        // Lines of one item in a fixed order, the same on every database.
-                       " ORDER BY T_KVX_KOMOKU.KBN, T_KVX_KOMOKU.ID, T_KVX_MEISAI.ID, "
+                       " ORDER BY T_KVX_MEISAI.KBN, T_KVX_MEISAI.KAMOKU, T_KVX_MEISAI.ID, "
                        "T_KVX_MEISAI.CKIDATE, T_KVX_MEISAI.LNO ")
             .arg(date.toString(QStringLiteral("yyyy/MM/dd")));
     std::unique_ptr<RecordSet> records = openRecords(sql);
@@ -66,9 +69,11 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
             closeRecords(records);
             return tooLarge();
         }
-        lines.append({fieldText(*records, u"KBN"), fieldText(*records, u"KAMOKU"),
-                      records->value(u"SURYO").toDouble(), *price,
-                      qint32(records->value(u"KAZEI").toInt64()),
+        const QString name = records->value(u"MASTERID").isNull()
+                                 ? MissingItemName(fieldText(*records, u"ITEMID"))
+                                 : fieldText(*records, u"KAMOKU");
+        lines.append({fieldText(*records, u"KBN"), name, records->value(u"SURYO").toDouble(),
+                      *price, qint32(records->value(u"KAZEI").toInt64()),
                       records->value(u"KEIGEN").toInt64() == 1});
     }
     closeRecords(records);

@@ -30,8 +30,9 @@ struct DailyLine {
     bool reduced = false; // taxable use charged at the reduced rate
 };
 
-// The lines of the stays checking out on `date`, by class and item. Nullopt when the query
-// failed or a stored price is beyond money (the user has been told).
+// The lines of the stays checking out on `date`, by class and item; a line whose item is
+// gone from the master is kept, named by its number and taxed as the receipt taxes it.
+// Nullopt when the query failed or a stored price is beyond money (the user has been told).
 std::optional<QList<DailyLine>> readDailyLines(QDate date);
 
 // The tax is on the day's T, each rate's part cut on its own. Nullopt when a figure does not

@@ -4,6 +4,7 @@
 #include "spreadsheet/workbook.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/invoice_settings.h"
+#include "zulcom/missing_item.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/session_state.h"
@@ -308,8 +309,8 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
             s.rows.append({QString::fromUtf16(kHeadings[k]), {}, {}, {}});
             for (const Line& line : *lines) {
                 // An item gone from the master still prints, under its number.
-                const Item item = items->value(
-                    line.itemId, {QStringLiteral("項目") + line.itemId, false, false, false});
+                const Item item =
+                    items->value(line.itemId, {MissingItemName(line.itemId), false, false, false});
                 // Only taxable use is charged at a rate; the mark shows which one.
                 const bool reduced = item.reduced && !item.nonTaxable && k < 2;
                 s.rows.append({item.name + (reduced ? QStringLiteral("※") : QString()),

@@ -173,6 +173,8 @@ QString reportsOf(DatabaseHost host) {
     inn.addLine(u"000002"_qs, u"2024/03/16"_qs, u"2024/03/17"_qs, u"1"_qs, u"000002"_qs, 7777, 1);
     inn.addLine(u"000002"_qs, u"2024/03/16"_qs, u"2024/03/17"_qs, u"2"_qs, u"000002"_qs, 333, 7);
     inn.addLine(u"000002"_qs, u"2024/03/16"_qs, u"2024/03/17"_qs, u"4"_qs, u"000001"_qs, 3000, 1);
+    // An item no longer in the master.
+    inn.addLine(u"000002"_qs, u"2024/03/16"_qs, u"2024/03/17"_qs, u"2"_qs, u"000009"_qs, 480, 2);
     // More guests leaving the same day with the same item, saved in reverse order.
     for (int guest = 6; guest >= 3; --guest) {
         const QString id = QString::number(guest).rightJustified(6, u'0');
@@ -218,6 +220,7 @@ TEST(ReportsOnServer, DailySalesAndSalesSummaryCellsEqualThoseFromTheFile) {
     const QString onFile = reportsOf(DatabaseHost::File);
     ASSERT_TRUE(onFile.contains(u"7,777"_qs) || onFile.contains(u"7777"_qs))
         << onFile.toStdString();
+    EXPECT_TRUE(onFile.contains(u"項目000009"_qs)) << onFile.toStdString();
     EXPECT_EQ(reportsOf(DatabaseHost::Server), onFile);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
 }

@@ -222,6 +222,63 @@ TEST_F(ChargeItemWindow, DeletesTheMarkedItemsOfTheShownClassOnly) {
     EXPECT_EQ(items(u"4"_s), QStringList({u"000001|予約金|0|1|*|1"_s}));
 }
 
+TEST_F(ChargeItemWindow, ItemsThatChargeLinesUseAreNotDeleted) {
+    const auto addLine = [&](const QString& table, const QString& kbn, const QString& item) {
+        ASSERT_TRUE(db.exec(u"INSERT INTO "_s + table +
+                            u" (ID, CKIDATE, CKODATE, KBN, LNO, KAMOKU, TANKA, SURYO, RYOSYUNO) "
+                            u"VALUES ('000001', '2024/03/15', '2024/03/16', '"_s +
+                            kbn + u"', 1, '"_s + item + u"', 100, 1, 1)"_s));
+    };
+    addLine(u"T_KVX_MEISAI"_s, u"1"_s, u"000002"_s);
+    addLine(u"T_KVX_MEISAIBK"_s, u"1"_s, u"000004"_s);
+    // The drinks' 000001 is used, not the lodging item of that number.
+    addLine(u"T_KVX_MEISAI"_s, u"2"_s, u"000001"_s);
+    const auto refusal = [](int row, const QString& name) {
+        return u"%1行目「%2」\nこの項目は利用明細で使用されているため削除できません。"_s.arg(
+            QString::number(row), name);
+    };
+    open();
+    const QStringList before = items(u"1"_s);
+    const QString name2 = grid->GetText(Col::ColName, 2);
+    const QString name4 = grid->GetText(Col::ColName, 4);
+    struct Case {
+        QList<int> rows;
+        QString refusal;
+    };
+    const QList<Case> cases = {
+        {{1, 2}, refusal(2, name2)}, // an unused item marked with it goes neither
+        {{4}, refusal(4, name4)},    // lines kept aside use items too
+        {{2, 4}, refusal(2, name2)},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        for (int row : c.rows)
+            markRow(row);
+        press(Qt::Key_F4);
+        EXPECT_EQ(messages.texts(), QStringList({kDeleteQuestion, c.refusal}));
+        EXPECT_EQ(messages.shown().last().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(items(u"1"_s), before);
+        EXPECT_EQ(column(Col::ColId),
+                  QStringList({u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s}));
+        for (int row : c.rows) {
+            EXPECT_EQ(grid->GetText(Col::ColDelete, row), u"1"_s) << row;
+            markRow(row); // unmarked for the next case
+        }
+    }
+
+    // Unused items still go.
+    messages.clear();
+    markRow(1);
+    markRow(3);
+    press(Qt::Key_F4);
+    EXPECT_EQ(messages.texts(), QStringList({kDeleteQuestion, kDeleted}));
+    EXPECT_EQ(column(Col::ColId), QStringList({u"000002"_s, u"000004"_s}));
+    EXPECT_EQ(db.rows(u"SELECT ID FROM T_KVX_KOMOKU WHERE KBN = '1' ORDER BY ID"_s),
+              QStringList({u"000002"_s, u"000004"_s}));
+    EXPECT_EQ(db.rows(u"SELECT COUNT(*) FROM T_KVX_KOMOKU WHERE KBN = '2' AND ID = '000001'"_s),
+              QStringList({u"1"_s}));
+}
+
 TEST_F(ChargeItemWindow, SaveChecksTheRowsThatAreNotBlank) {
     const struct {
         const char* what;

@@ -289,5 +289,24 @@ TEST_F(DailySalesTest, ReducedRateSweetsAreTaxedAtTheirRate) {
                "frame A3:E11"}));
 }
 
+TEST_F(DailySalesTest, LineOfAnItemGoneFromTheMasterStaysInEverySum) {
+    inn.addGuest(u"000001"_qs, u"山田"_qs, u"太郎"_qs);
+    const QString in = u"2024/03/15"_qs, out = u"2024/03/16"_qs;
+    inn.addStay(u"000001"_qs, in, out);
+    inn.addLine(u"000001"_qs, in, out, u"1"_qs, u"000001"_qs, 12000, 1);
+    inn.addLine(u"000001"_qs, in, out, u"2"_qs, u"000001"_qs, 345, 1);
+    inn.addLine(u"000001"_qs, in, out, u"2"_qs, u"000002"_qs, 150, 2);
+    // The drinks' 000001 goes; the lodging item of the same number stays.
+    ASSERT_TRUE(inn.db().exec(u"DELETE FROM T_KVX_KOMOKU WHERE KBN = '2' AND ID = '000001'"_qs));
+    // Named as the receipt names it and taxed as the receipt taxes it: 12,345 at 8 % → 987.
+    EXPECT_EQ(
+        daily("2024/03/16"),
+        lines({"D2 2024/03/16", "A4 ＊＊＊ 宿泊項目 ＊＊＊", "A5 宿泊|B5 1|C5 12000|D5 12000",
+               "A6 　＊＊＊ 宿泊項目 小計 ＊＊＊|D6 12000", "A7 ＊＊＊ 飲食項目 ＊＊＊",
+               "A8 項目000001|B8 1|C8 345|D8 345", "A9 お土産（非課税）|B9 2|C9 150|D9 300",
+               "A10 　＊＊＊飲食項目 小計　＊＊＊|D10 645", "A11 　＊＊＊ 消費税計　＊＊＊|D11 987",
+               "A12 ＊＊＊日次合計＊＊＊|D12 13632|E12 0", "frame A3:E12"}));
+}
+
 } // namespace
 } // namespace kvx
