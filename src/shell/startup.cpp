@@ -45,9 +45,8 @@ SessionStart InitMainSession(QWidget& mainForm) {
     if (!databaseNamed)
         showMessage(SystemSettings.DatabaseProblem, MsgButtons::Ok, MsgIcon::Critical,
                     QStringLiteral("MIRALDOS.INI"));
-    if (!databaseNamed ||
-        !OpenSessionDatabase(DatabaseIsServer() ? SessionConnectString()
-                                                : SystemSettings.ConnectString)) {
+    if (!databaseNamed || !OpenSessionDatabase(DatabaseIsServer() ? SessionConnectString()
+                                                                  : SystemSettings.ConnectString)) {
         showMessage(
             QStringLiteral("データベースの接続に失敗しました。\r\nプログラムを終了します。"),
             MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("データベース接続"));
