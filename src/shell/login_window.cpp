@@ -3,6 +3,7 @@
 #include "forms/form_layout.h"
 #include "forms/modal.h"
 #include "forms/password_dialog.h"
+#include "forms/select_on_focus.h"
 #include "messages/message_box.h"
 #include "zulcom/session_state.h"
 #include "zulcom/staff_passwords.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace kvx {
 
@@ -80,13 +80,8 @@ FR_LOGINXXX::FR_LOGINXXX(QWidget* parent) : QDialog(parent) {
 }
 
 bool FR_LOGINXXX::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-            edit->selectAll();
-            // A click that gave the focus would place the cursor after this; select again.
-            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-        }
-    } else if (event->type() == QEvent::KeyPress) {
+    SelectAllOnFocusIn(watched, event);
+    if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

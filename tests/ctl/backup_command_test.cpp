@@ -1,10 +1,10 @@
 // kvxctl backup and restore end to end, and the close sequence killed at each of its steps:
 // whatever moment it dies, kvx.mde is there, opens and holds every committed row.
+#include "support/file_bytes.h"
 #include "support/kvxctl_runner.h"
 #include "support/sample_database.h"
 #include "support/temp_app_dir.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -16,6 +16,9 @@
 
 namespace kvx {
 namespace {
+
+using test::hashOf;
+using test::writeBytes;
 
 using test::addSampleRows;
 using test::integrityOf;
@@ -119,18 +122,6 @@ TEST_F(BackupCommandTest, FailuresSayWhyAndChangeNothing) {
     EXPECT_TRUE(backup.err.contains(QStringLiteral("the backup stopped")))
         << backup.err.toStdString();
     EXPECT_EQ(sampleRows(live()), rows);
-}
-
-QByteArray hashOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly)
-               ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-               : QByteArray("<none>");
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Overwrites two pages in the middle of the file, where T_SAMPLE's rows lie.

@@ -1,12 +1,12 @@
 // kvxctl on a kvx.mde that is not kvx's: another program's SQLite file, an empty file, one
 // kvx table only, no database at all. Every command but init refuses it and leaves it as it
 // was, byte for byte; init refuses all but the empty one. A folder whose name holds "=" works.
+#include "support/file_bytes.h"
 #include "support/kvxctl_runner.h"
 #include "support/postal_fixture.h"
 #include "support/sample_database.h"
 #include "support/temp_app_dir.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -15,12 +15,8 @@
 namespace kvx {
 namespace {
 
-QByteArray hashOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly)
-               ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-               : QByteArray("<none>");
-}
+using test::hashOf;
+using test::writeBytes;
 
 struct ForeignFile {
     const char* name;
@@ -29,11 +25,6 @@ struct ForeignFile {
     // A part of the message every refusal gives.
     const char16_t* message;
 };
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 const ForeignFile kForeignFiles[] = {
     // Another program's table with a date column: kvx's date triggers would break its inserts.

@@ -1,11 +1,11 @@
 // kvxctl import-postal: a folder that would empty or shrink the dictionary is refused unless
 // forced, and the database is then as it was, byte for byte.
+#include "support/file_bytes.h"
 #include "support/kvxctl_runner.h"
 #include "support/postal_fixture.h"
 #include "support/sample_database.h"
 #include "support/temp_app_dir.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -13,14 +13,9 @@
 namespace kvx {
 namespace {
 
-constexpr int kPresentCodes = 120000;
+using test::hashOf;
 
-QByteArray hashOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly)
-               ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-               : QByteArray("<none>");
-}
+constexpr int kPresentCodes = 120000;
 
 // The package's layout with `codes` well-formed codes spread over the 1000 files.
 QString writeGeneratedPostal(const QString& folder, int codes) {

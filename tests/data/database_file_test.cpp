@@ -2,10 +2,10 @@
 // database file a connection string names.
 #include "data/database_kind.h"
 #include "jetdb/connection.h"
+#include "support/file_bytes.h"
 #include "support/sample_database.h"
 #include "support/temp_app_dir.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <functional>
@@ -14,19 +14,10 @@
 namespace kvx {
 namespace {
 
+using test::hashOf;
+using test::writeBytes;
+
 using test::execOnFile;
-
-QByteArray hashOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly)
-               ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-               : QByteArray("<none>");
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A kvx database whose tables are then changed by the statements.
 bool kvxWith(const QString& path, const QString& statements) {

@@ -2,6 +2,7 @@
 
 #include "data/blank_trim.h"
 #include "forms/form_layout.h"
+#include "forms/select_on_focus.h"
 #include "messages/message_box.h"
 #include "zulcom/staff_passwords.h"
 
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kvx {
@@ -107,13 +107,8 @@ QLineEdit* FR_PASSWORD::nextField(const QObject* field) const {
 }
 
 bool FR_PASSWORD::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-            edit->selectAll();
-            // A click that gave the focus would place the cursor after this; select again.
-            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-        }
-    } else if (event->type() == QEvent::KeyPress) {
+    SelectAllOnFocusIn(watched, event);
+    if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
