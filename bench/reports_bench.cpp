@@ -18,7 +18,6 @@
 #include "reports/report_settings.h"
 #include "reports/sales_summary.h"
 #include "spreadsheet/workbook.h"
-#include "zulcom/invoice_settings.h"
 #include "zulcom/session_state.h"
 
 #include <QCoreApplication>
@@ -41,8 +40,7 @@ void salesSummaryRows(benchmark::State& state) {
     qsizetype stays = 0;
     qsizetype cells = 0;
     for (auto _ : state) {
-        const auto rate = ReadTaxRates();
-        const auto rows = readSalesStays(lastTwelveMonths(), rate.value_or(TaxRates{}));
+        const auto rows = readSalesStays(lastTwelveMonths());
         if (!rows) {
             state.SkipWithError("the sales query failed");
             return;

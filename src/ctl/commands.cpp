@@ -7,6 +7,7 @@
 #include "ctl/holidays_command.h"
 #include "ctl/print_command.h"
 #include "ctl/sql_console.h"
+#include "ctl/stay_command.h"
 #include "ctl/stays_command.h"
 
 #include <QTextStream>
@@ -60,6 +61,10 @@ const std::vector<Command>& commands() {
         {"stays",
          "stays yyyy/mm/dd [--all] print the stay list of the date (--all: settled stays too)",
          staysCommand},
+        {"stay",
+         "stay GUEST yyyy/mm/dd [--checkin yyyy/mm/dd]\n"
+         "                        print the stay window's header, lines and receipt totals",
+         stayCommand},
         {"backup", "backup                  back up and compact kvx.mde as kvx does at close",
          backupCommand},
         {"restore", "restore FILE            put the backup copy FILE in place of kvx.mde",

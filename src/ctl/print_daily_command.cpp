@@ -4,7 +4,6 @@
 #include "messages/message_box.h"
 #include "reports/daily_sales.h"
 #include "reports/report_settings.h"
-#include "zulcom/invoice_settings.h"
 
 #include <cstdio>
 
@@ -24,16 +23,7 @@ int printDailyCommand(const QStringList& args) {
         return 2;
     }
     useAppFolderTemplates();
-    const auto rate = ReadTaxRates();
-    const auto lines = rate ? readDailyLines(std::get<QDate>(date)) : std::nullopt;
-    if (!lines)
-        return 1;
-    if (lines->isEmpty()) {
-        showMessage(QStringLiteral("印刷するデータが存在しませんでした。"), MsgButtons::Ok,
-                    MsgIcon::Exclamation);
-        return 1;
-    }
-    const std::optional<ReportSheet> sheet = dailySalesSheet(std::get<QDate>(date), *lines, *rate);
+    const std::optional<ReportSheet> sheet = readDailySalesSheet(std::get<QDate>(date));
     if (!sheet)
         return 1;
     if (options.cells) {

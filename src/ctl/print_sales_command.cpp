@@ -4,7 +4,6 @@
 #include "messages/message_box.h"
 #include "reports/report_settings.h"
 #include "reports/sales_summary.h"
-#include "zulcom/invoice_settings.h"
 
 #include <cstdio>
 
@@ -24,8 +23,7 @@ int printSalesCommand(const QStringList& args) {
         return 2;
     }
     useAppFolderTemplates();
-    const auto rate = ReadTaxRates();
-    const auto stays = rate ? readSalesStays(std::get<SalesPeriod>(period), *rate) : std::nullopt;
+    const auto stays = readSalesStays(std::get<SalesPeriod>(period));
     if (!stays)
         return 1;
     if (stays->isEmpty()) {

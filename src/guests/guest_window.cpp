@@ -193,7 +193,7 @@ void FR_USRMNTXX::LoadGuest() {
 
 void FR_USRMNTXX::showHistory() {
     QList<StayHistoryRow> stays;
-    ReadStayHistory(G_USERID, stays); // on a failure, the stays read before it
+    ReadStayHistory(G_USERID, stays); // on a failure none, and the user was told
     SP_RIREKIXX->setMaxRows(int(stays.size()));
     for (int row = 1; row <= stays.size(); ++row) {
         const StayHistoryRow& stay = stays[row - 1];
@@ -203,7 +203,7 @@ void FR_USRMNTXX::showHistory() {
                                   QString::number(stay.children),
                                   yenText(stay.amount),
                                   yenText(stay.tax),
-                                  yenText(stay.total())};
+                                  yenText(stay.total)};
         for (int col = CheckIn; col <= Total; ++col)
             SetCellText(*SP_RIREKIXX, col, row, values[col - 1]);
     }

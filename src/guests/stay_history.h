@@ -1,7 +1,6 @@
 // The past stays of a guest as the guest window lists them, newest check-in first, each
-// with the amount of its taxable lines (classes 1 and 2), the consumption tax on it at the
-// rate of T_KVX_ENV (the lines of reduced-rate items at the reduced rate, each rate's tax cut
-// on its own), and the two together.
+// with its charges before tax, the consumption tax and the total its receipts say (issued or
+// still to print), from the one bill computation.
 #pragma once
 
 #include "values/currency.h"
@@ -17,13 +16,13 @@ struct StayHistoryRow {
     QDateTime checkOut;
     qint64 adults = 0;
     qint64 children = 0;
-    Currency amount; // before tax
+    Currency amount; // T + N + A of its bills
     Currency tax;
-    Currency total() const { return amount + tax; } // found to fit when read
+    Currency total; // the sum of its receipts' totals
 };
 
 // False when a query failed or a stay's figures do not fit in money (the user was told);
-// rows then holds the stays read before it.
+// rows is then empty.
 bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows);
 
 } // namespace kvx

@@ -1,9 +1,7 @@
 #include "reports/daily_sales.h"
 
 #include "messages/message_box.h"
-#include "reports/bill_sums.h"
 #include "values/jet_date.h"
-#include "zulcom/invoice_settings.h"
 #include "zulcom/missing_item.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/text_helpers.h"
@@ -38,16 +36,11 @@ std::variant<QDate, QString> dailyDateFromText(const QString& text) {
 }
 
 std::optional<QList<DailyLine>> readDailyLines(QDate date) {
-    const std::optional<QString> reduced = ReducedRateLineCondition();
-    if (!reduced)
-        return std::nullopt;
     // A line whose item is gone from the master still counts, under the receipt's name.
     const QString sql =
         QStringLiteral("SELECT T_KVX_MEISAI.KBN, T_KVX_MEISAI.KAMOKU AS ITEMID, "
                        "T_KVX_KOMOKU.ID AS MASTERID, T_KVX_KOMOKU.NAME AS KAMOKU, "
-                       "T_KVX_MEISAI.SURYO, T_KVX_MEISAI.TANKA, T_KVX_KOMOKU.KAZEI, IIF(") +
-        *reduced +
-        QStringLiteral(", 1, 0) AS KEIGEN "
+                       "T_KVX_MEISAI.SURYO, T_KVX_MEISAI.TANKA "
                        " FROM (T_KVX_RIYOU INNER JOIN T_KVX_MEISAI "
                        " ON T_KVX_RIYOU.CKODATE = T_KVX_MEISAI.CKODATE "
                        " AND T_KVX_RIYOU.CKIDATE = T_KVX_MEISAI.CKIDATE "
@@ -72,78 +65,107 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
         const QString name = records->value(u"MASTERID").isNull()
                                  ? MissingItemName(fieldText(*records, u"ITEMID"))
                                  : fieldText(*records, u"KAMOKU");
-        lines.append({fieldText(*records, u"KBN"), name, records->value(u"SURYO").toDouble(),
-                      *price, qint32(records->value(u"KAZEI").toInt64()),
-                      records->value(u"KEIGEN").toInt64() == 1});
+        lines.append(
+            {fieldText(*records, u"KBN"), name, records->value(u"SURYO").toDouble(), *price});
     }
     closeRecords(records);
     return lines;
 }
 
+std::optional<QList<StayBills>> readDailyBills(QDate date, const BillMasters& masters) {
+    return ReadStayBills(masters,
+                         QStringLiteral("T_KVX_RIYOU.CKODATE = #%1#")
+                             .arg(date.toString(QStringLiteral("yyyy/MM/dd"))),
+                         QStringLiteral("T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.ID"));
+}
+
 std::optional<ReportSheet> dailySalesSheet(QDate date, const QList<DailyLine>& lines,
-                                           const TaxRates& rates) {
+                                           const QList<StayBills>& bills) {
     ReportSheet sheet;
     SheetCells& cells = sheet.cells;
     const auto put = [&](const char* column, int row, const Variant& value) {
         cells.append({QString::fromLatin1(column) + QString::number(row), value});
     };
     const auto money = [](Currency value) { return Variant::fromCurrency(value); };
+    const auto label = [&](int row, const QString& text) {
+        put("A", row, Variant::fromString(text));
+    };
     put("D", 2, Variant::fromDate(makeDateTime(date)));
 
     int r = 4;
     QString previous;
     QMap<QString, Currency> classSums;
-    BillSums bill;
     for (const DailyLine& line : lines) {
         if (line.itemClass != previous) {
             if (!previous.isEmpty()) {
-                put("A", r,
-                    Variant::fromString(QStringLiteral("　＊＊＊ ") + className(previous) +
-                                        QStringLiteral(" 小計 ＊＊＊")));
+                label(r, QStringLiteral("　＊＊＊ ") + className(previous) +
+                             QStringLiteral(" 小計 ＊＊＊"));
                 put("D", r++, money(classSums.value(previous)));
             }
-            put("A", r++,
-                Variant::fromString(QStringLiteral("＊＊＊ ") + className(line.itemClass) +
-                                    QStringLiteral(" ＊＊＊")));
+            label(r++, QStringLiteral("＊＊＊ ") + className(line.itemClass) +
+                           QStringLiteral(" ＊＊＊"));
             previous = line.itemClass;
         }
-        const std::optional<Currency> amount = lineAmount(line.unitPrice, line.quantity);
-        if (!amount || !bill.add(line.itemClass, line.kazei, *amount, line.reduced) ||
-            !classSums[line.itemClass].add(*amount))
+        const std::optional<Currency> units = Currency::fromDouble(line.quantity);
+        const std::optional<Currency> amount = units ? line.unitPrice.times(*units) : std::nullopt;
+        if (!amount || !classSums[line.itemClass].add(*amount))
             return tooLarge();
-        put("A", r, Variant::fromString(line.itemName));
+        label(r, line.itemName);
         put("B", r, Variant::fromDouble(line.quantity));
         put("C", r, money(line.unitPrice));
         if (line.itemClass != u"4")
             put("D", r, money(*amount));
         ++r;
     }
-    put("A", r,
-        Variant::fromString(QStringLiteral("　＊＊＊") + className(previous) +
-                            QStringLiteral(" 小計　＊＊＊")));
+    label(r, QStringLiteral("　＊＊＊") + className(previous) + QStringLiteral(" 小計　＊＊＊"));
     if (previous != u"4")
         put("D", r, money(classSums.value(previous)));
     ++r;
-    Currency tax;
-    if (bill.taxable != Currency()) {
-        const std::optional<Currency> dayTax = TaxByRates(bill.taxable, bill.taxableReduced, rates);
-        if (!dayTax)
+    // What the day's bills collected besides the sales: each as charged on its receipt.
+    BillTotals day;
+    bool taxableUse = false; // the tax line shows even at a rate of 0
+    for (const StayBills& stay : bills) {
+        if (!day.add(stay.totals))
             return tooLarge();
-        tax = *dayTax;
-        put("A", r,
-            Variant::fromString(QStringLiteral("　＊＊＊") + QStringLiteral(" 消費税計　＊＊＊")));
-        put("D", r++, money(tax));
+        for (const ReceiptBill& receipt : stay.receipts)
+            taxableUse = taxableUse || receipt.bill.taxable != Currency();
     }
+    const auto collected = [&](const QString& name, Currency amount, bool shown) {
+        if (!shown)
+            return;
+        label(r, QStringLiteral("　＊＊＊ ") + name + QStringLiteral("　＊＊＊"));
+        put("D", r++, money(amount));
+    };
+    collected(QStringLiteral("消費税計"), day.tax, taxableUse || day.tax != Currency());
+    collected(QStringLiteral("サービス料計"), day.service, day.service != Currency());
+    collected(QStringLiteral("入湯税計"), day.bathTax, day.bathTax != Currency());
     const std::optional<Currency> total =
         Currency::sum({classSums.value(QStringLiteral("1")), classSums.value(QStringLiteral("2")),
-                       classSums.value(QStringLiteral("3")), tax});
+                       classSums.value(QStringLiteral("3")), day.tax, day.service, day.bathTax});
     if (!total)
         return tooLarge();
-    put("A", r, Variant::fromString(QStringLiteral("＊＊＊日次合計＊＊＊")));
+    label(r, QStringLiteral("＊＊＊日次合計＊＊＊"));
     put("D", r, money(*total));
-    put("E", r, money(classSums.value(QStringLiteral("4"))));
+    put("E", r++, money(classSums.value(QStringLiteral("4"))));
+    // The day's receipts: the total less the coupons and deposits taken on them.
+    label(r, QStringLiteral("＊＊＊領収書合計＊＊＊"));
+    put("D", r, money(day.grandTotal));
     sheet.framedRange = QStringLiteral("A3:E%1").arg(r);
     return sheet;
+}
+
+std::optional<ReportSheet> readDailySalesSheet(QDate date) {
+    const std::optional<BillMasters> masters = ReadBillMasters();
+    const auto lines = masters ? readDailyLines(date) : std::nullopt;
+    if (!lines)
+        return std::nullopt;
+    if (lines->isEmpty()) {
+        showMessage(QStringLiteral("印刷するデータが存在しませんでした。"), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    const std::optional<QList<StayBills>> bills = readDailyBills(date, *masters);
+    return bills ? dailySalesSheet(date, *lines, *bills) : std::nullopt;
 }
 
 } // namespace kvx

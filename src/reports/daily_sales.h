@@ -1,12 +1,12 @@
 // The daily sales report (日次売上集計表): every charge line of the stays checking out on one
-// date, grouped by item class with a subtotal per class, the consumption tax on the bill's
-// taxable use (T: classes "1" and "2" not marked non-taxable) and the day's total.
+// date, grouped by item class with a subtotal per class; then what the day's bills collected
+// besides (consumption tax, service charge, bath tax), the day's total, and the sum of the
+// day's receipts, so the report reconciles with the cash.
 #pragma once
 
-#include "reports/bill_sums.h"
+#include "billing/stay_bills.h"
 #include "reports/report_printing.h"
 #include "values/currency.h"
-#include "zulcom/invoice_settings.h"
 
 #include <QDate>
 #include <QList>
@@ -26,18 +26,23 @@ struct DailyLine {
     QString itemName;
     double quantity = 0;
     Currency unitPrice;
-    qint32 kazei = 0;
-    bool reduced = false; // taxable use charged at the reduced rate
 };
 
 // The lines of the stays checking out on `date`, by class and item; a line whose item is
-// gone from the master is kept, named by its number and taxed as the receipt taxes it.
+// gone from the master is kept, named by its number as the receipt names it.
 // Nullopt when the query failed or a stored price is beyond money (the user has been told).
 std::optional<QList<DailyLine>> readDailyLines(QDate date);
 
-// The tax is on the day's T, each rate's part cut on its own. Nullopt when a figure does not
-// fit in money (the user has been told).
+// The bills of the stays checking out on `date`; nullopt when they could not be read (the
+// user has been told).
+std::optional<QList<StayBills>> readDailyBills(QDate date, const BillMasters& masters);
+
+// Nullopt when a figure does not fit in money (the user has been told).
 std::optional<ReportSheet> dailySalesSheet(QDate date, const QList<DailyLine>& lines,
-                                           const TaxRates& rates);
+                                           const QList<StayBills>& bills);
+
+// The report of the date read and laid out; nullopt when there is nothing to print or it
+// could not be made (the user has been told either way).
+std::optional<ReportSheet> readDailySalesSheet(QDate date);
 
 } // namespace kvx

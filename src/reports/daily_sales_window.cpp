@@ -3,7 +3,6 @@
 #include "messages/message_box.h"
 #include "reports/daily_sales.h"
 #include "reports/report_settings.h"
-#include "zulcom/invoice_settings.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -34,16 +33,7 @@ void FR_DAILYPRN::print() {
         showMessage(*error, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    const auto rate = ReadTaxRates();
-    const auto lines = rate ? readDailyLines(std::get<QDate>(date)) : std::nullopt;
-    if (!lines)
-        return;
-    if (lines->isEmpty()) {
-        showMessage(QStringLiteral("印刷するデータが存在しませんでした。"), MsgButtons::Ok,
-                    MsgIcon::Exclamation);
-        return;
-    }
-    if (const auto sheet = dailySalesSheet(std::get<QDate>(date), *lines, *rate))
+    if (const auto sheet = readDailySalesSheet(std::get<QDate>(date)))
         printReportSheet(kDailySalesTemplate, *sheet, {});
 }
 

@@ -1,8 +1,6 @@
 // What the report printouts read from the environment settings and where their templates are.
 #pragma once
 
-#include "reports/bill_sums.h"
-
 #include <QString>
 #include <optional>
 

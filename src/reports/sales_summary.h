@@ -1,12 +1,12 @@
 // The sales summary (売上集計表): one line per stay checking out in a range of whole months,
-// with its charges (the bill's T + N + A), the consumption tax of its receipts and their sum;
-// a subtotal after each check-in day and each month, and a grand total.
+// with its charges (the bills' T + N + A), and what its receipts charged besides (service
+// charge, consumption tax, bath tax) or took off (coupons and deposits), and the receipts'
+// total; a subtotal after each check-in day and each month, and a grand total.
 #pragma once
 
-#include "reports/bill_sums.h"
+#include "billing/bill.h"
 #include "reports/report_printing.h"
 #include "values/currency.h"
-#include "zulcom/invoice_settings.h"
 
 #include <QDate>
 #include <QList>
@@ -34,15 +34,12 @@ std::optional<QDate> monthOfText(const QString& text);
 struct SalesStay {
     QDate checkIn;
     QString guestName;
-    Currency charges;
-    Currency tax;
+    BillTotals bills; // of all its receipts, issued or still open
 };
 
 // The stays checking out in the period with at least one charge line, in check-in order.
-// Charges are T + N + A; the tax is that of each receipt number's T, summed, as the
-// receipts print it (per rate, each cut on its own). Nullopt when a query failed or a sum is
-// beyond money (the user has been told).
-std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period, const TaxRates& rates);
+// Nullopt when a query failed or a sum is beyond money (the user has been told).
+std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period);
 
 // Nullopt when a sum does not fit in money (the user has been told).
 std::optional<ReportSheet> salesSummarySheet(const SalesPeriod& period,

@@ -4,7 +4,6 @@
 #include "messages/message_box.h"
 #include "reports/report_settings.h"
 #include "reports/sales_summary.h"
-#include "zulcom/invoice_settings.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -66,8 +65,7 @@ void FR_PRURIAGE::print() {
         showMessage(*error, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    const auto rate = ReadTaxRates();
-    const auto stays = rate ? readSalesStays(std::get<SalesPeriod>(period), *rate) : std::nullopt;
+    const auto stays = readSalesStays(std::get<SalesPeriod>(period));
     if (!stays)
         return;
     if (stays->isEmpty()) {

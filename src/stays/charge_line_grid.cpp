@@ -3,6 +3,7 @@
 #include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
 #include "grid/grid.h"
+#include "zulcom/missing_item.h"
 
 namespace kvx {
 
@@ -58,8 +59,6 @@ void ChargeLineGrid::setItems(const ChargeItemList& items) {
     // Lines already entered keep their items: new lists must not drop them unseen.
     const QList<ChargeLine> kept = lines();
     m_items = items;
-    m_taxable = items.taxable;
-    m_reduced = items.reduced;
     for (int row = 1; row <= kLineRows; ++row)
         offerItems(row, items);
     showLines(kept);
@@ -87,17 +86,15 @@ void ChargeLineGrid::showLines(const QList<ChargeLine>& lines) {
             continue; // more open lines than rows cannot come from this window
         int position = int(m_items.ids.indexOf(line.itemId));
         if (position < 0) {
-            if (const std::optional<ChargeItem> item = ReadChargeItem(m_index, line.itemId)) {
-                ChargeItemList kept = m_items;
-                kept.ids << item->id;
-                kept.prices << item->price;
-                kept.names << item->name;
-                offerItems(line.row, kept);
-                m_taxable.insert(item->id, item->taxable);
-                if (item->reduced)
-                    m_reduced.insert(item->id);
-                position = int(kept.ids.size() - 1);
-            }
+            // Not offered now: kept on its row, under the receipt's name when it is gone from
+            // the master, so it is neither hidden nor dropped by the next save.
+            const std::optional<ChargeItem> item = ReadChargeItem(m_index, line.itemId);
+            ChargeItemList kept = m_items;
+            kept.ids << line.itemId;
+            kept.prices << (item ? item->price : line.price);
+            kept.names << (item ? item->name : MissingItemName(line.itemId));
+            offerItems(line.row, kept);
+            position = int(kept.ids.size() - 1);
         }
         for (int col : {ColItemId, ColListPrice, ColItemName})
             m_grid.setTypeComboBoxCurSel(col, line.row, position);
@@ -121,25 +118,6 @@ QList<ChargeLine> ChargeLineGrid::lines() const {
         line.amount = m_grid.GetText(ColAmount, row);
         line.receipt = m_grid.TypeComboBoxCurSel(ColReceipt, row);
         result.append(line);
-    }
-    return result;
-}
-
-std::optional<QList<TotalsLine>> ChargeLineGrid::totalsLines() const {
-    QList<TotalsLine> result;
-    for (int row = 1; row <= kLineRows; ++row) {
-        const std::optional<Currency> amount = Currency::parse(m_grid.GetText(ColAmount, row));
-        const QString price = m_grid.GetText(ColPrice, row);
-        const QString quantity = m_grid.GetText(ColQuantity, row);
-        // A price and quantity whose product money cannot hold: the totals would leave it out.
-        if (!amount && rowHasItem(row) && !price.trimmed().isEmpty() &&
-            !quantity.trimmed().isEmpty() && !LineAmount(price, quantity))
-            return std::nullopt;
-        if (!amount)
-            continue;
-        const QString itemId = rowHasItem(row) ? m_grid.GetText(ColItemId, row) : QString();
-        result.append({m_index, *amount, m_grid.TypeComboBoxCurSel(ColReceipt, row),
-                       m_taxable.value(itemId, false), m_reduced.contains(itemId)});
     }
     return result;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "stays/charge_lines.h"
-#include "stays/stay_totals.h"
 
 #include <QList>
 #include <QObject>
@@ -42,9 +41,6 @@ public:
     void showLines(const QList<ChargeLine>& lines);
     // The rows with an item chosen, numbered by their row.
     QList<ChargeLine> lines() const;
-    // Every line row with an amount, for the totals; nullopt when a row's price times its
-    // quantity does not fit in money.
-    std::optional<QList<TotalsLine>> totalsLines() const;
     // Nothing when there is no figure to show.
     void showSubtotal(std::optional<Currency> amount);
 
@@ -64,8 +60,6 @@ private:
     int m_index;
     Grid& m_grid;
     ChargeItemList m_items;
-    QHash<QString, bool> m_taxable; // offered items and items kept on loaded rows
-    QSet<QString> m_reduced;
 };
 
 } // namespace kvx

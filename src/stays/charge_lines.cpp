@@ -1,6 +1,5 @@
 #include "stays/charge_lines.h"
 
-#include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 
@@ -30,7 +29,6 @@ const std::array<LineGridNames, kLineGrids>& LineGrids() {
 
 ChargeItemList ReadChargeItems(int grid, const QString& usageClassId, int month) {
     ChargeItemList list;
-    list.reduced = ReadReducedRateItems(GridKbn(grid)).value_or(QSet<QString>());
     const QString sql =
         QStringLiteral("SELECT * FROM T_KVX_KOMOKU WHERE KBN = ") + ToSqlLiteral(GridKbn(grid)) +
         QStringLiteral("AND (SOKYAKU = ") + ToSqlLiteral(usageClassId) +
@@ -40,11 +38,9 @@ ChargeItemList ReadChargeItems(int grid, const QString& usageClassId, int month)
     if (!records)
         return list;
     for (; !records->eof(); records->moveNext()) {
-        const QString id = fieldText(*records, u"ID");
-        list.ids << id;
+        list.ids << fieldText(*records, u"ID");
         list.prices << fieldText(*records, u"TANKA");
         list.names << fieldText(*records, u"NAME");
-        list.taxable.insert(id, NullToDefault(records->field(u"KAZEI")).toInt64() == 0);
     }
     closeRecords(records);
     return list;
@@ -58,10 +54,8 @@ std::optional<ChargeItem> ReadChargeItem(int grid, const QString& id) {
         return std::nullopt;
     std::optional<ChargeItem> item;
     if (!records->eof()) {
-        item = ChargeItem{
-            fieldText(*records, u"ID"), fieldText(*records, u"TANKA"), fieldText(*records, u"NAME"),
-            NullToDefault(records->field(u"KAZEI")).toInt64() == 0,
-            ReadReducedRateItems(GridKbn(grid)).value_or(QSet<QString>()).contains(id)};
+        item = ChargeItem{fieldText(*records, u"ID"), fieldText(*records, u"TANKA"),
+                          fieldText(*records, u"NAME")};
     }
     closeRecords(records);
     return item;

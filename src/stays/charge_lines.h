@@ -6,9 +6,7 @@
 #include "stays/stay_key.h"
 #include "values/currency.h"
 
-#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -36,8 +34,6 @@ struct ChargeItemList {
     QStringList ids;
     QStringList prices;
     QStringList names;
-    QHash<QString, bool> taxable; // item ID → KAZEI 0
-    QSet<QString> reduced;        // items charged at the reduced rate
 };
 ChargeItemList ReadChargeItems(int grid, const QString& usageClassId, int month);
 
@@ -47,8 +43,6 @@ struct ChargeItem {
     QString id;
     QString price;
     QString name;
-    bool taxable = false;
-    bool reduced = false;
 };
 std::optional<ChargeItem> ReadChargeItem(int grid, const QString& id);
 

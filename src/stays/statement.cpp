@@ -4,7 +4,6 @@
 #include "spreadsheet/workbook.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/invoice_settings.h"
-#include "zulcom/missing_item.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/session_state.h"
@@ -12,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 
 namespace kvx {
 
@@ -22,143 +20,102 @@ const char16_t* const kHeadings[4] = {u"＊＊＊　宿泊に係る利用　＊�
                                       u"＊＊＊　飲食に係る利用　＊＊＊", u"＊＊＊　立替等　＊＊＊",
                                       u"＊＊＊　ｸｰﾎﾟﾝ・予約金等　＊＊＊"};
 
-struct Item {
-    QString name;
-    bool nonTaxable = false;
-    bool child = false;
-    bool reduced = false; // charged at the reduced rate
-};
-
-struct Line {
-    QString itemId;
-    Currency price;
-    Currency quantity;
-    Currency amount;
-};
-
 qint64 intField(const RecordSet& r, QStringView name) {
     return NullToDefault(r.field(name)).toInt64();
 }
 
 // A rate as the default number format writes it: 10, 8.5.
-QString rateText(double rate) {
-    return QString::number(rate, 'g', 15);
+QString rateText(Currency rate) {
+    return rate.toString() + u'%';
 }
 
-std::nullopt_t tooLarge() {
-    showMessage(AmountTooLargeMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
-    return std::nullopt;
-}
-
-std::optional<QHash<QString, Item>> readItems(const QString& kbn) {
-    const std::optional<QSet<QString>> reduced = ReadReducedRateItems(kbn);
-    if (!reduced)
-        return std::nullopt;
-    std::unique_ptr<RecordSet> r = openRecords(
-        QStringLiteral("SELECT ID, NAME, NAMEP, KAZEI, CHILD FROM T_KVX_KOMOKU WHERE KBN = ") +
-        ToSqlLiteral(kbn));
-    if (!r)
-        return std::nullopt;
-    QHash<QString, Item> items;
-    for (; !r->eof(); r->moveNext()) {
-        const QString printed = fieldText(*r, u"NAMEP");
-        const QString id = fieldText(*r, u"ID");
-        items.insert(id, {printed.isEmpty() ? fieldText(*r, u"NAME") : printed,
-                          intField(*r, u"KAZEI") == 1, intField(*r, u"CHILD") != 0,
-                          reduced->contains(id)});
-    }
-    closeRecords(r);
-    return items;
-}
-
-std::optional<QList<Line>> readLines(const StayKey& stay, int receipt, const QString& kbn) {
+// The open lines of the receipt number, class by class in line order.
+std::optional<QList<BillLine>> readLines(const StayKey& stay, int receipt,
+                                         const BillMasters& masters) {
     std::unique_ptr<RecordSet> r =
         openRecords(QStringLiteral("SELECT * FROM T_KVX_MEISAI WHERE") + StayCondition(stay) +
-                    QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn) +
                     QStringLiteral(" AND RYOSYUDT IS NULL ") + QStringLiteral(" AND RYOSYUNO = ") +
-                    QString::number(receipt) + QStringLiteral(" ORDER BY LNO "));
+                    QString::number(receipt) + QStringLiteral(" ORDER BY KBN, LNO "));
     if (!r)
         return std::nullopt;
-    QList<Line> lines;
+    QList<BillLine> lines;
     for (; !r->eof(); r->moveNext()) {
-        Line line;
-        line.itemId = fieldText(*r, u"KAMOKU");
+        const std::optional<ItemClass> itemClass = ItemClassOf(fieldText(*r, u"KBN"));
+        if (!itemClass)
+            continue;
         const std::optional<Currency> price = NullToDefault(r->field(u"TANKA")).checkedCurrency();
         const std::optional<Currency> quantity =
             NullToDefault(r->field(u"SURYO")).checkedCurrency();
-        const std::optional<Currency> amount =
-            price && quantity ? price->times(*quantity) : std::nullopt;
-        if (!amount) {
+        const std::optional<BillLine> line =
+            price && quantity
+                ? masters.line(*itemClass, fieldText(*r, u"KAMOKU"), *price, *quantity)
+                : std::nullopt;
+        if (!line) {
             closeRecords(r);
-            return tooLarge();
+            return TellAmountTooLarge();
         }
-        line.price = *price;
-        line.quantity = *quantity;
-        line.amount = *amount;
-        lines.append(line);
+        lines.append(*line);
     }
     closeRecords(r);
     return lines;
 }
 
-struct Band {
-    Currency lower;
-    Currency upper;
-    Currency amount;
-};
-
-std::optional<QList<Band>> readBands() {
-    std::unique_ptr<RecordSet> r =
-        openRecords(QStringLiteral("select * from t_kvx_sokyaku where id=0 order by subid"));
-    if (!r)
-        return std::nullopt;
-    QList<Band> bands;
-    for (; !r->eof(); r->moveNext()) {
-        bands.append({NullToDefault(r->field(u"LOWER")).toCurrency(),
-                      NullToDefault(r->field(u"UPPER")).toCurrency(),
-                      NullToDefault(r->field(u"NYUTOZEI")).toCurrency()});
+// The totals after the advances: the service charge, the sums per rate with their tax, the
+// bath tax.
+void appendTotals(QList<StatementRow>& rows, const Bill& bill, const BillRules& rules) {
+    const auto total = [&rows](const QString& label, Currency amount) {
+        rows.append({label, {}, {}, Variant::fromCurrency(amount)});
+    };
+    if (rules.serviceRate != Currency())
+        total(QStringLiteral("＊＊＊　サービス料(") + rateText(rules.serviceRate) +
+                  QStringLiteral(")＊＊＊"),
+              bill.service);
+    const auto nonTaxable = [&] {
+        if (bill.nonTaxable != Currency())
+            total(QStringLiteral("＊＊＊　ご利用合計(非課税対象)　＊＊＊"), bill.nonTaxable);
+    };
+    if (rules.taxRate != Currency() && bill.taxableReduced != Currency()) {
+        // Per rate, each tax cut on its own; the service charge stands at the standard rate.
+        const auto rate = [&](Currency base, Currency percent, Currency tax) {
+            total(QStringLiteral("＊＊＊　ご利用合計(") + rateText(percent) +
+                      QStringLiteral("対象)　＊＊＊"),
+                  base);
+            total(QStringLiteral("＊＊＊　消費税(") + rateText(percent) +
+                      QStringLiteral(")　＊＊＊"),
+                  tax);
+        };
+        if (bill.standardBase != Currency())
+            rate(bill.standardBase, rules.taxRate, bill.taxStandard);
+        rate(bill.taxableReduced, rules.reducedRate, bill.taxReduced);
+        nonTaxable();
+        rows.append(StatementRow());
+    } else if (rules.taxRate != Currency()) {
+        if (bill.standardBase != Currency())
+            total(QStringLiteral("＊＊＊　ご利用合計(課税対象)　＊＊＊"), bill.standardBase);
+        nonTaxable();
+        if (bill.standardBase != Currency())
+            total(QStringLiteral("＊＊＊　消費税(") + rateText(rules.taxRate) +
+                      QStringLiteral(")　＊＊＊"),
+                  bill.tax);
+        else
+            rows.append(StatementRow());
+    } else {
+        if (const Currency used = bill.taxable + bill.nonTaxable; used != Currency())
+            total(QStringLiteral("＊＊＊　ご利用合計　＊＊＊"), used);
+        rows.append(StatementRow());
     }
-    closeRecords(r);
-    return bands;
-}
-
-// Band method: each lodging line counts its quantity in the first band holding its price;
-// a children's item is left out when only adults bear the tax.
-std::optional<QList<BathTaxEntry>> bandBathTax(const QList<Line>& lodging,
-                                               const QHash<QString, Item>& items,
-                                               const StatementSettings& settings) {
-    const std::optional<QList<Band>> bands = readBands();
-    if (!bands)
-        return std::nullopt;
-    QList<BathTaxEntry> entries(bands->size());
-    for (const Line& line : lodging) {
-        if (settings.bathTaxPersons == 0 && items.value(line.itemId).child)
-            continue;
-        for (qsizetype j = 0; j < bands->size(); ++j) {
-            const Band& band = bands->at(j);
-            if (band.lower <= line.price && line.price <= band.upper) {
-                entries[j].count += line.quantity.toDouble();
-                entries[j].amount = band.amount;
-                break;
-            }
-        }
+    if (!bill.hasBathTax)
+        return;
+    StatementRow row{QStringLiteral("＊＊＊　入湯税　＊＊＊"), {}, {}, {}};
+    for (const BathTaxEntry& entry : bill.bathTaxEntries) {
+        row.quantity = Variant::fromDouble(entry.count.toDouble());
+        row.price = Variant::fromCurrency(entry.amount);
+        row.amount = Variant::fromCurrency(entry.total);
+        rows.append(row);
+        row = {};
     }
-    return entries;
-}
-
-// Per person: adults (and children when they bear it), once per night or once per stay.
-std::optional<QList<BathTaxEntry>> personBathTax(qint64 usageClass, const Statement& s,
-                                                 const StatementSettings& settings) {
-    const std::optional<Variant> amount =
-        QueryFirstValue(QStringLiteral("select * from t_kvx_sokyaku where id = ") +
-                            QString::number(usageClass) + QStringLiteral(" order by subid"),
-                        u"NYUTOZEI");
-    if (!amount)
-        return std::nullopt;
-    double persons = double(s.adults + (settings.bathTaxPersons == 1 ? s.children : 0));
-    if (settings.bathTaxPer == 0)
-        persons *= std::max<qint64>(1, NightsOf(s.stay)); // a day use counts once
-    return QList<BathTaxEntry>{{persons, NullToDefault(*amount).toCurrency()}};
+    if (bill.bathTaxEntries.isEmpty())
+        rows.append(row);
 }
 
 // The issuer block in the cells the template names; the inn profile's texts, the number only
@@ -219,21 +176,15 @@ bool OpenStatementTemplate(Workbook& book, int printer) {
 }
 
 std::optional<StatementSettings> ReadStatementSettings() {
+    std::optional<BillMasters> masters = ReadBillMasters();
+    if (!masters)
+        return std::nullopt;
     std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM T_KVX_ENV "));
     if (!r)
         return std::nullopt;
     StatementSettings settings;
+    settings.masters = std::move(*masters);
     if (!r->eof()) {
-        // A rate beyond money would otherwise read as no tax at all.
-        const std::optional<Currency> rate = NullToDefault(r->field(u"SYOHIZEI")).checkedCurrency();
-        if (!rate) {
-            closeRecords(r);
-            return tooLarge();
-        }
-        settings.taxRate = *rate;
-        settings.serviceRate = NullToDefault(r->field(u"SVCRATE")).toDouble();
-        settings.bathTaxPersons = int(intField(*r, u"NYUTOZEIKB"));
-        settings.bathTaxPer = int(intField(*r, u"NYUTOZEITAISYO"));
         settings.addresseeName = int(intField(*r, u"RYOSYUNAME"));
         settings.printer = int(intField(*r, u"PRINTER"));
     }
@@ -241,7 +192,6 @@ std::optional<StatementSettings> ReadStatementSettings() {
     const std::optional<InvoiceSettings> invoice = ReadInvoiceSettings();
     if (!invoice)
         return std::nullopt;
-    settings.reducedRate = invoice->reducedRate;
     settings.registrationNumber = invoice->registrationNumber;
     return settings;
 }
@@ -251,6 +201,33 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt) {
     if (!settings)
         return std::nullopt;
     return ComputeStatement(stay, receipt, *settings);
+}
+
+QList<StatementRow> StatementRows(const QList<BillLine>& lines, const Bill& bill,
+                                  const BillRules& rules) {
+    QList<StatementRow> rows;
+    for (int k = 0; k < 4; ++k) {
+        bool first = true;
+        for (const BillLine& line : lines) {
+            if (int(line.itemClass) != k + 1)
+                continue;
+            if (first)
+                rows.append({QString::fromUtf16(kHeadings[k]), {}, {}, {}});
+            first = false;
+            // Only taxable use is charged at a rate; the mark shows which one.
+            const bool marked = line.atReducedRate() && rules.taxRate != Currency();
+            rows.append({line.name + (marked ? QStringLiteral("※") : QString()),
+                         Variant::fromCurrency(line.quantity), Variant::fromCurrency(line.price),
+                         Variant::fromCurrency(line.amount)});
+        }
+        if (!first)
+            rows.append(StatementRow());
+        if (k == 2)
+            appendTotals(rows, bill, rules);
+    }
+    if (rules.taxRate != Currency() && bill.taxableReduced != Currency())
+        rows.append({QStringLiteral("※は軽減税率対象"), {}, {}, {}});
+    return rows;
 }
 
 std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
@@ -283,9 +260,11 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
                     MsgIcon::Exclamation);
         return std::nullopt;
     }
-    s.adults = intField(*header, u"NINZU1");
-    s.children = intField(*header, u"NINZU2");
-    const qint64 usageClass = intField(*header, u"SOKYAKU");
+    BillInput input;
+    input.adults = s.adults = intField(*header, u"NINZU1");
+    input.children = s.children = intField(*header, u"NINZU2");
+    input.usageClass = intField(*header, u"SOKYAKU");
+    input.nights = NightsOf(stay);
     if (receipt >= 1 && receipt <= 5) {
         const QString named = fieldText(*header, QStringLiteral("RYOSYUNM%1").arg(receipt));
         if (!named.trimmed().isEmpty())
@@ -293,166 +272,20 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
     }
     closeRecords(header);
 
-    QList<Line> lodging;
-    QHash<QString, Item> lodgingItems;
-    for (int k = 0; k < 4; ++k) {
-        const QString kbn = QString::number(k + 1);
-        const std::optional<QHash<QString, Item>> items = readItems(kbn);
-        const std::optional<QList<Line>> lines = readLines(stay, receipt, kbn);
-        if (!items || !lines)
-            return std::nullopt;
-        if (k == 0) {
-            lodging = *lines;
-            lodgingItems = *items;
-        }
-        if (!lines->isEmpty()) {
-            s.rows.append({QString::fromUtf16(kHeadings[k]), {}, {}, {}});
-            for (const Line& line : *lines) {
-                // An item gone from the master still prints, under its number.
-                const Item item =
-                    items->value(line.itemId, {MissingItemName(line.itemId), false, false, false});
-                // Only taxable use is charged at a rate; the mark shows which one.
-                const bool reduced = item.reduced && !item.nonTaxable && k < 2;
-                s.rows.append({item.name + (reduced ? QStringLiteral("※") : QString()),
-                               Variant::fromCurrency(line.quantity),
-                               Variant::fromCurrency(line.price),
-                               Variant::fromCurrency(line.amount)});
-                if (reduced && !s.taxableReduced.add(line.amount))
-                    return tooLarge();
-                ++s.lineCount;
-                bool fits = true;
-                switch (k) {
-                case 0:
-                case 1:
-                    fits = (item.nonTaxable ? s.nonTaxable : s.taxable).add(line.amount);
-                    break;
-                case 2:
-                    fits = s.advances.add(line.amount);
-                    break;
-                default:
-                    fits = (item.nonTaxable ? s.couponsNonTaxable : s.couponsTaxable)
-                               .subtract(line.amount);
-                }
-                if (!fits)
-                    return tooLarge();
-            }
-            s.rows.append(StatementRow());
-        }
-        if (k != 2)
-            continue;
-
-        // The totals after the advances.
-        const auto total = [&s](const QString& label, Currency amount) {
-            s.rows.append({label, {}, {}, Variant::fromCurrency(amount)});
-        };
-        const std::optional<Currency> used = s.taxable.plus(s.nonTaxable);
-        if (!used)
-            return tooLarge();
-        if (s.taxableReduced != Currency()) {
-            // Per rate, each tax cut on its own.
-            const std::optional<Currency> standard = s.taxable.minus(s.taxableReduced);
-            const auto rate = [&](Currency base, Currency percent) {
-                const QString label = rateText(percent.toDouble()) + u'%';
-                const std::optional<Currency> tax = TaxAtRate(base, percent.toDouble());
-                total(QStringLiteral("＊＊＊　ご利用合計(") + label +
-                          QStringLiteral("対象)　＊＊＊"),
-                      base);
-                if (tax)
-                    total(QStringLiteral("＊＊＊　消費税(") + label + QStringLiteral(")　＊＊＊"),
-                          *tax);
-                return tax;
-            };
-            const std::optional<Currency> standardTax = !standard ? std::nullopt
-                                                        : *standard != Currency()
-                                                            ? rate(*standard, settings.taxRate)
-                                                            : Currency();
-            const std::optional<Currency> reducedTax =
-                standardTax ? rate(s.taxableReduced, settings.reducedRate) : std::nullopt;
-            const std::optional<Currency> tax =
-                reducedTax ? standardTax->plus(*reducedTax) : std::nullopt;
-            if (!tax)
-                return tooLarge();
-            s.taxReduced = *reducedTax;
-            s.tax = *tax;
-            if (s.nonTaxable != Currency())
-                total(QStringLiteral("＊＊＊　ご利用合計(非課税対象)　＊＊＊"), s.nonTaxable);
-        } else if (settings.taxRate != Currency()) {
-            if (s.taxable != Currency())
-                total(QStringLiteral("＊＊＊　ご利用合計(課税対象)　＊＊＊"), s.taxable);
-            if (s.nonTaxable != Currency())
-                total(QStringLiteral("＊＊＊　ご利用合計(非課税対象)　＊＊＊"), s.nonTaxable);
-        } else if (*used != Currency()) {
-            total(QStringLiteral("＊＊＊　ご利用合計　＊＊＊"), *used);
-        }
-        if (s.taxableReduced != Currency()) {
-            s.rows.append(StatementRow());
-        } else if (settings.taxRate != Currency() && s.taxable != Currency()) {
-            const std::optional<Currency> tax = TaxAtRate(s.taxable, settings.taxRate.toDouble());
-            if (!tax)
-                return tooLarge();
-            s.tax = *tax;
-            total(QStringLiteral("＊＊＊　消費税(") + rateText(settings.taxRate.toDouble()) +
-                      QStringLiteral("%)　＊＊＊"),
-                  s.tax);
-        } else {
-            s.rows.append(StatementRow());
-        }
-        if (settings.serviceRate != 0) {
-            const std::optional<Currency> service = TaxAtRate(*used, settings.serviceRate);
-            if (!service)
-                return tooLarge();
-            s.service = *service;
-            total(QStringLiteral("＊＊＊　サービス料(") + rateText(settings.serviceRate) +
-                      QStringLiteral("%)＊＊＊"),
-                  s.service);
-        }
-        std::optional<QList<BathTaxEntry>> entries;
-        if (usageClass == 0)
-            entries = bandBathTax(lodging, lodgingItems, settings);
-        else if (usageClass >= 1 && usageClass <= 3)
-            entries = personBathTax(usageClass, s, settings);
-        else
-            entries = QList<BathTaxEntry>();
-        if (!entries)
-            return std::nullopt;
-        if (usageClass >= 0 && usageClass <= 3) {
-            StatementRow row{
-                QStringLiteral("＊＊＊　入湯税　") + QStringLiteral("＊＊＊"), {}, {}, {}};
-            bool first = true;
-            for (const BathTaxEntry& entry : *entries) {
-                if (entry.count <= 0 || entry.amount <= Currency())
-                    continue;
-                const std::optional<Currency> count = Currency::fromDouble(entry.count);
-                const std::optional<Currency> amount =
-                    count ? entry.amount.times(*count) : std::nullopt;
-                if (!amount || !s.bathTax.add(*amount))
-                    return tooLarge();
-                s.bathTaxEntries.append(entry);
-                if (!first)
-                    row = {};
-                row.quantity = Variant::fromDouble(entry.count);
-                row.price = Variant::fromCurrency(entry.amount);
-                row.amount = Variant::fromCurrency(*amount);
-                s.rows.append(row);
-                first = false;
-            }
-            if (first)
-                s.rows.append(row);
-        }
-    }
-    if (s.taxableReduced != Currency())
-        s.rows.append({QStringLiteral("※は軽減税率対象"), {}, {}, {}});
+    std::optional<QList<BillLine>> lines = readLines(stay, receipt, settings.masters);
+    if (!lines)
+        return std::nullopt;
+    input.lines = std::move(*lines);
+    const std::optional<Bill> bill = ComputeBill(input, settings.masters.rules);
+    if (!bill)
+        return TellAmountTooLarge();
+    s.bill = *bill;
+    s.lineCount = int(input.lines.size());
+    s.rows = StatementRows(input.lines, s.bill, settings.masters.rules);
     const std::optional<SheetCells> issuer = issuerCells(settings);
     if (!issuer)
         return std::nullopt;
     s.issuer = *issuer;
-    // What printing adds to the stay's receipted amount must fit as well as the total.
-    const std::optional<Currency> grandTotal =
-        Currency::sum({s.taxable, s.nonTaxable, s.advances, s.tax, s.bathTax, s.service,
-                       s.couponsTaxable, s.couponsNonTaxable});
-    if (!grandTotal || !Currency::sum({s.taxable, s.nonTaxable, s.advances}))
-        return tooLarge();
-    s.grandTotal = *grandTotal;
     return s;
 }
 
@@ -487,7 +320,7 @@ QList<SheetCells> StatementSheets(const Statement& s, bool innCopy) {
             if (!row.amount.isEmpty())
                 cells.append({CellAddress(22, sheetRow), row.amount});
         }
-        cells.append({QStringLiteral("J9"), Variant::fromCurrency(s.grandTotal)});
+        cells.append({QStringLiteral("J9"), Variant::fromCurrency(s.bill.grandTotal)});
         cells.append(
             {QStringLiteral("C40"), Variant::fromDate(QDateTime(s.stay.checkOut, QTime(0, 0)))});
         sheets.append(cells);

@@ -1,9 +1,10 @@
-// The bill of one receipt number of one stay, as the itemised statement prints it: the lines
-// by class with their headings, the sums T, N, A, CT, CN, the consumption tax on T, the
-// service charge on T + N, the bath tax and the grand total; and the cells of its sheets.
+// The itemised statement of one receipt number of one stay: its bill (billing/bill.h) with the
+// lines by class under their headings, the totals block, and the cells of its sheets.
 // Computed without a widget: the stay window, the bulk printing and kvxctl share it.
 #pragma once
 
+#include "billing/bill.h"
+#include "billing/bill_masters.h"
 #include "spreadsheet/sheet_cells.h"
 #include "stays/stay_key.h"
 #include "values/currency.h"
@@ -16,13 +17,9 @@ namespace kvx {
 
 class Workbook;
 
-// The environment settings a statement reads when it is computed.
+// What a statement reads besides the stay: the bill's masters and how the sheet is laid out.
 struct StatementSettings {
-    Currency taxRate;                            // SYOHIZEI, percent
-    Currency reducedRate = Currency::fromYen(8); // the reduced rate of qualified invoices
-    double serviceRate = 0;                      // SVCRATE, percent
-    int bathTaxPersons = 0;                      // NYUTOZEIKB: 0 adults only, 1 adults and children
-    int bathTaxPer = 0;         // NYUTOZEITAISYO: 0 once per night, 1 once per stay
+    BillMasters masters;
     int addresseeName = 0;      // RYOSYUNAME: 0 surname, 1 surname and given name
     int printer = 0;            // PRINTER: 0 two portrait sheets, 1 one landscape sheet
     QString registrationNumber; // "T" and 13 digits; empty when not registered
@@ -39,11 +36,6 @@ struct StatementRow {
     Variant amount;
 };
 
-struct BathTaxEntry {
-    double count = 0;
-    Currency amount; // per person and night, or per band
-};
-
 struct Statement {
     StayKey stay;
     int receipt = 0;
@@ -53,26 +45,19 @@ struct Statement {
     int printer = 0;
     int lineCount = 0; // charge lines on the statement
     QList<StatementRow> rows;
-    Currency taxable;           // T, both rates
-    Currency taxableReduced;    // the part of T charged at the reduced rate
-    Currency nonTaxable;        // N
-    Currency advances;          // A
-    Currency couponsTaxable;    // CT, zero or negative
-    Currency couponsNonTaxable; // CN, zero or negative
-    Currency tax;               // both rates, each cut to whole yen on its own
-    Currency taxReduced;        // the part of the tax on the reduced-rate lines
-    Currency service;
-    Currency bathTax;
-    QList<BathTaxEntry> bathTaxEntries;
-    Currency grandTotal;
+    Bill bill;
     // The issuer block (name, address, telephone, registration number) in the cells the
     // template names for it; none when the template names none.
     SheetCells issuer;
 
-    // What printing adds to the stay's receipted amount: T + N + A (found to fit when the
-    // statement was computed).
-    Currency charges() const { return taxable + nonTaxable + advances; }
+    // What printing adds to the stay's receipted amount: T + N + A.
+    Currency charges() const { return bill.charges(); }
 };
+
+// The rows of the detail area for the lines and their bill, from the first heading to the
+// reduced-rate note.
+QList<StatementRow> StatementRows(const QList<BillLine>& lines, const Bill& bill,
+                                  const BillRules& rules);
 
 // The statement of receipt number `receipt` of the stay from its open lines; nullopt when a
 // query failed, the stay is not there or a figure does not fit in money (the user was told).

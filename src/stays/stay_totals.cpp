@@ -1,39 +1,63 @@
 #include "stays/stay_totals.h"
 
-#include "zulcom/invoice_settings.h"
-#include "zulcom/query_helpers.h"
-#include "zulcom/record_queries.h"
-#include "zulcom/text_helpers.h"
-
 namespace kvx {
 
-std::optional<StayTotals> ComputeStayTotals(const QList<TotalsLine>& lines, const TaxRates& rates) {
+namespace {
+
+// The line's price and quantity as money; nullopt when either is blank or not a number.
+std::optional<std::pair<Currency, Currency>> priced(const ChargeLine& line) {
+    const std::optional<Currency> price = Currency::parse(line.price);
+    const std::optional<Currency> quantity = Currency::parse(line.quantity);
+    if (!price || !quantity)
+        return std::nullopt;
+    return std::pair{*price, *quantity};
+}
+
+} // namespace
+
+std::optional<QList<BillLine>> ReceiptLines(const std::array<QList<ChargeLine>, kLineGrids>& lines,
+                                            int receipt, const BillMasters& masters) {
+    QList<BillLine> result;
+    for (int k = 0; k < kLineGrids; ++k) {
+        for (const ChargeLine& line : lines[k]) {
+            const auto values = priced(line);
+            if (line.receipt != receipt || !values)
+                continue;
+            const std::optional<BillLine> billLine =
+                masters.line(ItemClass(k + 1), line.itemId, values->first, values->second);
+            if (!billLine)
+                return std::nullopt;
+            result.append(*billLine);
+        }
+    }
+    return result;
+}
+
+std::optional<StayTotals> ComputeStayTotals(const std::array<QList<ChargeLine>, kLineGrids>& lines,
+                                            const BillInput& stay, const BillMasters& masters) {
     StayTotals totals;
-    Currency base;
-    Currency reducedBase;
-    for (const TotalsLine& line : lines) {
-        if (line.receipt >= 0 && line.receipt < kReceiptNumbers) {
-            Currency& receipt = totals.receipts[line.receipt];
-            if (!(line.grid == 3 ? receipt.subtract(line.amount) : receipt.add(line.amount)))
+    for (int k = 0; k < kLineGrids; ++k) {
+        for (const ChargeLine& line : lines[k]) {
+            const auto values = priced(line);
+            const std::optional<Currency> amount =
+                values ? values->first.times(values->second) : Currency();
+            if (!amount || !totals.grids[k].add(*amount))
                 return std::nullopt;
         }
-        if (line.grid >= 0 && line.grid < kLineGrids && !totals.grids[line.grid].add(line.amount))
-            return std::nullopt;
-        if (line.taxable && !(line.reduced ? reducedBase : base).add(line.amount))
-            return std::nullopt;
     }
-    for (const Currency& receipt : totals.receipts) {
-        if (!totals.sum.add(receipt))
+    for (int receipt = 0; receipt < kReceiptNumbers; ++receipt) {
+        std::optional<QList<BillLine>> receiptLines = ReceiptLines(lines, receipt, masters);
+        if (!receiptLines)
             return std::nullopt;
+        if (receiptLines->isEmpty())
+            continue;
+        BillInput input = stay;
+        input.lines = std::move(*receiptLines);
+        const std::optional<Bill> bill = ComputeBill(input, masters.rules);
+        if (!bill || !totals.sum.add(*bill))
+            return std::nullopt;
+        totals.receipts[receipt] = *bill;
     }
-    const std::optional<Currency> taxable = base.plus(reducedBase);
-    const std::optional<Currency> tax =
-        taxable ? TaxByRates(*taxable, reducedBase, rates) : std::nullopt;
-    const std::optional<Currency> total = tax ? totals.sum.plus(*tax) : std::nullopt;
-    if (!total)
-        return std::nullopt;
-    totals.tax = *tax;
-    totals.total = *total;
     return totals;
 }
 

@@ -1,11 +1,12 @@
-// The totals the stay window shows while the lines are entered: one sum per receipt number,
-// one per grid, their sum with a single consumption-tax figure. A guide for the clerk; the
-// bill of each receipt is computed when it is printed.
+// The totals the stay window shows while the lines are entered, and kvxctl stay prints: one
+// sum per grid, and per receipt number with lines the bill its statement will print (the
+// same computation), with the sum of those bills. What the clerk reads is what F8 prints.
 #pragma once
 
+#include "billing/bill.h"
+#include "billing/bill_masters.h"
 #include "stays/charge_lines.h"
 #include "values/currency.h"
-#include "zulcom/invoice_settings.h"
 
 #include <QList>
 #include <QString>
@@ -14,26 +15,23 @@
 
 namespace kvx {
 
-struct TotalsLine {
-    int grid = 0;
-    Currency amount;
-    int receipt = -1; // 0..4, -1 for none
-    bool taxable = false;
-    bool reduced = false; // taxed at the reduced rate
-};
-
 struct StayTotals {
-    std::array<Currency, kReceiptNumbers> receipts{};
     std::array<Currency, kLineGrids> grids{};
-    Currency sum;   // of the receipts
-    Currency tax;   // on the taxable lines, coupons included; per rate, each cut on its own
-    Currency total; // sum + tax
+    // The bill of each receipt number 1 to 5 that has lines.
+    std::array<std::optional<Bill>, kReceiptNumbers> receipts{};
+    BillTotals sum; // of those bills
 };
 
-// Coupons (grid 3) are subtracted from their receipt but add to the tax base as the other
-// taxable lines do; a line without a receipt number counts in its grid alone. Nullopt when
-// a figure does not fit in money.
-std::optional<StayTotals> ComputeStayTotals(const QList<TotalsLine>& lines, const TaxRates& rates);
+// `stay` holds the persons, nights and usage class; its lines are ignored. A line counts
+// when it has an item, a price and a quantity; one without a receipt number counts in its
+// grid alone. Nullopt when a figure does not fit in money.
+std::optional<StayTotals> ComputeStayTotals(const std::array<QList<ChargeLine>, kLineGrids>& lines,
+                                            const BillInput& stay, const BillMasters& masters);
+
+// The lines of receipt number `receipt` (0..4) as the bill takes them, in grid order; nullopt
+// when an amount does not fit in money.
+std::optional<QList<BillLine>> ReceiptLines(const std::array<QList<ChargeLine>, kLineGrids>& lines,
+                                            int receipt, const BillMasters& masters);
 
 // "###,###,###,##0": whole yen with separators.
 QString FormatYen(Currency amount);

@@ -9,6 +9,7 @@
 #include "stays/receipt_dialog.h"
 #include "stays/receipt_issue.h"
 #include "stays/stay_header_grid.h"
+#include "stays/stay_model.h"
 #include "stays/stay_save.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
@@ -37,10 +38,6 @@ const QString kUnsavedQuestion =
     QStringLiteral("未保存の修正済みデータが存在しますが、終了してもよろしいですか。\r\n"
                    "「OK」を指示すると、修正内容は反映されません。");
 
-const char16_t* const kReceiptTotalCaptions[kReceiptNumbers] = {
-    u"領収書１利用額合計", u"領収書２利用額合計", u"領収書３利用額合計", u"領収書４利用額合計",
-    u"領収書５利用額合計"};
-
 // The stay the caller names; where only the working date is known, the first stay of the
 // guest covering it.
 std::optional<StayKey> stayToOpen() {
@@ -58,7 +55,7 @@ QLabel* amountLabel(QWidget* parent, const QString& name) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(96);
+    label->setMinimumWidth(56);
     return label;
 }
 
@@ -83,8 +80,12 @@ FR_RIYOMEIS::FR_RIYOMEIS(QWidget* parent)
     : FunctionKeyForm(parent), FM_RIYOMEIS(new QFrame(this)), SP_RIYOINFX(new Grid(FM_RIYOMEIS)),
       m_header(new StayHeaderGrid(*SP_RIYOINFX)),
       LB_RIYOKEIX(amountLabel(this, QStringLiteral("LB_RIYOKEIX"))),
-      LB_RIYOZEIX(amountLabel(this, QStringLiteral("LB_RIYOZEIX"))),
       LB_RIYOALLX(amountLabel(this, QStringLiteral("LB_RIYOALLX"))) {
+    for (int col = 0; col < kFigureColumns; ++col) {
+        auto* caption = new QLabel(this);
+        caption->setAlignment(Qt::AlignCenter);
+        m_figureCaptions[col] = caption;
+    }
     setObjectName(QStringLiteral("FR_RIYOMEIS"));
     setWindowTitle(QStringLiteral("利用明細入力"));
     m_mode = G_USERMODE;
@@ -100,7 +101,19 @@ FR_RIYOMEIS::FR_RIYOMEIS(QWidget* parent)
         TX_RYOSYUNM[i] = new QLineEdit(FM_RIYOMEIS);
         TX_RYOSYUNM[i]->setObjectName(QStringLiteral("TX_RYOSYUNM_%1").arg(i));
         TX_RYOSYUNM[i]->setMaxLength(50);
-        LB_RYOSYKEI[i] = amountLabel(this, QStringLiteral("LB_RYOSYKEI_%1").arg(i));
+        for (int col = 0; col < kFigureColumns; ++col) {
+            m_figures[i][col] =
+                col == 0 ? amountLabel(this, QStringLiteral("LB_RYOSYKEI_%1").arg(i))
+                         : amountLabel(this, QStringLiteral("LB_RYOSYKEI_%1_%2").arg(i).arg(col));
+        }
+        LB_RYOSYKEI[i] = m_figures[i][0];
+    }
+    // The sum row: the lines, service, tax at each rate, bath tax, total.
+    for (int col = 0; col < kFigureColumns; ++col) {
+        m_sumFigures[col] = col == 0 ? LB_RIYOKEIX
+                            : col == 5
+                                ? LB_RIYOALLX
+                                : amountLabel(this, QStringLiteral("LB_RIYOKEIX_%1").arg(col));
     }
     setFunctionCaptions({{kClearKey, QStringLiteral("行クリア(F1)")},
                          {kSaveKey, QStringLiteral("保存(F5)")},
@@ -143,16 +156,20 @@ void FR_RIYOMEIS::buildLayout() {
         names->addWidget(TX_RYOSYUNM[i], i + 1, 1);
     }
 
+    // One row per receipt number as its statement will print it, then their sum.
     auto* totals = new QGridLayout;
+    totals->setHorizontalSpacing(4);
+    for (int col = 0; col < kFigureColumns; ++col)
+        totals->addWidget(m_figureCaptions[col], 0, col + 1);
     for (int i = 0; i < kReceiptNumbers; ++i) {
-        totals->addWidget(new QLabel(QString::fromUtf16(kReceiptTotalCaptions[i]), this), i, 0);
-        totals->addWidget(LB_RYOSYKEI[i], i, 1, 1, 2);
+        totals->addWidget(new QLabel(QStringLiteral("領収書%1").arg(QChar(u'１' + i)), this), i + 1,
+                          0);
+        for (int col = 0; col < kFigureColumns; ++col)
+            totals->addWidget(m_figures[i][col], i + 1, col + 1);
     }
-    totals->addWidget(new QLabel(QStringLiteral("利用金額計／消費税"), this), kReceiptNumbers, 0);
-    totals->addWidget(LB_RIYOKEIX, kReceiptNumbers, 1);
-    totals->addWidget(LB_RIYOZEIX, kReceiptNumbers, 2);
-    totals->addWidget(new QLabel(QStringLiteral("利用金額総計"), this), kReceiptNumbers + 1, 0);
-    totals->addWidget(LB_RIYOALLX, kReceiptNumbers + 1, 1, 1, 2);
+    totals->addWidget(new QLabel(QStringLiteral("合計"), this), kReceiptNumbers + 1, 0);
+    for (int col = 0; col < kFigureColumns; ++col)
+        totals->addWidget(m_sumFigures[col], kReceiptNumbers + 1, col + 1);
 
     auto* side = new QVBoxLayout;
     side->addLayout(names);
@@ -162,7 +179,7 @@ void FR_RIYOMEIS::buildLayout() {
 
     auto* body = new QHBoxLayout;
     body->addLayout(lines);
-    body->addSpacing(16);
+    body->addSpacing(12);
     body->addLayout(side, 1);
 
     FM_RIYOMEIS->setObjectName(QStringLiteral("FM_RIYOMEIS"));
@@ -283,21 +300,21 @@ void FR_RIYOMEIS::InitStayEntry() {
 }
 
 void FR_RIYOMEIS::LoadStayRecord() {
-    const std::optional<StayHeader> header = m_stored ? LoadStayHeader(*m_stored) : std::nullopt;
-    if (!header) {
+    m_masters.reset(); // the settings as they are now
+    const std::optional<StayModel> model = m_stored ? LoadStayModel(*m_stored) : std::nullopt;
+    if (!model) {
         showMessage(QStringLiteral("対象の利用データが見つかりません。"), MsgButtons::Ok,
                     MsgIcon::Exclamation);
         m_stored.reset();
         return;
     }
-    m_header->show(*header);
+    m_header->show(model->header);
     for (int i = 0; i < kAddressees; ++i)
-        TX_RYOSYUNM[i]->setText(header->addressees[i]);
+        TX_RYOSYUNM[i]->setText(model->header.addressees[i]);
     LoadChargeItemLists();
     for (int k = 0; k < kLineGrids; ++k) {
         m_lines[k]->clearLines();
-        if (const std::optional<QList<ChargeLine>> lines = LoadOpenLines(*m_stored, k))
-            m_lines[k]->showLines(*lines);
+        m_lines[k]->showLines(model->lines[k]);
     }
     RecalcStayTotals();
     updateReissueButton();
@@ -324,31 +341,45 @@ void FR_RIYOMEIS::LoadChargeItemLists() {
 }
 
 void FR_RIYOMEIS::RecalcStayTotals() {
-    std::optional<QList<TotalsLine>> lines = QList<TotalsLine>();
-    for (ChargeLineGrid* grid : m_lines) {
-        const std::optional<QList<TotalsLine>> gridLines = grid->totalsLines();
-        if (!gridLines) {
-            lines.reset();
-            break;
-        }
-        *lines += *gridLines;
-    }
+    if (!m_masters)
+        m_masters = ReadBillMasters(); // a failure was told; no figures rather than wrong ones
+    std::array<QList<ChargeLine>, kLineGrids> lines;
+    for (int k = 0; k < kLineGrids; ++k)
+        lines[k] = m_lines[k]->lines();
     const std::optional<StayTotals> totals =
-        lines ? ComputeStayTotals(*lines, ReadTaxRates().value_or(TaxRates())) : std::nullopt;
-    const auto yen = [&totals](auto figure) {
-        return totals ? FormatYen(figure(*totals)) : QString();
-    };
-    // No figure rather than a wrong one; told once, not on every edit, until they fit again.
-    if (!totals && !m_totalsTooLarge)
+        m_masters ? ComputeStayTotals(lines, StayBillFacts(m_header->header()), *m_masters)
+                  : std::nullopt;
+    const std::optional<QList<ReceiptFigureRow>> rows =
+        totals ? ReceiptFigureRows(*totals) : std::nullopt;
+    // Told once, not on every edit, until they fit again.
+    if (m_masters && !rows && !m_totalsTooLarge)
         showMessage(AmountTooLargeMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
-    m_totalsTooLarge = !totals;
+    m_totalsTooLarge = m_masters && !rows;
     for (int k = 0; k < kLineGrids; ++k)
         m_lines[k]->showSubtotal(totals ? std::optional(totals->grids[k]) : std::nullopt);
-    for (int i = 0; i < kReceiptNumbers; ++i)
-        LB_RYOSYKEI[i]->setText(yen([i](const StayTotals& t) { return t.receipts[i]; }));
-    LB_RIYOKEIX->setText(yen([](const StayTotals& t) { return t.sum; }));
-    LB_RIYOZEIX->setText(yen([](const StayTotals& t) { return t.tax; }));
-    LB_RIYOALLX->setText(yen([](const StayTotals& t) { return t.total; }));
+    const QStringList captions = ReceiptFigureCaptions(m_masters ? m_masters->rules : BillRules());
+    for (int col = 0; col < kFigureColumns; ++col)
+        m_figureCaptions[col]->setText(captions.value(col));
+    // A number without lines shows nothing: no receipt will be printed for it.
+    for (auto& row : m_figures) {
+        for (QLabel* label : row)
+            label->clear();
+    }
+    for (QLabel* label : m_sumFigures)
+        label->clear();
+    bool reduced = false;
+    for (const ReceiptFigureRow& row : rows.value_or(QList<ReceiptFigureRow>())) {
+        const QStringList cells = ReceiptFigureCells(row.figures);
+        const auto& labels = row.receipt >= 0 ? m_figures[row.receipt] : m_sumFigures;
+        for (int col = 0; col < kFigureColumns; ++col)
+            labels[col]->setText(cells.value(col));
+        reduced = reduced || row.figures.taxReduced != Currency();
+    }
+    // The reduced rate's column only where a receipt charges it: the panel stays narrow.
+    m_figureCaptions[kReducedTaxColumn]->setVisible(reduced);
+    for (const auto& row : m_figures)
+        row[kReducedTaxColumn]->setVisible(reduced);
+    m_sumFigures[kReducedTaxColumn]->setVisible(reduced);
 }
 
 void FR_RIYOMEIS::headerEdited(int col) {
@@ -361,10 +392,16 @@ void FR_RIYOMEIS::headerEdited(int col) {
         nightsFromDates();
         if (col == HG::ColCheckOut)
             firstUsageClassForNights();
+        RecalcStayTotals();
         break;
     case HG::ColNights:
         datesFromNights();
         firstUsageClassForNights();
+        RecalcStayTotals();
+        break;
+    case HG::ColAdults:
+    case HG::ColChildren:
+        RecalcStayTotals(); // the bath tax counts persons
         break;
     case HG::ColUsageName:
         m_header->followPair(col);
@@ -502,6 +539,7 @@ void FR_RIYOMEIS::save() {
 }
 
 void FR_RIYOMEIS::reload() {
+    m_masters.reset();
     InitStayEntry();
     LoadStayRecord();
     RecalcStayTotals();

@@ -4,6 +4,7 @@
 // G_WORKDATE and, for an existing stay, G_CKIDATE and G_CKODATE naming it.
 #pragma once
 
+#include "billing/bill_masters.h"
 #include "forms/function_key_form.h"
 #include "stays/stay_key.h"
 #include "stays/stay_totals.h"
@@ -38,7 +39,9 @@ public:
     QLineEdit* addressee(int index) const { return TX_RYOSYUNM.at(index); }
     QLabel* receiptTotal(int index) const { return LB_RYOSYKEI.at(index); }
     QLabel* sumLabel() const { return LB_RIYOKEIX; }
-    QLabel* taxLabel() const { return LB_RIYOZEIX; }
+    // Column 0 the lines, 1 service charge, 2 and 3 tax at each rate, 4 bath tax, 5 total.
+    QLabel* receiptFigure(int index, int col) const { return m_figures.at(index).at(col); }
+    QLabel* sumFigure(int col) const { return m_sumFigures.at(col); }
     QLabel* totalLabel() const { return LB_RIYOALLX; }
     QFrame* inputFrame() const { return FM_RIYOMEIS; }
 
@@ -90,6 +93,8 @@ private:
     int NamesEdited = 0;
     int ActiveLineGrid = -1;
     bool m_totalsTooLarge = false; // the totals did not fit in money; the user was told
+    // Read when a stay is shown or saved, not on every edit.
+    std::optional<BillMasters> m_masters;
 
     QFrame* FM_RIYOMEIS;
     Grid* SP_RIYOINFX;
@@ -97,9 +102,15 @@ private:
     std::array<Grid*, 4> SP_SYUKUHAK{};
     std::array<ChargeLineGrid*, 4> m_lines{};
     std::array<QLineEdit*, 5> TX_RYOSYUNM{};
+    // The totals: per receipt number the lines, service charge, tax at each rate, bath tax
+    // and total (LB_RYOSYKEI the first column), and their sum.
+    static constexpr int kFigureColumns = 6;
+    static constexpr int kReducedTaxColumn = 3;
+    std::array<QLabel*, kFigureColumns> m_figureCaptions{};
+    std::array<std::array<QLabel*, kFigureColumns>, 5> m_figures{};
+    std::array<QLabel*, kFigureColumns> m_sumFigures{};
     std::array<QLabel*, 5> LB_RYOSYKEI{};
     QLabel* LB_RIYOKEIX;
-    QLabel* LB_RIYOZEIX;
     QLabel* LB_RIYOALLX;
 };
 

@@ -186,9 +186,8 @@ QString reportsOf(DatabaseHost host) {
     inn.addStay(u"000001"_qs, u"2024/03/31"_qs, u"2024/04/01"_qs);
     inn.addLine(u"000001"_qs, u"2024/03/31"_qs, u"2024/04/01"_qs, u"1"_qs, u"000001"_qs, 9999, 1);
 
-    const auto rates = ReadTaxRates();
-    EXPECT_TRUE(rates);
-    const TaxRates rate = rates.value_or(TaxRates{-1, -1});
+    const auto masters = ReadBillMasters();
+    EXPECT_TRUE(masters);
     QString text;
     for (const QDate day : {QDate(2024, 3, 17), QDate(2024, 4, 1)}) {
         const auto lines = readDailyLines(day);
@@ -202,11 +201,15 @@ QString reportsOf(DatabaseHost host) {
         if (day == QDate(2024, 3, 17)) {
             EXPECT_EQ(lodging, QList<double>({4, 5, 6, 7, 8}));
         }
-        text += cellsAsText(
-            dailySalesSheet(day, lines.value_or(QList<DailyLine>()), rate).value().cells);
+        const auto bills = masters ? readDailyBills(day, *masters) : std::nullopt;
+        EXPECT_TRUE(bills);
+        text += cellsAsText(dailySalesSheet(day, lines.value_or(QList<DailyLine>()),
+                                            bills.value_or(QList<StayBills>()))
+                                .value()
+                                .cells);
     }
     const auto period = salesPeriodFromTexts(u"2024/03/01"_qs, u"2024/04/30"_qs);
-    const auto stays = readSalesStays(std::get<SalesPeriod>(period), rate);
+    const auto stays = readSalesStays(std::get<SalesPeriod>(period));
     EXPECT_TRUE(stays);
     text += cellsAsText(
         salesSummarySheet(std::get<SalesPeriod>(period), stays.value_or(QList<SalesStay>()))

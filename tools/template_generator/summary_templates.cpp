@@ -1,5 +1,6 @@
 // The two sales reports. The sales summary gets B2 (the period) and, from row 4 on, one line
-// per stay: A check-in date, B guest or subtotal label, C charges, D tax, E total. The daily
+// per stay: A check-in date, B guest or subtotal label, C charges, D service charge, E tax,
+// F bath tax, G coupons and deposits, H the receipts' total. The daily
 // report gets D2 (the date) and, from row 4 on, A item or label, B quantity, C unit price,
 // D amount, E payments received. The program draws the frame lines; the columns carry the
 // formats, so every line it writes looks alike.
@@ -27,13 +28,13 @@ Style plain(uint8_t align = LXW_ALIGN_LEFT, const char* numberFormat = nullptr) 
     return s;
 }
 
-void header(FormBuilder& form, const char* title, const Column (&columns)[5]) {
+template <int N> void header(FormBuilder& form, const char* title, const Column (&columns)[N]) {
     Style big;
     big.size = 18;
     big.bold = true;
     big.align = LXW_ALIGN_CENTER;
     big.bottom = LXW_BORDER_DOUBLE;
-    form.text("A1:E1", title, big);
+    form.text(("A1:" + cellName(N - 1, 0)).c_str(), title, big);
     form.rowHeight(0, 34);
     form.rowHeight(1, 24);
     form.rowHeight(2, 22);
@@ -43,14 +44,16 @@ void header(FormBuilder& form, const char* title, const Column (&columns)[5]) {
     head.align = LXW_ALIGN_CENTER;
     head.fill = kHeadingFill;
     head.box();
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < N; ++c) {
         form.columnWidth(c, c, columns[c].width, &columns[c].style);
         form.text(cellName(c, 3).c_str(), columns[c].heading, head);
     }
 }
 
-void pageSetup(FormBuilder& form) {
+void pageSetup(FormBuilder& form, bool landscape = false) {
     lxw_worksheet* sheet = form.sheet();
+    if (landscape)
+        worksheet_set_landscape(sheet);
     worksheet_set_default_row(sheet, 18, 0);
     worksheet_set_paper(sheet, 9);
     worksheet_set_margins(sheet, 0.6, 0.6, 0.7, 0.7);
@@ -69,11 +72,14 @@ bool writeSalesSummary(const QString& path) {
     FormBuilder form(path, "売上集計表");
     if (!form.sheet())
         return false;
-    const Column columns[5] = {{"到着日", 12, plain(LXW_ALIGN_CENTER, "yyyy/mm/dd")},
-                               {"お客様名／区分", 30, plain()},
-                               {"ご利用金額", 15, plain(LXW_ALIGN_RIGHT, kYen)},
-                               {"消費税", 13, plain(LXW_ALIGN_RIGHT, kYen)},
-                               {"税込合計", 15, plain(LXW_ALIGN_RIGHT, kYen)}};
+    const Column columns[8] = {{"到着日", 12, plain(LXW_ALIGN_CENTER, "yyyy/mm/dd")},
+                               {"お客様名／区分", 26, plain()},
+                               {"ご利用金額", 14, plain(LXW_ALIGN_RIGHT, kYen)},
+                               {"サービス料", 12, plain(LXW_ALIGN_RIGHT, kYen)},
+                               {"消費税", 12, plain(LXW_ALIGN_RIGHT, kYen)},
+                               {"入湯税", 11, plain(LXW_ALIGN_RIGHT, kYen)},
+                               {"ｸｰﾎﾟﾝ・予約金等", 14, plain(LXW_ALIGN_RIGHT, kYen)},
+                               {"領収合計", 14, plain(LXW_ALIGN_RIGHT, kYen)}};
     header(form, "売上集計表", columns);
     Style caption = plain(LXW_ALIGN_CENTER);
     caption.bold = true;
@@ -83,10 +89,10 @@ bool writeSalesSummary(const QString& path) {
     form.text("B2:C2", "", period);
     Style printed = plain(LXW_ALIGN_RIGHT);
     printed.size = 9;
-    form.text("D2", "出力日", printed);
+    form.text("G2", "出力日", printed);
     printed.numberFormat = "yyyy/mm/dd";
-    form.formula("E2", "=TODAY()", printed);
-    pageSetup(form);
+    form.formula("H2", "=TODAY()", printed);
+    pageSetup(form, true);
     return form.close();
 }
 

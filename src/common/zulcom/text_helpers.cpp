@@ -46,10 +46,7 @@ qint32 AnsiByteLength(const QString& text) {
     return length;
 }
 
-std::optional<Currency> TaxAtRate(Currency amount, double ratePercent) {
-    const std::optional<Currency> rate = Currency::fromDouble(ratePercent);
-    if (!rate)
-        return std::nullopt;
+std::optional<Currency> TaxAtRate(Currency amount, Currency rate) {
     // In 128 bits: the hundredfold amount may be beyond money while the tax is not.
     __extension__ typedef __int128 Wide;
     const auto rounded = [](Wide value, Wide divisor) {
@@ -57,7 +54,7 @@ std::optional<Currency> TaxAtRate(Currency amount, double ratePercent) {
     };
     // Rounded to 1/10000 yen as money holds the product, then to whole yen as FloorToHundred
     // does; the cut to hundreds and the division by 100 leave whole yen.
-    const Wide units = rounded(Wide(amount.units()) * rate->units(), Currency::kUnitsPerYen);
+    const Wide units = rounded(Wide(amount.units()) * rate.units(), Currency::kUnitsPerYen);
     const Wide tax = rounded(units, Currency::kUnitsPerYen) / 100;
     if (tax > std::numeric_limits<qint64>::max() || tax < std::numeric_limits<qint64>::min())
         return std::nullopt;

@@ -19,10 +19,9 @@ qint32 AnsiByteLength(const QString& text);
 Currency FloorToHundred(Currency amount);
 
 // The tax (or service charge) at `ratePercent` on `amount`, in whole yen with the fraction
-// cut: FloorToHundred(amount × rate) / 100, the rate taken to 1/10000 and the product exact.
-// The one rule of the receipts, the stay window, the guest history and the reports. Nullopt
-// when the tax does not fit in money (or the rate is no number).
-std::optional<Currency> TaxAtRate(Currency amount, double ratePercent);
+// cut: FloorToHundred(amount × rate) / 100, the rate a decimal to 1/10000 and the product
+// exact. The one rule of every bill. Nullopt when the tax does not fit in money.
+std::optional<Currency> TaxAtRate(Currency amount, Currency ratePercent);
 
 // What the user is told when a figure does not fit in money; nothing is shown or printed.
 QString AmountTooLargeMessage();

@@ -178,19 +178,21 @@ protected:
         EXPECT_TRUE(ReadStayHistory(id, rows));
         QStringList lines;
         for (const StayHistoryRow& r : rows)
-            lines << QStringLiteral("%1 %2 %3/%4 %5+%6=%7")
+            lines << QStringLiteral("%1 %2 %3/%4 %5+%6→%7")
                          .arg(r.checkIn.toString(u"yyyy/MM/dd"_qs),
                               r.checkOut.toString(u"yyyy/MM/dd"_qs))
                          .arg(r.adults)
                          .arg(r.children)
-                         .arg(r.amount.toString(), r.tax.toString(), r.total().toString());
+                         .arg(r.amount.toString(), r.tax.toString(), r.total.toString());
         return lines;
     }
     test::TestDatabase db;
     test::ScriptedMessages messages;
 };
 
-TEST_F(StayHistory, NewestFirstWithTheTaxOnTheTaxableLines) {
+// Each row: the charges (T + N + A), the tax and the total the stay's receipts say; the
+// fixture's stays are of usage class 1, 150 yen of bath tax a night for each adult.
+TEST_F(StayHistory, NewestFirstWithTheFiguresOfTheReceipts) {
     const QString a = u"2024/03/01"_qs, b = u"2024/03/03"_qs, c = u"2024/03/05"_qs;
     test::addStay(db, u"000001"_qs, a, b, 2, 1);
     test::addLine(db, u"000001"_qs, a, b, 1, 8000, 1);
@@ -203,12 +205,13 @@ TEST_F(StayHistory, NewestFirstWithTheTaxOnTheTaxableLines) {
     // Only advances and coupons.
     test::addStay(db, u"000001"_qs, u"2023/12/30"_qs, u"2024/01/01"_qs, 3, 2);
     test::addLine(db, u"000001"_qs, u"2023/12/30"_qs, u"2024/01/01"_qs, 3, 700, 1);
-    EXPECT_EQ(history(), QStringList({u"2024/03/03 2024/03/05 1/0 1234+61=1295"_qs,
-                                      u"2024/03/01 2024/03/03 2/1 10000+500=10500"_qs,
-                                      u"2023/12/30 2024/01/01 3/2 0+0=0"_qs}));
+    // 1,234 + 61 + 300; 10,500 + 500 + 600 + the coupon of −3,000 taken off; 700 + 900.
+    EXPECT_EQ(history(), QStringList({u"2024/03/03 2024/03/05 1/0 1234+61→1595"_qs,
+                                      u"2024/03/01 2024/03/03 2/1 10500+500→14600"_qs,
+                                      u"2023/12/30 2024/01/01 3/2 700+0→1600"_qs}));
 
     db.exec(u"DELETE FROM T_KVX_ENV"_qs);
-    EXPECT_EQ(history().first(), u"2024/03/03 2024/03/05 1/0 1234+0=1234"_qs);
+    EXPECT_EQ(history().first(), u"2024/03/03 2024/03/05 1/0 1234+0→1534"_qs);
     EXPECT_TRUE(history(u"000002"_qs).isEmpty());
 }
 
@@ -233,15 +236,17 @@ TEST_F(StayHistory, ReducedRateLinesAreTaxedAtTheirRateEachCutOnItsOwn) {
             test::addLine(db, u"000001"_qs, in, out, 1, s.lodging, 1);
         test::addLine(db, u"000001"_qs, in, out, 2, s.sweets, 1);
     }
-    EXPECT_EQ(history(), QStringList({u"2024/05/01 2024/05/02 1/0 21080+2086=23166"_qs,
-                                      u"2024/04/01 2024/04/02 1/0 1998+178=2176"_qs,
-                                      u"2024/03/01 2024/03/02 1/0 1080+86=1166"_qs}));
+    // Each with 150 yen of bath tax.
+    EXPECT_EQ(history(), QStringList({u"2024/05/01 2024/05/02 1/0 21080+2086→23316"_qs,
+                                      u"2024/04/01 2024/04/02 1/0 1998+178→2326"_qs,
+                                      u"2024/03/01 2024/03/02 1/0 1080+86→1316"_qs}));
 
     // The reduced rate is the inn's setting; an item marked non-taxable is not charged at it.
     db.exec(u"INSERT INTO T_KVX_INVOICE VALUES ('', 5, NULL, NULL)"_qs);
-    EXPECT_EQ(history().first(), u"2024/05/01 2024/05/02 1/0 21080+2054=23134"_qs);
+    EXPECT_EQ(history().first(), u"2024/05/01 2024/05/02 1/0 21080+2054→23284"_qs);
+    // Non-taxable: no tax on it at all, as on the receipt.
     db.exec(u"UPDATE T_KVX_KOMOKU SET KAZEI = 1 WHERE KBN = '2' AND ID = '000001'"_qs);
-    EXPECT_EQ(history().first(), u"2024/05/01 2024/05/02 1/0 21080+2108=23188"_qs);
+    EXPECT_EQ(history().first(), u"2024/05/01 2024/05/02 1/0 21080+2000→23230"_qs);
 }
 
 TEST_F(StayHistory, AStayBeyondMoneyIsToldNotShownWithAWrongFigure) {
@@ -255,8 +260,7 @@ TEST_F(StayHistory, AStayBeyondMoneyIsToldNotShownWithAWrongFigure) {
             "#2024/03/01#"_qs);
     QList<StayHistoryRow> rows;
     EXPECT_FALSE(ReadStayHistory(u"000001"_qs, rows));
-    ASSERT_EQ(rows.size(), 1) << "the stays before it are shown";
-    EXPECT_EQ(rows.first().total(), Currency::fromYen(1295));
+    EXPECT_TRUE(rows.isEmpty());
     EXPECT_EQ(
         messages.texts(),
         QStringList{
@@ -266,12 +270,13 @@ TEST_F(StayHistory, AStayBeyondMoneyIsToldNotShownWithAWrongFigure) {
 TEST(ConsumptionTaxTest, CutToWholeYen) {
     const struct {
         qint64 amount;
-        double rate;
+        qint64 rate;
         qint64 tax;
     } cases[] = {{10000, 5, 500}, {1234, 5, 61}, {1234, 10, 123},
                  {99, 8, 7},      {0, 10, 0},    {-1234, 5, -61}};
     for (const auto& c : cases)
-        EXPECT_EQ(TaxAtRate(Currency::fromYen(c.amount), c.rate), Currency::fromYen(c.tax))
+        EXPECT_EQ(TaxAtRate(Currency::fromYen(c.amount), Currency::fromYen(c.rate)),
+                  Currency::fromYen(c.tax))
             << c.amount;
 }
 

@@ -200,8 +200,9 @@ TEST_F(GuestWindow, HistoryListsEveryStayWithItsAmounts) {
             cells << grid->GetText(col, row);
         rows << cells.join(u' ');
     }
-    EXPECT_EQ(rows, QStringList({u"2024/05/01 2024/05/02 1 0 1234 61 1295"_qs,
-                                 u"2024/03/01 2024/03/03 2 1 10000 500 10500"_qs}));
+    // The totals as the receipts say, with 150 yen of bath tax a night for each adult.
+    EXPECT_EQ(rows, QStringList({u"2024/05/01 2024/05/02 1 0 1234 61 1445"_qs,
+                                 u"2024/03/01 2024/03/03 2 1 10000 500 11100"_qs}));
     EXPECT_FALSE(window->isEdited());
     EXPECT_TRUE(grid->isReadOnly());
 }

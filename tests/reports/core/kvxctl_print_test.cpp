@@ -5,7 +5,6 @@
 #include "reports/postcards.h"
 #include "reports/report_settings.h"
 #include "support/kvxctl_runner.h"
-#include "zulcom/invoice_settings.h"
 
 #include <QFile>
 #include <QProcess>
@@ -62,10 +61,7 @@ TEST_F(KvxctlPrintTest, DailyCellsAreThoseOfThePrintedSheet) {
     const test::CtlRun cells = ctl({u"print"_qs, u"daily"_qs, u"2024/03/16"_qs, u"--cells"_qs});
     ASSERT_EQ(cells.exitCode, 0) << cells.err.toStdString();
     const QDate day(2024, 3, 16);
-    EXPECT_EQ(cells.out,
-              cellsAsText(dailySalesSheet(day, readDailyLines(day).value(), ReadTaxRates().value())
-                              .value()
-                              .cells));
+    EXPECT_EQ(cells.out, cellsAsText(readDailySalesSheet(day).value().cells));
     EXPECT_TRUE(cells.out.contains(u"D13\t2580\n"_qs)) << cells.out.toStdString(); // 25,800 × 10 %
 
     if (!haveLibreOffice())

@@ -1,12 +1,9 @@
 // The sales summary and the daily sales report on real database files: the whole cell list
 // of each printout, so every label, subtotal, blank and tax rule is checked at once.
-#include "reports/bill_sums.h"
 #include "reports/daily_sales.h"
 #include "reports/fixtures/report_fixture.h"
 #include "reports/report_settings.h"
 #include "reports/sales_summary.h"
-#include "zulcom/invoice_settings.h"
-#include "zulcom/text_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -27,61 +24,6 @@ QString lines(std::initializer_list<const char*> rows) {
             text += cell.section(u' ', 0, 0) + u'\t' + cell.section(u' ', 1) + u'\n';
     }
     return text;
-}
-
-TEST(BillSumsTest, ClassesAndTaxFlagsGoToTheirSums) {
-    BillSums sums;
-    EXPECT_TRUE(sums.add(u"1", 0, Currency::fromYen(10000)));
-    EXPECT_TRUE(sums.add(u"2", 1, Currency::fromYen(500)));
-    EXPECT_TRUE(sums.add(u"3", 0, Currency::fromYen(1000))); // an advance is never taxed
-    EXPECT_TRUE(sums.add(u"4", 1, Currency::fromYen(3000)));
-    EXPECT_TRUE(sums.add(u"4", 0, Currency::fromYen(2000)));
-    EXPECT_TRUE(sums.add(u"9", 0, Currency::fromYen(7)));
-    EXPECT_EQ(sums.taxable, Currency::fromYen(10000));
-    EXPECT_EQ(sums.nonTaxable, Currency::fromYen(500));
-    EXPECT_EQ(sums.advances, Currency::fromYen(1000));
-    EXPECT_EQ(sums.couponsNonTaxable, Currency::fromYen(-3000));
-    EXPECT_EQ(sums.couponsTaxable, Currency::fromYen(-2000));
-    EXPECT_EQ(sums.charges(), Currency::fromYen(11500));
-}
-
-TEST(BillSumsTest, TaxIsCutToWholeYen) {
-    struct Case {
-        qint64 amount;
-        double rate;
-        qint64 tax;
-    };
-    for (const Case& c :
-         {Case{10080, 8, 806}, Case{1234, 5, 61}, Case{12345, 8, 987}, Case{12345, 0, 0},
-          Case{0, 10, 0}, Case{9, 10, 0}, Case{999, 10, 99}, Case{-12399, 10, -1239}}) {
-        EXPECT_EQ(TaxAtRate(Currency::fromYen(c.amount), c.rate), Currency::fromYen(c.tax))
-            << c.amount << " at " << c.rate;
-    }
-    EXPECT_EQ(lineAmount(Currency::fromYen(150), 2), Currency::fromYen(300));
-}
-
-TEST(BillSumsTest, ReducedRatePartIsTaxedOnItsOwn) {
-    BillSums sums;
-    EXPECT_TRUE(sums.add(u"1", 0, Currency::fromYen(20000), false));
-    EXPECT_TRUE(sums.add(u"2", 0, Currency::fromYen(1080), true));
-    // Marked reduced but not taxable use: never in the reduced part.
-    EXPECT_TRUE(sums.add(u"2", 1, Currency::fromYen(500), true));
-    EXPECT_TRUE(sums.add(u"3", 0, Currency::fromYen(700), true));
-    EXPECT_EQ(sums.taxable, Currency::fromYen(21080));
-    EXPECT_EQ(sums.taxableReduced, Currency::fromYen(1080));
-
-    struct Case {
-        qint64 taxable;
-        qint64 reduced;
-        qint64 tax;
-    };
-    const TaxRates rates{10, 8};
-    for (const Case& c : {Case{21080, 1080, 2086}, Case{1998, 999, 178}, Case{1080, 1080, 86},
-                          Case{12345, 0, 1234}, Case{0, 0, 0}}) {
-        EXPECT_EQ(TaxByRates(Currency::fromYen(c.taxable), Currency::fromYen(c.reduced), rates),
-                  Currency::fromYen(c.tax))
-            << c.taxable << " of which " << c.reduced << " reduced";
-    }
 }
 
 TEST(SalesPeriodTest, TextsAreCheckedInOrder) {
@@ -158,10 +100,8 @@ protected:
     }
     QString summary(const char* from, const char* to) {
         const auto period = salesPeriodFromTexts(QString::fromUtf8(from), QString::fromUtf8(to));
-        const auto rate = ReadTaxRates();
-        const auto stays =
-            readSalesStays(std::get<SalesPeriod>(period), rate.value_or(TaxRates{-1, -1}));
-        EXPECT_TRUE(rate && stays);
+        const auto stays = readSalesStays(std::get<SalesPeriod>(period));
+        EXPECT_TRUE(stays);
         return sheetText(salesSummarySheet(std::get<SalesPeriod>(period), stays.value()).value());
     }
 
@@ -169,29 +109,34 @@ protected:
 };
 
 TEST_F(SalesSummaryTest, DaysAndMonthsGetTheirSubtotalsAndTheBillsFigures) {
-    EXPECT_EQ(
-        summary("2024/03", "2024/04"),
-        lines({"B2 2024年03月 ～ 2024年04月", "A4 2024/02/28|B4 山田太郎|C4 20000|D4 2000|E4 22000",
-               "B5 （日小計）|C5 20000|D5 2000|E5 22000", "B6 （月小計）|C6 20000|D6 2000|E6 22000",
-               // 12,345 + 1,000 + 500; the tax only on the 12,345 of lodging
-               "A7 2024/03/31|B7 佐藤花子|C7 13845|D7 1234|E7 15079",
-               // 99 + 99 from two receipts, not 199 from their sum
-               "B8 鈴木一郎|C8 1998|D8 198|E8 2196", "B9 （日小計）|C9 15843|D9 1432|E9 17275",
-               "B10 （月小計）|C10 15843|D10 1432|E10 17275",
-               "A11 2024/04/01|B11 田中次郎|C11 8000|D11 800|E11 8800",
-               "B12 （日小計）|C12 8000|D12 800|E12 8800",
-               "B13 （月小計）|C13 8000|D13 800|E13 8800",
-               "B14 （総合計）|C14 43843|D14 4232|E14 48075", "frame A4:E14"}));
+    EXPECT_EQ(summary("2024/03", "2024/04"),
+              lines({"B2 2024年03月 ～ 2024年04月",
+                     "A4 2024/02/28|B4 山田太郎|C4 20000|D4 0|E4 2000|F4 0|G4 0|H4 22000",
+                     "B5 （日小計）|C5 20000|D5 0|E5 2000|F5 0|G5 0|H5 22000",
+                     "B6 （月小計）|C6 20000|D6 0|E6 2000|F6 0|G6 0|H6 22000",
+                     // 12,345 + 1,000 + 500; the tax only on the 12,345 of lodging; the coupon
+                     // taken off the receipt
+                     "A7 2024/03/31|B7 佐藤花子|C7 13845|D7 0|E7 1234|F7 0|G7 -5000|H7 10079",
+                     // 99 + 99 from two receipts, not 199 from their sum
+                     "B8 鈴木一郎|C8 1998|D8 0|E8 198|F8 0|G8 0|H8 2196",
+                     "B9 （日小計）|C9 15843|D9 0|E9 1432|F9 0|G9 -5000|H9 12275",
+                     "B10 （月小計）|C10 15843|D10 0|E10 1432|F10 0|G10 -5000|H10 12275",
+                     "A11 2024/04/01|B11 田中次郎|C11 8000|D11 0|E11 800|F11 0|G11 0|H11 8800",
+                     "B12 （日小計）|C12 8000|D12 0|E12 800|F12 0|G12 0|H12 8800",
+                     "B13 （月小計）|C13 8000|D13 0|E13 800|F13 0|G13 0|H13 8800",
+                     "B14 （総合計）|C14 43843|D14 0|E14 4232|F14 0|G14 -5000|H14 43075",
+                     "frame A4:H14"}));
 }
 
 TEST_F(SalesSummaryTest, OneMonthAtRateZeroTotalsAsItsMonth) {
     inn.setTaxRate(0);
-    EXPECT_EQ(
-        summary("2024/05", "2024/05"),
-        lines({"B2 2024年05月 ～ 2024年05月", "A4 2024/04/29|B4 山田太郎|C4 7000|D4 0|E4 7000",
-               "B5 （日小計）|C5 7000|D5 0|E5 7000", "B6 （月小計）|C6 7000|D6 0|E6 7000",
-               "B7 （総合計）|C7 7000|D7 0|E7 7000", "frame A4:E7"}));
-    const auto empty = readSalesStays({QDate(2023, 1, 1), QDate(2023, 2, 1)}, {10, 8});
+    EXPECT_EQ(summary("2024/05", "2024/05"),
+              lines({"B2 2024年05月 ～ 2024年05月",
+                     "A4 2024/04/29|B4 山田太郎|C4 7000|D4 0|E4 0|F4 0|G4 0|H4 7000",
+                     "B5 （日小計）|C5 7000|D5 0|E5 0|F5 0|G5 0|H5 7000",
+                     "B6 （月小計）|C6 7000|D6 0|E6 0|F6 0|G6 0|H6 7000",
+                     "B7 （総合計）|C7 7000|D7 0|E7 0|F7 0|G7 0|H7 7000", "frame A4:H7"}));
+    const auto empty = readSalesStays({QDate(2023, 1, 1), QDate(2023, 2, 1)});
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->isEmpty());
 }
@@ -202,12 +147,13 @@ TEST_F(SalesSummaryTest, ReducedRateSweetsAreTaxedPerRateOnEachReceipt) {
     // Receipt 1: 99 + 79 (not 179 from their sum cut once); receipt 2: 86.
     stay(u"000002"_qs, u"2024/06/01"_qs, u"2024/06/03"_qs,
          {{"1", "000001", 999, 1, 1}, {"2", "000003", 999, 1, 1}, {"2", "000003", 1080, 1, 2}});
-    EXPECT_EQ(
-        summary("2024/06", "2024/06"),
-        lines({"B2 2024年06月 ～ 2024年06月", "A4 2024/06/01|B4 山田太郎|C4 21080|D4 2086|E4 23166",
-               "B5 佐藤花子|C5 3078|D5 264|E5 3342", "B6 （日小計）|C6 24158|D6 2350|E6 26508",
-               "B7 （月小計）|C7 24158|D7 2350|E7 26508", "B8 （総合計）|C8 24158|D8 2350|E8 26508",
-               "frame A4:E8"}));
+    EXPECT_EQ(summary("2024/06", "2024/06"),
+              lines({"B2 2024年06月 ～ 2024年06月",
+                     "A4 2024/06/01|B4 山田太郎|C4 21080|D4 0|E4 2086|F4 0|G4 0|H4 23166",
+                     "B5 佐藤花子|C5 3078|D5 0|E5 264|F5 0|G5 0|H5 3342",
+                     "B6 （日小計）|C6 24158|D6 0|E6 2350|F6 0|G6 0|H6 26508",
+                     "B7 （月小計）|C7 24158|D7 0|E7 2350|F7 0|G7 0|H7 26508",
+                     "B8 （総合計）|C8 24158|D8 0|E8 2350|F8 0|G8 0|H8 26508", "frame A4:H8"}));
 }
 
 TEST(DailySalesDateTest, OnlyADateIsAccepted) {
@@ -223,10 +169,10 @@ protected:
     QString daily(const char* date) {
         const QDate day = QDate::fromString(QString::fromUtf8(date), u"yyyy/MM/dd"_qs);
         const auto lines = readDailyLines(day);
-        const auto rate = ReadTaxRates();
-        EXPECT_TRUE(lines && rate);
-        return sheetText(
-            dailySalesSheet(day, lines.value(), rate.value_or(TaxRates{-1, -1})).value());
+        const auto masters = ReadBillMasters();
+        const auto bills = masters ? readDailyBills(day, *masters) : std::nullopt;
+        EXPECT_TRUE(lines && bills);
+        return sheetText(dailySalesSheet(day, lines.value(), bills.value()).value());
     }
 
     ReportFixture inn{8};
@@ -242,7 +188,9 @@ TEST_F(DailySalesTest, LodgingAndPaymentsOnlyHaveNoTaxLine) {
                      "A5 素泊り（非課税）|B5 1|C5 10000|D5 10000",
                      "A6 　＊＊＊ 宿泊項目 小計 ＊＊＊|D6 10000", "A7 ＊＊＊ 入金項目 ＊＊＊",
                      "A8 クーポン|B8 1|C8 3000", "A9 　＊＊＊入金項目 小計　＊＊＊",
-                     "A10 ＊＊＊日次合計＊＊＊|D10 10000|E10 3000", "frame A3:E10"}));
+                     "A10 ＊＊＊日次合計＊＊＊|D10 10000|E10 3000",
+                     // The receipt: the lodging less the coupon.
+                     "A11 ＊＊＊領収書合計＊＊＊|D11 7000", "frame A3:E11"}));
 }
 
 TEST_F(DailySalesTest, TaxIsOnTheTaxableUseOnlyAndOtherDaysAddNothing) {
@@ -258,15 +206,16 @@ TEST_F(DailySalesTest, TaxIsOnTheTaxableUseOnlyAndOtherDaysAddNothing) {
     inn.addStay(u"000002"_qs, out, u"2024/03/18"_qs);
     inn.addLine(u"000002"_qs, out, u"2024/03/18"_qs, u"1"_qs, u"000001"_qs, 50000, 1);
     // 12,345 taxable at 8 %: 98,760 → 98,700 → 987.
-    EXPECT_EQ(daily("2024/03/16"),
-              lines({"D2 2024/03/16", "A4 ＊＊＊ 宿泊項目 ＊＊＊", "A5 宿泊|B5 1|C5 12000|D5 12000",
-                     "A6 　＊＊＊ 宿泊項目 小計 ＊＊＊|D6 12000", "A7 ＊＊＊ 飲食項目 ＊＊＊",
-                     "A8 ビール|B8 1|C8 345|D8 345", "A9 お土産（非課税）|B9 2|C9 150|D9 300",
-                     "A10 　＊＊＊ 飲食項目 小計 ＊＊＊|D10 645",
-                     "A11 ＊＊＊ 非課税（立替等）項目 ＊＊＊", "A12 立替金|B12 1|C12 1000|D12 1000",
-                     "A13 　＊＊＊非課税（立替等）項目 小計　＊＊＊|D13 1000",
-                     "A14 　＊＊＊ 消費税計　＊＊＊|D14 987",
-                     "A15 ＊＊＊日次合計＊＊＊|D15 14632|E15 0", "frame A3:E15"}));
+    EXPECT_EQ(
+        daily("2024/03/16"),
+        lines({"D2 2024/03/16", "A4 ＊＊＊ 宿泊項目 ＊＊＊", "A5 宿泊|B5 1|C5 12000|D5 12000",
+               "A6 　＊＊＊ 宿泊項目 小計 ＊＊＊|D6 12000", "A7 ＊＊＊ 飲食項目 ＊＊＊",
+               "A8 ビール|B8 1|C8 345|D8 345", "A9 お土産（非課税）|B9 2|C9 150|D9 300",
+               "A10 　＊＊＊ 飲食項目 小計 ＊＊＊|D10 645",
+               "A11 ＊＊＊ 非課税（立替等）項目 ＊＊＊", "A12 立替金|B12 1|C12 1000|D12 1000",
+               "A13 　＊＊＊非課税（立替等）項目 小計　＊＊＊|D13 1000",
+               "A14 　＊＊＊ 消費税計　＊＊＊|D14 987", "A15 ＊＊＊日次合計＊＊＊|D15 14632|E15 0",
+               "A16 ＊＊＊領収書合計＊＊＊|D16 14632", "frame A3:E16"}));
     const auto none = readDailyLines(QDate(2024, 3, 17));
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->isEmpty());
@@ -286,7 +235,7 @@ TEST_F(DailySalesTest, ReducedRateSweetsAreTaxedAtTheirRate) {
                "A6 　＊＊＊ 宿泊項目 小計 ＊＊＊|D6 20000", "A7 ＊＊＊ 飲食項目 ＊＊＊",
                "A8 お土産菓子|B8 1|C8 1080|D8 1080", "A9 　＊＊＊飲食項目 小計　＊＊＊|D9 1080",
                "A10 　＊＊＊ 消費税計　＊＊＊|D10 2086", "A11 ＊＊＊日次合計＊＊＊|D11 23166|E11 0",
-               "frame A3:E11"}));
+               "A12 ＊＊＊領収書合計＊＊＊|D12 23166", "frame A3:E12"}));
 }
 
 TEST_F(DailySalesTest, LineOfAnItemGoneFromTheMasterStaysInEverySum) {
@@ -305,7 +254,8 @@ TEST_F(DailySalesTest, LineOfAnItemGoneFromTheMasterStaysInEverySum) {
                "A6 　＊＊＊ 宿泊項目 小計 ＊＊＊|D6 12000", "A7 ＊＊＊ 飲食項目 ＊＊＊",
                "A8 項目000001|B8 1|C8 345|D8 345", "A9 お土産（非課税）|B9 2|C9 150|D9 300",
                "A10 　＊＊＊飲食項目 小計　＊＊＊|D10 645", "A11 　＊＊＊ 消費税計　＊＊＊|D11 987",
-               "A12 ＊＊＊日次合計＊＊＊|D12 13632|E12 0", "frame A3:E12"}));
+               "A12 ＊＊＊日次合計＊＊＊|D12 13632|E12 0", "A13 ＊＊＊領収書合計＊＊＊|D13 13632",
+               "frame A3:E13"}));
 }
 
 } // namespace

@@ -102,6 +102,18 @@ TEST_F(Bill, TaxServiceAndCouponsFollowTheirBases) {
          0,
          1234,
          13579},
+        {"service taxed with T: 33,600 at 10 % and 10 %",
+         10,
+         10,
+         {{"1", "000001", 33600}},
+         33600,
+         0,
+         0,
+         0,
+         0,
+         3696,
+         3360,
+         40656},
         {"coupons reduce the total, not the tax",
          10,
          0,
@@ -127,15 +139,15 @@ TEST_F(Bill, TaxServiceAndCouponsFollowTheirBases) {
         for (const auto& [kbn, item, price] : c.lines)
             line(kbn, item, price, 1);
         const Statement s = statement();
-        EXPECT_EQ(s.taxable, yen(c.T));
-        EXPECT_EQ(s.nonTaxable, yen(c.N));
-        EXPECT_EQ(s.advances, yen(c.A));
-        EXPECT_EQ(s.couponsTaxable, yen(c.CT));
-        EXPECT_EQ(s.couponsNonTaxable, yen(c.CN));
-        EXPECT_EQ(s.tax, yen(c.taxYen));
-        EXPECT_EQ(s.service, yen(c.serviceYen));
-        EXPECT_EQ(s.bathTax, yen(0));
-        EXPECT_EQ(s.grandTotal, yen(c.grand));
+        EXPECT_EQ(s.bill.taxable, yen(c.T));
+        EXPECT_EQ(s.bill.nonTaxable, yen(c.N));
+        EXPECT_EQ(s.bill.advances, yen(c.A));
+        EXPECT_EQ(s.bill.couponsTaxable, yen(c.CT));
+        EXPECT_EQ(s.bill.couponsNonTaxable, yen(c.CN));
+        EXPECT_EQ(s.bill.tax, yen(c.taxYen));
+        EXPECT_EQ(s.bill.service, yen(c.serviceYen));
+        EXPECT_EQ(s.bill.bathTax, yen(0));
+        EXPECT_EQ(s.bill.grandTotal, yen(c.grand));
         EXPECT_EQ(s.charges(), yen(c.T + c.N + c.A));
     }
 }
@@ -153,7 +165,7 @@ TEST_F(Bill, BathTaxByPriceBandEveryBandAndChildrenLeftOutAlone) {
     line("1", "000003", 3000, 1);    // band 0: 1 × 75
     line("1", "000004", 1500000, 1); // the fourth band takes part: 1 × 500
     const Statement s = statement();
-    EXPECT_EQ(s.bathTax, yen(2 * 150 + 75 + 500));
+    EXPECT_EQ(s.bill.bathTax, yen(2 * 150 + 75 + 500));
     const QStringList rows = column(s);
     const qsizetype at = rows.indexOf(QStringLiteral("＊＊＊　入湯税　＊＊＊|1|75|75"));
     ASSERT_GE(at, 0) << rows.join(u'\n').toStdString();
@@ -179,7 +191,7 @@ TEST_F(Bill, BathTaxPerPersonCountsNightsOrTheStayAsSet) {
         env(10, 0, c.persons, c.per);
         stay(1, 2, 1, QString::fromLatin1(c.checkOut)); // 団体: 150 a person
         line("1", "000001", 15000, 2);
-        EXPECT_EQ(statement().bathTax, yen(150 * c.count));
+        EXPECT_EQ(statement().bill.bathTax, yen(150 * c.count));
     }
 }
 
@@ -195,10 +207,11 @@ TEST_F(Bill, TheTotalRowsAsTheStatementPrintsThem) {
                      QStringLiteral("ご宿泊料（1泊2食・大人）|2|15000|30000"),
                      QStringLiteral("|||"), QStringLiteral("＊＊＊　飲食に係る利用　＊＊＊|||"),
                      QStringLiteral("追加料理|1|3000|3000"), QStringLiteral("|||"),
-                     QStringLiteral("＊＊＊　ご利用合計(課税対象)　＊＊＊|||30000"),
-                     QStringLiteral("＊＊＊　ご利用合計(非課税対象)　＊＊＊|||3000"),
-                     QStringLiteral("＊＊＊　消費税(10%)　＊＊＊|||3000"),
+                     // The service charge on T + N is taxed with T at the standard rate.
                      QStringLiteral("＊＊＊　サービス料(5%)＊＊＊|||1650"),
+                     QStringLiteral("＊＊＊　ご利用合計(課税対象)　＊＊＊|||31650"),
+                     QStringLiteral("＊＊＊　ご利用合計(非課税対象)　＊＊＊|||3000"),
+                     QStringLiteral("＊＊＊　消費税(10%)　＊＊＊|||3165"),
                      QStringLiteral("＊＊＊　ｸｰﾎﾟﾝ・予約金等　＊＊＊|||"),
                      QStringLiteral("ご予約金|1|10000|10000"), QStringLiteral("|||")}));
     // Without a tax rate one total line carries T + N.
@@ -272,7 +285,7 @@ TEST_F(Bill, AFailingUpdateMidIssueRollsBackEveryMark) {
         "CREATE TRIGGER refuse BEFORE UPDATE OF KINGAKU ON T_KVX_RIYOU WHEN NEW.KINGAKU > 20000 "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     Statement big = statement(2);
-    big.taxable = yen(30000); // the second statement's update is refused
+    big.bill.taxable = yen(30000); // the second statement's update is refused
     EXPECT_FALSE(MarkStatementsIssued(key, {statement(1), big}, QDate(2026, 12, 13)));
     EXPECT_EQ(
         db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_MEISAI WHERE RYOSYUDT IS NOT NULL")),
@@ -304,9 +317,9 @@ TEST_F(ReducedRate, TaxIsGivenAndCutPerRate) {
     line("1", "000001", 20000, 1);
     line("2", "000005", 1080, 1);
     const Statement s = statement();
-    EXPECT_EQ(s.tax, yen(2000 + 86));
-    EXPECT_EQ(s.taxReduced, yen(86));
-    EXPECT_EQ(s.grandTotal, yen(20000 + 1080 + 2086));
+    EXPECT_EQ(s.bill.tax, yen(2000 + 86));
+    EXPECT_EQ(s.bill.taxReduced, yen(86));
+    EXPECT_EQ(s.bill.grandTotal, yen(20000 + 1080 + 2086));
     EXPECT_EQ(
         column(s),
         QStringList({QStringLiteral("＊＊＊　宿泊に係る利用　＊＊＊|||"),
@@ -318,6 +331,22 @@ TEST_F(ReducedRate, TaxIsGivenAndCutPerRate) {
                      QStringLiteral("＊＊＊　ご利用合計(8%対象)　＊＊＊|||1080"),
                      QStringLiteral("＊＊＊　消費税(8%)　＊＊＊|||86"), QStringLiteral("|||"),
                      QStringLiteral("※は軽減税率対象|||")}));
+}
+
+TEST_F(ReducedRate, TheServiceChargeStandsInTheStandardRateBlock) {
+    env(10, 10);
+    line("1", "000001", 20000, 1);
+    line("2", "000005", 1080, 1);
+    const Statement s = statement();
+    // Service 10 % of 21,080 = 2,108, taxed with the 20,000 at 10 %: 22,108 → 2,210.
+    EXPECT_EQ(s.bill.grandTotal, yen(20000 + 1080 + 2108 + 2210 + 86));
+    EXPECT_EQ(column(s).mid(6),
+              QStringList({QStringLiteral("＊＊＊　サービス料(10%)＊＊＊|||2108"),
+                           QStringLiteral("＊＊＊　ご利用合計(10%対象)　＊＊＊|||22108"),
+                           QStringLiteral("＊＊＊　消費税(10%)　＊＊＊|||2210"),
+                           QStringLiteral("＊＊＊　ご利用合計(8%対象)　＊＊＊|||1080"),
+                           QStringLiteral("＊＊＊　消費税(8%)　＊＊＊|||86"), QStringLiteral("|||"),
+                           QStringLiteral("※は軽減税率対象|||")}));
 }
 
 TEST_F(ReducedRate, TheIssuerBlockCarriesTheNumberOnlyWhenRegistered) {

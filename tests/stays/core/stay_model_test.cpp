@@ -1,5 +1,6 @@
 // The stay's computations without a window: line amounts, the window totals, entry dates,
 // and saving, moving and deleting a stay on a real database.
+#include "stays/stay_model.h"
 #include "stays/stay_save.h"
 #include "stays/stay_totals.h"
 #include "support/scripted_messages.h"
@@ -36,33 +37,79 @@ TEST(LineAmount, IsPriceTimesQuantityExactlyOrNothing) {
     }
 }
 
-TEST(StayTotals, ReceiptsGridsAndOneTaxFigure) {
-    // Lodging 10,080 on receipt 1, a drink without receipt number, a taxable coupon of 2,000
-    // and a non-taxable deposit of 3,000 on receipt 1, an advance on receipt 2.
-    const QList<TotalsLine> lines = {
-        {0, yen(10080), 0, true}, {1, yen(700), -1, true},  {3, yen(2000), 0, true},
-        {3, yen(3000), 0, false}, {2, yen(1500), 1, false},
-    };
-    const StayTotals totals = ComputeStayTotals(lines, {8, 0}).value();
-    EXPECT_EQ(totals.receipts[0], yen(10080 - 2000 - 3000));
-    EXPECT_EQ(totals.receipts[1], yen(1500));
-    EXPECT_EQ(totals.grids[0], yen(10080));
-    EXPECT_EQ(totals.grids[1], yen(700));
-    EXPECT_EQ(totals.grids[3], yen(5000));
-    EXPECT_EQ(totals.sum, yen(10080 - 5000 + 1500)); // the drink has no receipt yet
-    // Base 10,080 + 700 + 2,000 = 12,780; × 8 = 102,240 → 102,200 → 1,022.
-    EXPECT_EQ(totals.tax, yen(1022));
-    EXPECT_EQ(totals.total, totals.sum + yen(1022));
+// Items of each grid: lodging, a drink, sweets at the reduced rate, an advance, a taxable
+// coupon and a non-taxable deposit.
+BillMasters testMasters(qint64 taxRate, qint64 serviceRate = 0) {
+    BillMasters m;
+    m.rules.taxRate = yen(taxRate);
+    m.rules.serviceRate = yen(serviceRate);
+    m.items[0].insert(QStringLiteral("L"), {QStringLiteral("宿泊"), false, false, false});
+    m.items[1].insert(QStringLiteral("D"), {QStringLiteral("ビール"), false, false, false});
+    m.items[1].insert(QStringLiteral("S"), {QStringLiteral("菓子"), false, false, true});
+    m.items[2].insert(QStringLiteral("A"), {QStringLiteral("立替"), false, false, false});
+    m.items[3].insert(QStringLiteral("C"), {QStringLiteral("クーポン"), false, false, false});
+    m.items[3].insert(QStringLiteral("P"), {QStringLiteral("予約金"), true, false, false});
+    return m;
 }
 
-TEST(StayTotals, TaxCutsTheFractionOfAYen) {
-    EXPECT_EQ(ComputeStayTotals({{0, yen(10080), 0, true}}, {8, 0})->tax, yen(806));
-    EXPECT_EQ(ComputeStayTotals({{0, yen(1234), 0, true}}, {5, 0})->tax, yen(61));
-    EXPECT_EQ(ComputeStayTotals({{0, yen(1234), 0, true}}, {0, 0})->tax, yen(0));
-    // Each rate's tax is cut on its own: 20,000 at 10 % and 1,080 at 8 %.
+// grid, item, price, receipt position (-1 none); quantity 1.
+using GridLines = std::array<QList<ChargeLine>, kLineGrids>;
+GridLines gridLines(std::initializer_list<std::tuple<int, const char*, const char*, int>> rows) {
+    GridLines lines;
+    for (const auto& [grid, item, price, receipt] : rows) {
+        lines[grid].append({int(lines[grid].size() + 1), QString::fromLatin1(item),
+                            QString::fromLatin1(price), QStringLiteral("1"), QString(), receipt});
+    }
+    return lines;
+}
+
+TEST(StayTotals, EachReceiptNumberIsTheBillItsStatementPrints) {
+    // Lodging 10,080 on receipt 1, a drink without receipt number, a taxable coupon of 2,000
+    // and a non-taxable deposit of 3,000 on receipt 1, an advance on receipt 2.
+    const GridLines lines = gridLines({{0, "L", "10080", 0},
+                                       {1, "D", "700", -1},
+                                       {3, "C", "2000", 0},
+                                       {3, "P", "3000", 0},
+                                       {2, "A", "1500", 1}});
+    const StayTotals totals = ComputeStayTotals(lines, BillInput(), testMasters(8)).value();
+    EXPECT_EQ(totals.grids, (std::array{yen(10080), yen(700), yen(1500), yen(5000)}));
+    // Receipt 1: 8 % of 10,080 = 806; the coupons reduce the total, not the tax.
+    ASSERT_TRUE(totals.receipts[0] && totals.receipts[1]);
+    EXPECT_EQ(totals.receipts[0]->tax, yen(806));
+    EXPECT_EQ(totals.receipts[0]->grandTotal, yen(10080 + 806 - 5000));
+    EXPECT_EQ(totals.receipts[1]->grandTotal, yen(1500));
+    EXPECT_FALSE(totals.receipts[2]) << "no lines, no receipt";
+    // The drink has no receipt number yet: in its grid, on no receipt.
+    EXPECT_EQ(totals.sum.grandTotal, yen(10080 + 806 - 5000 + 1500));
+
+    const QList<ReceiptFigureRow> rows = ReceiptFigureRows(totals).value();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].caption, QStringLiteral("領収書１"));
+    EXPECT_EQ(ReceiptFigureCells(rows[0].figures),
+              QStringList({u"5,080"_qs, u"0"_qs, u"806"_qs, u"0"_qs, u"0"_qs, u"5,886"_qs}));
+    EXPECT_EQ(rows[2].caption, QStringLiteral("合計"));
+    EXPECT_EQ(ReceiptFigureCells(rows[2].figures),
+              QStringList({u"6,580"_qs, u"0"_qs, u"806"_qs, u"0"_qs, u"0"_qs, u"7,386"_qs}));
+}
+
+TEST(StayTotals, ServiceChargeAndReducedRatePerReceipt) {
+    // 20,000 lodging and 1,080 sweets on receipt 1, 5,000 lodging on receipt 3; service 10 %.
+    const GridLines lines =
+        gridLines({{0, "L", "20000", 0}, {1, "S", "1080", 0}, {0, "L", "5000", 2}});
+    const StayTotals totals = ComputeStayTotals(lines, BillInput(), testMasters(10, 10)).value();
+    const QList<ReceiptFigureRow> rows = ReceiptFigureRows(totals).value();
+    ASSERT_EQ(rows.size(), 3);
+    // Service 2,108 taxed with the 20,000 at 10 %: 2,210; 8 % of 1,080: 86.
     EXPECT_EQ(
-        ComputeStayTotals({{0, yen(20000), 0, true}, {1, yen(1080), 0, true, true}}, {10, 8})->tax,
-        yen(2000 + 86));
+        ReceiptFigureCells(rows[0].figures),
+        QStringList({u"21,080"_qs, u"2,108"_qs, u"2,210"_qs, u"86"_qs, u"0"_qs, u"25,484"_qs}));
+    EXPECT_EQ(rows[1].caption, QStringLiteral("領収書３"));
+    EXPECT_EQ(ReceiptFigureCells(rows[1].figures),
+              QStringList({u"5,000"_qs, u"500"_qs, u"550"_qs, u"0"_qs, u"0"_qs, u"6,050"_qs}));
+    EXPECT_EQ(rows[2].figures.total, yen(25484 + 6050));
+    EXPECT_EQ(ReceiptFigureCaptions(testMasters(10).rules),
+              QStringList({u"利用額"_qs, u"サービス料"_qs, u"消費税10%"_qs, u"消費税8%"_qs,
+                           u"入湯税"_qs, u"合計"_qs}));
 }
 
 TEST(FormatYen, GroupsThousands) {
@@ -209,17 +256,25 @@ TEST_F(StaySave, AmountsThatCannotBeSummedAreRefusedBeforeAnythingIsWritten) {
 }
 
 TEST(StayTotals, FiguresBeyondMoneyAreNoFigures) {
-    const Currency largest = yen(922337203685477);
-    // A receipt, a grid, the tax base or the total past the limit: none is shown.
-    EXPECT_FALSE(ComputeStayTotals({{0, largest, 0, false}, {1, largest, 1, false}}, {0, 0}));
-    EXPECT_FALSE(ComputeStayTotals({{0, largest, -1, false}, {0, largest, -1, false}}, {0, 0}));
-    EXPECT_FALSE(ComputeStayTotals({{0, largest, 0, true}}, {10, 0}));
-    EXPECT_FALSE(ComputeStayTotals({{0, largest, 0, false}, {3, -largest, 0, false}}, {0, 0}));
+    const char* largest = "922337203685477";
+    const BillMasters masters = testMasters(0);
+    // A receipt, a grid, the tax or the sum of the receipts past the limit: none is shown.
+    EXPECT_FALSE(ComputeStayTotals(gridLines({{0, "L", largest, 0}, {1, "D", largest, 0}}),
+                                   BillInput(), masters));
+    EXPECT_FALSE(ComputeStayTotals(gridLines({{0, "L", largest, -1}, {0, "L", largest, -1}}),
+                                   BillInput(), masters));
+    EXPECT_FALSE(
+        ComputeStayTotals(gridLines({{0, "L", largest, 0}}), BillInput(), testMasters(10)));
+    EXPECT_FALSE(ComputeStayTotals(gridLines({{0, "L", largest, 0}, {0, "L", largest, 1}}),
+                                   BillInput(), masters));
     // At the limit without tax, and a coupon that brings it back to 0.
-    const std::optional<StayTotals> full = ComputeStayTotals({{0, largest, 0, true}}, {0, 0});
+    const std::optional<StayTotals> full =
+        ComputeStayTotals(gridLines({{0, "L", largest, 0}}), BillInput(), masters);
     ASSERT_TRUE(full);
-    EXPECT_EQ(FormatYen(full->total), QStringLiteral("922,337,203,685,477"));
-    EXPECT_EQ(ComputeStayTotals({{0, largest, 0, true}, {3, largest, 0, false}}, {0, 0})->sum,
+    EXPECT_EQ(FormatYen(full->sum.grandTotal), QStringLiteral("922,337,203,685,477"));
+    EXPECT_EQ(ComputeStayTotals(gridLines({{0, "L", largest, 0}, {3, "C", largest, 0}}),
+                                BillInput(), masters)
+                  ->sum.grandTotal,
               yen(0));
 }
 

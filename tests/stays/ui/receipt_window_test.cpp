@@ -143,7 +143,10 @@ TEST_F(Receipts, AQualifiedInvoiceShowsTheIssuerItsNumberAndTheTaxPerRate) {
         "INSERT INTO T_KVX_INVOICE VALUES ('T1234567890123', 8, #2026/12/01#, #2026/12/01#)"));
     FR_RIYOMEIS window;
     ASSERT_TRUE(test::waitForActive(window));
-    EXPECT_EQ(window.taxLabel()->text(), QStringLiteral("3,086")); // 30,000 at 10 %, 1,080 at 8 %
+    // 30,000 at 10 %, 1,080 at 8 %; the total the window shows is the one the receipt prints.
+    EXPECT_EQ(window.sumFigure(2)->text(), QStringLiteral("3,000"));
+    EXPECT_EQ(window.sumFigure(3)->text(), QStringLiteral("86"));
+    EXPECT_EQ(window.totalLabel()->text(), QStringLiteral("34,166"));
     test::press(Qt::Key_F8);
     const QStringList pdfs = archived();
     ASSERT_EQ(pdfs.size(), 1) << messages.texts().join(u'\n').toStdString();

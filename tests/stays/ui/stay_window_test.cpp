@@ -3,6 +3,7 @@
 // receipted lines, two stays on one day, date moves, rollback and deletion.
 #include "grid/grid.h"
 #include "stays/charge_line_grid.h"
+#include "stays/statement.h"
 #include "stays/stay_header_grid.h"
 #include "stays/stay_window.h"
 #include "support/key_input.h"
@@ -159,8 +160,9 @@ TEST_F(StayWindow, ANewStayIsEnteredAndSavedFromTheKeyboardUnderGuest000001) {
     EXPECT_EQ(lines(0).GetText(LG::ColAmount, 1), QStringLiteral("60000"));
     EXPECT_EQ(label(window->receiptTotal(0)), QStringLiteral("52,100")); // 60,000 + 2,100 − 10,000
     EXPECT_EQ(label(window->receiptTotal(1)), QStringLiteral("2,500"));
-    EXPECT_EQ(label(window->taxLabel()), QStringLiteral("6,210")); // 10 % of 62,100
-    EXPECT_EQ(label(window->totalLabel()), QStringLiteral("60,810"));
+    EXPECT_EQ(label(window->sumFigure(2)), QStringLiteral("6,210")); // 10 % of 62,100
+    EXPECT_EQ(label(window->receiptFigure(0, 4)), QStringLiteral("600")); // bath tax: 4 × 150
+    EXPECT_EQ(label(window->totalLabel()), QStringLiteral("61,410"));
     window->addressee(0)->setFocus();
     test::typeText(QStringLiteral("山田商事"));
     press(Qt::Key_F5);
@@ -189,7 +191,18 @@ TEST_F(StayWindow, ANewStayIsEnteredAndSavedFromTheKeyboardUnderGuest000001) {
     EXPECT_EQ(header->GetText(HG::ColSurname, 1), QStringLiteral("山田"));
     EXPECT_EQ(lines(1).GetText(LG::ColItemName, 1), QStringLiteral("ビール（中瓶）"));
     EXPECT_EQ(lines(2).GetText(LG::ColPrice, 1), QStringLiteral("2500"));
-    EXPECT_EQ(label(window->totalLabel()), QStringLiteral("60,810"));
+    EXPECT_EQ(label(window->totalLabel()), QStringLiteral("61,410"));
+    // What the clerk reads is what the two receipts will print.
+    const StayKey key{QStringLiteral("000001"), QDate(2026, 12, 12), QDate(2026, 12, 14)};
+    Currency printed;
+    for (int receipt : {1, 2}) {
+        const std::optional<Statement> statement = ComputeStatement(key, receipt);
+        ASSERT_TRUE(statement);
+        EXPECT_EQ(label(window->receiptFigure(receipt - 1, 5)),
+                  FormatYen(statement->bill.grandTotal));
+        printed += statement->bill.grandTotal;
+    }
+    EXPECT_EQ(label(window->totalLabel()), FormatYen(printed));
     EXPECT_EQ(window->addressee(0)->text(), QStringLiteral("山田商事"));
 }
 
@@ -524,7 +537,7 @@ TEST_F(StayWindow, AnAmountBeyondMoneyShowsNoFigureAndIsNotSavedAgain) {
         "金額が大きすぎるため計算できません。\n扱える金額は922,337,203,685,477円までです。");
     EXPECT_EQ(messages.texts(), QStringList{tooLarge});
     for (QLabel* figure :
-         {window->receiptTotal(0), window->sumLabel(), window->taxLabel(), window->totalLabel()})
+         {window->receiptTotal(0), window->sumLabel(), window->sumFigure(2), window->totalLabel()})
         EXPECT_EQ(label(figure), QString()) << "no figure rather than a wrong one";
     EXPECT_EQ(lines(0).GetText(LG::ColAmount, LG::kSubtotalRow), QString());
     EXPECT_EQ(lines(1).GetText(LG::ColAmount, LG::kSubtotalRow), QString());

@@ -1,0 +1,105 @@
+// The bill of one receipt number of a stay, computed once from plain data: the sums by class,
+// the service charge, the consumption tax per rate, the bath tax and the grand total. The
+// stay window, the statement, the guest history, the sales reports and kvxctl all take their
+// money from here, so every place shows the same figure. Exact money throughout: rates are
+// decimals to 1/10000, products exact, and each tax, service charge cut to whole yen once.
+#pragma once
+
+#include "values/currency.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kvx {
+
+// KBN of a charge item.
+enum class ItemClass { Lodging = 1, FoodAndDrink = 2, Advance = 3, Coupon = 4 };
+
+struct BillLine {
+    ItemClass itemClass = ItemClass::Lodging;
+    QString itemId;
+    QString name; // as the receipt prints it; the item number when the item is gone
+    Currency price;
+    Currency quantity;
+    Currency amount;         // price × quantity, exact
+    bool nonTaxable = false; // KAZEI 1
+    bool child = false;      // an item for children
+    bool reduced = false;    // charged at the reduced rate when it is taxable use
+    // Taxable use charged at the reduced rate: marked "※" on the receipt.
+    bool atReducedRate() const {
+        return reduced && !nonTaxable &&
+               (itemClass == ItemClass::Lodging || itemClass == ItemClass::FoodAndDrink);
+    }
+};
+
+struct BathTaxBand {
+    Currency lower;
+    Currency upper;
+    Currency amount; // per unit of a lodging line whose price lies in the band
+};
+
+// The settings and master data a bill reads; the same for every bill of a day.
+struct BillRules {
+    Currency taxRate;                             // SYOHIZEI, percent
+    Currency reducedRate = Currency::fromYen(8);  // qualified invoices' reduced rate
+    Currency serviceRate;                         // SVCRATE, percent
+    int bathTaxPersons = 0;                       // 0 adults only, 1 adults and children
+    int bathTaxPer = 0;                           // 0 once per night, 1 once per stay
+    QList<BathTaxBand> bands;                     // usage class 0, in SUBID order
+    QList<Currency> perPerson = {{}, {}, {}, {}}; // bath tax per person of usage classes 0..3
+};
+
+// One receipt number's lines and the stay facts the bath tax counts.
+struct BillInput {
+    QList<BillLine> lines; // in class order, then line order
+    qint64 adults = 0;
+    qint64 children = 0;
+    qint64 nights = 0;
+    qint64 usageClass = -1; // SOKYAKU: 0 band method, 1 to 3 per person, other none
+};
+
+struct BathTaxEntry {
+    Currency count;  // persons × nights, or the quantity of the band's lodging lines
+    Currency amount; // per unit
+    Currency total;  // count × amount
+};
+
+struct Bill {
+    Currency taxable;           // T: lodging and food lines not marked non-taxable
+    Currency taxableReduced;    // the part of T charged at the reduced rate
+    Currency nonTaxable;        // N
+    Currency advances;          // A
+    Currency couponsTaxable;    // CT, zero or negative
+    Currency couponsNonTaxable; // CN, zero or negative
+    Currency service;           // on T + N, consideration taxed at the standard rate
+    Currency standardBase;      // T at the standard rate + the service charge
+    Currency taxStandard;
+    Currency taxReduced;
+    Currency tax;                       // both rates, each cut to whole yen on its own
+    bool hasBathTax = false;            // the usage class has a bath-tax method (0 to 3)
+    QList<BathTaxEntry> bathTaxEntries; // those with a count and an amount above zero
+    Currency bathTax;
+    Currency grandTotal; // what the receipt says the guest pays
+
+    // T + N + A: what the stay's receipted amount grows by when the receipt is issued.
+    Currency charges() const { return taxable + nonTaxable + advances; }
+    Currency coupons() const { return couponsTaxable + couponsNonTaxable; }
+};
+
+// Nullopt when a figure does not fit in money.
+std::optional<Bill> ComputeBill(const BillInput& input, const BillRules& rules);
+
+// Sums of several bills, as the books add them.
+struct BillTotals {
+    Currency charges;
+    Currency service;
+    Currency tax;
+    Currency bathTax;
+    Currency coupons;
+    Currency grandTotal;
+    [[nodiscard]] bool add(const Bill& bill);
+    [[nodiscard]] bool add(const BillTotals& other);
+};
+
+} // namespace kvx

@@ -1,0 +1,154 @@
+#include "billing/stay_bills.h"
+
+#include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+
+#include <QHash>
+#include <QMap>
+
+namespace kvx {
+
+namespace {
+
+// A stay as both queries name it; the guest ID without regard to case, as the database
+// compares it.
+struct StayIdentity {
+    QString guest;
+    qint64 checkIn;
+    qint64 checkOut;
+    friend bool operator==(const StayIdentity&, const StayIdentity&) = default;
+    friend size_t qHash(const StayIdentity& key, size_t seed = 0) {
+        return qHashMulti(seed, key.guest, key.checkIn, key.checkOut);
+    }
+};
+
+// The key columns of a result, looked up once rather than by name on every row.
+class StayColumns {
+public:
+    explicit StayColumns(const RecordSet& records)
+        : m_guest(records.fieldIndex(u"ID")), m_checkIn(records.fieldIndex(u"CKIDATE")),
+          m_checkOut(records.fieldIndex(u"CKODATE")) {}
+    StayIdentity of(const RecordSet& records) const {
+        return {records.value(m_guest).toString().toCaseFolded(), day(records, m_checkIn),
+                day(records, m_checkOut)};
+    }
+    static qint64 day(const RecordSet& records, int column) {
+        return records.value(column).toDate().date().toJulianDay();
+    }
+
+private:
+    int m_guest;
+    int m_checkIn;
+    int m_checkOut;
+};
+
+struct Stay {
+    StayBills bills;
+    qint64 usageClass = -1;
+    // By issue day (0 for the open lines) and receipt number.
+    QMap<std::pair<qint64, qint64>, QList<BillLine>> groups;
+};
+
+bool readStays(const QString& where, const QString& orderBy, QList<Stay>& stays,
+               QHash<StayIdentity, qsizetype>& index) {
+    std::unique_ptr<RecordSet> r = openRecords(
+        QStringLiteral("SELECT ID, CKIDATE, CKODATE, NINZU1, NINZU2, SOKYAKU FROM T_KVX_RIYOU "
+                       "WHERE ") +
+        where + QStringLiteral(" ORDER BY ") + orderBy);
+    if (!r)
+        return false;
+    const StayColumns columns(*r);
+    for (; !r->eof(); r->moveNext()) {
+        Stay stay;
+        stay.bills.guestId = fieldText(*r, u"ID");
+        stay.bills.checkIn = NullToDefault(r->field(u"CKIDATE")).toDate().date();
+        stay.bills.checkOut = NullToDefault(r->field(u"CKODATE")).toDate().date();
+        stay.bills.adults = NullToDefault(r->field(u"NINZU1")).toInt64();
+        stay.bills.children = NullToDefault(r->field(u"NINZU2")).toInt64();
+        stay.usageClass = NullToDefault(r->field(u"SOKYAKU")).toInt64();
+        index.insert(columns.of(*r), stays.size());
+        stays.append(stay);
+    }
+    closeRecords(r);
+    return true;
+}
+
+// False when a query failed; `tooLarge` when a line's amount is beyond money.
+bool readLines(const BillMasters& masters, const QString& where, QList<Stay>& stays,
+               const QHash<StayIdentity, qsizetype>& index, bool& tooLarge) {
+    std::unique_ptr<RecordSet> r = openRecords(
+        QStringLiteral("SELECT T_KVX_MEISAI.ID, T_KVX_MEISAI.CKIDATE, T_KVX_MEISAI.CKODATE, "
+                       "T_KVX_MEISAI.KBN, T_KVX_MEISAI.KAMOKU, T_KVX_MEISAI.TANKA, "
+                       "T_KVX_MEISAI.SURYO, T_KVX_MEISAI.RYOSYUNO, T_KVX_MEISAI.RYOSYUDT "
+                       "FROM T_KVX_MEISAI INNER JOIN T_KVX_RIYOU "
+                       "ON T_KVX_RIYOU.CKODATE = T_KVX_MEISAI.CKODATE "
+                       "AND T_KVX_RIYOU.CKIDATE = T_KVX_MEISAI.CKIDATE "
+                       "AND T_KVX_RIYOU.ID = T_KVX_MEISAI.ID WHERE ") +
+        where);
+    if (!r)
+        return false;
+    const StayColumns columns(*r);
+    const int issuedColumn = r->fieldIndex(u"RYOSYUDT");
+    for (; !r->eof(); r->moveNext()) {
+        const auto found = index.constFind(columns.of(*r));
+        const std::optional<ItemClass> itemClass = ItemClassOf(fieldText(*r, u"KBN"));
+        if (found == index.cend() || !itemClass)
+            continue; // a class no bill knows adds to no sum, as on the receipt
+        const std::optional<Currency> price = NullToDefault(r->field(u"TANKA")).checkedCurrency();
+        const std::optional<Currency> quantity =
+            NullToDefault(r->field(u"SURYO")).checkedCurrency();
+        const std::optional<BillLine> line =
+            price && quantity
+                ? masters.line(*itemClass, fieldText(*r, u"KAMOKU"), *price, *quantity)
+                : std::nullopt;
+        if (!line) {
+            tooLarge = true;
+            break;
+        }
+        const qint64 receipt = NullToDefault(r->field(u"RYOSYUNO")).toInt64();
+        const qint64 issued =
+            r->value(issuedColumn).isNull() ? 0 : StayColumns::day(*r, issuedColumn);
+        stays[*found].groups[{issued, receipt}].append(*line);
+    }
+    closeRecords(r);
+    return true;
+}
+
+} // namespace
+
+std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const QString& where,
+                                              const QString& orderBy) {
+    QList<Stay> stays;
+    QHash<StayIdentity, qsizetype> index;
+    bool tooLarge = false;
+    if (!readStays(where, orderBy, stays, index) ||
+        !readLines(masters, where, stays, index, tooLarge))
+        return std::nullopt;
+    if (tooLarge)
+        return TellAmountTooLarge();
+    QList<StayBills> result;
+    result.reserve(stays.size());
+    for (Stay& stay : stays) {
+        BillInput input;
+        input.adults = stay.bills.adults;
+        input.children = stay.bills.children;
+        input.nights = stay.bills.checkIn.daysTo(stay.bills.checkOut);
+        input.usageClass = stay.usageClass;
+        // Issued receipts first, in the order they were issued, then the open ones.
+        QList<std::pair<qint64, qint64>> keys = stay.groups.keys();
+        std::stable_partition(keys.begin(), keys.end(),
+                              [](const auto& key) { return key.first != 0; });
+        for (const auto& key : keys) {
+            input.lines = stay.groups.value(key);
+            const std::optional<Bill> bill = ComputeBill(input, masters.rules);
+            if (!bill || !stay.bills.totals.add(*bill))
+                return TellAmountTooLarge();
+            stay.bills.receipts.append(
+                {int(key.second), key.first ? QDate::fromJulianDay(key.first) : QDate(), *bill});
+        }
+        result.append(std::move(stay.bills));
+    }
+    return result;
+}
+
+} // namespace kvx
