@@ -46,7 +46,7 @@ bool addBathTax(Bill& bill, const BillInput& input, const BillRules& rules) {
     QList<BathTaxEntry> entries;
     if (input.usageClass == 0)
         entries = bandEntries(input, rules);
-    else if (input.usageClass >= 1 && input.usageClass <= 3) {
+    else if (input.usageClass >= 1 && input.usageClass <= 3 && input.bearsPersonBathTax) {
         const std::optional<BathTaxEntry> entry = personEntry(input, rules);
         if (!entry)
             return false;
@@ -126,6 +126,19 @@ std::optional<Bill> ComputeBill(const BillInput& input, const BillRules& rules) 
         return std::nullopt;
     bill.grandTotal = *grandTotal;
     return bill;
+}
+
+std::optional<ReceiptGroup> ReceiptBearingPersonBathTax(QList<ReceiptGroup> groups) {
+    // Issued ones first: an open receipt has day 0.
+    std::sort(groups.begin(), groups.end(), [](const ReceiptGroup& a, const ReceiptGroup& b) {
+        return std::pair(a.issuedDay == 0, std::pair(a.issuedDay, a.receipt)) <
+               std::pair(b.issuedDay == 0, std::pair(b.issuedDay, b.receipt));
+    });
+    for (const ReceiptGroup& group : groups) {
+        if (group.lodging)
+            return group;
+    }
+    return groups.isEmpty() ? std::nullopt : std::optional(groups.first());
 }
 
 bool BillTotals::add(const Bill& bill) {

@@ -57,7 +57,22 @@ struct BillInput {
     qint64 children = 0;
     qint64 nights = 0;
     qint64 usageClass = -1; // SOKYAKU: 0 band method, 1 to 3 per person, other none
+    // The per-person bath tax is the stay's, not each receipt's: only the receipt that
+    // bears it charges it (ReceiptBearingPersonBathTax).
+    bool bearsPersonBathTax = true;
 };
+
+// One receipt of a stay, issued or to come, as far as the bath tax asks.
+struct ReceiptGroup {
+    qint64 issuedDay = 0; // Julian day of the issue; 0 for the open lines
+    qint64 receipt = 0;
+    bool lodging = false; // holds a lodging line
+    bool operator==(const ReceiptGroup&) const = default;
+};
+// Of a stay's receipts, the one that bears the per-person bath tax: the first holding a
+// lodging line, else the first, issued ones first (by day and number), then the open ones by
+// number. Nullopt for a stay without lines.
+std::optional<ReceiptGroup> ReceiptBearingPersonBathTax(QList<ReceiptGroup> groups);
 
 struct BathTaxEntry {
     Currency count;  // persons × nights, or the quantity of the band's lodging lines

@@ -138,8 +138,19 @@ std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const 
         QList<std::pair<qint64, qint64>> keys = stay.groups.keys();
         std::stable_partition(keys.begin(), keys.end(),
                               [](const auto& key) { return key.first != 0; });
+        QList<ReceiptGroup> groups;
         for (const auto& key : keys) {
+            const QList<BillLine>& lines = stay.groups[key];
+            groups.append({key.first, key.second,
+                           std::any_of(lines.cbegin(), lines.cend(), [](const BillLine& line) {
+                               return line.itemClass == ItemClass::Lodging;
+                           })});
+        }
+        const std::optional<ReceiptGroup> bearer = ReceiptBearingPersonBathTax(groups);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const auto& key = keys[i];
             input.lines = stay.groups.value(key);
+            input.bearsPersonBathTax = bearer == groups[i];
             const std::optional<Bill> bill = ComputeBill(input, masters.rules);
             if (!bill || !stay.bills.totals.add(*bill))
                 return TellAmountTooLarge();
@@ -149,6 +160,24 @@ std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const 
         result.append(std::move(stay.bills));
     }
     return result;
+}
+
+std::optional<QList<ReceiptGroup>> ReadReceiptGroups(const QString& where, bool withOpen) {
+    std::unique_ptr<RecordSet> r = openRecords(
+        QStringLiteral("SELECT RYOSYUDT, RYOSYUNO, MIN(KBN) AS FIRSTKBN FROM T_KVX_MEISAI WHERE ") +
+        where + (withOpen ? QString() : QStringLiteral(" AND RYOSYUDT IS NOT NULL")) +
+        QStringLiteral(" GROUP BY RYOSYUDT, RYOSYUNO"));
+    if (!r)
+        return std::nullopt;
+    QList<ReceiptGroup> groups;
+    const int issuedColumn = r->fieldIndex(u"RYOSYUDT");
+    for (; !r->eof(); r->moveNext()) {
+        groups.append({r->value(issuedColumn).isNull() ? 0 : StayColumns::day(*r, issuedColumn),
+                       NullToDefault(r->field(u"RYOSYUNO")).toInt64(),
+                       fieldText(*r, u"FIRSTKBN") == u"1"});
+    }
+    closeRecords(r);
+    return groups;
 }
 
 } // namespace kvx

@@ -36,4 +36,8 @@ struct StayBills {
 std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const QString& where,
                                               const QString& orderBy);
 
+// The receipts of the lines matching `where` (a condition on T_KVX_MEISAI): the issued ones,
+// and the open ones too with `withOpen`. Nullopt when the query failed.
+std::optional<QList<ReceiptGroup>> ReadReceiptGroups(const QString& where, bool withOpen);
+
 } // namespace kvx

@@ -49,7 +49,7 @@ int stayCommand(const QStringList& args) {
     if (!model)
         return 1;
     const std::optional<StayTotals> totals =
-        ComputeStayTotals(model->lines, StayBillFacts(model->header), *masters);
+        ComputeStayTotals(model->lines, StayBillFacts(model->header), *masters, model->issued);
     if (!totals) {
         TellAmountTooLarge();
         return 1;

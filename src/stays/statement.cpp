@@ -1,5 +1,6 @@
 #include "stays/statement.h"
 
+#include "billing/stay_bills.h"
 #include "messages/message_box.h"
 #include "spreadsheet/workbook.h"
 #include "zulcom/app_folder.h"
@@ -276,6 +277,11 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
     if (!lines)
         return std::nullopt;
     input.lines = std::move(*lines);
+    const std::optional<QList<ReceiptGroup>> groups = ReadReceiptGroups(StayCondition(stay), true);
+    if (!groups)
+        return std::nullopt;
+    const std::optional<ReceiptGroup> bearer = ReceiptBearingPersonBathTax(*groups);
+    input.bearsPersonBathTax = bearer && bearer->issuedDay == 0 && bearer->receipt == receipt;
     const std::optional<Bill> bill = ComputeBill(input, settings.masters.rules);
     if (!bill)
         return TellAmountTooLarge();

@@ -1,5 +1,6 @@
 #include "stays/stay_model.h"
 
+#include "billing/stay_bills.h"
 #include "values/line_text.h"
 #include "zulcom/missing_item.h"
 
@@ -26,7 +27,10 @@ std::optional<StayModel> LoadStayModel(const StayKey& key) {
     std::optional<StayHeader> header = LoadStayHeader(key);
     if (!header)
         return std::nullopt;
-    StayModel model{std::move(*header), {}};
+    std::optional<QList<ReceiptGroup>> issued = ReadReceiptGroups(StayCondition(key), false);
+    if (!issued)
+        return std::nullopt;
+    StayModel model{std::move(*header), {}, std::move(*issued)};
     for (int k = 0; k < kLineGrids; ++k) {
         std::optional<QList<ChargeLine>> lines = LoadOpenLines(key, k);
         if (!lines)

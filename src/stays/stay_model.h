@@ -17,6 +17,7 @@ namespace kvx {
 struct StayModel {
     StayHeader header;
     std::array<QList<ChargeLine>, kLineGrids> lines;
+    QList<ReceiptGroup> issued; // the receipts already issued
 };
 
 // The stored stay with its open lines; nullopt when it is not stored or could not be read.

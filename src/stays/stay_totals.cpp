@@ -34,7 +34,8 @@ std::optional<QList<BillLine>> ReceiptLines(const std::array<QList<ChargeLine>, 
 }
 
 std::optional<StayTotals> ComputeStayTotals(const std::array<QList<ChargeLine>, kLineGrids>& lines,
-                                            const BillInput& stay, const BillMasters& masters) {
+                                            const BillInput& stay, const BillMasters& masters,
+                                            const QList<ReceiptGroup>& issued) {
     StayTotals totals;
     for (int k = 0; k < kLineGrids; ++k) {
         for (const ChargeLine& line : lines[k]) {
@@ -45,14 +46,26 @@ std::optional<StayTotals> ComputeStayTotals(const std::array<QList<ChargeLine>, 
                 return std::nullopt;
         }
     }
+    std::array<QList<BillLine>, kReceiptNumbers> receiptLines;
+    QList<ReceiptGroup> groups = issued;
     for (int receipt = 0; receipt < kReceiptNumbers; ++receipt) {
-        std::optional<QList<BillLine>> receiptLines = ReceiptLines(lines, receipt, masters);
-        if (!receiptLines)
+        std::optional<QList<BillLine>> found = ReceiptLines(lines, receipt, masters);
+        if (!found)
             return std::nullopt;
-        if (receiptLines->isEmpty())
+        receiptLines[receipt] = std::move(*found);
+        if (!receiptLines[receipt].isEmpty()) {
+            groups.append(
+                {0, receipt + 1, receiptLines[receipt].first().itemClass == ItemClass::Lodging});
+        }
+    }
+    const std::optional<ReceiptGroup> bearer = ReceiptBearingPersonBathTax(groups);
+    for (int receipt = 0; receipt < kReceiptNumbers; ++receipt) {
+        if (receiptLines[receipt].isEmpty())
             continue;
         BillInput input = stay;
-        input.lines = std::move(*receiptLines);
+        input.lines = std::move(receiptLines[receipt]);
+        input.bearsPersonBathTax =
+            bearer && bearer->issuedDay == 0 && bearer->receipt == receipt + 1;
         const std::optional<Bill> bill = ComputeBill(input, masters.rules);
         if (!bill || !totals.sum.add(*bill))
             return std::nullopt;

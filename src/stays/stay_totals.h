@@ -22,11 +22,13 @@ struct StayTotals {
     BillTotals sum; // of those bills
 };
 
-// `stay` holds the persons, nights and usage class; its lines are ignored. A line counts
+// `stay` holds the persons, nights and usage class; its lines are ignored. `issued`: the
+// stay's receipts already issued, which may have borne the per-person bath tax. A line counts
 // when it has an item, a price and a quantity; one without a receipt number counts in its
 // grid alone. Nullopt when a figure does not fit in money.
 std::optional<StayTotals> ComputeStayTotals(const std::array<QList<ChargeLine>, kLineGrids>& lines,
-                                            const BillInput& stay, const BillMasters& masters);
+                                            const BillInput& stay, const BillMasters& masters,
+                                            const QList<ReceiptGroup>& issued = {});
 
 // The lines of receipt number `receipt` (0..4) as the bill takes them, in grid order; nullopt
 // when an amount does not fit in money.

@@ -55,7 +55,7 @@ QLabel* amountLabel(QWidget* parent, const QString& name) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(56);
+    label->setMinimumWidth(50);
     return label;
 }
 
@@ -158,7 +158,7 @@ void FR_RIYOMEIS::buildLayout() {
 
     // One row per receipt number as its statement will print it, then their sum.
     auto* totals = new QGridLayout;
-    totals->setHorizontalSpacing(4);
+    totals->setHorizontalSpacing(2);
     for (int col = 0; col < kFigureColumns; ++col)
         totals->addWidget(m_figureCaptions[col], 0, col + 1);
     for (int i = 0; i < kReceiptNumbers; ++i) {
@@ -179,7 +179,7 @@ void FR_RIYOMEIS::buildLayout() {
 
     auto* body = new QHBoxLayout;
     body->addLayout(lines);
-    body->addSpacing(12);
+    body->addSpacing(8);
     body->addLayout(side, 1);
 
     FM_RIYOMEIS->setObjectName(QStringLiteral("FM_RIYOMEIS"));
@@ -309,6 +309,7 @@ void FR_RIYOMEIS::LoadStayRecord() {
         return;
     }
     m_header->show(model->header);
+    m_issued = model->issued;
     for (int i = 0; i < kAddressees; ++i)
         TX_RYOSYUNM[i]->setText(model->header.addressees[i]);
     LoadChargeItemLists();
@@ -347,8 +348,9 @@ void FR_RIYOMEIS::RecalcStayTotals() {
     for (int k = 0; k < kLineGrids; ++k)
         lines[k] = m_lines[k]->lines();
     const std::optional<StayTotals> totals =
-        m_masters ? ComputeStayTotals(lines, StayBillFacts(m_header->header()), *m_masters)
-                  : std::nullopt;
+        m_masters
+            ? ComputeStayTotals(lines, StayBillFacts(m_header->header()), *m_masters, m_issued)
+            : std::nullopt;
     const std::optional<QList<ReceiptFigureRow>> rows =
         totals ? ReceiptFigureRows(*totals) : std::nullopt;
     // Told once, not on every edit, until they fit again.
@@ -540,6 +542,7 @@ void FR_RIYOMEIS::save() {
 
 void FR_RIYOMEIS::reload() {
     m_masters.reset();
+    m_issued.clear();
     InitStayEntry();
     LoadStayRecord();
     RecalcStayTotals();

@@ -95,6 +95,7 @@ private:
     bool m_totalsTooLarge = false; // the totals did not fit in money; the user was told
     // Read when a stay is shown or saved, not on every edit.
     std::optional<BillMasters> m_masters;
+    QList<ReceiptGroup> m_issued; // the stay's receipts already issued, for the bath tax
 
     QFrame* FM_RIYOMEIS;
     Grid* SP_RIYOINFX;

@@ -3,6 +3,7 @@
 // band and per person, coupons and advances, and figures beyond money refused.
 #include "billing/bill.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 namespace kvx {
@@ -155,6 +156,35 @@ TEST(Bill, BathTaxByBandAndPerPerson) {
         // Outside every tax base, in the total.
         EXPECT_EQ(bill.grandTotal - bill.bathTax, bill.charges() + bill.tax);
     }
+}
+
+TEST(Bill, ThePerPersonBathTaxIsTheStaysAndBorneByOneReceipt) {
+    BillInput in = input({{1, 15000}}, 1, 2, 0, 2);
+    in.bearsPersonBathTax = false;
+    EXPECT_EQ(ComputeBill(in, rules(10))->bathTax, yen(0));
+    in.usageClass = 0; // the band method counts each receipt's own lodging lines
+    EXPECT_EQ(ComputeBill(in, rules(10))->bathTax, yen(150));
+
+    const auto day = [](int d) { return qint64(QDate(2026, 3, d).toJulianDay()); };
+    struct Case {
+        const char* what;
+        QList<ReceiptGroup> groups;
+        std::optional<ReceiptGroup> bearer;
+    };
+    const Case cases[] = {
+        {"the first holding lodging", {{0, 1, false}, {0, 2, true}, {0, 3, true}}, {{0, 2, true}}},
+        {"none holds lodging: the first", {{0, 3, false}, {0, 2, false}}, {{0, 2, false}}},
+        {"an issued receipt bore it", {{0, 1, true}, {day(5), 1, true}}, {{day(5), 1, true}}},
+        {"the earlier issue first",
+         {{day(6), 1, true}, {day(5), 2, true}, {0, 1, true}},
+         {{day(5), 2, true}}},
+        {"an issued one without lodging yields to an open one with it",
+         {{day(5), 1, false}, {0, 1, true}},
+         {{0, 1, true}}},
+        {"no receipts", {}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReceiptBearingPersonBathTax(c.groups), c.bearer) << c.what;
 }
 
 TEST(Bill, FiguresBeyondMoneyAreRefused) {

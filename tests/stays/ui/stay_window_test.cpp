@@ -521,6 +521,27 @@ TEST_F(StayWindow, DeleteModeAsksThenRemovesTheStayAndAllItsLines) {
               QStringList({QStringLiteral("2026/12/13")}));
 }
 
+TEST_F(StayWindow, ALineOfAGoneItemIsShownUnderItsNumberAndKeptBySaving) {
+    const QString id = QStringLiteral("000005");
+    const QString in = QStringLiteral("2026/12/11"), out = QStringLiteral("2026/12/12");
+    insertGuest(id, QStringLiteral("高橋"), QString());
+    insertStay(id, in, out);
+    insertLine(id, in, out, QStringLiteral("2"), 1, QStringLiteral("000099"), 480, 2, 1);
+    insertLine(id, in, out, QStringLiteral("2"), 2, QStringLiteral("000001"), 700, 1, 1);
+    const QStringList stored = stayLines();
+    open(1, id, {id, QDate(2026, 12, 11), QDate(2026, 12, 12)});
+    EXPECT_EQ(lines(1).GetText(LG::ColItemName, 1), QStringLiteral("項目000099"));
+    EXPECT_EQ(lines(1).GetText(LG::ColPrice, 1), QStringLiteral("480"));
+    EXPECT_EQ(lines(1).GetText(LG::ColAmount, LG::kSubtotalRow), QStringLiteral("1660"));
+    EXPECT_EQ(label(window->receiptTotal(0)), QStringLiteral("1,660")) << "taxed as the receipt";
+    test::typeIntoCell(lines(1), LG::ColQuantity, 2, QStringLiteral("2"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaved}));
+    QStringList expected = stored;
+    expected[1].replace(QStringLiteral("|700|1|"), QStringLiteral("|700|2|"));
+    EXPECT_EQ(stayLines(), expected) << "the line of the gone item is still there";
+}
+
 TEST_F(StayWindow, AnAmountBeyondMoneyShowsNoFigureAndIsNotSavedAgain) {
     // Stored by other means than this window: the largest price ten times over.
     const QString id = QStringLiteral("000005");
