@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <array>
 
 namespace kvx {
 
@@ -73,42 +74,51 @@ bool readStays(const QString& where, const QString& orderBy, QList<Stay>& stays,
     return true;
 }
 
-// False when a query failed; `tooLarge` when a line's amount is beyond money.
-bool readLines(const BillMasters& masters, const QString& where, QList<Stay>& stays,
+// False when a query failed; `tooLarge` when a line's amount is beyond money. The lines are
+// read by their own condition, on an index of the lines, and matched to the stays here.
+bool readLines(const BillMasters& masters, const QString& lineWhere, QList<Stay>& stays,
                const QHash<StayIdentity, qsizetype>& index, bool& tooLarge) {
-    std::unique_ptr<RecordSet> r = openRecords(
-        QStringLiteral("SELECT T_KVX_MEISAI.ID, T_KVX_MEISAI.CKIDATE, T_KVX_MEISAI.CKODATE, "
-                       "T_KVX_MEISAI.KBN, T_KVX_MEISAI.KAMOKU, T_KVX_MEISAI.TANKA, "
-                       "T_KVX_MEISAI.SURYO, T_KVX_MEISAI.RYOSYUNO, T_KVX_MEISAI.RYOSYUDT "
-                       "FROM T_KVX_MEISAI INNER JOIN T_KVX_RIYOU "
-                       "ON T_KVX_RIYOU.CKODATE = T_KVX_MEISAI.CKODATE "
-                       "AND T_KVX_RIYOU.CKIDATE = T_KVX_MEISAI.CKIDATE "
-                       "AND T_KVX_RIYOU.ID = T_KVX_MEISAI.ID WHERE ") +
-        where);
+    std::unique_ptr<RecordSet> r =
+        openRecords(QStringLiteral("SELECT ID, CKIDATE, CKODATE, KBN, KAMOKU, TANKA, SURYO, "
+                                   "RYOSYUNO, RYOSYUDT FROM T_KVX_MEISAI WHERE ") +
+                    lineWhere);
     if (!r)
         return false;
     const StayColumns columns(*r);
-    const int issuedColumn = r->fieldIndex(u"RYOSYUDT");
+    const int kbn = r->fieldIndex(u"KBN");
+    const int item = r->fieldIndex(u"KAMOKU");
+    const int price = r->fieldIndex(u"TANKA");
+    const int quantity = r->fieldIndex(u"SURYO");
+    const int receipt = r->fieldIndex(u"RYOSYUNO");
+    const int issued = r->fieldIndex(u"RYOSYUDT");
+    // The lines come mostly stay by stay: the previous row's stay is looked up only once.
+    const int guest = r->fieldIndex(u"ID");
+    const int checkIn = r->fieldIndex(u"CKIDATE");
+    const int checkOut = r->fieldIndex(u"CKODATE");
+    std::array<Variant, 3> previousKey;
+    qsizetype stay = -1;
     for (; !r->eof(); r->moveNext()) {
-        const auto found = index.constFind(columns.of(*r));
-        const std::optional<ItemClass> itemClass = ItemClassOf(fieldText(*r, u"KBN"));
-        if (found == index.cend() || !itemClass)
-            continue; // a class no bill knows adds to no sum, as on the receipt
-        const std::optional<Currency> price = NullToDefault(r->field(u"TANKA")).checkedCurrency();
-        const std::optional<Currency> quantity =
-            NullToDefault(r->field(u"SURYO")).checkedCurrency();
+        const std::array<Variant, 3> key = {r->value(guest), r->value(checkIn), r->value(checkOut)};
+        if (key != previousKey) {
+            const auto found = index.constFind(columns.of(*r));
+            stay = found == index.cend() ? -1 : *found;
+            previousKey = key;
+        }
+        const std::optional<ItemClass> itemClass = ItemClassOf(r->value(kbn).toString());
+        if (stay < 0 || !itemClass)
+            continue; // lines of no stay, or of a class no bill knows
+        const std::optional<Currency> unitPrice = NullToDefault(r->value(price)).checkedCurrency();
+        const std::optional<Currency> units = NullToDefault(r->value(quantity)).checkedCurrency();
         const std::optional<BillLine> line =
-            price && quantity
-                ? masters.line(*itemClass, fieldText(*r, u"KAMOKU"), *price, *quantity)
-                : std::nullopt;
+            unitPrice && units ? masters.line(*itemClass, NullToDefault(r->value(item)).toString(),
+                                              *unitPrice, *units)
+                               : std::nullopt;
         if (!line) {
             tooLarge = true;
             break;
         }
-        const qint64 receipt = NullToDefault(r->field(u"RYOSYUNO")).toInt64();
-        const qint64 issued =
-            r->value(issuedColumn).isNull() ? 0 : StayColumns::day(*r, issuedColumn);
-        stays[*found].groups[{issued, receipt}].append(*line);
+        const qint64 day = r->value(issued).isNull() ? 0 : StayColumns::day(*r, issued);
+        stays[stay].groups[{day, NullToDefault(r->value(receipt)).toInt64()}].append(*line);
     }
     closeRecords(r);
     return true;
@@ -117,12 +127,12 @@ bool readLines(const BillMasters& masters, const QString& where, QList<Stay>& st
 } // namespace
 
 std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const QString& where,
-                                              const QString& orderBy) {
+                                              const QString& lineWhere, const QString& orderBy) {
     QList<Stay> stays;
     QHash<StayIdentity, qsizetype> index;
     bool tooLarge = false;
     if (!readStays(where, orderBy, stays, index) ||
-        !readLines(masters, where, stays, index, tooLarge))
+        !readLines(masters, lineWhere, stays, index, tooLarge))
         return std::nullopt;
     if (tooLarge)
         return TellAmountTooLarge();

@@ -31,10 +31,12 @@ struct StayBills {
 };
 
 // The stays of T_KVX_RIYOU matching `where` (columns named with the table) in the order of
-// `orderBy` (the same), each with its bills; a stay without lines has none. Nullopt when a
-// query failed or a figure does not fit in money (the user was told).
+// `orderBy` (the same), each with its bills from the lines of T_KVX_MEISAI matching
+// `lineWhere` (plain column names) — a condition that holds at least every line of those
+// stays; a stay without lines has none. Nullopt when a query failed or a figure does not fit
+// in money (the user was told).
 std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const QString& where,
-                                              const QString& orderBy);
+                                              const QString& lineWhere, const QString& orderBy);
 
 // The receipts of the lines matching `where` (a condition on T_KVX_MEISAI): the issued ones,
 // and the open ones too with `withOpen`. Nullopt when the query failed.

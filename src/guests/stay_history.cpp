@@ -12,6 +12,7 @@ bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows) {
     const std::optional<QList<StayBills>> stays =
         masters
             ? ReadStayBills(*masters, QStringLiteral("T_KVX_RIYOU.ID = ") + ToSqlLiteral(guestId),
+                            QStringLiteral("ID = ") + ToSqlLiteral(guestId),
                             QStringLiteral("T_KVX_RIYOU.CKIDATE DESC"))
             : std::nullopt;
     if (!stays)

@@ -73,9 +73,9 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
 }
 
 std::optional<QList<StayBills>> readDailyBills(QDate date, const BillMasters& masters) {
-    return ReadStayBills(masters,
-                         QStringLiteral("T_KVX_RIYOU.CKODATE = #%1#")
-                             .arg(date.toString(QStringLiteral("yyyy/MM/dd"))),
+    const QString day = date.toString(QStringLiteral("#yyyy/MM/dd#"));
+    return ReadStayBills(masters, QStringLiteral("T_KVX_RIYOU.CKODATE = ") + day,
+                         QStringLiteral("CKODATE = ") + day,
                          QStringLiteral("T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.ID"));
 }
 

@@ -98,13 +98,17 @@ std::optional<QHash<QString, QString>> readGuestNames(const QString& stayConditi
 } // namespace
 
 std::optional<QList<SalesStay>> readSalesStays(const SalesPeriod& period) {
-    const QString range = QStringLiteral("T_KVX_RIYOU.CKODATE >= ") + jetDate(period.start) +
-                          QStringLiteral(" AND T_KVX_RIYOU.CKODATE < ") +
-                          jetDate(period.endExclusive);
+    const auto range = [&](const QString& table) {
+        return table + QStringLiteral("CKODATE >= ") + jetDate(period.start) +
+               QStringLiteral(" AND ") + table + QStringLiteral("CKODATE < ") +
+               jetDate(period.endExclusive);
+    };
     const std::optional<BillMasters> masters = ReadBillMasters();
-    const auto names = masters ? readGuestNames(range) : std::nullopt;
+    const auto names =
+        masters ? readGuestNames(range(QStringLiteral("T_KVX_RIYOU."))) : std::nullopt;
+    // The lines by the check-out index, which holds every line of those stays.
     const auto stays =
-        names ? ReadStayBills(*masters, range,
+        names ? ReadStayBills(*masters, range(QStringLiteral("T_KVX_RIYOU.")), range(QString()),
                               QStringLiteral("T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.CKODATE, "
                                              "T_KVX_RIYOU.ID"))
               : std::nullopt;
