@@ -1,7 +1,5 @@
 // kvxctl calendar: the calendar's month as text, for support staff and scripts.
-#include "support/kvxctl_runner.h"
-#include "support/postal_fixture.h"
-#include "support/temp_app_dir.h"
+#include "support/ctl_database.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +9,17 @@ namespace {
 class CalendarCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString postal = test::writePostalFolder(dir.file(u"postal"_qs));
-        ASSERT_EQ(test::runKvxctl(dir.path(), {u"init"_qs, u"--postal"_qs, postal}).exitCode, 0);
-        const test::CtlRun r = test::runKvxctl(
-            dir.path(), {u"sql"_qs},
-            QStringLiteral(
-                "INSERT INTO T_KVX_USER (ID, NAME1, NAME2) VALUES ('000001', '山田', '太郎')\n"
-                "INSERT INTO T_KVX_USER (ID, NAME1) VALUES ('000002', '佐藤')\n"
-                "INSERT INTO T_KVX_ROOM (ID, ROOMNAME) VALUES ('000001', '101')\n"
-                "INSERT INTO T_KVX_RIYOU (ID, CKIDATE, HAKUSU, CKODATE, NINZU1, NINZU2, ROOM, "
-                "SOGEI) VALUES ('000001', #2026/01/30#, 2, #2026/02/01#, 2, 1, '000001', 1)\n"
-                "INSERT INTO T_KVX_RIYOU (ID, CKIDATE, HAKUSU, CKODATE, NINZU1, NINZU2, ROOM, "
-                "SOGEI) VALUES ('000002', #2026/01/31#, 0, #2026/01/31#, 1, 0, NULL, 0)\n"
-                "INSERT INTO T_KVX_HOLIDAY (NENDO, HOLDATE, HOLNAME) VALUES "
-                "(2025, #2026/01/12#, '成人の日')\n")
-                .toUtf8());
-        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        ASSERT_TRUE(test::InitDatabaseWith(
+            dir, QStringLiteral(
+                     "INSERT INTO T_KVX_USER (ID, NAME1, NAME2) VALUES ('000001', '山田', '太郎')\n"
+                     "INSERT INTO T_KVX_USER (ID, NAME1) VALUES ('000002', '佐藤')\n"
+                     "INSERT INTO T_KVX_ROOM (ID, ROOMNAME) VALUES ('000001', '101')\n"
+                     "INSERT INTO T_KVX_RIYOU (ID, CKIDATE, HAKUSU, CKODATE, NINZU1, NINZU2, ROOM, "
+                     "SOGEI) VALUES ('000001', #2026/01/30#, 2, #2026/02/01#, 2, 1, '000001', 1)\n"
+                     "INSERT INTO T_KVX_RIYOU (ID, CKIDATE, HAKUSU, CKODATE, NINZU1, NINZU2, ROOM, "
+                     "SOGEI) VALUES ('000002', #2026/01/31#, 0, #2026/01/31#, 1, 0, NULL, 0)\n"
+                     "INSERT INTO T_KVX_HOLIDAY (NENDO, HOLDATE, HOLNAME) VALUES "
+                     "(2025, #2026/01/12#, '成人の日')\n")));
     }
 
     test::TempAppDir dir;

@@ -1,8 +1,6 @@
 // kvxctl stay: the stay window's content as text, its receipt totals equal to what each
 // statement prints, and every bad argument refused.
-#include "support/kvxctl_runner.h"
-#include "support/postal_fixture.h"
-#include "support/temp_app_dir.h"
+#include "support/ctl_database.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +10,10 @@ namespace {
 class StayCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString postal = test::writePostalFolder(dir.file(u"postal"_qs));
-        ASSERT_EQ(test::runKvxctl(dir.path(), {u"init"_qs, u"--postal"_qs, postal}).exitCode, 0);
         // Two adults of usage class 1 (団体, bath tax per person and night), service 10 %;
         // the guest leaves on 03/05 and comes back the same day.
-        const test::CtlRun r = test::runKvxctl(
-            dir.path(), {u"sql"_qs},
+        ASSERT_TRUE(test::InitDatabaseWith(
+            dir,
             QStringLiteral(
                 "UPDATE T_KVX_ENV SET SYOHIZEI = 10, SVCRATE = 10\n"
                 "INSERT INTO T_KVX_USER (ID, NAME1, NAME2) VALUES ('000001', '山田', '太郎')\n"
@@ -37,9 +33,7 @@ protected:
                 "VALUES ('000001', #2026/03/05#, 1, #2026/03/06#, 1, 0, 4)\n"
                 "INSERT INTO T_KVX_MEISAI (ID, CKIDATE, CKODATE, KBN, LNO, KAMOKU, TANKA, SURYO, "
                 "RYOSYUNO) VALUES ('000001', #2026/03/05#, #2026/03/06#, '1', 1, '000001', 9000, "
-                "1, 1)\n")
-                .toUtf8());
-        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+                "1, 1)\n")));
     }
     QStringList section(const QString& out, const QString& name) {
         const QStringList lines = out.split(u'\n');

@@ -1,7 +1,5 @@
 // kvxctl stays: the stay list of a date as text, settled stays only with --all.
-#include "support/kvxctl_runner.h"
-#include "support/postal_fixture.h"
-#include "support/temp_app_dir.h"
+#include "support/ctl_database.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +12,8 @@ const QString kHeader = u"ID\t顧客名\tチェックイン日\tチェックア�
 class StaysCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString postal = test::writePostalFolder(dir.file(u"postal"_qs));
-        ASSERT_EQ(test::runKvxctl(dir.path(), {u"init"_qs, u"--postal"_qs, postal}).exitCode, 0);
-        const test::CtlRun r = test::runKvxctl(
-            dir.path(), {u"sql"_qs},
+        ASSERT_TRUE(test::InitDatabaseWith(
+            dir,
             QStringLiteral(
                 "INSERT INTO T_KVX_USER (ID, NAME1, NAME2) VALUES ('000001', '山田', '太郎')\n"
                 "INSERT INTO T_KVX_USER (ID, NAME1) VALUES ('000002', '佐藤')\n"
@@ -26,9 +22,7 @@ protected:
                 "INSERT INTO T_KVX_MEISAI (ID, CKIDATE, CKODATE, KBN, LNO, RYOSYUNO, RYOSYUDT) "
                 "VALUES ('000001', #2026/03/01#, #2026/03/05#, '1', 1, 1, #2026/03/05#)\n"
                 "INSERT INTO T_KVX_RIYOU (ID, CKIDATE, HAKUSU, CKODATE, NINZU1, NINZU2, KOTU, "
-                "SOGEI) VALUES ('000002', #2026/03/05#, 1, #2026/03/06#, 1, 0, 3, 0)\n")
-                .toUtf8());
-        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+                "SOGEI) VALUES ('000002', #2026/03/05#, 1, #2026/03/06#, 1, 0, 3, 0)\n")));
     }
 
     test::TempAppDir dir;

@@ -1,8 +1,6 @@
 // The text views of kvxctl (stays, calendar, print --cells) keep one record or cell per line
 // whatever a stored name holds: control characters and backslashes come out escaped.
-#include "support/kvxctl_runner.h"
-#include "support/postal_fixture.h"
-#include "support/temp_app_dir.h"
+#include "support/ctl_database.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,17 +11,13 @@ namespace {
 class TextViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString postal = test::writePostalFolder(dir.file(u"postal"_qs));
-        ASSERT_EQ(test::runKvxctl(dir.path(), {u"init"_qs, u"--postal"_qs, postal}).exitCode, 0);
-        const test::CtlRun r = test::runKvxctl(
-            dir.path(), {u"sql"_qs},
+        ASSERT_TRUE(test::InitDatabaseWith(
+            dir,
             QStringLiteral(
                 "INSERT INTO T_KVX_USER (ID, NAME1, NAME2) VALUES ('000001', '山田', '太郎')\n"
                 "INSERT INTO T_KVX_ROOM (ID, ROOMNAME) VALUES ('000001', '101')\n"
                 "INSERT INTO T_KVX_RIYOU (ID, CKIDATE, HAKUSU, CKODATE, NINZU1, NINZU2, ROOM, "
-                "SOGEI) VALUES ('000001', #2026/01/30#, 2, #2026/02/01#, 2, 1, '000001', 1)\n")
-                .toUtf8());
-        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+                "SOGEI) VALUES ('000001', #2026/01/30#, 2, #2026/02/01#, 2, 1, '000001', 1)\n")));
     }
 
     // Stores the name as another program could, NULs and all.
