@@ -1,6 +1,7 @@
 // The reports on the large demo inn (50,000 guests, 100,000 stays, 10 lines each): the rows
-// and cells of a 12-month sales summary (goal 2 s), and the filling of 1,000 postcards into
-// one workbook (the part before LibreOffice).
+// and cells of a 12-month sales summary (goal 2 s); the filling of its template for 1, 2, 4,
+// 8 and 12 months (the part before LibreOffice: each doubling at most 2.2 times the time, 12
+// months within 3 s); and the filling of 1,000 postcards into one workbook.
 //
 //   reports_bench --database FILE [benchmark options]
 //
@@ -57,6 +58,44 @@ void salesSummaryRows(benchmark::State& state) {
     state.counters["cells"] = double(cells);
 }
 BENCHMARK(salesSummaryRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The months ending with this month.
+SalesPeriod lastMonths(int months) {
+    const SalesPeriod year = lastTwelveMonths();
+    return {year.endExclusive.addMonths(-months), year.endExclusive};
+}
+
+void fillSalesSummary(benchmark::State& state) {
+    const SalesPeriod period = lastMonths(int(state.range(0)));
+    const auto rows = readSalesStays(period);
+    const auto sheet = rows ? salesSummarySheet(period, *rows) : std::nullopt;
+    if (!sheet) {
+        state.SkipWithError("the sales summary could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        Workbook book;
+        if (!book.open(g_templateFolder + kSalesSummaryTemplate) || !book.activeSheet()) {
+            state.SkipWithError("no sales summary template");
+            return;
+        }
+        Worksheet& page = *book.activeSheet();
+        if (!writeCells(page, sheet->cells) || !page.setThinBorders(sheet->framedRange) ||
+            !book.save()) {
+            state.SkipWithError("the template could not be filled");
+            return;
+        }
+    }
+    state.counters["stays"] = double(rows->size());
+}
+BENCHMARK(fillSalesSummary)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(12)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void fillThousandPostcards(benchmark::State& state) {
     const auto guests = readDirectMailGuests();

@@ -147,6 +147,28 @@ TEST_F(FilledReceiptTest, WrittenCellsReadBackAndOtherPartsStayByteForByte) {
     EXPECT_NE(s.borders(u"D45"), kThin);
 }
 
+TEST_F(FilledReceiptTest, RowsWrittenInAnyOrderAreSavedOnceEachInRowOrder) {
+    // New rows below, between and above the template's, and template rows written again.
+    for (const char* address : {"A300", "A100", "B300", "A200", "C14", "A41", "A1", "B100"})
+        EXPECT_TRUE(sheet->setText(QString::fromUtf8(address), QString::fromUtf8(address)));
+    EXPECT_TRUE(sheet->setThinBorders(u"A199:B201"));
+    ASSERT_TRUE(book.save()) << book.errorString().toStdString();
+    pugi::xml_document xml;
+    const std::optional<QByteArray> part =
+        ZipPackage::read(book.path(), QStringLiteral("xl/worksheets/sheet1.xml"));
+    ASSERT_TRUE(part && xml.load_buffer(part->constData(), size_t(part->size())));
+    QList<int> rows;
+    for (const pugi::xml_node& row : xml.child("worksheet").child("sheetData").children("row"))
+        rows.append(row.attribute("r").as_int());
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+    EXPECT_EQ(std::adjacent_find(rows.begin(), rows.end()), rows.end()) << "no row twice";
+    Workbook reopened;
+    ASSERT_TRUE(reopened.open(book.path()));
+    for (const char* address : {"A300", "A100", "B300", "A200", "C14", "A41", "A1", "B100"})
+        expectText(*reopened.activeSheet(), address, QString::fromUtf8(address));
+    EXPECT_EQ(reopened.activeSheet()->borders(u"B201"), kThin);
+}
+
 TEST_F(FilledReceiptTest, BordersKeepValuesAndClosingDiscardsOnlyTheWorkFile) {
     sheet->setNumber(u"V14", 1000);
     ASSERT_TRUE(sheet->setThinBorders(u"A14:AA20"));

@@ -51,6 +51,8 @@ Worksheet::Worksheet(QString name, QString partName, SharedStrings* sharedString
       m_styles(styles) {}
 
 bool Worksheet::load(const QByteArray& xml) {
+    m_rows.clear();
+    m_rowsIndexed = false;
     return loadXmlPart(m_doc, xml) && m_doc.child("worksheet").child("sheetData");
 }
 
@@ -58,16 +60,21 @@ QByteArray Worksheet::save() const {
     return saveXmlPart(m_doc);
 }
 
-pugi::xml_node Worksheet::findRow(int row) const {
+void Worksheet::indexRows() const {
+    if (m_rowsIndexed)
+        return;
     int number = 0;
     for (const pugi::xml_node& node : m_doc.child("worksheet").child("sheetData").children("row")) {
         number = rowNumber(node, number);
-        if (number == row)
-            return node;
-        if (number > row)
-            break;
+        m_rows.emplace(number, node); // the first of two rows of one number, as a walk finds
     }
-    return {};
+    m_rowsIndexed = true;
+}
+
+pugi::xml_node Worksheet::findRow(int row) const {
+    indexRows();
+    const auto found = m_rows.find(row);
+    return found == m_rows.end() ? pugi::xml_node() : found->second;
 }
 
 pugi::xml_node Worksheet::findCell(const pugi::xml_node& row, int column) const {
@@ -98,16 +105,13 @@ pugi::xml_node Worksheet::cellNode(const CellRef& ref) {
     pugi::xml_node sheetData = m_doc.child("worksheet").child("sheetData");
     pugi::xml_node row = findRow(ref.row);
     if (!row) {
-        pugi::xml_node after;
-        int number = 0;
-        for (const pugi::xml_node& node : sheetData.children("row")) {
-            number = rowNumber(node, number);
-            if (number > ref.row)
-                break;
-            after = node;
-        }
-        row = after ? sheetData.insert_child_after("row", after) : sheetData.prepend_child("row");
+        // After the last row above it, in row order.
+        const auto next = m_rows.lower_bound(ref.row);
+        row = next == m_rows.begin()
+                  ? sheetData.prepend_child("row")
+                  : sheetData.insert_child_after("row", std::prev(next)->second);
         row.append_attribute("r") = ref.row;
+        m_rows.emplace_hint(next, ref.row, row);
     }
     if (pugi::xml_node cell = findCell(row, ref.column))
         return cell;

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <map>
 #include <optional>
 #include <pugixml.hpp>
 
@@ -60,6 +61,7 @@ public:
 
 private:
     pugi::xml_node findRow(int row) const;
+    void indexRows() const;
     pugi::xml_node findCell(const pugi::xml_node& row, int column) const;
     pugi::xml_node cellNode(const CellRef& ref);
     int inheritedStyle(const pugi::xml_node& row, int column) const;
@@ -72,6 +74,10 @@ private:
     StyleSheet* m_styles;
     pugi::xml_document m_doc;
     bool m_modified = false;
+    // The rows by number, made at the first lookup and kept as rows are added: a sheet of N
+    // rows fills in O(N log N), not by a walk from the top for every cell.
+    mutable std::map<int, pugi::xml_node> m_rows;
+    mutable bool m_rowsIndexed = false;
 };
 
 } // namespace kvx
