@@ -6,6 +6,7 @@
 #include "ctl/database_commands.h"
 #include "ctl/holidays_command.h"
 #include "ctl/print_command.h"
+#include "ctl/receipts_command.h"
 #include "ctl/sql_console.h"
 #include "ctl/stay_command.h"
 #include "ctl/stays_command.h"
@@ -65,6 +66,10 @@ const std::vector<Command>& commands() {
          "stay GUEST yyyy/mm/dd [--checkin yyyy/mm/dd]\n"
          "                        print the stay window's header, lines and receipt totals",
          stayCommand},
+        {"receipts",
+         "receipts [--from yyyy/mm/dd] [--to yyyy/mm/dd] [--min N] [--max N] [--name TEXT]\n"
+         "         [--csv] | --verify   list the register of issued receipts, or check their PDFs",
+         receiptsCommand},
         {"backup", "backup                  back up and compact kvx.mde as kvx does at close",
          backupCommand},
         {"restore", "restore FILE            put the backup copy FILE in place of kvx.mde",

@@ -1,6 +1,7 @@
 #include "ctl/ctl_session.h"
 
 #include "data/schema.h"
+#include "stays/receipt_register.h"
 #include "zulcom/session_connect.h"
 #include "zulcom/session_open.h"
 #include "zulcom/session_state.h"
@@ -27,6 +28,8 @@ bool openCtlSession() {
         return false;
     // A database of an older version gets the start-time upgrades, as when kvx starts.
     RunStartupUpgrades(*G_DB);
+    // A receipt PDF a killed run left without its register row is not an issued receipt.
+    SetAsideUnissuedReceipts();
     return true;
 }
 

@@ -108,6 +108,16 @@ const QStringList& tableUpgradeStatements() {
             "UPDDATE DATE)"),
         QStringLiteral("CREATE TABLE T_KVX_KOMOKUZEI (ID CHAR(6) NOT NULL, KBN CHAR(1) NOT NULL, "
                        "KEIGEN LONG, CREDATE DATE, UPDDATE DATE, PRIMARY KEY (ID, KBN))"),
+        // The register of issued receipts, kept whatever happens to the stay, and the last
+        // serial number given (one row, locked by its update while a receipt is issued).
+        QStringLiteral(
+            "CREATE TABLE T_KVX_RECEIPT (SERIALNO LONG NOT NULL PRIMARY KEY, ISSUED DATE, "
+            "ID CHAR(6), CKIDATE DATE, CKODATE DATE, RYOSYUNO LONG, ADDRESSEE TEXT(100), "
+            "BASESTD CURRENCY, TAXSTD CURRENCY, BASERED CURRENCY, TAXRED CURRENCY, NONTAX CURRENCY, "
+            "SERVICE CURRENCY, BATHTAX CURRENCY, TOTAL CURRENCY, PDFNAME TEXT(255), "
+            "PDFSHA256 TEXT(64), STAFF TEXT(20), REPLACES LONG, VOIDED DATE, VOIDSTAFF TEXT(20))"),
+        QStringLiteral("CREATE TABLE T_KVX_RECEIPTNO (ID LONG NOT NULL PRIMARY KEY, LASTNO LONG)"),
+        QStringLiteral("CREATE INDEX IX_RECEIPT_ISSUED ON T_KVX_RECEIPT (ISSUED)"),
     };
     return statements;
 }

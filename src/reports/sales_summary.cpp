@@ -133,6 +133,13 @@ std::optional<ReportSheet> salesSummarySheet(const SalesPeriod& period,
     write.text('B', 2,
                period.start.toString(month) + QStringLiteral(" ～ ") +
                    period.endExclusive.addMonths(-1).toString(month));
+    // The column headings too: a template made before the columns of service charge, bath
+    // tax and coupons names them all the same.
+    const char16_t* const headings[] = {u"到着日", u"お客様名／区分", u"ご利用金額", u"サービス料",
+                                        u"消費税",   u"入湯税",         u"ｸｰﾎﾟﾝ・予約金等",
+                                        u"領収合計"};
+    for (char column = 'A'; column <= 'H'; ++column)
+        write.text(column, 3, QString::fromUtf16(headings[column - 'A']));
     int r = 4;
     BillTotals day, monthSums, grand;
     QDate previous; // no day yet: the first line always shows its date
@@ -167,7 +174,7 @@ std::optional<ReportSheet> salesSummarySheet(const SalesPeriod& period,
     write.values(r++, monthSums);
     write.text('B', r, QStringLiteral("（総合計）"));
     write.values(r, grand);
-    sheet.framedRange = QStringLiteral("A4:H%1").arg(r);
+    sheet.framedRange = QStringLiteral("A3:H%1").arg(r);
     return sheet;
 }
 

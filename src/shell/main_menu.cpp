@@ -12,6 +12,7 @@
 #include "restore_window.h"
 #include "schedule/calendar_window.h"
 #include "startup.h"
+#include "stays/receipt_register.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/database_backup.h"
 #include "zulcom/session_connect.h"
@@ -145,6 +146,9 @@ bool FR_MAINMENU::load() {
     // as it does in kvxctl.
     for (qsizetype i = 2; i < upgrades.size(); ++i)
         runUpgrade(upgrades.at(i));
+    // A receipt PDF a killed run left without its register row is not an issued receipt.
+    if (G_DB && G_DB->connection())
+        SetAsideUnissuedReceipts();
     setWindowState(windowState() | Qt::WindowMaximized);
 
     showClock();

@@ -4,6 +4,7 @@
 #include "spreadsheet/spreadsheet_printer.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/worksheet.h"
+#include "stays/receipt_register.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace kvx {
@@ -119,10 +121,11 @@ QString ArchiveReceiptPdf(const QString& pdf, const QList<Statement>& statements
     return target;
 }
 
-bool MarkStatementsIssued(const StayKey& stay, const QList<Statement>& statements, QDate today) {
-    SaveTransaction transaction;
-    if (!transaction.begin())
-        return false;
+namespace {
+
+// The marks of one stay's statements inside the open transaction.
+bool markIssued(SaveTransaction& transaction, const StayKey& stay,
+                const QList<Statement>& statements, QDate today) {
     for (const Statement& s : statements) {
         // Only the lines printed now: earlier receipts keep their dates.
         if (!transaction.exec(QStringLiteral("UPDATE T_KVX_MEISAI SET  RYOSYUDT = ") +
@@ -147,12 +150,80 @@ bool MarkStatementsIssued(const StayKey& stay, const QList<Statement>& statement
         return false;
     }
     const qint64 m = NullToDefault(*lowest).toInt64();
-    if (m >= 2 &&
-        !transaction.exec(QStringLiteral("UPDATE T_KVX_MEISAI  SET RYOSYUNO = RYOSYUNO - ") +
-                          QString::number(m - 1) + QStringLiteral(" WHERE") + StayCondition(stay) +
-                          QStringLiteral(" AND RYOSYUDT IS NULL ")))
-        return false;
-    return transaction.commit();
+    return m < 2 ||
+           transaction.exec(QStringLiteral("UPDATE T_KVX_MEISAI  SET RYOSYUNO = RYOSYUNO - ") +
+                            QString::number(m - 1) + QStringLiteral(" WHERE") +
+                            StayCondition(stay) + QStringLiteral(" AND RYOSYUDT IS NULL "));
+}
+
+// The statements of each stay, in the order of the stays' first statements.
+QList<QList<Statement*>> byStay(QList<Statement>& statements) {
+    QList<QList<Statement*>> stays;
+    for (Statement& s : statements) {
+        auto it = std::find_if(stays.begin(), stays.end(), [&s](const QList<Statement*>& stay) {
+            return stay.first()->stay == s.stay;
+        });
+        if (it == stays.end())
+            stays.append({&s});
+        else
+            it->append(&s);
+    }
+    return stays;
+}
+
+QList<Statement> copies(const QList<Statement*>& statements) {
+    QList<Statement> result;
+    for (const Statement* s : statements)
+        result.append(*s);
+    return result;
+}
+
+} // namespace
+
+bool MarkStatementsIssued(const StayKey& stay, const QList<Statement>& statements, QDate today) {
+    SaveTransaction transaction;
+    return transaction.begin() && markIssued(transaction, stay, statements, today) &&
+           transaction.commit();
+}
+
+QString IssueStatements(QList<Statement> statements) {
+    if (statements.isEmpty())
+        return {};
+    // The serials are taken inside the transaction that registers them: a failure anywhere
+    // rolls them back with the rest, so the register has no gaps.
+    SaveTransaction transaction;
+    if (!transaction.begin())
+        return {};
+    const std::optional<qint64> first = ReserveReceiptSerials(transaction, int(statements.size()));
+    if (!first)
+        return {};
+    qint64 serial = *first;
+    const QList<QList<Statement*>> stays = byStay(statements);
+    for (const QList<Statement*>& stay : stays) {
+        std::optional<QHash<int, qint64>> replaced = ReceiptsToReplace(stay.first()->stay);
+        if (!replaced)
+            return {};
+        for (Statement* s : stay) {
+            s->serial = serial++;
+            s->replaces = replaced->take(s->receipt);
+        }
+        // A voided receipt whose number is printed no more is replaced by the stay's first.
+        if (!replaced->isEmpty() && stay.first()->replaces == 0)
+            stay.first()->replaces = *std::min_element(replaced->cbegin(), replaced->cend());
+    }
+    const QString archived = ArchiveReceiptPdf(RenderStatements(statements), statements);
+    if (archived.isEmpty())
+        return {};
+    bool issued = RegisterReceipts(transaction, statements, QFileInfo(archived).fileName(),
+                                   FileSha256(archived), QDateTime::currentDateTime());
+    const QDate today = QDate::currentDate();
+    for (qsizetype i = 0; issued && i < stays.size(); ++i)
+        issued = markIssued(transaction, stays[i].first()->stay, copies(stays[i]), today);
+    if (!issued || !transaction.commit()) {
+        QFile::remove(archived); // not issued: no receipt may exist for it
+        return {};
+    }
+    return archived;
 }
 
 bool IssueStayReceipts(const StayKey& stay, const QList<int>& numbers, const QString& printer) {
@@ -166,15 +237,9 @@ bool IssueStayReceipts(const StayKey& stay, const QList<int>& numbers, const QSt
             return false;
         statements.append(*statement);
     }
-    if (statements.isEmpty())
-        return false;
-    const QString archived = ArchiveReceiptPdf(RenderStatements(statements), statements);
+    const QString archived = IssueStatements(statements);
     if (archived.isEmpty())
         return false;
-    if (!MarkStatementsIssued(stay, statements, QDate::currentDate())) {
-        QFile::remove(archived); // not issued: no receipt may exist for it
-        return false;
-    }
     SpreadsheetPrinter(appFolder()).printPdf(archived, printer);
     return true;
 }
@@ -212,6 +277,7 @@ bool RevertStayReceipts(const StayKey& stay) {
                                    moneyLiteral(total) + QStringLiteral(" WHERE") +
                                    StayCondition(stay),
                                kMissing) &&
+           VoidStayReceipts(transaction, stay, QDateTime::currentDateTime()) &&
            transaction.exec(QStringLiteral("UPDATE T_KVX_MEISAI SET RYOSYUDT = NULL WHERE") +
                             StayCondition(stay) + QStringLiteral(" AND RYOSYUDT IS NOT NULL")) &&
            transaction.commit();

@@ -41,13 +41,20 @@ QString ArchiveReceiptPdf(const QString& pdf, const QList<Statement>& statements
 // the lowest open number is 1. False when anything failed (nothing of it is kept).
 bool MarkStatementsIssued(const StayKey& stay, const QList<Statement>& statements, QDate today);
 
+// Issues the statements (of one stay or of several, a bulk print): each given the next serial
+// number of the register and the voided receipt it replaces, rendered together, archived,
+// then in one transaction registered, their lines marked, KINGAKU raised and the open lines
+// renumbered. The archived PDF's path; empty when nothing was issued (the user was told, and
+// no PDF is left).
+QString IssueStatements(QList<Statement> statements);
+
 // Issues the receipts `numbers` of the stay: computed, rendered, archived, marked, printed on
 // `printer` (the default when empty). False when nothing was issued. A printer that refuses
 // the job does not undo the issue: the archived PDF is the receipt, and the user is told.
 bool IssueStayReceipts(const StayKey& stay, const QList<int>& numbers, const QString& printer);
 
-// Every receipted line of the stay open again and KINGAKU lowered by what their printing
-// added (classes 1 to 3), in one transaction.
+// Every receipted line of the stay open again, KINGAKU lowered by what their printing added
+// (classes 1 to 3) and the stay's receipts voided in the register, in one transaction.
 bool RevertStayReceipts(const StayKey& stay);
 
 } // namespace kvx

@@ -3,6 +3,7 @@
 #include "billing/stay_bills.h"
 #include "messages/message_box.h"
 #include "spreadsheet/workbook.h"
+#include "stays/receipt_register.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
@@ -122,12 +123,14 @@ void appendTotals(QList<StatementRow>& rows, const Bill& bill, const BillRules& 
 // The issuer block in the cells the template names; the inn profile's texts, the number only
 // when the inn is registered. A damaged template is told now, or the statement would go
 // without its issuer; a missing one is told when the statement is printed.
-std::optional<SheetCells> issuerCells(const StatementSettings& settings) {
+std::optional<SheetCells> issuerCells(const StatementSettings& settings, Statement& s) {
     Workbook book;
     if (!QFile::exists(StatementTemplatePath(settings.printer)))
         return SheetCells();
     if (!OpenStatementTemplate(book, settings.printer))
         return std::nullopt;
+    s.serialCell = book.definedNameCell(QStringLiteral("RECEIPT_SERIAL"));
+    s.reissueCell = book.definedNameCell(QStringLiteral("RECEIPT_REISSUE"));
     std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM T_KVX_HOTEL"));
     if (!r)
         return std::nullopt;
@@ -288,7 +291,7 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
     s.bill = *bill;
     s.lineCount = int(input.lines.size());
     s.rows = StatementRows(input.lines, s.bill, settings.masters.rules);
-    const std::optional<SheetCells> issuer = issuerCells(settings);
+    const std::optional<SheetCells> issuer = issuerCells(settings, s);
     if (!issuer)
         return std::nullopt;
     s.issuer = *issuer;
@@ -313,6 +316,12 @@ QList<SheetCells> StatementSheets(const Statement& s, bool innCopy) {
         cells.append({QStringLiteral("J12"), Variant::fromLong(qint32(s.children))});
         cells.append({QStringLiteral("A4"), Variant::fromString(s.addressee)});
         cells.append(s.issuer);
+        if (s.serial != 0 && !s.serialCell.isEmpty())
+            cells.append({s.serialCell, Variant::fromString(ReceiptSerialText(s.serial))});
+        if (s.replaces != 0 && !s.reissueCell.isEmpty())
+            cells.append({s.reissueCell, Variant::fromString(QStringLiteral("再発行（") +
+                                                             ReceiptSerialText(s.replaces) +
+                                                             QStringLiteral("に代わるもの）"))});
         for (qsizetype i = first; i < std::min<qsizetype>(s.rows.size(), first + rowsPerSheet);
              ++i) {
             const StatementRow& row = s.rows.at(i);

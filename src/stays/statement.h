@@ -49,6 +49,12 @@ struct Statement {
     // The issuer block (name, address, telephone, registration number) in the cells the
     // template names for it; none when the template names none.
     SheetCells issuer;
+    // Given when the receipt is issued: its serial number and the voided receipt it is issued
+    // again for (0 for none), printed in the cells the template names for them, if any.
+    qint64 serial = 0;
+    qint64 replaces = 0;
+    QString serialCell;
+    QString reissueCell;
 
     // What printing adds to the stay's receipted amount: T + N + A.
     Currency charges() const { return bill.charges(); }

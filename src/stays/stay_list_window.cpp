@@ -51,15 +51,6 @@ std::optional<QList<StayKey>> staysCheckingOutWithOpenLines(QDate day) {
     return stays;
 }
 
-// Rendered in one run, kept and printed; false when no PDF could be kept.
-bool issueRendered(const QList<Statement>& statements) {
-    const QString archived = ArchiveReceiptPdf(RenderStatements(statements), statements);
-    if (archived.isEmpty())
-        return false;
-    SpreadsheetPrinter(appFolder()).printPdf(archived);
-    return true;
-}
-
 } // namespace
 
 FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
@@ -190,7 +181,6 @@ bool FR_RIYOULST::PrintAllReceipts() {
     const std::optional<StatementSettings> settings = ReadStatementSettings();
     if (!stays || !settings)
         return false;
-    QList<QList<Statement>> statementsOfStay;
     QList<Statement> all;
     for (const StayKey& stay : *stays) {
         const std::optional<QList<int>> numbers = OpenReceiptNumbers(stay);
@@ -203,7 +193,6 @@ bool FR_RIYOULST::PrintAllReceipts() {
                 return false;
             statements.append(*statement);
         }
-        statementsOfStay.append(statements);
         all += statements;
     }
     if (all.isEmpty()) {
@@ -211,23 +200,12 @@ bool FR_RIYOULST::PrintAllReceipts() {
                     MsgIcon::Exclamation);
         return false;
     }
-    const QString archived = ArchiveReceiptPdf(RenderStatements(all), all);
+    // One transaction for every stay: all are issued, or none.
+    const QString archived = IssueStatements(all);
     if (archived.isEmpty())
         return false;
-    const QDate today = QDate::currentDate();
-    QList<Statement> issued;
-    for (const QList<Statement>& statements : statementsOfStay) {
-        if (!MarkStatementsIssued(statements.first().stay, statements, today))
-            break; // the session told the user why
-        issued += statements;
-    }
-    if (issued.size() == all.size()) {
-        SpreadsheetPrinter(appFolder()).printPdf(archived);
-        return true;
-    }
-    // Receipts exist only for the stays marked: those are rendered again on their own.
-    QFile::remove(archived);
-    return !issued.isEmpty() && issueRendered(issued);
+    SpreadsheetPrinter(appFolder()).printPdf(archived);
+    return true;
 }
 
 } // namespace kvx

@@ -2,7 +2,8 @@
 // N2 (title of the inn's copy), A4 addressee, J9 grand total, E11 arrival, Q11 departure,
 // D12 adults, J12 children, rows 14-38 the lines (text A, quantity P, unit price R,
 // amount V), C40 the date of receipt, and the issuer block P5:P8 through the defined names
-// ISSUER_NAME, ISSUER_ADDRESS, ISSUER_TEL and ISSUER_NUMBER. The side-by-side form repeats the
+// ISSUER_NAME, ISSUER_ADDRESS, ISSUER_TEL and ISSUER_NUMBER, the serial number and re-issue note
+// in P3 and P4 (RECEIPT_SERIAL, RECEIPT_REISSUE). The side-by-side form repeats the
 // block as the copy (控) on the right, taking every value from the left block through formulas.
 #include "form_builder.h"
 #include "templates.h"
@@ -29,6 +30,7 @@ public:
 
     void draw() {
         title();
+        serial();
         addressee();
         innArea();
         total();
@@ -64,6 +66,23 @@ private:
         // copy's title into this cell.
         m_form.text(cellName(m_col + 13, 2).c_str(),
                     m_copy ? "請求明細書兼領収書（控）" : "請求明細書兼領収書", s);
+    }
+
+    // The register's serial number (row 3) and, on a receipt issued again for a voided one,
+    // "再発行" with the serial it replaces (row 4), through the defined names RECEIPT_SERIAL
+    // and RECEIPT_REISSUE.
+    void serial() {
+        Style s;
+        s.size = 9;
+        s.align = LXW_ALIGN_RIGHT;
+        named(3, "RECEIPT_SERIAL", s);
+        s.bold = true;
+        named(4, "RECEIPT_REISSUE", s);
+    }
+    void named(int row, const char* definedName, const Style& style) {
+        value(15, row, 26, row, style);
+        if (!m_copy)
+            m_form.defineName(definedName, cellName(15, row));
     }
 
     void addressee() {

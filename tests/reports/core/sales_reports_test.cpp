@@ -111,6 +111,8 @@ protected:
 TEST_F(SalesSummaryTest, DaysAndMonthsGetTheirSubtotalsAndTheBillsFigures) {
     EXPECT_EQ(summary("2024/03", "2024/04"),
               lines({"B2 2024年03月 ～ 2024年04月",
+                     "A3 到着日|B3 お客様名／区分|C3 ご利用金額|D3 サービス料|E3 消費税|F3 "
+                     "入湯税|G3 ｸｰﾎﾟﾝ・予約金等|H3 領収合計",
                      "A4 2024/02/28|B4 山田太郎|C4 20000|D4 0|E4 2000|F4 0|G4 0|H4 22000",
                      "B5 （日小計）|C5 20000|D5 0|E5 2000|F5 0|G5 0|H5 22000",
                      "B6 （月小計）|C6 20000|D6 0|E6 2000|F6 0|G6 0|H6 22000",
@@ -125,17 +127,19 @@ TEST_F(SalesSummaryTest, DaysAndMonthsGetTheirSubtotalsAndTheBillsFigures) {
                      "B12 （日小計）|C12 8000|D12 0|E12 800|F12 0|G12 0|H12 8800",
                      "B13 （月小計）|C13 8000|D13 0|E13 800|F13 0|G13 0|H13 8800",
                      "B14 （総合計）|C14 43843|D14 0|E14 4232|F14 0|G14 -5000|H14 43075",
-                     "frame A4:H14"}));
+                     "frame A3:H14"}));
 }
 
 TEST_F(SalesSummaryTest, OneMonthAtRateZeroTotalsAsItsMonth) {
     inn.setTaxRate(0);
     EXPECT_EQ(summary("2024/05", "2024/05"),
               lines({"B2 2024年05月 ～ 2024年05月",
+                     "A3 到着日|B3 お客様名／区分|C3 ご利用金額|D3 サービス料|E3 消費税|F3 "
+                     "入湯税|G3 ｸｰﾎﾟﾝ・予約金等|H3 領収合計",
                      "A4 2024/04/29|B4 山田太郎|C4 7000|D4 0|E4 0|F4 0|G4 0|H4 7000",
                      "B5 （日小計）|C5 7000|D5 0|E5 0|F5 0|G5 0|H5 7000",
                      "B6 （月小計）|C6 7000|D6 0|E6 0|F6 0|G6 0|H6 7000",
-                     "B7 （総合計）|C7 7000|D7 0|E7 0|F7 0|G7 0|H7 7000", "frame A4:H7"}));
+                     "B7 （総合計）|C7 7000|D7 0|E7 0|F7 0|G7 0|H7 7000", "frame A3:H7"}));
     const auto empty = readSalesStays({QDate(2023, 1, 1), QDate(2023, 2, 1)});
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->isEmpty());
@@ -149,11 +153,13 @@ TEST_F(SalesSummaryTest, ReducedRateSweetsAreTaxedPerRateOnEachReceipt) {
          {{"1", "000001", 999, 1, 1}, {"2", "000003", 999, 1, 1}, {"2", "000003", 1080, 1, 2}});
     EXPECT_EQ(summary("2024/06", "2024/06"),
               lines({"B2 2024年06月 ～ 2024年06月",
+                     "A3 到着日|B3 お客様名／区分|C3 ご利用金額|D3 サービス料|E3 消費税|F3 "
+                     "入湯税|G3 ｸｰﾎﾟﾝ・予約金等|H3 領収合計",
                      "A4 2024/06/01|B4 山田太郎|C4 21080|D4 0|E4 2086|F4 0|G4 0|H4 23166",
                      "B5 佐藤花子|C5 3078|D5 0|E5 264|F5 0|G5 0|H5 3342",
                      "B6 （日小計）|C6 24158|D6 0|E6 2350|F6 0|G6 0|H6 26508",
                      "B7 （月小計）|C7 24158|D7 0|E7 2350|F7 0|G7 0|H7 26508",
-                     "B8 （総合計）|C8 24158|D8 0|E8 2350|F8 0|G8 0|H8 26508", "frame A4:H8"}));
+                     "B8 （総合計）|C8 24158|D8 0|E8 2350|F8 0|G8 0|H8 26508", "frame A3:H8"}));
 }
 
 TEST(DailySalesDateTest, OnlyADateIsAccepted) {

@@ -126,6 +126,36 @@ TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
               QStringList({QStringLiteral("0")}));
     EXPECT_EQ(window.lineGrid(0)->GetText(LG::ColItemName, 1), QStringLiteral("1泊2食（大人）"));
     EXPECT_FALSE(window.functionButton(FR_RIYOMEIS::kReissueKey)->isEnabled());
+
+    // The register: serials 1 and 2 issued, then voided by F7; F8 again gives 3 and 4, each
+    // printed as issued again for the one it replaces.
+    const QString register_ = QStringLiteral(
+        "SELECT SERIALNO, RYOSYUNO, TOTAL, REPLACES, VOIDED IS NOT NULL FROM T_KVX_RECEIPT "
+        "ORDER BY SERIALNO");
+    EXPECT_EQ(db.rows(register_), QStringList({QStringLiteral("1|1|33000|NULL|1"),
+                                               QStringLiteral("2|2|-2690|NULL|1")}));
+    test::press(Qt::Key_F8);
+    EXPECT_EQ(db.rows(register_),
+              QStringList({QStringLiteral("1|1|33000|NULL|1"), QStringLiteral("2|2|-2690|NULL|1"),
+                           QStringLiteral("3|1|33000|1|0"), QStringLiteral("4|2|-2690|2|0")}));
+    const QStringList both = archived();
+    ASSERT_EQ(both.size(), 2);
+    const QString second = both.first() == pdfs.first() ? both.last() : both.first();
+    text.start(QStringLiteral("pdftotext"),
+               {QDir(ReceiptArchiveFolder()).filePath(second), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString reissued = QString::fromUtf8(text.readAllStandardOutput()).remove(u' ');
+    for (const char16_t* expected : {u"No.000003", u"No.000004", u"再発行（No.000001に代わるもの）",
+                                     u"再発行（No.000002に代わるもの）"})
+        EXPECT_TRUE(reissued.contains(QString::fromUtf16(expected)))
+            << QString::fromUtf16(expected).toStdString() << "\n"
+            << reissued.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("再発行")));
+    EXPECT_TRUE(QString(printed).remove(u' ').contains(QStringLiteral("No.000001")));
+    // The kept PDFs are those registered, and kvxctl lists them.
+    const test::CtlRun listed =
+        test::runKvxctl(db.dir().path(), {QStringLiteral("receipts"), QStringLiteral("--verify")});
+    EXPECT_EQ(listed.exitCode, 0) << listed.out.toStdString() << listed.err.toStdString();
 }
 
 TEST_F(Receipts, AQualifiedInvoiceShowsTheIssuerItsNumberAndTheTaxPerRate) {

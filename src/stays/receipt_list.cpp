@@ -1,0 +1,60 @@
+#include "stays/receipt_list.h"
+
+#include "stays/receipt_issue.h"
+#include "stays/stay_totals.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kvx {
+
+QStringList ReceiptListHeader() {
+    return {QStringLiteral("通し番号"),       QStringLiteral("発行日時"),
+            QStringLiteral("宛名"),           QStringLiteral("顧客ID"),
+            QStringLiteral("チェックイン日"), QStringLiteral("チェックアウト日"),
+            QStringLiteral("領収書No"),       QStringLiteral("合計"),
+            QStringLiteral("状態"),           QStringLiteral("PDF")};
+}
+
+QStringList ReceiptListCells(const RegisteredReceipt& r) {
+    QString state = QStringLiteral("発行済");
+    if (r.replaces != 0)
+        state = QStringLiteral("再発行（") + ReceiptSerialText(r.replaces) + u'）';
+    if (r.voided.isValid())
+        state = QStringLiteral("無効 ") + r.voided.toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    const QString date = QStringLiteral("yyyy/MM/dd");
+    return {ReceiptSerialText(r.serial),
+            r.issued.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+            r.addressee,
+            r.stay.guestId,
+            r.stay.checkIn.toString(date),
+            r.stay.checkOut.toString(date),
+            QString::number(r.receipt),
+            FormatYen(r.total),
+            state,
+            r.pdfName};
+}
+
+QByteArray ReceiptListCsv(const QList<RegisteredReceipt>& receipts) {
+    const auto line = [](const QStringList& fields) {
+        QStringList quoted;
+        for (const QString& field : fields)
+            quoted << u'"' + QString(field).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        return quoted.join(u',') + QStringLiteral("\r\n");
+    };
+    QString text = line(ReceiptListHeader());
+    for (const RegisteredReceipt& receipt : receipts)
+        text += line(ReceiptListCells(receipt));
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString ReceiptPdfProblem(const RegisteredReceipt& receipt) {
+    const QString path = QDir(ReceiptArchiveFolder()).filePath(receipt.pdfName);
+    if (receipt.pdfName.isEmpty() || !QFileInfo(path).isFile())
+        return QStringLiteral("PDFがありません: ") + QDir::toNativeSeparators(path);
+    if (FileSha256(path) != receipt.pdfSha256)
+        return QStringLiteral("PDFが発行時と異なります: ") + QDir::toNativeSeparators(path);
+    return {};
+}
+
+} // namespace kvx

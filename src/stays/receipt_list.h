@@ -1,0 +1,26 @@
+// The register as a list: the columns the 領収書発行控え window and kvxctl receipts show, the
+// same list as CSV, and the check of the kept PDFs against their recorded SHA-256.
+#pragma once
+
+#include "stays/receipt_register.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace kvx {
+
+// "通し番号", "発行日時", "宛名", "顧客ID", "チェックイン日", "チェックアウト日", "領収書No",
+// "合計", "状態", "PDF".
+QStringList ReceiptListHeader();
+// One receipt in those columns; the state is "発行済", "無効" with the time it was voided, and
+// "再発行（No.…）" for a receipt issued again for a voided one.
+QStringList ReceiptListCells(const RegisteredReceipt& receipt);
+
+// The list as CSV: UTF-8 with a byte-order mark (so the spreadsheet application reads it as
+// UTF-8), CRLF line ends, every field quoted.
+QByteArray ReceiptListCsv(const QList<RegisteredReceipt>& receipts);
+
+// The problem with a receipt's kept PDF: "" when it is there and unchanged, else what is wrong.
+QString ReceiptPdfProblem(const RegisteredReceipt& receipt);
+
+} // namespace kvx

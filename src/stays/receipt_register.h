@@ -1,0 +1,82 @@
+// The register of issued receipts (領収書発行控え): one row per receipt issued, with its serial
+// number — unique in the inn, never reused, without gaps in the order issued — its figures
+// as printed, the archived PDF and its SHA-256, and who issued it; a receipt reopened by the
+// re-issue is marked voided, never deleted. Kept whatever happens to the stay or guest.
+#pragma once
+
+#include "stays/statement.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kvx {
+
+class SaveTransaction;
+
+struct RegisteredReceipt {
+    qint64 serial = 0;
+    QDateTime issued;
+    StayKey stay;
+    int receipt = 0;
+    QString addressee;
+    Currency baseStandard; // at the standard rate, the service charge included
+    Currency taxStandard;
+    Currency baseReduced;
+    Currency taxReduced;
+    Currency nonTaxable;
+    Currency service;
+    Currency bathTax;
+    Currency total;
+    QString pdfName; // in the receipt archive folder
+    QString pdfSha256;
+    QString staff;
+    qint64 replaces = 0; // the voided receipt this one was issued again for
+    QDateTime voided;    // invalid while it stands
+    QString voidStaff;
+};
+
+// "No.000123": how a serial number is printed and listed.
+QString ReceiptSerialText(qint64 serial);
+
+// Inside the open `transaction`: the first of `count` new serial numbers. The counter row is
+// updated first, so a second terminal issuing at the same moment waits for this transaction
+// and a rolled-back issue leaves no gap. Nullopt when it failed (the transaction is rolled
+// back and the user told).
+std::optional<qint64> ReserveReceiptSerials(SaveTransaction& transaction, int count);
+
+// The voided receipts of the stay not issued again yet, by receipt number (the lowest serial
+// of a number first); what a receipt printed now for the stay replaces.
+std::optional<QHash<int, qint64>> ReceiptsToReplace(const StayKey& stay);
+
+// Inside the open `transaction`: one register row per statement (its serial and the serial it
+// replaces are the statement's), all in the PDF `pdfName` whose SHA-256 is `sha256`.
+bool RegisterReceipts(SaveTransaction& transaction, const QList<Statement>& statements,
+                      const QString& pdfName, const QString& sha256, const QDateTime& issued);
+
+// Inside the open `transaction`: the stay's standing receipts marked voided now, by the
+// staff member logged in.
+bool VoidStayReceipts(SaveTransaction& transaction, const StayKey& stay, const QDateTime& when);
+
+// A search of the register; every part that is set must hold.
+struct ReceiptSearch {
+    QDate from; // issue date, inclusive
+    QDate to;
+    std::optional<Currency> minTotal;
+    std::optional<Currency> maxTotal;
+    QString addressee; // part of the name, without regard to width or kana kind
+};
+// In serial order; nullopt when the query failed (the user was told).
+std::optional<QList<RegisteredReceipt>> FindReceipts(const ReceiptSearch& search);
+
+// The SHA-256 of a file as lower-case hex; empty when it cannot be read.
+QString FileSha256(const QString& path);
+
+// The archived receipt PDFs that no register row names — left by a run killed between the
+// PDF and its register row — moved into the archive's "unissued" folder, when they are more
+// than ten minutes old. Returns how many; nullopt when the register could not be read.
+std::optional<int> SetAsideUnissuedReceipts();
+
+} // namespace kvx

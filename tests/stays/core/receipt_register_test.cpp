@@ -1,0 +1,127 @@
+// The register of issued receipts on a real database: serial numbers without gaps when an
+// issue is rolled back, the searches a clerk combines, PDFs left by a killed run set aside,
+// and a changed PDF found by the check.
+#include "stays/receipt_issue.h"
+#include "stays/receipt_list.h"
+#include "stays/receipt_register.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+#include "zulcom/app_folder.h"
+#include "zulcom/save_transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace kvx {
+namespace {
+
+class Register : public ::testing::Test {
+protected:
+    Register() : previousFolder(appFolder()) { setAppFolder(db.dir().path()); }
+    ~Register() override { setAppFolder(previousFolder); }
+    void row(int serial, const char* issued, const char* addressee, int total,
+             const char* pdf = "x.pdf") {
+        ASSERT_TRUE(db.exec(
+            QStringLiteral("INSERT INTO T_KVX_RECEIPT (SERIALNO, ISSUED, ID, CKIDATE, CKODATE, "
+                           "RYOSYUNO, ADDRESSEE, TOTAL, PDFNAME, PDFSHA256) VALUES (%1, #%2#, "
+                           "'000001', #2026/12/01#, #2026/12/02#, 1, '%3', %4, '%5', '')")
+                .arg(serial)
+                .arg(QLatin1String(issued), QString::fromUtf8(addressee))
+                .arg(total)
+                .arg(QLatin1String(pdf))));
+    }
+
+    test::TestDatabase db;
+    test::ScriptedMessages messages;
+    QString previousFolder;
+};
+
+TEST_F(Register, SerialsOfARolledBackIssueAreGivenAgain) {
+    {
+        SaveTransaction transaction;
+        ASSERT_TRUE(transaction.begin());
+        EXPECT_EQ(ReserveReceiptSerials(transaction, 2), 1);
+        transaction.rollback(); // the issue failed: no receipt was given those numbers
+    }
+    SaveTransaction transaction;
+    ASSERT_TRUE(transaction.begin());
+    EXPECT_EQ(ReserveReceiptSerials(transaction, 3), 1);
+    EXPECT_EQ(ReserveReceiptSerials(transaction, 1), 4);
+    ASSERT_TRUE(transaction.commit());
+    // A counter row gone missing starts after the highest serial registered.
+    row(9, "2026/12/01 10:00:00", "山田", 1000);
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM T_KVX_RECEIPTNO")));
+    SaveTransaction next;
+    ASSERT_TRUE(next.begin());
+    EXPECT_EQ(ReserveReceiptSerials(next, 1), 10);
+    EXPECT_EQ(ReceiptSerialText(10), QStringLiteral("No.000010"));
+}
+
+TEST_F(Register, SearchesCombineDateAmountAndName) {
+    row(1, "2026/12/01 09:00:00", "山田太郎", 12000);
+    row(2, "2026/12/01 23:59:00", "ﾔﾏﾀﾞ商事", 54000);
+    row(3, "2026/12/02 08:00:00", "やまだ花子", 800);
+    row(4, "2026/12/05 12:00:00", "佐藤一郎", 54000);
+    const auto yen = [](qint64 v) { return std::optional(Currency::fromYen(v)); };
+    const struct {
+        ReceiptSearch search;
+        QList<qint64> serials;
+    } cases[] = {
+        {{}, {1, 2, 3, 4}},
+        {{QDate(2026, 12, 1), QDate(2026, 12, 1), {}, {}, {}}, {1, 2}},
+        {{QDate(2026, 12, 2), {}, {}, {}, {}}, {3, 4}},
+        {{{}, {}, yen(12000), yen(54000), {}}, {1, 2, 4}},
+        {{{}, {}, {}, yen(12000), {}}, {1, 3}},
+        // Kana kind and width set aside.
+        {{{}, {}, {}, {}, QStringLiteral("ヤマダ")}, {2, 3}},
+        {{{}, {}, {}, {}, QStringLiteral("山田")}, {1}},
+        {{QDate(2026, 12, 1), QDate(2026, 12, 3), yen(1000), {}, QStringLiteral("やまだ")}, {2}},
+        {{QDate(2026, 12, 6), {}, {}, {}, {}}, {}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QList<RegisteredReceipt>> found = FindReceipts(c.search);
+        ASSERT_TRUE(found);
+        QList<qint64> serials;
+        for (const RegisteredReceipt& r : *found)
+            serials << r.serial;
+        EXPECT_EQ(serials, c.serials) << c.search.addressee.toStdString();
+    }
+    const QByteArray csv = ReceiptListCsv(FindReceipts({}).value().mid(0, 1));
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF\"通し番号\",\"発行日時\""));
+    EXPECT_TRUE(csv.contains("\"No.000001\",\"2026/12/01 09:00:00\",\"山田太郎\"")) << csv.data();
+}
+
+TEST_F(Register, PdfsWithoutARegisterRowAreSetAsideAndChangedOnesFound) {
+    const QDir archive(ReceiptArchiveFolder());
+    ASSERT_TRUE(QDir().mkpath(archive.path()));
+    const auto write = [&](const QString& name, const QByteArray& bytes, int minutesAgo) {
+        QFile file(archive.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const QDateTime when = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    write(QStringLiteral("issued.pdf"), "%PDF issued", 60);
+    write(QStringLiteral("killed.pdf"), "%PDF killed", 60);
+    write(QStringLiteral("being-issued.pdf"), "%PDF now", 0);
+    row(1, "2026/12/01 09:00:00", "山田", 1000, "issued.pdf");
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE T_KVX_RECEIPT SET PDFSHA256 = '") +
+                        FileSha256(archive.filePath(QStringLiteral("issued.pdf"))) + u'\''));
+    EXPECT_EQ(SetAsideUnissuedReceipts(), 1);
+    EXPECT_EQ(archive.entryList({QStringLiteral("*.pdf")}, QDir::Files),
+              QStringList({QStringLiteral("being-issued.pdf"), QStringLiteral("issued.pdf")}));
+    EXPECT_TRUE(QFile::exists(archive.filePath(QStringLiteral("unissued/killed.pdf"))));
+
+    const RegisteredReceipt issued = FindReceipts({}).value().first();
+    EXPECT_EQ(ReceiptPdfProblem(issued), QString());
+    write(QStringLiteral("issued.pdf"), "%PDF changed", 60);
+    EXPECT_TRUE(ReceiptPdfProblem(issued).startsWith(QStringLiteral("PDFが発行時と異なります")));
+    QFile::remove(archive.filePath(QStringLiteral("issued.pdf")));
+    EXPECT_TRUE(ReceiptPdfProblem(issued).startsWith(QStringLiteral("PDFがありません")));
+}
+
+} // namespace
+} // namespace kvx
