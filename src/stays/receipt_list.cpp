@@ -2,6 +2,7 @@
 
 #include "stays/receipt_issue.h"
 #include "stays/stay_totals.h"
+#include "values/jet_date.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,6 +47,36 @@ QByteArray ReceiptListCsv(const QList<RegisteredReceipt>& receipts) {
     for (const RegisteredReceipt& receipt : receipts)
         text += line(ReceiptListCells(receipt));
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+std::variant<ReceiptSearch, QString> ReceiptSearchFromTexts(const QString& from, const QString& to,
+                                                            const QString& minTotal,
+                                                            const QString& maxTotal,
+                                                            const QString& addressee) {
+    ReceiptSearch search;
+    const auto date = [](const QString& text, QDate& out) {
+        if (text.trimmed().isEmpty())
+            return true;
+        const std::optional<QDateTime> read = parseJetDate(text.trimmed());
+        out = read && !text.contains(u':') ? read->date() : QDate();
+        return out.isValid();
+    };
+    if (!date(from, search.from) || !date(to, search.to))
+        return QStringLiteral("発行日の指定が不正です。");
+    if (search.from.isValid() && search.to.isValid() && search.from > search.to)
+        return QStringLiteral("発行日の開始日に終了日よりも後の日付が設定されました。");
+    const auto amount = [](const QString& text, std::optional<Currency>& out) {
+        if (text.trimmed().isEmpty())
+            return true;
+        out = Currency::parse(QString(text).remove(u'円').trimmed());
+        return out.has_value();
+    };
+    if (!amount(minTotal, search.minTotal) || !amount(maxTotal, search.maxTotal))
+        return QStringLiteral("金額の指定が不正です。");
+    if (search.minTotal && search.maxTotal && *search.minTotal > *search.maxTotal)
+        return QStringLiteral("金額の下限に上限よりも大きい値が設定されました。");
+    search.addressee = addressee.trimmed();
+    return search;
 }
 
 QString ReceiptPdfProblem(const RegisteredReceipt& receipt) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <variant>
 
 namespace kvx {
 
@@ -19,6 +20,14 @@ QStringList ReceiptListCells(const RegisteredReceipt& receipt);
 // The list as CSV: UTF-8 with a byte-order mark (so the spreadsheet application reads it as
 // UTF-8), CRLF line ends, every field quoted.
 QByteArray ReceiptListCsv(const QList<RegisteredReceipt>& receipts);
+
+// The search the window's fields ask for: dates as yyyy/mm/dd (either may be blank), totals in
+// yen (either may be blank), part of the addressee; or the message of the first field that
+// cannot be read.
+std::variant<ReceiptSearch, QString> ReceiptSearchFromTexts(const QString& from, const QString& to,
+                                                            const QString& minTotal,
+                                                            const QString& maxTotal,
+                                                            const QString& addressee);
 
 // The problem with a receipt's kept PDF: "" when it is there and unchanged, else what is wrong.
 QString ReceiptPdfProblem(const RegisteredReceipt& receipt);

@@ -309,20 +309,25 @@ TEST_F(BulkReceipts, MarksExactlyTheCheckOutsItPrintedInOneRun) {
     EXPECT_EQ(printed, archivedText());
 }
 
-TEST_F(BulkReceipts, AStayThatCannotBeMarkedStopsThePrintingThereAndKeepsTheStaysBefore) {
+TEST_F(BulkReceipts, AStayThatCannotBeMarkedIssuesNothingAndLeavesNoReceipt) {
+    // One transaction registers and marks every stay of the run: a failing one undoes all,
+    // so no receipt exists that the register does not hold.
     ASSERT_TRUE(test::execOnFile(
         db.dir().file(u"kvx.mde"_qs),
         u"CREATE TRIGGER BLOCK_TAKAHASHI BEFORE UPDATE ON T_KVX_MEISAI WHEN OLD.ID = '000004' "
         "BEGIN SELECT RAISE(ABORT, 'locked'); END"_qs));
+    const QStringList before = stays();
     pressF8();
     EXPECT_FALSE(messages.texts().isEmpty()) << "the session tells why";
-    EXPECT_EQ(stays(), QStringList({u"000001|2026/12/10|0|2|15700"_qs,
-                                    u"000001|2026/12/12|1|0|0"_qs, u"000002|2026/12/11|1|0|0"_qs,
-                                    u"000003|2026/12/11|0|0|0"_qs, u"000004|2026/12/11|1|0|0"_qs}));
-    const QString printed = archivedText();
-    EXPECT_EQ(printed.count(u'\f'), 2) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(u"山田"_qs));
-    EXPECT_FALSE(printed.contains(u"高橋"_qs));
+    EXPECT_EQ(stays(), before);
+    EXPECT_EQ(archivedText(), u"<0 PDFs>"_qs);
+    EXPECT_EQ(db.rows(u"SELECT COUNT(*) FROM T_KVX_RECEIPT"_qs), QStringList{u"0"_qs});
+    // Once the stay is free, the run issues every receipt under the first serial numbers.
+    ASSERT_TRUE(test::execOnFile(db.dir().file(u"kvx.mde"_qs), u"DROP TRIGGER BLOCK_TAKAHASHI"_qs));
+    messages.clear();
+    pressF8();
+    EXPECT_EQ(db.rows(u"SELECT SERIALNO, ID, RYOSYUNO FROM T_KVX_RECEIPT ORDER BY SERIALNO"_qs),
+              QStringList({u"1|000001|1"_qs, u"2|000001|2"_qs, u"3|000004|1"_qs}));
 }
 
 } // namespace
