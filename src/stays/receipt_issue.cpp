@@ -6,6 +6,7 @@
 #include "spreadsheet/worksheet.h"
 #include "stays/receipt_register.h"
 #include "zulcom/app_folder.h"
+#include "zulcom/fault_point.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
@@ -214,6 +215,7 @@ QString IssueStatements(QList<Statement> statements) {
     const QString archived = ArchiveReceiptPdf(RenderStatements(statements), statements);
     if (archived.isEmpty())
         return {};
+    FaultPoint("receipt-archived");
     bool issued = RegisterReceipts(transaction, statements, QFileInfo(archived).fileName(),
                                    FileSha256(archived), QDateTime::currentDateTime());
     const QDate today = QDate::currentDate();

@@ -1,10 +1,12 @@
 // Receipts from the stay window with LibreOffice: F8 on a stay with two receipt numbers
 // offers both, prints them in one run, keeps the PDF, the lines leave the grids and the stay's
 // KINGAKU grows; F7 brings them back. And kvxctl print statement shows the same cells.
+#include "data/database_file.h"
 #include "grid/grid.h"
 #include "stays/charge_line_grid.h"
 #include "stays/receipt_dialog.h"
 #include "stays/receipt_issue.h"
+#include "stays/receipt_register.h"
 #include "stays/stay_window.h"
 #include "support/key_input.h"
 #include "support/kvxctl_runner.h"
@@ -189,6 +191,52 @@ TEST_F(Receipts, AQualifiedInvoiceShowsTheIssuerItsNumberAndTheTaxPerRate) {
                                      u"消費税(10%)", u"消費税(8%)", u"※は軽減税率対象", u"34,166"})
         EXPECT_TRUE(printed.contains(QString::fromUtf16(expected)))
             << QString::fromUtf16(expected).toStdString();
+}
+
+TEST_F(Receipts, AKillBetweenThePdfAndItsRegisterRowLeavesNoIssuedReceipt) {
+    // This very program, run again to issue receipt 1 and killed once its PDF is archived.
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KVX_FAULT_AT"), QStringLiteral("receipt-archived"));
+    environment.insert(QStringLiteral("KVX_ISSUE_FOLDER"), db.dir().path());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=ReceiptIssueChild.*")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().data();
+    ASSERT_EQ(archived().size(), 1) << "the PDF was written";
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_RECEIPT")),
+              QStringList({QStringLiteral("0")}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_MEISAI WHERE RYOSYUDT IS NULL")),
+              QStringList({QStringLiteral("3")}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT KINGAKU FROM T_KVX_RIYOU")),
+              QStringList({QStringLiteral("0")}));
+    // The next open of the database, once it is clear no issue is still being committed.
+    QFile pdf(QDir(ReceiptArchiveFolder()).filePath(archived().first()));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(pdf.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                QFileDevice::FileModificationTime));
+    pdf.close();
+    EXPECT_EQ(SetAsideUnissuedReceipts(), 1);
+    EXPECT_TRUE(archived().isEmpty());
+    EXPECT_EQ(QDir(ReceiptArchiveFolder() + QStringLiteral("/unissued"))
+                  .entryList({QStringLiteral("*.pdf")}, QDir::Files)
+                  .size(),
+              1);
+}
+
+// The child of the kill test above; it runs only when that test starts it.
+TEST(ReceiptIssueChild, DISABLED_IssuesReceiptOneOfTheStayInTheFolderGiven) {
+    const QString folder = qEnvironmentVariable("KVX_ISSUE_FOLDER");
+    ASSERT_FALSE(folder.isEmpty());
+    G_DB = std::make_unique<ADODB001>();
+    G_DB->PL_CONSTRXX(ConnectStringForFile(folder + QStringLiteral("/kvx.mde")));
+    ASSERT_TRUE(G_DB->GF_ADOOPENX());
+    setAppFolder(folder);
+    SystemSettings.REPORT_PATH = qEnvironmentVariable("KVX_APP_DIR");
+    IssueStayReceipts({kGuest, QDate(2026, 12, 11), QDate(2026, 12, 13)}, {1}, {});
+    ADD_FAILURE() << "the fault point should have ended this process";
 }
 
 TEST_F(Receipts, AStatementThatCannotBeProducedMarksNothing) {
