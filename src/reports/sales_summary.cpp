@@ -135,9 +135,9 @@ std::optional<ReportSheet> salesSummarySheet(const SalesPeriod& period,
                    period.endExclusive.addMonths(-1).toString(month));
     // The column headings too: a template made before the columns of service charge, bath
     // tax and coupons names them all the same.
-    const char16_t* const headings[] = {u"到着日", u"お客様名／区分", u"ご利用金額", u"サービス料",
-                                        u"消費税",   u"入湯税",         u"ｸｰﾎﾟﾝ・予約金等",
-                                        u"領収合計"};
+    const char16_t* const headings[] = {u"到着日",          u"お客様名／区分", u"ご利用金額",
+                                        u"サービス料",      u"消費税",         u"入湯税",
+                                        u"ｸｰﾎﾟﾝ・予約金等", u"領収合計"};
     for (char column = 'A'; column <= 'H'; ++column)
         write.text(column, 3, QString::fromUtf16(headings[column - 'A']));
     int r = 4;

@@ -1,9 +1,9 @@
-// A seam for the crash tests of the close sequence and of the receipt issue: when the environment variable
-// KVX_FAULT_AT names a step, the process kills itself (SIGKILL, no clean-up) on reaching it.
-// Steps: "copied" (first backup written), "compacting" (inside the compaction),
-// "compacted" (compacted file written and synced, not yet in place), "renamed" (compacted
-// file in place, before the second copy), and "receipt-archived" (a receipt's PDF archived,
-// not yet registered). Unset in normal use: then it does nothing.
+// A seam for the crash tests of the close sequence and of the receipt issue: when the environment
+// variable KVX_FAULT_AT names a step, the process kills itself (SIGKILL, no clean-up) on reaching
+// it. Steps: "copied" (first backup written), "compacting" (inside the compaction), "compacted"
+// (compacted file written and synced, not yet in place), "renamed" (compacted file in place, before
+// the second copy), and "receipt-archived" (a receipt's PDF archived, not yet registered). Unset in
+// normal use: then it does nothing.
 #pragma once
 
 namespace kvx {

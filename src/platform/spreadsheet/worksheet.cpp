@@ -107,9 +107,8 @@ pugi::xml_node Worksheet::cellNode(const CellRef& ref) {
     if (!row) {
         // After the last row above it, in row order.
         const auto next = m_rows.lower_bound(ref.row);
-        row = next == m_rows.begin()
-                  ? sheetData.prepend_child("row")
-                  : sheetData.insert_child_after("row", std::prev(next)->second);
+        row = next == m_rows.begin() ? sheetData.prepend_child("row")
+                                     : sheetData.insert_child_after("row", std::prev(next)->second);
         row.append_attribute("r") = ref.row;
         m_rows.emplace_hint(next, ref.row, row);
     }

@@ -115,10 +115,9 @@ bool ZipPackage::replace(const QString& path, const QMap<QString, QByteArray>& e
         zip_source_t* source = zip_source_buffer(archive.get(), it.value().constData(),
                                                  zip_uint64_t(it.value().size()), 0);
         const QByteArray name = it.key().toUtf8();
-        const zip_int64_t index =
-            source ? zip_file_add(archive.get(), name.constData(), source,
-                                  ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
-                   : -1;
+        const zip_int64_t index = source ? zip_file_add(archive.get(), name.constData(), source,
+                                                        ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+                                         : -1;
         // Stored, not compressed: the file is a work copy read back at once, and compressing a
         // long report's sheet of tens of megabytes took a third of the fill.
         if (index < 0 ||

@@ -160,7 +160,7 @@ TEST_F(StayWindow, ANewStayIsEnteredAndSavedFromTheKeyboardUnderGuest000001) {
     EXPECT_EQ(lines(0).GetText(LG::ColAmount, 1), QStringLiteral("60000"));
     EXPECT_EQ(label(window->receiptTotal(0)), QStringLiteral("52,100")); // 60,000 + 2,100 − 10,000
     EXPECT_EQ(label(window->receiptTotal(1)), QStringLiteral("2,500"));
-    EXPECT_EQ(label(window->sumFigure(2)), QStringLiteral("6,210")); // 10 % of 62,100
+    EXPECT_EQ(label(window->sumFigure(2)), QStringLiteral("6,210"));      // 10 % of 62,100
     EXPECT_EQ(label(window->receiptFigure(0, 4)), QStringLiteral("600")); // bath tax: 4 × 150
     EXPECT_EQ(label(window->totalLabel()), QStringLiteral("61,410"));
     window->addressee(0)->setFocus();
