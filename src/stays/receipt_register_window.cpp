@@ -146,9 +146,9 @@ void FR_RYOSYUHK::showCopy() {
                       QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_HHmmss")) +
                       QStringLiteral(".pdf"));
     if (!QDir().mkpath(printer.outputFolder()) ||
+        // The PDF may hold the other receipts issued with it, each with its own number.
         !WriteStampedPdfCopy(QDir(ReceiptArchiveFolder()).filePath(receipt.pdfName), copy,
-                             QStringLiteral("控え（") + ReceiptSerialText(receipt.serial) +
-                                 u'）')) {
+                             QStringLiteral("控え（再印刷）"))) {
         showMessage(QStringLiteral("領収書の控えを作成できませんでした。\n") +
                         QDir::toNativeSeparators(copy),
                     MsgButtons::Ok, MsgIcon::Exclamation);
