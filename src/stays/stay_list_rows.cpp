@@ -67,10 +67,12 @@ std::optional<QList<StayListRow>> loadStayList(QDate workDate) {
     // two ranges keep the query on the date indexes however many years of stays the inn
     // has; the rows are put in order here, as an ORDER BY would walk the whole check-in index.
     std::unique_ptr<RecordSet> records = openRecords(
-        QStringLiteral("SELECT T_KVX_RIYOU.*, T_KVX_USER.NAME1, T_KVX_USER.NAME2, ") +
+        QStringLiteral("SELECT T_KVX_RIYOU.*, T_KVX_USER.NAME1, T_KVX_USER.NAME2, "
+                       "T_KVX_ROOM.ROOMNAME, ") +
         lineCount(QStringLiteral("IS NULL"), QStringLiteral("OPENLINES")) + QStringLiteral(", ") +
         lineCount(QStringLiteral("IS NOT NULL"), QStringLiteral("DONELINES")) +
-        QStringLiteral(" FROM T_KVX_RIYOU LEFT JOIN T_KVX_USER ON T_KVX_RIYOU.ID = T_KVX_USER.ID "
+        QStringLiteral(" FROM (T_KVX_RIYOU LEFT JOIN T_KVX_USER ON T_KVX_RIYOU.ID = T_KVX_USER.ID) "
+                       "LEFT JOIN T_KVX_ROOM ON T_KVX_RIYOU.ROOM = T_KVX_ROOM.ID "
                        "WHERE (T_KVX_RIYOU.CKIDATE = ") +
         day + QStringLiteral(" AND T_KVX_RIYOU.CKODATE >= ") + day +
         QStringLiteral(") OR (T_KVX_RIYOU.CKODATE >= ") + day +
@@ -87,7 +89,8 @@ std::optional<QList<StayListRow>> loadStayList(QDate workDate) {
              longField(*records, u"HAKUSU"), longField(*records, u"NINZU1"),
              longField(*records, u"NINZU2"), fieldText(*records, u"IRIKOMI"),
              longField(*records, u"KOTU"), longField(*records, u"SOGEI"),
-             receiptStateOf(longField(*records, u"OPENLINES"), longField(*records, u"DONELINES"))});
+             receiptStateOf(longField(*records, u"OPENLINES"), longField(*records, u"DONELINES")),
+             fieldText(*records, u"ROOMNAME").trimmed()});
     }
     closeRecords(records);
     std::sort(rows.begin(), rows.end(), [](const StayListRow& a, const StayListRow& b) {
@@ -108,7 +111,8 @@ QStringList stayListCells(const StayListRow& row) {
             row.arrival,
             transportText(row.transport),
             pickUpText(row.pickUp),
-            receiptStateText(row.receipts)};
+            receiptStateText(row.receipts),
+            row.roomName};
 }
 
 } // namespace kvx

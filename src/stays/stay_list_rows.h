@@ -25,6 +25,7 @@ struct StayListRow {
     int transport = 0;
     int pickUp = 0;
     ReceiptState receipts = ReceiptState::Open;
+    QString roomName; // "" without a room
 };
 
 // From the counts of open and receipted lines of one stay.
@@ -43,7 +44,8 @@ QString eraDateText(QDate date);
 // nullopt when the query failed (the session has told the user why).
 std::optional<QList<StayListRow>> loadStayList(QDate workDate);
 
-// The cells of columns 2 to 12 of the list's grid, as shown.
+// The cells of columns 2 to 13 of the list's grid, as shown: guest ID to receipt state, then
+// the room.
 QStringList stayListCells(const StayListRow& row);
 
 } // namespace kvx

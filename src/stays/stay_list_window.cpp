@@ -80,7 +80,8 @@ FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
                                  {QStringLiteral("入込"), text, 160},
                                  {QStringLiteral("交通手段"), centred, 80},
                                  {QStringLiteral("送迎"), centred, 60},
-                                 {QStringLiteral("領収書発行"), centred, 90}});
+                                 {QStringLiteral("領収書発行"), centred, 90},
+                                 {QStringLiteral("部屋"), text, 100}});
     SP_RIYOLIST->setColumnHidden(Unused, true);
     SP_RIYOLIST->setColumnHidden(GuestId, true);
     SP_RIYOLIST->setReadOnly(true);
@@ -144,7 +145,7 @@ void FR_RIYOULST::LoadStayList() {
     for (int row = 1; row <= m_stays.size(); ++row) {
         const StayListRow& stay = m_stays.at(row - 1);
         const QStringList cells = stayListCells(stay);
-        for (int col = GuestId; col <= Receipts; ++col)
+        for (int col = GuestId; col <= Room; ++col)
             SP_RIYOLIST->SetText(col, row, cells.at(col - GuestId));
         SP_RIYOLIST->setRowHidden(row, stay.receipts == ReceiptState::Settled &&
                                            !CK_ZUMIDISP->isChecked());

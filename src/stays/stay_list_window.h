@@ -39,7 +39,8 @@ private:
         Arrival,
         Transport,
         PickUp,
-        Receipts
+        Receipts,
+        Room
     };
 
     void LoadStayList();

@@ -1,6 +1,7 @@
 #include "stays/stay_save.h"
 
 #include "messages/message_box.h"
+#include "stays/room_overlap.h"
 #include "values/variant.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
@@ -166,6 +167,27 @@ std::optional<StayKey> SaveStayRecord(const StayEntry& entry,
         if (*exists) {
             tell(kStayExists);
             return std::nullopt;
+        }
+    }
+
+    // Two parties in one room: asked, No preselected, whenever the room or nights may change.
+    if (!stored || entry.headerEdited) {
+        const std::optional<QList<RoomHolder>> holders =
+            RoomHolders(h.roomId, key.checkIn, key.checkOut, stored);
+        if (!holders)
+            return std::nullopt;
+        if (!holders->isEmpty()) {
+            const std::optional<Variant> room =
+                QueryFirstValue(QStringLiteral("SELECT ROOMNAME FROM T_KVX_ROOM WHERE ID = ") +
+                                    ToSqlLiteral(h.roomId),
+                                u"ROOMNAME");
+            if (!room)
+                return std::nullopt;
+            if (showMessage(
+                    RoomOverlapQuestion(NullToDefault(*room).toString().trimmed(), *holders),
+                    MsgButtons::YesNo, MsgIcon::Question, SYSTEM_TITLE,
+                    kCancelPreselected) != MsgResult::Yes)
+                return std::nullopt;
         }
     }
 

@@ -7,7 +7,7 @@ namespace kvx {
 namespace {
 
 const QString kHeader = u"ID\t顧客名\tチェックイン日\tチェックアウト日\t泊数\t大人人数\t子供人数\t"
-                        u"入込\t交通手段\t送迎\t領収書発行"_qs;
+                        u"入込\t交通手段\t送迎\t領収書発行\t部屋"_qs;
 
 class StaysCommandTest : public ::testing::Test {
 protected:
@@ -17,8 +17,11 @@ protected:
             QStringLiteral(
                 "INSERT INTO T_KVX_USER (ID, NAME1, NAME2) VALUES ('000001', '山田', '太郎')\n"
                 "INSERT INTO T_KVX_USER (ID, NAME1) VALUES ('000002', '佐藤')\n"
+                "INSERT INTO T_KVX_ROOM (ID, ROOMNAME) VALUES ('000001', '萩の間')\n"
                 "INSERT INTO T_KVX_RIYOU (ID, CKIDATE, HAKUSU, CKODATE, IRIKOMI, NINZU1, NINZU2, "
-                "KOTU, SOGEI) VALUES ('000001', #2026/03/01#, 4, #2026/03/05#, '駅', 2, 1, 1, 1)\n"
+                "KOTU, SOGEI, ROOM) VALUES ('000001', #2026/03/01#, 4, #2026/03/05#, '駅', 2, 1, "
+                "1, "
+                "1, '000001')\n"
                 "INSERT INTO T_KVX_MEISAI (ID, CKIDATE, CKODATE, KBN, LNO, RYOSYUNO, RYOSYUDT) "
                 "VALUES ('000001', #2026/03/01#, #2026/03/05#, '1', 1, 1, #2026/03/05#)\n"
                 "INSERT INTO T_KVX_RIYOU (ID, CKIDATE, HAKUSU, CKODATE, NINZU1, NINZU2, KOTU, "
@@ -30,9 +33,9 @@ protected:
 
 TEST_F(StaysCommandTest, ListsTheDatesStaysAsTheWindowShowsThem) {
     const QString settled =
-        u"000001\t山田太郎\t2026/03/01\t2026/03/05\t4\t2\t1\t駅\t電車\t要\t　済　"_qs;
+        u"000001\t山田太郎\t2026/03/01\t2026/03/05\t4\t2\t1\t駅\t電車\t要\t　済　\t萩の間"_qs;
     const QString open =
-        u"000002\t佐藤\t2026/03/05\t2026/03/06\t1\t1\t0\t\tその他\t不要\t　未　"_qs;
+        u"000002\t佐藤\t2026/03/05\t2026/03/06\t1\t1\t0\t\tその他\t不要\t　未　\t"_qs;
     const struct {
         QStringList args;
         QStringList lines;

@@ -197,6 +197,58 @@ TEST_F(StaySave, AnUpdateOfAStayThatIsGoneIsAFailureNotASuccess) {
     EXPECT_EQ(messages.texts().size(), 2);
 }
 
+TEST_F(StaySave, ARoomHeldOnANightOfTheStayIsAskedAboutNoPreselected) {
+    ASSERT_TRUE(db.exec(
+        QStringLiteral("INSERT INTO T_KVX_ROOM (ID, ROOMNAME) VALUES ('000003', '萩の間')")));
+    // 佐藤 holds 萩の間 from the 12th to the 14th.
+    StayEntry held = entry(QString(), QStringLiteral("2026/12/12"), QStringLiteral("2026/12/14"));
+    held.header.surname = QStringLiteral("佐藤");
+    held.header.roomId = QStringLiteral("000003");
+    const std::optional<StayKey> sato = SaveStayRecord(held, std::nullopt);
+    ASSERT_TRUE(sato);
+    const struct {
+        const char* in;
+        const char* out;
+        bool asked;
+    } cases[] = {
+        {"2026/12/11", "2026/12/13", true},  // its first night
+        {"2026/12/13", "2026/12/15", true},  // its last night
+        {"2026/12/10", "2026/12/16", true},  // around it
+        {"2026/12/14", "2026/12/15", false}, // arriving the day 佐藤 leaves
+        {"2026/12/10", "2026/12/12", false}, // leaving the day 佐藤 arrives
+        {"2026/12/13", "2026/12/13", false}, // a day use holds no night
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        StayEntry e = entry(QString(), QString::fromLatin1(c.in), QString::fromLatin1(c.out));
+        e.header.roomId = QStringLiteral("000003");
+        if (c.asked)
+            messages.answer(MsgResult::No);
+        const std::optional<StayKey> saved = SaveStayRecord(e, std::nullopt);
+        EXPECT_EQ(!saved, c.asked) << c.in << " " << c.out;
+        if (c.asked) {
+            ASSERT_EQ(messages.texts().size(), 1) << c.in;
+            EXPECT_EQ(messages.texts().first(),
+                      QStringLiteral("萩の間は次の利用と泊日が重なっています。\n　佐藤様　"
+                                     "2026/12/12～2026/12/14\nこのまま保存してもよろしいですか？"));
+        } else {
+            EXPECT_TRUE(messages.texts().isEmpty()) << c.in;
+            ASSERT_TRUE(DeleteStayRecord(*saved));
+        }
+    }
+    // Yes keeps the clerk's choice; saving 佐藤's own stay again asks nothing.
+    messages.clear();
+    messages.answer(MsgResult::Yes);
+    StayEntry second = entry(QString(), QStringLiteral("2026/12/13"), QStringLiteral("2026/12/14"));
+    second.header.roomId = QStringLiteral("000003");
+    EXPECT_TRUE(SaveStayRecord(second, std::nullopt));
+    messages.clear();
+    held.header.guestId = sato->guestId;
+    held.header.checkOut = QStringLiteral("2026/12/13");
+    EXPECT_TRUE(SaveStayRecord(held, sato)) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty()) << "the other party's nights no longer overlap";
+}
+
 TEST_F(StaySave, CheckOutBeforeCheckInIsRefused) {
     EXPECT_EQ(StayInputProblem(
                   entry(QString(), QStringLiteral("2026/12/12"), QStringLiteral("2026/12/11"))),

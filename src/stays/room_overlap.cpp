@@ -1,0 +1,48 @@
+#include "stays/room_overlap.h"
+
+#include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+
+namespace kvx {
+
+std::optional<QList<RoomHolder>> RoomHolders(const QString& roomId, QDate checkIn, QDate checkOut,
+                                             const std::optional<StayKey>& self) {
+    if (roomId.trimmed().isEmpty() || !checkIn.isValid() || !(checkIn < checkOut))
+        return QList<RoomHolder>();
+    // Nights in common: the other arrives before this one leaves and leaves after it arrives.
+    std::unique_ptr<RecordSet> r = openRecords(
+        QStringLiteral("SELECT T_KVX_RIYOU.ID, T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.CKODATE, "
+                       "T_KVX_USER.NAME1, T_KVX_USER.NAME2 FROM T_KVX_RIYOU LEFT JOIN T_KVX_USER "
+                       "ON T_KVX_USER.ID = T_KVX_RIYOU.ID WHERE T_KVX_RIYOU.ROOM = ") +
+        ToSqlLiteral(roomId) + QStringLiteral(" AND T_KVX_RIYOU.CKIDATE < ") +
+        JetDateLiteral(checkOut) + QStringLiteral(" AND T_KVX_RIYOU.CKODATE > ") +
+        JetDateLiteral(checkIn) +
+        QStringLiteral(" AND T_KVX_RIYOU.CKODATE > T_KVX_RIYOU.CKIDATE ORDER BY "
+                       "T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.ID"));
+    if (!r)
+        return std::nullopt;
+    QList<RoomHolder> holders;
+    for (; !r->eof(); r->moveNext()) {
+        const StayKey key{fieldText(*r, u"ID"), NullToDefault(r->field(u"CKIDATE")).toDate().date(),
+                          NullToDefault(r->field(u"CKODATE")).toDate().date()};
+        if (self && key.guestId.compare(self->guestId, Qt::CaseInsensitive) == 0 &&
+            key.checkIn == self->checkIn && key.checkOut == self->checkOut)
+            continue;
+        holders.append({key, fieldText(*r, u"NAME1") + fieldText(*r, u"NAME2")});
+    }
+    closeRecords(r);
+    return holders;
+}
+
+QString RoomOverlapQuestion(const QString& roomName, const QList<RoomHolder>& holders) {
+    QString text = roomName + QStringLiteral("は次の利用と泊日が重なっています。\n");
+    const QString date = QStringLiteral("yyyy/MM/dd");
+    for (const RoomHolder& holder : holders) {
+        text += QStringLiteral("　") + holder.guestName + QStringLiteral("様　") +
+                holder.stay.checkIn.toString(date) + QStringLiteral("～") +
+                holder.stay.checkOut.toString(date) + u'\n';
+    }
+    return text + QStringLiteral("このまま保存してもよろしいですか？");
+}
+
+} // namespace kvx
