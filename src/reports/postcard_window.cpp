@@ -124,7 +124,11 @@ void FR_PRNDMXXX::print() {
         progress.setValue(++steps);
         if (steps == cards.size())
             progress.setLabelText(QStringLiteral("印刷データを作成しています…"));
-        return !progress.wasCanceled();
+        const bool proceed = !progress.wasCanceled();
+        // Rendered: what follows is the job and its message, which the progress would cover.
+        if (steps > cards.size())
+            progress.hide();
+        return proceed;
     });
 }
 

@@ -271,7 +271,14 @@ TEST_F(PostcardWindow, WithoutAPrinterTheCardsAreKeptAsAPdf) {
                               u"'2024/01/05 09:00:00')"_qs));
     open();
     EXPECT_EQ(printers->count(), 0);
+    // The progress is gone when the clerk is told where the cards are.
+    bool progressShown = false;
+    messages.whenShown([&](const MessageRequest&) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            progressShown |= qobject_cast<QProgressDialog*>(w) && w->isVisible();
+    });
     click(*window, "BT_PRINTXXX");
+    EXPECT_FALSE(progressShown);
     const QStringList pdfs = pdfsInOutput();
     ASSERT_EQ(pdfs.size(), 1) << messages.texts().join(u'\n').toStdString();
     ASSERT_EQ(messages.shown().size(), 1) << messages.texts().join(u'\n').toStdString();
