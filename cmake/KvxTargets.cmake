@@ -21,18 +21,26 @@ function(kvx_add_library name)
     kvx_target_defaults(${name})
 endfunction()
 
-# kvx_add_test(name SOURCES ... [LIBS ...] [UI]): a GoogleTest executable registered with CTest.
-# UI tests run headless and one at a time; core tests run in parallel.
+# kvx_add_test(name SOURCES ... [LIBS ...] [UI] [SCREEN WxH]): a GoogleTest executable
+# registered with CTest. UI tests run headless and one at a time; core tests run in parallel.
+# SCREEN gives the headless platform a screen of that size (KVX_TEST_SCREEN).
 function(kvx_add_test name)
-    cmake_parse_arguments(ARG "UI" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "UI" "SCREEN" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest kvx_test_support)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     kvx_target_defaults(${name})
     # The shared test main sets the headless platform and the folders the tests need.
+    set(properties)
     if(ARG_UI)
+        list(APPEND properties RESOURCE_LOCK ui)
+    endif()
+    if(ARG_SCREEN)
+        list(APPEND properties ENVIRONMENT KVX_TEST_SCREEN=${ARG_SCREEN})
+    endif()
+    if(properties)
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                             PROPERTIES RESOURCE_LOCK ui)
+                             PROPERTIES ${properties})
     else()
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
     endif()

@@ -25,15 +25,13 @@ int printPostcardsCommand(const QStringList& args) {
         ids = options.arguments;
         ids.removeDuplicates();
     }
-    QList<KeyedCells> cards;
-    for (const QString& id : ids) {
-        bool failed = false;
-        if (const auto guest = readPostcardAddress(id, &failed))
-            cards.append({id, postcardCells(*guest)});
-        else if (!failed)
-            std::fprintf(stderr, "kvxctl print postcards: no guest %s; skipped.\n",
-                         id.toUtf8().constData());
-    }
+    const auto read = readPostcards(ids, [](const QString& id) {
+        std::fprintf(stderr, "kvxctl print postcards: no guest %s; skipped.\n",
+                     id.toUtf8().constData());
+    });
+    if (!read)
+        return 1;
+    const QList<KeyedCells>& cards = *read;
     if (cards.isEmpty()) {
         showMessage(QStringLiteral("印刷対象が0件です。"), MsgButtons::Ok, MsgIcon::Exclamation);
         return 1;

@@ -25,6 +25,9 @@ FR_PRNDMXXX::FR_PRNDMXXX(QWidget* parent)
     CB_PRINTERX->setObjectName(QStringLiteral("CB_PRINTERX"));
     CB_PRINTERX->addItems(installedPrinters());
     CB_PRINTERX->setCurrentIndex(-1);
+    // Without a printer the cards are kept as a PDF, as every other printout is.
+    if (CB_PRINTERX->count() == 0)
+        CB_PRINTERX->setPlaceholderText(QStringLiteral("なし（PDFファイルに保存）"));
     LS_DMUSERXX = new QListWidget(this);
     LS_DMUSERXX->setObjectName(QStringLiteral("LS_DMUSERXX"));
     LS_DMUSERXX->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -48,6 +51,7 @@ FR_PRNDMXXX::FR_PRNDMXXX(QWidget* parent)
     connect(addButton(QStringLiteral("BT_SELCLEAR"), QStringLiteral("全解除")),
             &QPushButton::clicked, this, [this] { selectAll(false); });
     finishLayout();
+    connect(LS_DMUSERXX, &QListWidget::itemSelectionChanged, this, &FR_PRNDMXXX::showCount);
     loadGuests();
 }
 
@@ -57,19 +61,27 @@ void FR_PRNDMXXX::loadGuests() {
         LS_DMUSERXX->addItem(guest.listText);
         LS_DMUSERHD->addItem(guest.id);
     }
-    TX_DMKENSUX->setText(QLocale(QLocale::Japanese).toString(LS_DMUSERXX->count()) +
-                         QStringLiteral("件"));
     selectAll(true);
+    showCount(); // an empty list changes no selection
+}
+
+void FR_PRNDMXXX::showCount() {
+    TX_DMKENSUX->setText(QLocale(QLocale::Japanese).toString(LS_DMUSERXX->selectedItems().size()) +
+                         QStringLiteral("件"));
 }
 
 void FR_PRNDMXXX::selectAll(bool selected) {
-    for (int i = 0; i < LS_DMUSERXX->count(); ++i)
-        LS_DMUSERXX->item(i)->setSelected(selected);
+    // One selection change for the whole list, so the count is made once.
+    if (selected)
+        LS_DMUSERXX->selectAll();
+    else
+        LS_DMUSERXX->clearSelection();
 }
 
 void FR_PRNDMXXX::print() {
+    const bool hasPrinters = CB_PRINTERX->count() > 0;
     const QString printer = CB_PRINTERX->currentText();
-    if (CB_PRINTERX->currentIndex() < 0 || printer.isEmpty()) {
+    if (hasPrinters && (CB_PRINTERX->currentIndex() < 0 || printer.isEmpty())) {
         showMessage(QStringLiteral("プリンタが選択されていません。"), MsgButtons::Ok,
                     MsgIcon::Exclamation);
         return;
@@ -83,16 +95,16 @@ void FR_PRNDMXXX::print() {
         showMessage(QStringLiteral("印刷対象が0件です。"), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    showMessage(QStringLiteral("選択したプリンタ") + printer + QStringLiteral("にはがきを") +
-                    QString::number(ids.size()) + QStringLiteral("枚セットしてください。"),
-                MsgButtons::Ok, MsgIcon::Information);
+    if (hasPrinters)
+        showMessage(QStringLiteral("選択したプリンタ") + printer + QStringLiteral("にはがきを") +
+                        QString::number(ids.size()) + QStringLiteral("枚セットしてください。"),
+                    MsgButtons::Ok, MsgIcon::Information);
 
-    QList<KeyedCells> cards;
-    for (const QString& id : ids) {
-        // A guest deleted meanwhile is skipped; a failed query has been told.
-        if (const auto guest = readPostcardAddress(id))
-            cards.append({id, postcardCells(*guest)});
-    }
+    // A guest deleted meanwhile is skipped; a failed query has been told.
+    const auto read = readPostcards(ids);
+    if (!read)
+        return;
+    const QList<KeyedCells>& cards = *read;
     if (cards.isEmpty()) {
         showMessage(QStringLiteral("印刷対象が0件です。"), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
@@ -112,7 +124,11 @@ void FR_PRNDMXXX::print() {
         progress.setValue(++steps);
         if (steps == cards.size())
             progress.setLabelText(QStringLiteral("印刷データを作成しています…"));
-        return !progress.wasCanceled();
+        const bool proceed = !progress.wasCanceled();
+        // Rendered: what follows is the job and its message, which the progress would cover.
+        if (steps > cards.size())
+            progress.hide();
+        return proceed;
     });
 }
 

@@ -1,7 +1,8 @@
 // FR_PRNDMXXX DM印刷 — address postcards for the guests who accept direct mail. The clerk
 // chooses a printer and the guests (all selected on opening); "印刷" fills one card per guest
 // into one workbook, renders it in one run and sends it to that printer as one job, with a
-// progress dialog that can cancel before anything is sent.
+// progress dialog that can cancel before anything is sent. With no printer installed the
+// cards are kept as a PDF and the clerk is told where.
 #pragma once
 
 #include "reports/report_window.h"
@@ -23,6 +24,8 @@ protected:
 private:
     void loadGuests();
     void selectAll(bool selected);
+    // 対象件数: the entries selected.
+    void showCount();
 
     QComboBox* CB_PRINTERX;
     QListWidget* LS_DMUSERXX;

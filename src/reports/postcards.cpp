@@ -1,16 +1,20 @@
 #include "reports/postcards.h"
 
+#include "reports/report_settings.h"
+#include "spreadsheet/workbook.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
+
+#include <QFile>
 
 namespace kvx {
 
 namespace {
 
-// Vertical writing shows a full-width dash across the line; the bar stands upright.
-QString forVerticalWriting(QString text) {
-    return text.replace(u'－', u'｜');
-}
+// Hyphens, dashes, minus signs and long-vowel marks as clerks and input methods type them
+// into an address.
+constexpr QStringView kDashes = u"-－‐‑‒–—―−ーｰ";
+constexpr QStringView kKanjiDigits = u"〇一二三四五六七八九";
 
 } // namespace
 
@@ -56,16 +60,92 @@ QString spacedText(const QString& text) {
     return spaced;
 }
 
+QString verticalText(const QString& text) {
+    QString vertical = text;
+    for (QChar& c : vertical) {
+        if (kDashes.contains(c))
+            c = u'｜';
+        else if (c >= u'0' && c <= u'9')
+            c = kKanjiDigits[c.unicode() - u'0'];
+        else if (c >= u'０' && c <= u'９')
+            c = kKanjiDigits[c.unicode() - u'０'];
+    }
+    return vertical;
+}
+
 SheetCells postcardCells(const PostcardAddress& guest) {
     const QString code = QString(guest.postNo).remove(u'-');
     return {
         {QStringLiteral("J3"), Variant::fromString(spacedText(code.left(3)))},
         {QStringLiteral("O3"), Variant::fromString(spacedText(code.mid(3)))},
-        {QStringLiteral("U5"), Variant::fromString(forVerticalWriting(guest.adrs1 + guest.adrs2))},
-        {QStringLiteral("P5"), Variant::fromString(forVerticalWriting(guest.adrs3))},
-        {QStringLiteral("J5"),
-         Variant::fromString(guest.name1 + u' ' + guest.name2 + QStringLiteral(" 様"))},
+        {QStringLiteral("U5"), Variant::fromString(verticalText(guest.adrs1 + guest.adrs2))},
+        {QStringLiteral("P5"), Variant::fromString(verticalText(guest.adrs3))},
+        {QStringLiteral("J5"), Variant::fromString(verticalText(guest.name1 + u' ' + guest.name2) +
+                                                   QStringLiteral(" 様"))},
     };
+}
+
+std::optional<PostcardSender> readPostcardSender() {
+    std::unique_ptr<RecordSet> records = openRecords(QStringLiteral("SELECT * FROM T_KVX_HOTEL"));
+    if (!records)
+        return std::nullopt;
+    PostcardSender sender;
+    if (!records->eof()) {
+        sender = {fieldText(*records, u"NAME"), fieldText(*records, u"POSTNO"),
+                  fieldText(*records, u"ADRS1"), fieldText(*records, u"ADRS2"),
+                  fieldText(*records, u"TELNO")};
+    }
+    closeRecords(records);
+    return sender;
+}
+
+SenderLayout senderLayout(const Workbook& postcardTemplate) {
+    const auto cell = [&](const char* name) {
+        return postcardTemplate.definedNameCell(QLatin1String(name));
+    };
+    return {cell("SENDER_NAME"), cell("SENDER_POSTNO"), cell("SENDER_ADDRESS1"),
+            cell("SENDER_ADDRESS2"), cell("SENDER_TEL")};
+}
+
+SheetCells senderCells(const PostcardSender& sender, const SenderLayout& layout) {
+    const QString telephone = sender.telephone.trimmed();
+    const QString postNo = sender.postNo.trimmed();
+    const std::pair<QString, QString> blocks[] = {
+        {layout.name, verticalText(sender.name.trimmed())},
+        {layout.postNo, postNo.isEmpty() ? QString() : QStringLiteral("〒") + postNo},
+        {layout.address1, verticalText(sender.address1.trimmed())},
+        {layout.address2, verticalText(sender.address2.trimmed())},
+        {layout.telephone,
+         telephone.isEmpty() ? QString() : QStringLiteral("電話　") + verticalText(telephone)},
+    };
+    SheetCells cells;
+    for (const auto& [cell, text] : blocks) {
+        if (!cell.isEmpty() && !text.isEmpty())
+            cells.append({cell, Variant::fromString(text)});
+    }
+    return cells;
+}
+
+std::optional<QList<KeyedCells>> readPostcards(const QStringList& ids,
+                                               const std::function<void(const QString& id)>& gone) {
+    const std::optional<PostcardSender> sender = readPostcardSender();
+    if (!sender)
+        return std::nullopt;
+    // A template that cannot be read is told when the cards are printed.
+    SheetCells sent;
+    Workbook form;
+    if (const QString path = reportTemplatePath(kPostcardTemplate);
+        QFile::exists(path) && form.open(path))
+        sent = senderCells(*sender, senderLayout(form));
+    QList<KeyedCells> cards;
+    for (const QString& id : ids) {
+        bool failed = false;
+        if (const auto guest = readPostcardAddress(id, &failed))
+            cards.append({id, postcardCells(*guest) + sent});
+        else if (!failed && gone)
+            gone(id);
+    }
+    return cards;
 }
 
 } // namespace kvx

@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPainter>
+#include <QPdfView>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -61,6 +63,37 @@ TEST_F(PdfPreviewTest, ShowsThePdfAndItsPrintButtonPrints) {
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].icon, MsgIcon::Information);
     EXPECT_TRUE(messages.shown()[0].text.contains(QDir::toNativeSeparators(pdf)));
+}
+
+// ctest gives this program a 1366 x 768 screen; run alone it has the platform's 800 x 600,
+// where the window must fit all the same.
+TEST_F(PdfPreviewTest, FitsASmallLaptopScreen) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    if (qgetenv("KVX_TEST_SCREEN") == "1366x768") {
+        ASSERT_EQ(screen->size(), QSize(1366, 768));
+    }
+    const QRect available = screen->availableGeometry();
+    const auto onScreen = [&](const QWidget* widget) {
+        return available.contains(QRect(widget->mapToGlobal(QPoint()), widget->size()));
+    };
+
+    PdfPreviewDialog dialog(pdf, printer);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(available.contains(dialog.frameGeometry()))
+        << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height() << " on "
+        << available.width() << "x" << available.height();
+    for (const char* button : {"BT_PRINTXXX", "BT_ENDXXXXX"}) {
+        auto* b = dialog.findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(onScreen(b)) << button;
+    }
+    // The page still gets most of the window.
+    auto* view = dialog.findChild<QPdfView*>(QStringLiteral("pdfView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(onScreen(view));
+    EXPECT_GT(view->height(), available.height() * 2 / 3);
 }
 
 TEST_F(PdfPreviewTest, AMissingPdfLeavesTheViewEmpty) {

@@ -5,6 +5,8 @@ namespace kvx::test {
 ScriptedMessages::ScriptedMessages() {
     m_previous = setMessageHandler([this](const MessageRequest& request) {
         m_shown.append(request);
+        if (m_look)
+            m_look(request);
         if (!m_answers.isEmpty())
             return m_answers.takeFirst();
         return request.buttons == MsgButtons::YesNo || request.buttons == MsgButtons::YesNoCancel

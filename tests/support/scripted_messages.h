@@ -6,6 +6,7 @@
 #include "support/qt_printers.h"
 
 #include <QList>
+#include <functional>
 
 namespace kvx::test {
 
@@ -18,9 +19,12 @@ public:
     const QList<MessageRequest>& shown() const { return m_shown; }
     QStringList texts() const;
     void clear() { m_shown.clear(); }
+    // Called as each message is shown, to look at the windows behind it.
+    void whenShown(std::function<void(const MessageRequest&)> look) { m_look = std::move(look); }
 
 private:
     QList<MessageRequest> m_shown;
+    std::function<void(const MessageRequest&)> m_look;
     QList<MsgResult> m_answers;
     MessageHandler m_previous;
 };

@@ -1,7 +1,9 @@
 // Address side of a Japanese postcard, 100 x 148 mm. The program fills J3 and O3 (the
 // postal code, its digits spaced to fall into the printed boxes), U5 and P5 (the address
-// in two lines) and J5 (the name), all written top to bottom. Columns and rows are laid out
-// in millimetres so that the code lands in the boxes of a real card.
+// in two lines) and J5 (the name), all written top to bottom, and the inn's own block at the
+// lower left through the defined names SENDER_ADDRESS1 (E5), SENDER_ADDRESS2 (D5),
+// SENDER_NAME (C5), SENDER_TEL (B5) and SENDER_POSTNO (B6, written across). Columns and rows
+// are laid out in millimetres so that the code lands in the boxes of a real card.
 #include "form_builder.h"
 #include "package_patch.h"
 #include "templates.h"
@@ -97,9 +99,25 @@ bool writePostcard(const QString& path) {
     form.text("U5", "", vertical(14, LXW_ALIGN_VERTICAL_TOP));
     form.text("P5:T5", "", vertical(14, LXW_ALIGN_VERTICAL_TOP));
     form.text("J5", "", vertical(22, LXW_ALIGN_VERTICAL_CENTER));
-    // The sender, lower left; each inn puts its own in its copy of the template.
-    form.text("D5", "〇〇県〇〇市〇〇町〇｜〇", vertical(9, LXW_ALIGN_VERTICAL_BOTTOM));
-    form.text("C5", "旅館　〇〇〇〇", vertical(12, LXW_ALIGN_VERTICAL_BOTTOM));
+    // The sender, lower left: the program writes the inn profile into the named cells; the
+    // texts here show only where none is set.
+    const auto sender = [&form](const char* name, const char* cell, const char* placeholder,
+                                const Style& style) {
+        form.text(cell, placeholder, style);
+        form.defineName(name, cell);
+    };
+    sender("SENDER_ADDRESS1", "E5", "〇〇県〇〇市〇〇町〇｜〇",
+           vertical(9, LXW_ALIGN_VERTICAL_BOTTOM));
+    sender("SENDER_ADDRESS2", "D5", "", vertical(9, LXW_ALIGN_VERTICAL_BOTTOM));
+    sender("SENDER_NAME", "C5", "旅館　〇〇〇〇", vertical(12, LXW_ALIGN_VERTICAL_BOTTOM));
+    sender("SENDER_TEL", "B5", "電話　〇〇〇〇｜〇〇｜〇〇〇〇",
+           vertical(8, LXW_ALIGN_VERTICAL_BOTTOM));
+    Style across;
+    across.size = 8;
+    across.align = LXW_ALIGN_CENTER;
+    across.valign = LXW_ALIGN_VERTICAL_TOP;
+    form.text("B6:E6", "〒000-0000", across);
+    form.defineName("SENDER_POSTNO", "B6");
 
     const QByteArray png = boxesPicture();
     // Row 3 starts at the boxes' top; column I just left of the first box.

@@ -9,16 +9,26 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace kvx {
+
+namespace {
+
+// A page at a readable width where the screen has room for it.
+constexpr QSize kPreferredSize(900, 1000);
+// Title bar and borders the window manager adds, not known before the window is shown.
+constexpr QSize kFrameAllowance(16, 40);
+
+} // namespace
 
 PdfPreviewDialog::PdfPreviewDialog(const QString& pdfPath, SpreadsheetPrinter& printer,
                                    QWidget* parent)
     : QDialog(parent), m_pdfPath(pdfPath), m_printer(printer), m_document(new QPdfDocument(this)),
       m_printers(new QComboBox(this)) {
     setWindowTitle(QStringLiteral("印刷プレビュー"));
-    resize(900, 1000);
+    fitIntoScreen();
 
     m_printers->setObjectName(QStringLiteral("CB_PRINTERX"));
     m_printers->addItems(installedPrinters());
@@ -49,6 +59,19 @@ PdfPreviewDialog::PdfPreviewDialog(const QString& pdfPath, SpreadsheetPrinter& p
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(view, 1);
+}
+
+void PdfPreviewDialog::fitIntoScreen() {
+    const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+    if (!shown)
+        return resize(kPreferredSize);
+    const QRect available = shown->availableGeometry();
+    const QSize size = kPreferredSize.boundedTo(available.size() - kFrameAllowance);
+    resize(size);
+    // move() places the frame's corner.
+    const QSize outer = size + kFrameAllowance;
+    move(available.topLeft() + QPoint((available.width() - outer.width()) / 2,
+                                      (available.height() - outer.height()) / 2));
 }
 
 bool PdfPreviewDialog::isLoaded() const {

@@ -24,6 +24,10 @@ public:
     bool printShown();
 
 private:
+    // The preferred size where the screen has room, the screen's free area less the window
+    // frame where not (a 1366 x 768 laptop), centred in that area.
+    void fitIntoScreen();
+
     QString m_pdfPath;
     SpreadsheetPrinter& m_printer;
     QPdfDocument* m_document;

@@ -89,12 +89,19 @@ TEST_F(KvxctlPrintTest, DailyCellsAreThoseOfThePrintedSheet) {
 }
 
 TEST_F(KvxctlPrintTest, PostcardsOfTheMailingListOrOfTheGuestsNamed) {
+    ASSERT_TRUE(inn.db().exec(u"INSERT INTO T_KVX_HOTEL VALUES ('湯元 花月旅館', '250-0311', "
+                              u"'神奈川県足柄下郡箱根町湯本', '688番地', '0460-85-0000', "
+                              u"'0460-85-0001', '', '', '2024/01/05 09:00:00', "
+                              u"'2024/01/05 09:00:00')"_qs));
+    const QString sender = u"C5\t湯元 花月旅館\nB6\t〒250-0311\nE5\t神奈川県足柄下郡箱根町湯本\n"
+                           u"D5\t六八八番地\nB5\t電話　〇四六〇｜八五｜〇〇〇〇\n"_qs;
     const test::CtlRun all = ctl({u"print"_qs, u"postcards"_qs, u"--cells"_qs});
     ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
     QString expected;
     for (const char* id : {"000001", "000003", "000004"}) {
         expected += u"--- "_qs + QString::fromUtf8(id) + u'\n' +
-                    cellsAsText(postcardCells(readPostcardAddress(QString::fromUtf8(id)).value()));
+                    cellsAsText(postcardCells(readPostcardAddress(QString::fromUtf8(id)).value())) +
+                    sender;
     }
     EXPECT_EQ(all.out, expected);
 
@@ -113,10 +120,11 @@ TEST_F(KvxctlPrintTest, PostcardsOfTheMailingListOrOfTheGuestsNamed) {
     ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
     EXPECT_EQ(pdfPages(pdf), 3) << "one page per card, in one file";
     const QString text = pdfText(pdf);
-    for (const char* part :
-         {"山田", "太郎様", "鈴木", "一郎様", "田中", "次郎様", "千代田区1｜2｜3"})
+    for (const char* part : {"山田", "太郎様", "鈴木", "一郎様", "田中", "次郎様",
+                             "千代田区一｜二｜三", "神奈川県足柄下郡箱根町湯本", "〒250-0311"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << text.toStdString();
     EXPECT_FALSE(text.contains(u"佐藤"_qs));
+    EXPECT_FALSE(text.contains(u"〇〇〇〇"_qs)) << "the template's placeholders are replaced";
 }
 
 TEST_F(KvxctlPrintTest, BadRequestsAreToldWithTheirMessage) {

@@ -217,6 +217,7 @@ protected:
         printers->setCurrentIndex(printers->count() - 1);
     }
     int selected() const { return int(list->selectedItems().size()); }
+    QString count() const { return window->findChild<QLineEdit*>(u"TX_DMKENSUX"_qs)->text(); }
 
     std::unique_ptr<FR_PRNDMXXX> window;
     QComboBox* printers = nullptr;
@@ -235,20 +236,63 @@ TEST_F(PostcardWindow, ListsTheMailingGuestsAllSelected) {
     auto* ids = window->findChild<QListWidget*>(u"LS_DMUSERHD"_qs);
     EXPECT_FALSE(ids->isVisible());
     EXPECT_EQ(ids->item(1)->text(), u"000003"_qs);
-    EXPECT_EQ(window->findChild<QLineEdit*>(u"TX_DMKENSUX"_qs)->text(), u"3件"_qs);
+    EXPECT_EQ(count(), u"3件"_qs);
     EXPECT_EQ(selected(), 3);
 
+    // With a printer installed, one must be chosen.
+    printers->addItem(u"フロント"_qs);
+    printers->setCurrentIndex(-1);
     click(*window, "BT_PRINTXXX");
     EXPECT_EQ(messages.texts(), QStringList{u"プリンタが選択されていません。"_qs});
-    choosePrinter();
+    printers->setCurrentIndex(0);
+
+    // The count follows the selection.
     click(*window, "BT_SELCLEAR");
     EXPECT_EQ(selected(), 0);
-    EXPECT_EQ(window->findChild<QLineEdit*>(u"TX_DMKENSUX"_qs)->text(), u"3件"_qs);
+    EXPECT_EQ(count(), u"0件"_qs);
     messages.clear();
     click(*window, "BT_PRINTXXX");
     EXPECT_EQ(messages.texts(), QStringList{u"印刷対象が0件です。"_qs});
     click(*window, "BT_SELALLXX");
     EXPECT_EQ(selected(), 3);
+    EXPECT_EQ(count(), u"3件"_qs);
+    list->item(1)->setSelected(false);
+    EXPECT_EQ(count(), u"2件"_qs);
+}
+
+// No printer at all: the cards are kept as a PDF and the clerk is told where, in the words
+// of every other printout; the sender block is the inn's profile.
+TEST_F(PostcardWindow, WithoutAPrinterTheCardsAreKeptAsAPdf) {
+    if (!haveLibreOffice())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ASSERT_TRUE(inn.db().exec(u"INSERT INTO T_KVX_HOTEL VALUES ('湯元 花月旅館', '250-0311', "
+                              u"'神奈川県足柄下郡箱根町湯本', '688番地', '0460-85-0000', "
+                              u"'0460-85-0001', '', '', '2024/01/05 09:00:00', "
+                              u"'2024/01/05 09:00:00')"_qs));
+    open();
+    EXPECT_EQ(printers->count(), 0);
+    // The progress is gone when the clerk is told where the cards are.
+    bool progressShown = false;
+    messages.whenShown([&](const MessageRequest&) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            progressShown |= qobject_cast<QProgressDialog*>(w) && w->isVisible();
+    });
+    click(*window, "BT_PRINTXXX");
+    EXPECT_FALSE(progressShown);
+    const QStringList pdfs = pdfsInOutput();
+    ASSERT_EQ(pdfs.size(), 1) << messages.texts().join(u'\n').toStdString();
+    ASSERT_EQ(messages.shown().size(), 1) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(messages.shown()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(
+        messages.shown()[0].text,
+        u"使用できるプリンタが設定されていないため、印刷内容を次のPDFファイルに保存しました。\n"_qs +
+            QDir::toNativeSeparators(pdfs[0]));
+    const QString text = pdfText(pdfs[0]);
+    for (const char* part : {"太郎様", "一郎様", "次郎様", "千代田区一｜二｜三",
+                             "神奈川県足柄下郡箱根町湯本", "〒250-0311"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << text.toStdString();
+    EXPECT_FALSE(text.contains(u"〇〇〇〇"_qs)) << "the template's placeholders are replaced";
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(PostcardWindow, CancelledWhilePreparingSendsNothing) {
