@@ -1,5 +1,6 @@
 #include "guests/guest_search.h"
 
+#include "guests/kana_forms.h"
 #include "guests/like_prefix.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
@@ -20,10 +21,17 @@ QString GuestSearchStatement(const QString& name1, const QString& kana, const QS
     for (const auto& [column, text] : conditions) {
         if (text->isEmpty())
             continue;
-        where += (where.isEmpty() ? QStringLiteral(" WHERE T_KVX_USER.")
-                                  : QStringLiteral(" AND T_KVX_USER.")) +
-                 QString::fromUtf16(column) + QStringLiteral(" LIKE ") +
-                 LikePrefixLiteral(*text, true) + kLikeEscape;
+        // A reading is looked for in each form it may be stored in.
+        const QStringList forms =
+            column == std::u16string_view(u"KANA") ? KanaForms(*text) : QStringList{*text};
+        QStringList alternatives;
+        for (const QString& form : forms) {
+            alternatives << QStringLiteral("T_KVX_USER.") + QString::fromUtf16(column) +
+                                QStringLiteral(" LIKE ") + LikePrefixLiteral(form, true) +
+                                kLikeEscape;
+        }
+        where += (where.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
+                 alternatives.join(QStringLiteral(" OR ")) + u')';
     }
     return QStringLiteral("SELECT T_KVX_USER.*, ") + LastUseColumn() +
            QStringLiteral(" FROM T_KVX_USER") + where;

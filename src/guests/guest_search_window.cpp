@@ -111,7 +111,10 @@ bool FR_USERSRCH::SearchGuests() {
         for (int col = Id; col <= LastUse; ++col)
             SetCellText(*SP_USERLIST, col, row, values[col - 1]);
     }
-    if (!rows->isEmpty())
+    if (rows->isEmpty())
+        showMessage(QStringLiteral("該当する顧客はありません。"), MsgButtons::Ok,
+                    MsgIcon::Information);
+    else
         SP_USERLIST->setActiveCell(Name, 1);
     return true;
 }

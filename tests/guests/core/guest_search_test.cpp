@@ -2,6 +2,7 @@
 // character for character, and the last stay of each guest.
 #include "guests/guest_fixture.h"
 #include "guests/guest_search.h"
+#include "guests/kana_forms.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
@@ -75,6 +76,37 @@ TEST_F(GuestSearchTest, PrefixesOfEachFieldAndTogether) {
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
     db.exec(u"SELECT 1"_qs);
     EXPECT_EQ(db.rows(u"SELECT COUNT(*) FROM T_KVX_USER"_qs), QStringList{u"9"_qs});
+}
+
+TEST(KanaFormsTest, EachReadingInItsThreeStoredForms) {
+    const struct {
+        const char16_t* typed;
+        QStringList forms;
+    } cases[] = {
+        {u"ミヤ", {u"ミヤ"_qs, u"みや"_qs, u"ﾐﾔ"_qs}},
+        {u"みや", {u"ミヤ"_qs, u"みや"_qs, u"ﾐﾔ"_qs}},
+        {u"ﾐﾔ", {u"ミヤ"_qs, u"みや"_qs, u"ﾐﾔ"_qs}},
+        // Sound marks join and part again; the long-vowel mark and small kana too.
+        {u"ｶﾞｯﾎﾟｰ", {u"ガッポー"_qs, u"がっぽー"_qs, u"ｶﾞｯﾎﾟｰ"_qs}},
+        {u"ヴァ", {u"ヴァ"_qs, u"ゔぁ"_qs, u"ｳﾞｧ"_qs}},
+        {u"ABC1", {u"ABC1"_qs}},
+        {u"", {QString()}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KanaForms(QString::fromUtf16(c.typed)), c.forms)
+            << QString::fromUtf16(c.typed).toStdString();
+}
+
+TEST_F(GuestSearchTest, AReadingIsFoundWhateverKanaAndWidthItIsStoredIn) {
+    test::addGuest(db, u"000010"_qs, u"宮田"_qs, QString(), u"ﾐﾔﾀ"_qs, QString());
+    test::addGuest(db, u"000011"_qs, u"宮本"_qs, QString(), u"みやもと"_qs, QString());
+    test::addGuest(db, u"000012"_qs, u"宮城"_qs, QString(), u"ミヤギ"_qs, QString());
+    for (const char16_t* typed : {u"ミヤ", u"みや", u"ﾐﾔ"})
+        EXPECT_EQ(ids({}, QString::fromUtf16(typed)),
+                  QStringList({u"000010"_qs, u"000011"_qs, u"000012"_qs}))
+            << QString::fromUtf16(typed).toStdString();
+    EXPECT_EQ(ids({}, u"ﾐﾔｷﾞ"_qs), QStringList{u"000012"_qs});
+    EXPECT_EQ(ids(u"宮"_qs, u"みやも"_qs), QStringList{u"000011"_qs});
 }
 
 TEST_F(GuestSearchTest, RowsShowTheNameJoinedAndTheLastStay) {

@@ -103,9 +103,11 @@ TEST_F(GuestSearchWindow, SearchListsTheGuestsWithTheirLastStay) {
     EXPECT_EQ(listed().size(), 1);
     search({}, u"スズ"_qs);
     EXPECT_EQ(listed().size(), 1);
+    EXPECT_TRUE(messages.texts().isEmpty());
     search(u"山'"_qs);
     EXPECT_EQ(list->MaxRows(), 0);
-    EXPECT_TRUE(messages.texts().isEmpty()) << "an apostrophe is searched, not an error";
+    // An apostrophe is searched, not an error; finding nothing is said.
+    EXPECT_EQ(messages.texts(), QStringList{u"該当する顧客はありません。"_qs});
 }
 
 TEST_F(GuestSearchWindow, EditAndDeleteNeedAChosenGuest) {
