@@ -123,11 +123,7 @@ void FR_ADRSSELX::select() {
         showMessage(QStringLiteral("データが未選択です。"), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    // The entry's own values: an address may itself hold a full-width space.
-    const AddressEntry& entry = m_entries[row];
-    G_ADRSKEY = HyphenatedPostNo(entry.postNo);
-    G_ADRS1 = entry.adrs1;
-    G_ADRS2 = entry.adrs2 + entry.adrs3;
+    TakeAddressEntry(m_entries[row]);
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "guests/like_prefix.h"
 #include "zulcom/record_queries.h"
+#include "zulcom/session_state.h"
 
 namespace kvx {
 
@@ -74,6 +75,13 @@ QString HyphenatedPostNo(const QString& postNo) {
 
 QString AddressEntryText(const AddressEntry& entry) {
     return HyphenatedPostNo(entry.postNo) + u'　' + entry.adrs1 + u'　' + entry.adrs2 + entry.adrs3;
+}
+
+void TakeAddressEntry(const AddressEntry& entry) {
+    // The entry's own values: an address may itself hold a full-width space.
+    G_ADRSKEY = HyphenatedPostNo(entry.postNo);
+    G_ADRS1 = entry.adrs1;
+    G_ADRS2 = entry.adrs2 + entry.adrs3;
 }
 
 } // namespace kvx

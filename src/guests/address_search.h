@@ -29,6 +29,10 @@ AddressSearch SearchByPostNo(const QString& key);
 // begins with adrs2; "-" is ignored in both.
 AddressSearch SearchByAddress(const QString& adrs1, const QString& adrs2);
 
+// The entry into the lookup's exchange values: G_ADRSKEY "123-4567", G_ADRS1 the
+// prefecture, G_ADRS2 the rest (ADRS2 and ADRS3 together).
+void TakeAddressEntry(const AddressEntry& entry);
+
 // "123-4567" from "1234567".
 QString HyphenatedPostNo(const QString& postNo);
 // The list's text of an entry: "123-4567　東京都　千代田区丸の内".

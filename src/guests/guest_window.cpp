@@ -6,6 +6,7 @@
 #include "forms/modal.h"
 #include "grid/grid.h"
 #include "guests/address_lookup_window.h"
+#include "guests/address_search.h"
 #include "guests/stay_history.h"
 #include "ime/ime_read_capture.h"
 #include "ime/input_mode.h"
@@ -42,9 +43,26 @@ QPushButton* namedButton(const char16_t* name, const char16_t* caption, QWidget*
     return button;
 }
 
-// Shows the address lookup; true when an entry was chosen. Closed any other way, the
-// exchange values may still hold an earlier lookup's result, which must not be taken.
+// The address lookup; true when an entry was chosen. One entry found is taken at once; a
+// postal code that finds none or too many is told without the empty list. Closed any other
+// way, the exchange values may still hold an earlier lookup's result, which must not be taken.
 bool lookUpAddress(QWidget* parent) {
+    const AddressSearch found =
+        G_ADRSMODE == 1 ? SearchByPostNo(G_ADRSKEY) : SearchByAddress(G_ADRS1, G_ADRS2);
+    if (found.outcome == AddressSearch::Outcome::Failed)
+        return false; // the session told why
+    if (found.outcome == AddressSearch::Outcome::Found && found.entries.size() == 1) {
+        TakeAddressEntry(found.entries.first());
+        return true;
+    }
+    if (G_ADRSMODE == 1 && found.outcome != AddressSearch::Outcome::Found) {
+        showMessage(found.outcome == AddressSearch::Outcome::NotFound
+                        ? QStringLiteral("指定の郵便番号に対する住所が見つかりませんでした。")
+                        : QStringLiteral("郵便番号での検索結果が200件を超えました。郵便番号指定"
+                                         "のケタ数を増やして再実行してください。"),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
     FR_ADRSSELX lookup(parent);
     return showModal(lookup) == QDialog::Accepted;
 }

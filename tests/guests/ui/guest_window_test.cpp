@@ -235,14 +235,17 @@ TEST_F(GuestWindow, LookupsFillTheAddressOrTheCode) {
     test::addGuest(db, u"000001"_qs, u"山田"_qs, u"太郎"_qs, u"ヤマダタロウ"_qs, u"03"_qs);
     db.exec(
         u"UPDATE T_KVX_USER SET POSTNO = '1000005', ADRS1 = '', ADRS2 = '' WHERE ID = '000001'"_qs);
+    db.exec(u"INSERT INTO T_POSTDIC VALUES ('1000006', '東京都', '千代田区', '有楽町')"_qs);
     open(1, u"000001"_qs);
+    QStringList opened;
     QString action = u"select"_qs;
     test::ModalScript script([&](QDialog& dialog) {
-        EXPECT_EQ(dialog.objectName(), u"FR_ADRSSELX"_qs);
+        opened << dialog.objectName();
         dialog.findChild<QPushButton*>(action == u"select" ? u"BT_SELECTXX"_qs : u"BT_CANCELXX"_qs)
             ->click();
         return dialog.result();
     });
+    // One entry found is taken at once, without the list.
     window->findChild<QPushButton*>(u"BT_POSTSRCH"_qs)->click();
     EXPECT_EQ(G_ADRSMODE, 1);
     EXPECT_EQ(combo(u"CB_USRADRS1"_qs)->currentText(), u"東京都"_qs);
@@ -253,11 +256,22 @@ TEST_F(GuestWindow, LookupsFillTheAddressOrTheCode) {
     window->findChild<QPushButton*>(u"BT_ADRSSRCH"_qs)->click();
     EXPECT_EQ(G_ADRSMODE, 2);
     EXPECT_EQ(edit(u"TX_POSTNOXX"_qs)->text(), u"100-0005"_qs);
+    EXPECT_TRUE(opened.isEmpty());
 
+    // Two entries: the list, whose 中止 changes nothing.
     action = u"cancel"_qs;
+    edit(u"TX_POSTNOXX"_qs)->setText(u"100-000"_qs);
     edit(u"TX_USRADRS2"_qs)->setText(u"千代田区"_qs);
     window->findChild<QPushButton*>(u"BT_POSTSRCH"_qs)->click();
+    EXPECT_EQ(opened, QStringList{u"FR_ADRSSELX"_qs});
     EXPECT_EQ(edit(u"TX_USRADRS2"_qs)->text(), u"千代田区"_qs) << "中止 changes nothing";
+    // None: told, without an empty list.
+    edit(u"TX_POSTNOXX"_qs)->setText(u"999"_qs);
+    window->findChild<QPushButton*>(u"BT_POSTSRCH"_qs)->click();
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(messages.texts(),
+              QStringList{u"指定の郵便番号に対する住所が見つかりませんでした。"_qs});
+    messages.clear();
 
     // Closing after the lookup filled the address asks first.
     messages.answer(MsgResult::Cancel);
