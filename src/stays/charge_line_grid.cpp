@@ -122,6 +122,17 @@ QList<ChargeLine> ChargeLineGrid::lines() const {
     return result;
 }
 
+void ChargeLineGrid::fillQuantity(int row, const QString& quantity) {
+    if (!rowHasItem(row) || !m_grid.GetText(ColQuantity, row).trimmed().isEmpty())
+        return;
+    m_grid.SetText(ColQuantity, row, quantity);
+    recomputeAmount(row);
+}
+
+QString ChargeLineGrid::itemId(int row) const {
+    return rowHasItem(row) ? m_grid.GetText(ColItemId, row) : QString();
+}
+
 void ChargeLineGrid::showSubtotal(std::optional<Currency> amount) {
     m_grid.SetText(ColAmount, kSubtotalRow, amount ? amount->toString() : QString());
 }
@@ -133,6 +144,10 @@ void ChargeLineGrid::itemChosen(int row) {
     m_grid.setTypeComboBoxCurSel(ColItemId, row, position);
     m_grid.setTypeComboBoxCurSel(ColListPrice, row, position);
     m_grid.SetText(ColPrice, row, m_grid.GetText(ColListPrice, row));
+    if (m_grid.TypeComboBoxCurSel(ColReceipt, row) < 0) {
+        const int above = row > 1 ? m_grid.TypeComboBoxCurSel(ColReceipt, row - 1) : -1;
+        m_grid.setTypeComboBoxCurSel(ColReceipt, row, std::max(0, above));
+    }
     recomputeAmount(row);
 }
 

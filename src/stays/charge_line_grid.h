@@ -50,7 +50,13 @@ public:
 
     // A name was chosen in column 4: the hidden ID and list price follow, the price is
     // taken and the amount computed.
+    // The item's list price into the row; a row without a receipt number takes the one of
+    // the row above (the first receipt at row 1).
     void itemChosen(int row);
+    // An empty quantity of the row becomes `quantity`.
+    void fillQuantity(int row, const QString& quantity);
+    // The item ID of the row; empty when it has no item.
+    QString itemId(int row) const;
     // Price or quantity changed: the amount follows.
     void recomputeAmount(int row);
 

@@ -479,11 +479,24 @@ void FR_RIYOMEIS::FindRepeatGuest() {
 void FR_RIYOMEIS::lineEdited(int grid, int col, int row) {
     LineEdited[grid] = 1;
     ChargeLineGrid& lines = *m_lines[grid];
-    if (col == LG::ColItemName)
+    if (col == LG::ColItemName) {
         lines.itemChosen(row);
-    else if (col == LG::ColPrice || col == LG::ColQuantity)
+        lines.fillQuantity(row, defaultQuantity(grid, lines.itemId(row)));
+    } else if (col == LG::ColPrice || col == LG::ColQuantity)
         lines.recomputeAmount(row);
     RecalcStayTotals();
+}
+
+QString FR_RIYOMEIS::defaultQuantity(int grid, const QString& itemId) {
+    if (grid != 0)
+        return QStringLiteral("1");
+    // Lodging: the persons the item is for, each night.
+    if (!m_masters)
+        m_masters = ReadBillMasters();
+    const BillInput facts = StayBillFacts(m_header->header());
+    const bool child = m_masters && m_masters->items[0].value(itemId).child;
+    const qint64 persons = child ? facts.children : facts.adults;
+    return QString::number(std::max<qint64>(1, persons) * std::max<qint64>(1, facts.nights));
 }
 
 void FR_RIYOMEIS::ClearChargeLine() {

@@ -74,6 +74,8 @@ private:
     void datesFromNights();
     void firstUsageClassForNights();
     void lineEdited(int grid, int col, int row);
+    // The quantity a new line of the item starts with.
+    QString defaultQuantity(int grid, const QString& itemId);
 
     bool storeEntry();
     void save();

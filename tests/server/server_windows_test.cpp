@@ -152,8 +152,10 @@ TEST(GuestSearchOnServer, NamesKanaAndTelephoneFindTheirGuestsWithoutRegardToCas
                            u"000002|山本花子|100-0005|東京都|千代田区丸の内|06-1|2025/08/01"_qs}));
     EXPECT_EQ(search(u"smith"_qs, {}, {}).size(), 1);
     EXPECT_EQ(search({}, u"ヤマ"_qs, u"06"_qs).size(), 1);
-    EXPECT_EQ(search(u"山'"_qs, {}, {}), QStringList());
+    EXPECT_EQ(search({}, u"ﾔﾏﾓ"_qs, {}).size(), 1) << "a reading in any width or kana";
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(search(u"山'"_qs, {}, {}), QStringList());
+    EXPECT_EQ(messages.texts(), QStringList{u"該当する顧客はありません。"_qs});
 }
 
 // The same inn on the file and on the server: rates, every kind of item, stays across a

@@ -64,7 +64,9 @@ inline void chooseInCell(Grid& grid, int col, int row, int index) {
     press(Qt::Key_Down, Qt::AltModifier);
     if (auto* combo = grid.findChild<QComboBox*>())
         combo->hidePopup();
-    for (int i = 0; i <= index; ++i)
+    // From the first entry, whatever the cell held before.
+    press(Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
         press(Qt::Key_Down);
     press(Qt::Key_Return);
 }

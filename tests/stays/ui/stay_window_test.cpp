@@ -273,6 +273,24 @@ TEST_F(StayWindow, SeveralMatchingGuestsAreNotTakenOver) {
     EXPECT_EQ(header->GetText(HG::ColKind, 1), QStringLiteral("新規"));
 }
 
+TEST_F(StayWindow, AChosenItemBringsItsQuantityAndTheReceiptNumberAbove) {
+    openNew();
+    typeHeader(HG::ColNights, QStringLiteral("2"));
+    typeHeader(HG::ColAdults, QStringLiteral("3"));
+    test::chooseInCell(lines(0), LG::ColItemName, 1, 0); // lodging for adults: 3 × 2 nights
+    EXPECT_EQ(lines(0).GetText(LG::ColQuantity, 1), QStringLiteral("6"));
+    EXPECT_EQ(lines(0).TypeComboBoxCurSel(LG::ColReceipt, 1), 0);
+    test::chooseInCell(lines(0), LG::ColReceipt, 1, 1);
+    test::chooseInCell(lines(0), LG::ColItemName, 2, 0);
+    EXPECT_EQ(lines(0).TypeComboBoxCurSel(LG::ColReceipt, 2), 1) << "the number of the line above";
+    test::chooseInCell(lines(1), LG::ColItemName, 1, 0); // a drink
+    EXPECT_EQ(lines(1).GetText(LG::ColQuantity, 1), QStringLiteral("1"));
+    // A quantity typed first is kept.
+    test::typeIntoCell(lines(1), LG::ColQuantity, 2, QStringLiteral("4"));
+    test::chooseInCell(lines(1), LG::ColItemName, 2, 0);
+    EXPECT_EQ(lines(1).GetText(LG::ColQuantity, 2), QStringLiteral("4"));
+}
+
 TEST_F(StayWindow, ChecksComeInOrderAndNothingIsWritten) {
     openNew();
     struct Step {
@@ -292,6 +310,11 @@ TEST_F(StayWindow, ChecksComeInOrderAndNothingIsWritten) {
         {[&] {
              chooseHeader(HG::ColUsageName, 0);
              test::chooseInCell(lines(1), LG::ColItemName, 2, 1);
+             // The defaults a chosen item brings, taken away again.
+             EXPECT_EQ(lines(1).GetText(LG::ColQuantity, 2), QStringLiteral("1"));
+             EXPECT_EQ(lines(1).TypeComboBoxCurSel(LG::ColReceipt, 2), 0);
+             lines(1).SetText(LG::ColQuantity, 2, QString());
+             lines(1).setTypeComboBoxCurSel(LG::ColReceipt, 2, -1);
          },
          QStringLiteral("飲食科目 : 2行目の数量が未入力です。")},
         {[&] {
