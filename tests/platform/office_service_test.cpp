@@ -116,6 +116,18 @@ TEST_F(WarmOfficeTest, AConversionAfterLibreOfficeWasKilledStartsItAgain) {
     EXPECT_TRUE(processesInGroup(group).isEmpty());
 }
 
+TEST_F(WarmOfficeTest, ALibreOfficeHoldingTooMuchMemoryIsStartedAfresh) {
+    office.setMemoryLimit(1);
+    office.start();
+    const qint64 group = office.processGroup();
+    ASSERT_GT(group, 0);
+    EXPECT_TRUE(printsTheReceipt());
+    EXPECT_TRUE(office.running());
+    EXPECT_NE(office.processGroup(), group);
+    EXPECT_TRUE(processesInGroup(group).isEmpty());
+    EXPECT_TRUE(printsTheReceipt());
+}
+
 TEST_F(WarmOfficeTest, AHungConversionIsStoppedAtTheLimitAndDoneByALibreOfficeOfItsOwn) {
     // Answers ready, takes the request and never replies; a child of its own hangs too.
     office.setInterpreter(fakeHelper("echo ready\nread request\nsleep 600 &\nwait\n"));

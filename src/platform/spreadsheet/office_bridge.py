@@ -1,7 +1,7 @@
 # Converts workbooks to PDF in one LibreOffice that it starts and keeps running until its
 # input ends. kvx runs it with the system's python3 (python3-uno) and talks to it in lines
 # of tab-separated fields on stdin and stdout:
-#   at start:  "ready"            LibreOffice is up and connected
+#   at start:  "ready<TAB>pid"    LibreOffice is up and connected; pid is its main process
 #              "failed<TAB>text"  it is not; the helper has ended
 #   request:   "convert<TAB>workbook path<TAB>pdf path"
 #   reply:     "ok"
@@ -49,6 +49,16 @@ def connect(uno, office, pipe_name, limit):
             if time.monotonic() > deadline:
                 raise RuntimeError("LibreOffice did not answer within %g s" % limit)
             time.sleep(0.05)
+
+
+def main_process(office):
+    # The launcher runs LibreOffice itself as its child.
+    try:
+        with open("/proc/%d/task/%d/children" % (office.pid, office.pid)) as f:
+            children = f.read().split()
+        return int(children[0]) if children else office.pid
+    except (OSError, ValueError):
+        return office.pid
 
 
 def properties(uno, **values):
@@ -123,7 +133,7 @@ def main():
         office.wait()
         say("failed", e)
         return 1
-    say("ready")
+    say("ready", main_process(office))
     while True:
         line = sys.stdin.readline()
         if not line:

@@ -149,7 +149,15 @@ void OfficeService::kill() {
     m_process.reset();
     m_work.reset();
     m_group = 0;
+    m_officePid = 0;
     m_ready = false;
+}
+
+qint64 OfficeService::residentBytes() const {
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(m_officePid));
+    if (m_officePid <= 0 || !statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
 }
 
 void OfficeService::waitForOutput(const QDeadlineTimer& deadline) {
@@ -191,7 +199,8 @@ bool OfficeService::ensureReady(const QDeadlineTimer& deadline) {
     QByteArray line;
     switch (readLine(deadline, line)) {
     case Reply::Line:
-        if (line == "ready") {
+        if (line == "ready" || line.startsWith("ready\t")) {
+            m_officePid = line.mid(6).toLongLong();
             m_ready = true;
             m_failedStarts = 0;
             return true;
@@ -230,8 +239,13 @@ OfficeService::Outcome OfficeService::convert(const QString& workbook, const QSt
             kill();
             return Outcome::TimedOut;
         }
-        if (reply == Reply::Line && line == "ok")
+        if (reply == Reply::Line && line == "ok") {
+            if (residentBytes() > m_memoryLimit) {
+                stop();
+                start();
+            }
             return Outcome::Done;
+        }
         if (reply == Reply::Line && line.startsWith("error\t")) {
             m_detail = replyText(line);
             return Outcome::Failed;

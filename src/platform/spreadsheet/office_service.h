@@ -38,6 +38,9 @@ public:
 
     // The python3 that has python3-uno (the system's, whatever PATH says).
     void setInterpreter(const QString& program) { m_interpreter = program; }
+    // LibreOffice keeps the memory a large printout needed; when it holds more than this
+    // after a conversion, it is started afresh.
+    void setMemoryLimit(qint64 bytes) { m_memoryLimit = bytes; }
 
     // Starts the service in the background if it is not running; returns at once.
     void start();
@@ -60,6 +63,7 @@ private:
     Reply readLine(const QDeadlineTimer& deadline, QByteArray& line);
     void waitForOutput(const QDeadlineTimer& deadline);
     void kill();
+    qint64 residentBytes() const;
 
     QString m_office;
     QString m_interpreter = QStringLiteral("/usr/bin/python3");
@@ -67,6 +71,8 @@ private:
     std::unique_ptr<QProcess> m_process;
     QString m_pipe; // the name LibreOffice accepts connections under
     qint64 m_group = 0;
+    qint64 m_officePid = 0;
+    qint64 m_memoryLimit = qint64(512) << 20;
     bool m_ready = false;
     bool m_busy = false;
     int m_failedStarts = 0;
