@@ -1,5 +1,6 @@
 #include "spreadsheet/office_service.h"
 
+#include "spreadsheet/external_process.h"
 #include "spreadsheet/office_setup.h"
 
 #include <QCoreApplication>
@@ -101,15 +102,12 @@ void OfficeService::start() {
         m_work.reset();
         return;
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& entry : officeEnvironment(temp))
-        environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
     m_pipe = QStringLiteral("kvx_office_%1_%2")
                  .arg(QCoreApplication::applicationPid())
                  .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
 
     m_process = std::make_unique<QProcess>();
-    m_process->setProcessEnvironment(environment);
+    m_process->setProcessEnvironment(environmentWith(officeEnvironment(temp)));
     m_process->setStandardErrorFile(QProcess::nullDevice());
     // A group of its own, so that the helper and LibreOffice can be killed together.
     m_process->setChildProcessModifier([] { ::setsid(); });

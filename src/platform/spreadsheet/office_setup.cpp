@@ -47,8 +47,9 @@ QByteArray profileSettings() {
     return xml;
 }
 
-bool isAscii(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+bool isPlainAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
 }
 
 } // namespace
@@ -75,7 +76,7 @@ QStringList officeEnvironment(const QString& tempFolder) {
 
 QString asciiTempPattern(const QString& name) {
     const QString system = QDir::tempPath();
-    const QString folder = isAscii(system) ? system : QStringLiteral("/tmp");
+    const QString folder = isPlainAscii(system) ? system : QStringLiteral("/tmp");
     return folder + u'/' + name + QStringLiteral("-XXXXXX");
 }
 

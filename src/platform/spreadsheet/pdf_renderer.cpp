@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <unistd.h>
@@ -24,17 +23,26 @@ bool diskLow(const QString& folder) {
     return disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < kLowDiskBytes;
 }
 
-// The workbook under an ASCII name in the work folder: a hard link where the disk allows.
+// The workbook in the work folder: a hard link where the disk allows.
 bool placeWorkbook(const QString& from, const QString& to) {
     return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ||
            QFile::copy(from, to);
 }
 
+// The workbook keeps its name, which a header or footer may print ("&F"); only characters
+// that would break the helper's lines are replaced.
 QString workbookName(const QString& path) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
-    const QString suffix = QFileInfo(path).suffix();
-    return QStringLiteral("workbook.") +
-           (plain.match(suffix).hasMatch() ? suffix : QStringLiteral("xlsx"));
+    QString name = QFileInfo(path).fileName();
+    for (QChar& c : name)
+        if (c.unicode() < 0x20)
+            c = u'_';
+    return name;
+}
+
+// Where a conversion of its own writes the PDF of `workbook`.
+QString coldPdf(const QString& folder, const QString& workbook) {
+    return folder + QStringLiteral("/out/") + QFileInfo(workbook).completeBaseName() +
+           QStringLiteral(".pdf");
 }
 
 // LibreOffice's own text without its remark on Java, which it never needs here.
@@ -103,7 +111,7 @@ bool PdfRenderer::render(const QString& workbookPath, const QString& pdfPath) {
     }
     source.close();
 
-    // LibreOffice sees only ASCII names, whatever the template and the user's locale.
+    // LibreOffice works in a folder of an ASCII path, whatever the user's temporary folder.
     QTemporaryDir job(asciiTempPattern(QStringLiteral("kvx-print")));
     const QString workbook = job.filePath(workbookName(workbookPath));
     if (!job.isValid() || !placeWorkbook(workbookPath, workbook)) {
@@ -125,7 +133,7 @@ bool PdfRenderer::render(const QString& workbookPath, const QString& pdfPath) {
         }
     }
     return renderCold(program, workbook, job.path()) &&
-           deliver(job.filePath(QStringLiteral("out/workbook.pdf")), pdfPath);
+           deliver(coldPdf(job.path(), workbook), pdfPath);
 }
 
 bool PdfRenderer::renderCold(const QString& program, const QString& workbook,
@@ -157,7 +165,7 @@ bool PdfRenderer::renderCold(const QString& program, const QString& workbook,
                     QStringLiteral("変換が %1 秒以内に終わらなかったため中止しました。")
                         .arg(std::chrono::duration_cast<std::chrono::seconds>(m_limit).count()));
     }
-    if (result.succeeded() && QFileInfo(out + QStringLiteral("/workbook.pdf")).isFile())
+    if (result.succeeded() && QFileInfo(coldPdf(folder, workbook)).isFile())
         return true;
     return failConversion(officeText(result.detail()), folder);
 }
