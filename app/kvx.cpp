@@ -4,6 +4,7 @@
 #include "forms/message_dialog.h"
 #include "messages/message_box.h"
 #include "shell/main_menu.h"
+#include "spreadsheet/pdf_renderer.h"
 #include "zulcom/app_folder.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // LibreOffice starts while the clerk logs in, so the first printout need not wait for it.
+    kvx::PdfRenderer().warmUp();
     kvx::FR_MAINMENU menu;
     if (!menu.load())
         return 0;

@@ -1,7 +1,9 @@
-// Issuing receipts against a bare LibreOffice conversion of the same filled workbook: one
-// receipt, and five receipts in one F8, each issue being one LibreOffice run. Runs on a demo
-// inn made with kvxctl init --demo (KVX_APP_DIR names the folder of kvxctl and the templates).
+// Issuing receipts (F8 to the archived PDF) with the warm LibreOffice against a LibreOffice
+// started for each issue, and against a bare conversion of the same filled workbook: one
+// receipt, and five receipts in one F8. Runs on a demo inn made with kvxctl init --demo
+// (KVX_APP_DIR names the folder of kvxctl and the templates).
 #include "data/database_file.h"
+#include "spreadsheet/office_service.h"
 #include "spreadsheet/pdf_renderer.h"
 #include "spreadsheet/workbook.h"
 #include "stays/receipt_issue.h"
@@ -44,7 +46,7 @@ QList<int> receipts(int count) {
     return numbers;
 }
 
-void issue(benchmark::State& state) {
+void issueReceipts(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         resetStay();
@@ -53,10 +55,40 @@ void issue(benchmark::State& state) {
             state.SkipWithError("the issue failed");
     }
 }
-BENCHMARK(issue)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The same filled workbook converted by LibreOffice alone.
-void bareConversion(benchmark::State& state) {
+// Each issue starts LibreOffice for its own conversion, as every printout did before.
+void coldIssue(benchmark::State& state) {
+    OfficeService::setWarmRendering(false);
+    issueReceipts(state);
+    OfficeService::setWarmRendering(true);
+}
+BENCHMARK(coldIssue)
+    ->Arg(1)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+
+// The warm LibreOffice, started by a first issue that is not timed (the desk's first print).
+void warmIssue(benchmark::State& state) {
+    resetStay();
+    if (!IssueStayReceipts(g_stay, receipts(1), QString())) {
+        state.SkipWithError("the first issue failed");
+        return;
+    }
+    issueReceipts(state);
+}
+BENCHMARK(warmIssue)
+    ->Arg(1)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(10);
+
+// The same filled workbook converted by LibreOffice alone: started for it (bare), or warm.
+void convertFilled(benchmark::State& state, bool warm) {
     resetStay();
     QList<Statement> statements;
     for (int n : receipts(int(state.range(0))))
@@ -71,40 +103,69 @@ void bareConversion(benchmark::State& state) {
         return;
     }
     PdfRenderer renderer;
+    OfficeService::setWarmRendering(warm);
     for (auto _ : state) {
         if (!renderer.render(filled, dir.filePath(QStringLiteral("out.pdf"))))
             state.SkipWithError("the conversion failed");
     }
+    OfficeService::setWarmRendering(true);
+}
+
+void bareConversion(benchmark::State& state) {
+    convertFilled(state, false);
 }
 BENCHMARK(bareConversion)
     ->Arg(1)
     ->Arg(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(1)
+    ->Repetitions(5);
 
+void warmConversion(benchmark::State& state) {
+    convertFilled(state, true);
+}
+BENCHMARK(warmConversion)
+    ->Arg(1)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(10);
+
+// The medians, then how they compare.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                m_seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" &&
+                !r.error_occurred)
+                m_seconds[r.run_name.function_name + '/' + r.run_name.args] =
+                    r.GetAdjustedRealTime() / 1000.0;
         ConsoleReporter::ReportRuns(runs);
     }
     void printRatios() const {
-        const auto ratio = [this](const char* ours, const char* bare) {
-            const auto a = m_seconds.find(ours);
-            const auto b = m_seconds.find(bare);
-            return a != m_seconds.end() && b != m_seconds.end() && b->second > 0
-                       ? a->second / b->second
-                       : 0.0;
+        const auto seconds = [this](const std::string& name) {
+            const auto found = m_seconds.find(name);
+            return found == m_seconds.end() ? 0.0 : found->second;
         };
-        std::printf(
-            "one receipt / one conversion:   %.2f\n",
-            ratio("issue/1/iterations:3/real_time", "bareConversion/1/iterations:3/real_time"));
-        std::printf(
-            "five receipts / one conversion: %.2f\n",
-            ratio("issue/5/iterations:3/real_time", "bareConversion/1/iterations:3/real_time"));
+        const auto ratio = [&](const char* a, const char* b) {
+            return seconds(b) > 0 ? seconds(a) / seconds(b) : 0.0;
+        };
+        std::printf("median seconds: one receipt warm %.3f, cold %.3f; five receipts warm %.3f, "
+                    "cold %.3f\n",
+                    seconds("warmIssue/1"), seconds("coldIssue/1"), seconds("warmIssue/5"),
+                    seconds("coldIssue/5"));
+        std::printf("conversion alone: one receipt warm %.3f, bare %.3f; five receipts warm "
+                    "%.3f, bare %.3f\n",
+                    seconds("warmConversion/1"), seconds("bareConversion/1"),
+                    seconds("warmConversion/5"), seconds("bareConversion/5"));
+        std::printf("one receipt, cold / warm:        %.1fx\n",
+                    ratio("coldIssue/1", "warmIssue/1"));
+        std::printf("five receipts, cold / warm:      %.1fx\n",
+                    ratio("coldIssue/5", "warmIssue/5"));
+        std::printf("one receipt warm / one bare conversion: %.2f\n",
+                    ratio("warmIssue/1", "bareConversion/1"));
     }
 
 private:

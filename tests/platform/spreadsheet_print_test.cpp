@@ -3,6 +3,8 @@
 #include "spreadsheet/cups_printers.h"
 #include "spreadsheet/spreadsheet_printer.h"
 #include "spreadsheet/workbook.h"
+#include "support/pdf_text.h"
+#include "support/scoped_environment.h"
 #include "support/scripted_messages.h"
 #include "support/temp_app_dir.h"
 
@@ -17,18 +19,9 @@
 namespace kvx {
 namespace {
 
+using test::pdfText;
 using test::ScriptedMessages;
 using test::TempAppDir;
-
-// The text of a PDF without any blanks (the layout turns a full-width blank into several).
-QString pdfText(const QString& pdf) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput())
-        .remove(QRegularExpression(QStringLiteral("\\s")));
-}
 
 bool haveLibreOffice() {
     return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
@@ -66,25 +59,6 @@ void expectReceiptTexts(const QString& text, int copies) {
     EXPECT_EQ(text.count(QStringLiteral("1泊2食付（大人）")), copies);
     EXPECT_EQ(text.count(QStringLiteral("2名")), copies);
 }
-
-// Points CUPS clients at another server for one test.
-class CupsServerOverride {
-public:
-    explicit CupsServerOverride(const QByteArray& server)
-        : m_had(qEnvironmentVariableIsSet("CUPS_SERVER")), m_previous(qgetenv("CUPS_SERVER")) {
-        qputenv("CUPS_SERVER", server);
-    }
-    ~CupsServerOverride() {
-        if (m_had)
-            qputenv("CUPS_SERVER", m_previous);
-        else
-            qunsetenv("CUPS_SERVER");
-    }
-
-private:
-    bool m_had;
-    QByteArray m_previous;
-};
 
 class ReceiptPrintTest : public ::testing::Test {
 protected:
@@ -170,7 +144,8 @@ TEST_F(ReceiptPrintTest, HungConversionIsStoppedAtTheTimeLimit) {
 }
 
 TEST_F(ReceiptPrintTest, WithoutAnyPrinterThePdfStaysInTheOutputFolder) {
-    const CupsServerOverride noServer("/nonexistent/cups.sock");
+    // CUPS clients pointed at a server that is not there.
+    const test::ScopedEnvironment noServer("CUPS_SERVER", "/nonexistent/cups.sock");
     EXPECT_TRUE(installedPrinters().isEmpty());
     EXPECT_TRUE(defaultPrinter().isEmpty());
     QDir().mkpath(printer.outputFolder());

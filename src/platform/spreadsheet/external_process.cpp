@@ -24,16 +24,19 @@ QString findProgram(const QString& program) {
     return QStandardPaths::findExecutable(program);
 }
 
+QProcessEnvironment environmentWith(const QStringList& entries) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : entries)
+        environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+    return environment;
+}
+
 ProcessResult runProcess(const QString& program, const QStringList& arguments,
                          std::chrono::milliseconds limit, const QStringList& environment) {
     ProcessResult result;
     QProcess process;
-    if (!environment.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& entry : environment)
-            env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
-        process.setProcessEnvironment(env);
-    }
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environmentWith(environment));
     // A group of its own, so that a hung program can be killed with its children.
     process.setChildProcessModifier([] { ::setsid(); });
     process.start(program, arguments);

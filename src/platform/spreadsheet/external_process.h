@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -21,6 +22,9 @@ struct ProcessResult {
     // Standard error (or output when that is empty), trimmed, for a message.
     QString detail() const;
 };
+
+// This program's environment with `entries` ("NAME=value") added or replacing.
+QProcessEnvironment environmentWith(const QStringList& entries);
 
 // `environment` entries ("NAME=value") are added to the program's environment.
 ProcessResult runProcess(const QString& program, const QStringList& arguments,

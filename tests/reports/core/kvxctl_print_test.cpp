@@ -5,11 +5,13 @@
 #include "reports/postcards.h"
 #include "reports/report_settings.h"
 #include "support/kvxctl_runner.h"
+#include "support/running_processes.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace kvx {
@@ -66,13 +68,19 @@ TEST_F(KvxctlPrintTest, DailyCellsAreThoseOfThePrintedSheet) {
 
     if (!haveLibreOffice())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    // As a nightly job writes it: no display is needed.
+    // As a nightly job writes it: no display is needed, and a LANG naming a locale that is
+    // not installed does not matter. Its own temporary folder shows what it leaves running.
+    const QTemporaryDir temp;
     const QString pdf = inn.appDir() + u"/日次.pdf"_qs;
     const test::CtlRun printed = test::runKvxctl(
         inn.appDir(), {u"print"_qs, u"daily"_qs, u"2024/03/16"_qs, u"--pdf"_qs, pdf}, {},
-        {u"QT_QPA_PLATFORM=minimal"_qs, u"DISPLAY="_qs, u"WAYLAND_DISPLAY="_qs});
+        {u"QT_QPA_PLATFORM=minimal"_qs, u"DISPLAY="_qs, u"WAYLAND_DISPLAY="_qs,
+         u"LANG=ja_JP.UTF-8"_qs, u"LC_ALL=ja_JP.UTF-8"_qs, u"TMPDIR="_qs + temp.path()});
     ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
     ASSERT_EQ(pdfPages(pdf), 1);
+    for (const test::RunningProcess& p : test::runningProcesses())
+        EXPECT_FALSE(p.commandLine.contains(temp.path()))
+            << "left running: " << p.commandLine.toStdString();
     // Every label and item of column A; the layout may split a label at its stars.
     const QRegularExpression decoration(u"[\\s　＊]"_qs);
     const QString text = pdfText(pdf);
