@@ -82,14 +82,14 @@ protected:
 TEST_F(StayListRowsTest, EveryStayCoveringTheDateWithItsOwnReceiptState) {
     EXPECT_EQ(shown(QDate(2026, 3, 5)),
               QStringList({
-                  u"000001|山田太郎|2026/03/01|2026/03/05|4|2|0|駅|電車|要|　済　"_qs,
-                  u"000003|鈴木花子|2026/03/04|2026/03/06|2|1|2||バス|不要|一部済"_qs,
-                  u"000001|山田太郎|2026/03/05|2026/03/07|2|2|0||車|不要|　未　"_qs,
-                  u"000002|佐藤|2026/03/05|2026/03/05|0|2|0||||　未　"_qs,
+                  u"000001|山田太郎|2026/03/01|2026/03/05|4|2|0|駅|電車|要|　済　|"_qs,
+                  u"000003|鈴木花子|2026/03/04|2026/03/06|2|1|2||バス|不要|一部済|"_qs,
+                  u"000001|山田太郎|2026/03/05|2026/03/07|2|2|0||車|不要|　未　|"_qs,
+                  u"000002|佐藤|2026/03/05|2026/03/05|0|2|0||||　未　|"_qs,
               }));
     EXPECT_EQ(shown(QDate(2026, 3, 7)),
-              QStringList({u"000001|山田太郎|2026/03/05|2026/03/07|2|2|0||車|不要|　未　"_qs,
-                           u"000002|佐藤|2026/03/06|2026/03/07|1|2|0||車|不要|　未　"_qs}));
+              QStringList({u"000001|山田太郎|2026/03/05|2026/03/07|2|2|0||車|不要|　未　|"_qs,
+                           u"000002|佐藤|2026/03/06|2026/03/07|1|2|0||車|不要|　未　|"_qs}));
     EXPECT_TRUE(shown(QDate(2026, 3, 8)).isEmpty());
     EXPECT_TRUE(shown(QDate(2026, 2, 28)).isEmpty());
 }
@@ -97,7 +97,7 @@ TEST_F(StayListRowsTest, EveryStayCoveringTheDateWithItsOwnReceiptState) {
 TEST_F(StayListRowsTest, AStayWhoseGuestRowIsMissingIsStillListed) {
     ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_USER WHERE ID = '000003'"_qs));
     EXPECT_TRUE(shown(QDate(2026, 3, 4))
-                    .contains(u"000003||2026/03/04|2026/03/06|2|1|2||バス|不要|一部済"_qs));
+                    .contains(u"000003||2026/03/04|2026/03/06|2|1|2||バス|不要|一部済|"_qs));
 }
 
 } // namespace
