@@ -142,7 +142,8 @@ void FR_RIYOMEIS::buildLayout() {
     lines->setVerticalSpacing(2);
     for (int k = 0; k < kLineGrids; ++k) {
         fitGrid(*SP_SYUKUHAK[k]);
-        auto* caption = new QLabel(LineGrids()[k].caption, FM_RIYOMEIS);
+        auto* caption = new QLabel(
+            LineGrids()[k].caption + QStringLiteral("　（Ctrl+↑↓で明細を移動）"), FM_RIYOMEIS);
         caption->setObjectName(QStringLiteral("LB_SYUKUHAK_%1").arg(k));
         lines->addWidget(caption, (k / 2) * 2, k % 2);
         lines->addWidget(SP_SYUKUHAK[k], (k / 2) * 2 + 1, k % 2, Qt::AlignTop | Qt::AlignLeft);
@@ -249,14 +250,26 @@ void FR_RIYOMEIS::connectSignals() {
             ClearChargeLine();
             RecalcStayTotals();
         });
-        connect(grid, &Grid::keyPressed, this, [this, k, grid](int key, Qt::KeyboardModifiers) {
-            if (key == Qt::Key_Delete && grid->activeCol() == LG::ColItemName &&
-                !grid->isEditing()) {
-                ActiveLineGrid = k;
-                ClearChargeLine();
-                RecalcStayTotals();
-            }
-        });
+        connect(
+            grid, &Grid::keyPressed, this,
+            [this, k, grid](int key, Qt::KeyboardModifiers modifiers) {
+                // Ctrl+↓ / Ctrl+↑: the next or previous line grid, at its first free row.
+                if ((key == Qt::Key_Down || key == Qt::Key_Up) && modifiers & Qt::ControlModifier) {
+                    const int next = (k + (key == Qt::Key_Down ? 1 : kLineGrids - 1)) % kLineGrids;
+                    int row = 1;
+                    while (row < LG::kLineRows && !m_lines[next]->itemId(row).isEmpty())
+                        ++row;
+                    SP_SYUKUHAK[next]->setFocus();
+                    SP_SYUKUHAK[next]->setActiveCell(LG::ColItemName, row);
+                    return;
+                }
+                if (key == Qt::Key_Delete && grid->activeCol() == LG::ColItemName &&
+                    !grid->isEditing()) {
+                    ActiveLineGrid = k;
+                    ClearChargeLine();
+                    RecalcStayTotals();
+                }
+            });
     }
     for (QLineEdit* name : TX_RYOSYUNM)
         connect(name, &QLineEdit::textEdited, this, [this] { NamesEdited = 1; });

@@ -11,6 +11,7 @@
 #include "support/test_database.h"
 #include "zulcom/session_state.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -131,8 +132,10 @@ TEST_F(StayWindow, ShowsItsCaptionsHeadersAndKeys) {
         captions << window->findChild<QLabel*>(QStringLiteral("LB_SYUKUHAK_%1").arg(k))->text();
         EXPECT_EQ(lines(k).GetText(LG::ColItemName, LG::kSubtotalRow), QStringLiteral("小計"));
     }
-    EXPECT_EQ(captions.join(u' '),
-              QStringLiteral("宿泊等の料金 飲食利用料金 立替金等（非課税） クーポン予約金等"));
+    EXPECT_EQ(captions, QStringList({QStringLiteral("宿泊等の料金　（Ctrl+↑↓で明細を移動）"),
+                                     QStringLiteral("飲食利用料金　（Ctrl+↑↓で明細を移動）"),
+                                     QStringLiteral("立替金等（非課税）　（Ctrl+↑↓で明細を移動）"),
+                                     QStringLiteral("クーポン予約金等　（Ctrl+↑↓で明細を移動）")}));
     EXPECT_EQ(lines(0).columnHeader(LG::ColReceipt), QStringLiteral("領No"));
     EXPECT_EQ(window->functionButton(4)->text(), QStringLiteral("保存(F5)"));
     EXPECT_EQ(window->functionButton(7)->text(), QStringLiteral("領収書印刷(F8)"));
@@ -289,6 +292,16 @@ TEST_F(StayWindow, AChosenItemBringsItsQuantityAndTheReceiptNumberAbove) {
     test::typeIntoCell(lines(1), LG::ColQuantity, 2, QStringLiteral("4"));
     test::chooseInCell(lines(1), LG::ColItemName, 2, 0);
     EXPECT_EQ(lines(1).GetText(LG::ColQuantity, 2), QStringLiteral("4"));
+
+    // Ctrl+↓ and Ctrl+↑ go from grid to grid, to the first row without an item.
+    lines(0).setFocus();
+    press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &lines(1));
+    EXPECT_EQ(lines(1).activeRow(), 3);
+    press(Qt::Key_Up, Qt::ControlModifier);
+    press(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &lines(3)) << "from the first, round to the last";
+    EXPECT_EQ(lines(3).activeRow(), 1);
 }
 
 TEST_F(StayWindow, ChecksComeInOrderAndNothingIsWritten) {
