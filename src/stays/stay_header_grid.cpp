@@ -27,7 +27,7 @@ QList<GridColumn> headerColumns() {
         {QStringLiteral("入込"), CellType::text(25), 90},
         {QStringLiteral("交通手段"), CellType::comboBox(), 72},
         {QStringLiteral("送迎"), CellType::comboBox(), 56},
-        {QString(), CellType::comboBox(), 92},
+        {QStringLiteral("担当"), CellType::comboBox(), 92},
         {QString(), CellType::comboBox(), 40},
         {QString(), CellType::comboBox(), 40},
         {QString(), CellType::comboBox(), 40},

@@ -117,12 +117,12 @@ TEST_F(StayWindow, ShowsItsCaptionsHeadersAndKeys) {
     openNew();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("利用明細入力"));
     QStringList headers;
-    for (int col = HG::ColKind; col <= HG::ColPickup; ++col)
+    for (int col = HG::ColKind; col <= HG::ColStaffName; ++col)
         headers << header->columnHeader(col);
     EXPECT_EQ(headers.join(u' '),
               QStringLiteral(
                   "種別 宿泊者（姓） 宿泊者（名） 電話番号 チェックイン日 チェックアウト日 泊数 "
-                  "大人人数 子供人数 利用区分 部屋 入込 交通手段 送迎"));
+                  "大人人数 子供人数 利用区分 部屋 入込 交通手段 送迎 担当"));
     for (int col : {HG::ColGuestId, HG::ColRoomId, HG::ColUsageId, HG::ColStaffId})
         EXPECT_TRUE(header->isColumnHidden(col)) << col;
     EXPECT_EQ(header->GetText(HG::ColKind, 1), QStringLiteral("新規"));
