@@ -1,6 +1,7 @@
 #include "ctl/demo_inn.h"
 
 #include "data/adodb001.h"
+#include "data/master_seed.h"
 #include "data/password_hash.h"
 #include "masters/national_holidays.h"
 
@@ -321,10 +322,10 @@ private:
                 const int item = l == 0 ? 1 : 1 + pick(kbn == u"2" ? 4 : 2);
                 // Now and then the last food and drink line is the shop's sweets.
                 const bool sweets = kbn == u"2" && l == lines - 1 && pick(4) == 0;
-                const qint64 price = l == 0        ? 15000
-                                     : sweets      ? kSweetsPrice
-                                     : kbn == u"2" ? (item == 4 ? 3000 : 400 + 100 * item)
-                                                   : 1000 + 500 * pick(6);
+                // The master's price; an advance is whatever was paid out.
+                const qint64 price = sweets        ? kSweetsPrice
+                                     : kbn == u"3" ? 1000 + 500 * pick(6)
+                                                   : StartingItemPrice(kbn.at(0).toLatin1(), item);
                 const qint64 quantity = l == 0 ? adults * nights : 1 + pick(3);
                 receipted += price * quantity;
                 line.text(1, id6(guestNo))

@@ -85,4 +85,13 @@ bool SeedStartingMasters(ADODB001& db) {
     return true;
 }
 
+int StartingItemPrice(char kbn, int item) {
+    const QString id = QString::number(item).rightJustified(6, u'0');
+    for (const Item& i : kItems) {
+        if (QString::fromUtf16(i.kbn) == QLatin1Char(kbn) && QString::fromUtf16(i.id) == id)
+            return i.price;
+    }
+    return 0;
+}
+
 } // namespace kvx

@@ -10,4 +10,8 @@ class ADODB001;
 // Runs the inserts through the session; false at the first failure (reported by it).
 bool SeedStartingMasters(ADODB001& db);
 
+// The list price the starting masters give item `item` (1, 2, …) of class `kbn`; 0 for an
+// item priced as it comes (advances, deposits) or one they do not hold.
+int StartingItemPrice(char kbn, int item);
+
 } // namespace kvx

@@ -102,6 +102,10 @@ TEST_F(InitCommandTest, DemoHasTheAskedShapeAndPlausibleStays) {
                    "T_KVX_RIYOU R WHERE R.ID = M.ID AND R.CKIDATE = M.CKIDATE AND R.CKODATE = "
                    "M.CKODATE)"_qs),
               QStringList{u"0"_qs});
+    // Lines at the prices of their items, where the master gives one.
+    EXPECT_EQ(rows(u"SELECT COUNT(*) AS N FROM T_KVX_MEISAI M, T_KVX_KOMOKU K WHERE K.KBN = M.KBN "
+                   "AND K.ID = M.KAMOKU AND K.TANKA > 0 AND K.TANKA <> M.TANKA"_qs),
+              QStringList{u"0"_qs});
     // A registered inn: "T" and 13 digits whose first is the check digit of the other twelve.
     const QStringList invoice = rows(u"SELECT TOROKUNO, KEIGEN FROM T_KVX_INVOICE"_qs);
     ASSERT_EQ(invoice.size(), 1);
