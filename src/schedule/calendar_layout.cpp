@@ -10,6 +10,15 @@ int dayRowOfBand(int band) {
     return 3 + kBandRows * (band - 1);
 }
 
+int bandOfRow(int row) {
+    for (int band = 1; band <= kCalendarBands; ++band) {
+        const int dayRow = dayRowOfBand(band);
+        if (row >= dayRow && row <= dayRow + kEntryRows)
+            return band;
+    }
+    return 0;
+}
+
 int bandOfEntryRow(int row) {
     for (int band = 1; band <= kCalendarBands; ++band) {
         const int dayRow = dayRowOfBand(band);

@@ -36,6 +36,8 @@ QString colourName(quint32 rgb);
 int dayRowOfBand(int band);
 // The band whose entry rows hold the row; 0 for the title, weekday and day rows.
 int bandOfEntryRow(int row);
+// The band whose day row or entry rows hold the row; 0 for the title and weekday rows.
+int bandOfRow(int row);
 // Column of a date: Sunday 2 … Saturday 8.
 int columnOfDate(QDate date);
 // Week band of a date within its month, 1..6.

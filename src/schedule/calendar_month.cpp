@@ -108,13 +108,14 @@ CalendarMonth buildCalendarMonth(QDate anyDay, const QSet<QDate>& holidays,
     for (int n = 1; n <= dayCount; ++n) {
         const QDate date = month.first.addDays(n - 1);
         QList<CalendarLine> lines = linesOfDay[n - 1];
+        const int stays = int(lines.size());
         if (lines.size() > kEntryRows) {
             const qsizetype hidden = lines.size() - (kEntryRows - 1);
             lines.resize(kEntryRows - 1);
             lines.append({u'他' + QString::number(hidden) + u'件', kStayColour});
         }
         month.days.append(
-            {date, columnOfDate(date), bandOfDate(date), dayColour(date, holidays), lines});
+            {date, columnOfDate(date), bandOfDate(date), dayColour(date, holidays), lines, stays});
     }
     return month;
 }

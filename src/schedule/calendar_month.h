@@ -37,6 +37,7 @@ struct CalendarDay {
     // The entry rows top to bottom, at most ten. A day with more stays shows the first nine
     // and "他N件" for the N others, so that no stay is hidden without a word.
     QList<CalendarLine> lines;
+    int stays = 0; // all the stays of the day, shown or not
 };
 
 struct CalendarMonth {

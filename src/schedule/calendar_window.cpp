@@ -87,6 +87,13 @@ FR_SCDLDISP::FR_SCDLDISP(QWidget* parent) : FunctionKeyForm(parent) {
             [this] { showMonth(m_date.addMonths(1)); });
     connect(functionButton(3), &QPushButton::clicked, this, &FR_SCDLDISP::pickMonth);
     connect(SP_CALENDAR, &Grid::doubleClickedAt, this, &FR_SCDLDISP::dayDoubleClicked);
+    // The day under the cursor opens with Enter; PageUp and PageDown turn the months.
+    connect(SP_CALENDAR, &Grid::keyPressed, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            dayDoubleClicked(SP_CALENDAR->activeCol(), SP_CALENDAR->activeRow());
+        else if (key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+            showMonth(m_date.addMonths(key == Qt::Key_PageUp ? -1 : 1));
+    });
     connect(SP_CALENDAR, &Grid::buttonClicked, this, &FR_SCDLDISP::toggleBand);
 
     CenterForm(*this);
@@ -99,14 +106,20 @@ void FR_SCDLDISP::showMonth(QDate date) {
     m_date = date;
     LB_DATEXXXX->setText(date.toString(QStringLiteral("yyyy/MM/dd")));
     redrawMonth();
+    // The day cursor starts on today when the month shows it, else on the 1st.
+    const QDate today = QDate::currentDate();
+    const QDate cursor = today.year() == date.year() && today.month() == date.month()
+                             ? today
+                             : QDate(date.year(), date.month(), 1);
+    SP_CALENDAR->setActiveCell(columnOfDate(cursor), dayRowOfBand(bandOfDate(cursor)));
 }
 
 void FR_SCDLDISP::redrawMonth() {
-    const CalendarMonth month = loadCalendarMonth(m_date);
+    m_month = loadCalendarMonth(m_date);
     SP_CALENDAR->setUpdatesEnabled(false);
     clearCalendar();
     SP_CALENDAR->SetText(1, kTitleRow, monthTitle(m_date));
-    drawMonth(month);
+    drawMonth(m_month);
     SP_CALENDAR->setUpdatesEnabled(true);
 }
 
@@ -140,6 +153,20 @@ void FR_SCDLDISP::drawMonth(const CalendarMonth& month) {
             SP_CALENDAR->setForeColor(day.column, dayRow + 1 + i, colourOf(day.lines[i].colour));
         }
     }
+    for (int band = 1; band <= kCalendarBands; ++band)
+        showBandLines(band, false);
+}
+
+void FR_SCDLDISP::showBandLines(int band, bool expanded) {
+    const int row = dayRowOfBand(band) + kShownEntryRows;
+    for (const CalendarDay& day : m_month.days) {
+        if (day.band != band || day.stays <= kShownEntryRows)
+            continue;
+        const CalendarLine& line = day.lines.at(kShownEntryRows - 1);
+        const QString hidden = u'他' + QString::number(day.stays - (kShownEntryRows - 1)) + u'件';
+        SP_CALENDAR->SetText(day.column, row, expanded ? line.text : hidden);
+        SP_CALENDAR->setForeColor(day.column, row, colourOf(expanded ? line.colour : kStayColour));
+    }
 }
 
 void FR_SCDLDISP::pickMonth() {
@@ -150,7 +177,7 @@ void FR_SCDLDISP::pickMonth() {
 }
 
 void FR_SCDLDISP::dayDoubleClicked(int col, int row) {
-    const int band = bandOfEntryRow(row);
+    const int band = bandOfRow(row);
     if (band == 0 || col < 2)
         return;
     const int day = dayFromFullWidth(SP_CALENDAR->GetText(col, dayRowOfBand(band)));
@@ -174,6 +201,7 @@ void FR_SCDLDISP::toggleBand(int col, int row) {
     for (int r = row + kShownEntryRows; r < row + kEntryRows; ++r)
         SP_CALENDAR->setRowHidden(r, !show);
     SP_CALENDAR->SetText(1, row, show ? kCollapse : kExpand);
+    showBandLines(bandOfEntryRow(row), show);
 }
 
 } // namespace kvx

@@ -1,12 +1,14 @@
 // FR_SCDLDISP 利用入力－日付選択 — the month calendar from which the front desk picks its day.
 // Every day shows the stays of its night (blue with pick-up), Sundays and holidays pink,
 // Saturdays light cyan. F1 this month, F2/F3 the month before/after (the day kept where
-// the month has it), F4 any month; a double-click on a day's stay lines makes it the
-// working date G_WORKDATE and opens its stay list (FR_RIYOULST); when that changed data the
-// month is drawn again. Each band shows five stay lines; its button shows all ten.
+// the month has it), F4 any month, PageUp/PageDown too; a double-click anywhere in a day, or
+// Enter on it (the day cursor starts on today), makes it the working date G_WORKDATE and opens
+// its stay list (FR_RIYOULST); when that changed data the month is drawn again. Each band shows
+// five stay lines, the fifth saying "他N件" when more are hidden; its button shows all ten.
 #pragma once
 
 #include "forms/function_key_form.h"
+#include "schedule/calendar_month.h"
 
 #include <QDate>
 
@@ -15,7 +17,6 @@ class QLabel;
 namespace kvx {
 
 class Grid;
-struct CalendarMonth;
 
 class FR_SCDLDISP : public FunctionKeyForm {
     Q_OBJECT
@@ -34,10 +35,13 @@ private:
     void pickMonth();
     void dayDoubleClicked(int col, int row);
     void toggleBand(int col, int row);
+    // The last line a collapsed day shows tells how many more it hides ("他N件").
+    void showBandLines(int band, bool expanded);
 
     QLabel* LB_DATEXXXX;
     Grid* SP_CALENDAR;
     QDate m_date;
+    CalendarMonth m_month;
 };
 
 } // namespace kvx

@@ -2,6 +2,7 @@
 // database, month keys, the month picker, expanding bands and choosing a day.
 #include "forms/modal.h"
 #include "grid/grid.h"
+#include "schedule/calendar_layout.h"
 #include "schedule/calendar_window.h"
 #include "support/key_input.h"
 #include "support/scripted_messages.h"
@@ -178,7 +179,7 @@ TEST_F(CalendarWindowTest, BandButtonShowsAndHidesTheLastFiveEntryRows) {
     EXPECT_EQ(grid->GetText(1, 15), u"展開"_qs);
 }
 
-TEST_F(CalendarWindowTest, DoubleClickOnADaysEntryRowOpensThatDaysStayList) {
+TEST_F(CalendarWindowTest, DoubleClickOnADayOpensThatDaysStayList) {
     window->showMonth(QDate(2026, 3, 5));
     QStringList opened;
     setModalHandler([&](QDialog& list) {
@@ -190,10 +191,10 @@ TEST_F(CalendarWindowTest, DoubleClickOnADaysEntryRowOpensThatDaysStayList) {
         int row;
         const char16_t* opened;
     } cases[] = {
-        {3, 3, nullptr},  // the day-number row of the 2nd
-        {1, 4, nullptr},  // column 1
-        {5, 48, nullptr}, // 1 April, outside the month
-        {5, 2, nullptr},  // the weekday headers
+        {3, 3, u"FR_RIYOULST|2026/03/02"}, // the day-number row of the 2nd
+        {1, 4, nullptr},                   // column 1
+        {5, 48, nullptr},                  // 1 April, outside the month
+        {5, 2, nullptr},                   // the weekday headers
         {2, 26, u"FR_RIYOULST|2026/03/15"},
         {8, 19, u"FR_RIYOULST|2026/03/14"},
     };
@@ -208,6 +209,48 @@ TEST_F(CalendarWindowTest, DoubleClickOnADaysEntryRowOpensThatDaysStayList) {
         }
     }
     EXPECT_EQ(label->text(), u"2026/03/05"_qs);
+}
+
+TEST_F(CalendarWindowTest, TheDayCursorOpensByEnterAndPagesTurnTheMonths) {
+    window->showMonth(QDate(2026, 3, 5));
+    // Not this month: the cursor is on the 1st (a Sunday: column 2 of band 1).
+    EXPECT_EQ(grid->activeCol(), 2);
+    EXPECT_EQ(grid->activeRow(), 3);
+    QStringList opened;
+    setModalHandler([&](QDialog& list) {
+        opened << list.objectName() + u'|' + G_WORKDATE.date().toString(u"yyyy/MM/dd"_qs);
+        return int(QDialog::Rejected);
+    });
+    grid->setFocus();
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{u"FR_RIYOULST|2026/03/02"_qs});
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(label->text(), u"2026/04/05"_qs);
+    press(Qt::Key_PageUp);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(label->text(), u"2026/02/05"_qs);
+    // This month: the cursor is on today.
+    press(Qt::Key_F1);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(grid->activeCol(), columnOfDate(today));
+    EXPECT_EQ(grid->activeRow(), dayRowOfBand(bandOfDate(today)));
+}
+
+TEST_F(CalendarWindowTest, ACollapsedDaySaysHowManyStaysItHides) {
+    for (int g = 3; g <= 9; ++g) {
+        const QString id = QString::number(g).rightJustified(6, u'0');
+        test::addGuest(db, id, u"客"_qs + QString::number(g), u"様"_qs);
+        test::addStay(db, test::StayRow(id, u"2026/03/10"_qs, u"2026/03/11"_qs));
+    }
+    window->showMonth(QDate(2026, 3, 5));
+    const int col = columnOfDate(QDate(2026, 3, 10));
+    const int fifth = dayRowOfBand(bandOfDate(QDate(2026, 3, 10))) + kShownEntryRows;
+    EXPECT_EQ(grid->GetText(col, fifth), u"他3件"_qs); // seven stays, four shown
+    click(1, dayRowOfBand(bandOfDate(QDate(2026, 3, 10))) + 1);
+    EXPECT_TRUE(grid->GetText(col, fifth).startsWith(u"(泊)"_qs)) << "expanded: the stay itself";
+    click(1, dayRowOfBand(bandOfDate(QDate(2026, 3, 10))) + 1);
+    EXPECT_EQ(grid->GetText(col, fifth), u"他3件"_qs);
 }
 
 TEST_F(CalendarWindowTest, RedrawsWhenTheStayListChangedData) {
