@@ -85,6 +85,11 @@ bool FR_LOGINXXX::eventFilter(QObject* watched, QEvent* event) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // From the ID on to the password; from the password, the login.
+            if (watched == TX_USERIDXX) {
+                TX_PASSWORD->setFocus();
+                return true;
+            }
             login();
             return true;
         case Qt::Key_Escape:

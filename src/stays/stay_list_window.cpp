@@ -129,6 +129,13 @@ FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
         if (row >= 1 && row <= m_stays.size())
             openChosenStay(row, 1);
     });
+    // Enter on a row opens it, as F2 does.
+    connect(SP_RIYOLIST, &Grid::keyPressed, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return;
+        if (const int row = chosenRow())
+            openChosenStay(row, 1);
+    });
     connect(CK_ZUMIDISP, &QCheckBox::toggled, this, &FR_RIYOULST::LoadStayList);
 
     CenterForm(*this);
@@ -151,6 +158,16 @@ void FR_RIYOULST::LoadStayList() {
                                            !CK_ZUMIDISP->isChecked());
     }
     SP_RIYOLIST->show();
+    // The cursor on the first stay shown, so that Enter or F2 opens it at once.
+    if (!chosenRow()) {
+        for (int row = 1; row <= m_stays.size(); ++row) {
+            if (!SP_RIYOLIST->isRowHidden(row)) {
+                SP_RIYOLIST->setActiveCell(Name, row);
+                break;
+            }
+        }
+    }
+    SP_RIYOLIST->setFocus();
 }
 
 int FR_RIYOULST::chosenRow() const {

@@ -209,6 +209,11 @@ TEST_F(LoginTest, WindowRetriesUntilRightThenCloses) {
     ASSERT_TRUE(id && password);
     EXPECT_TRUE(id->text().isEmpty());
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    // Enter in the ID goes on to the password; it logs in from there.
+    type(id, QStringLiteral("sato"));
+    QTest::keyClick(id, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), password);
+    EXPECT_TRUE(m_messages.shown().isEmpty());
 
     for (int attempt = 0; attempt < 3; ++attempt) {
         type(id, QStringLiteral("sato"));

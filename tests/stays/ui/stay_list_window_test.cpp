@@ -144,34 +144,33 @@ TEST_F(StayListWindowTest, ShowsTheDatesStaysAndSettledOnesOnRequest) {
 }
 
 TEST_F(StayListWindowTest, EditAndDeleteNeedAChosenVisibleRow) {
-    const struct {
-        QDate date;
-        bool chooseSettled;
-    } cases[] = {
-        {QDate(2026, 4, 1), false}, // an empty list
-        {QDate(2026, 3, 5), false}, // rows, none chosen
-        {QDate(2026, 3, 5), true},  // the chosen row is a settled one, hidden again
-    };
-    for (const auto& t : cases) {
-        open(t.date);
-        if (t.chooseSettled) {
-            showSettled->click();
-            grid->setActiveCell(3, 1);
-            showSettled->click();
-        }
-        messages.clear();
-        press(Qt::Key_F2);
-        press(Qt::Key_F4);
-        press(Qt::Key_F3); // no key of this list
-        EXPECT_EQ(messages.texts(),
-                  QStringList({u"編集対象が未選択です。"_qs, u"削除対象が未選択です。"_qs}))
-            << t.date.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(messages.shown().first().icon, MsgIcon::Exclamation);
-        EXPECT_TRUE(opened.isEmpty());
-    }
-    EXPECT_EQ(grid->MaxRows(), 3);
+    // An empty list: nothing to open.
     open(QDate(2026, 4, 1));
+    messages.clear();
+    press(Qt::Key_F2);
+    press(Qt::Key_F4);
+    press(Qt::Key_F3); // no key of this list
+    press(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(),
+              QStringList({u"編集対象が未選択です。"_qs, u"削除対象が未選択です。"_qs}));
+    EXPECT_EQ(messages.shown().first().icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(grid->MaxRows(), 0);
+
+    // Rows: the cursor starts on the first one shown, and Enter opens it.
+    open(QDate(2026, 3, 5));
+    EXPECT_EQ(grid->MaxRows(), 3);
+    press(Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().mode, 1);
+    // A chosen settled row hidden again: the cursor goes to a row shown, never the hidden one.
+    opened.clear();
+    showSettled->click();
+    grid->setActiveCell(3, 1);
+    showSettled->click();
+    press(Qt::Key_F2);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_NE(opened.first().checkIn, u"2026/03/01"_qs) << "the settled stay stays hidden";
 }
 
 TEST_F(StayListWindowTest, EachRowOpensItsOwnStay) {
