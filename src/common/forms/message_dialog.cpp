@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kvx {
@@ -64,7 +65,13 @@ MsgResult showMessageBox(const MessageRequest& request) {
         buttons.append(box.addButton(QString::fromUtf16(choice.text), choice.role));
     box.setDefaultButton(buttons.value(request.defaultButton, buttons.first()));
     box.setEscapeButton(buttons.last());
+    // The keyboard goes back where it was: a clerk answers and types on.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     box.exec();
+    if (focus && focus->isVisible()) {
+        focus->activateWindow();
+        focus->setFocus();
+    }
 
     const qsizetype clicked = buttons.indexOf(box.clickedButton());
     return specs.at(clicked >= 0 ? clicked : specs.size() - 1).result;

@@ -1,6 +1,8 @@
 #include "forms/modal.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 
 namespace kvx {
 
@@ -16,7 +18,14 @@ ModalHandler& currentHandler() {
 int showModal(QDialog& dialog) {
     if (const ModalHandler& handler = currentHandler())
         return handler(dialog);
-    return dialog.exec();
+    // When the window closes, the keys go back to the window that opened it, not nowhere.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const int result = dialog.exec();
+    if (focus && focus->isVisible()) {
+        focus->activateWindow();
+        focus->setFocus();
+    }
+    return result;
 }
 
 ModalHandler setModalHandler(ModalHandler handler) {
