@@ -52,7 +52,6 @@ bool addBathTax(Bill& bill, const BillInput& input, const BillRules& rules) {
             return false;
         entries = {*entry};
     }
-    bill.hasBathTax = input.usageClass >= 0 && input.usageClass <= 3;
     for (BathTaxEntry& entry : entries) {
         if (entry.count <= Currency() || entry.amount <= Currency())
             continue;

@@ -92,7 +92,6 @@ struct Bill {
     Currency taxStandard;
     Currency taxReduced;
     Currency tax;                       // both rates, each cut to whole yen on its own
-    bool hasBathTax = false;            // the usage class has a bath-tax method (0 to 3)
     QList<BathTaxEntry> bathTaxEntries; // those with a count and an amount above zero
     Currency bathTax;
     Currency grandTotal; // what the receipt says the guest pays

@@ -106,8 +106,8 @@ void appendTotals(QList<StatementRow>& rows, const Bill& bill, const BillRules& 
             total(QStringLiteral("＊＊＊　ご利用合計　＊＊＊"), used);
         rows.append(StatementRow());
     }
-    if (!bill.hasBathTax)
-        return;
+    // A receipt without bath tax (another receipt of the stay bears it, or no lodging falls
+    // in a band) prints no empty heading for it.
     StatementRow row{QStringLiteral("＊＊＊　入湯税　＊＊＊"), {}, {}, {}};
     for (const BathTaxEntry& entry : bill.bathTaxEntries) {
         row.quantity = Variant::fromDouble(entry.count.toDouble());
@@ -116,8 +116,6 @@ void appendTotals(QList<StatementRow>& rows, const Bill& bill, const BillRules& 
         rows.append(row);
         row = {};
     }
-    if (bill.bathTaxEntries.isEmpty())
-        rows.append(row);
 }
 
 // The issuer block in the cells the template names; the inn profile's texts, the number only

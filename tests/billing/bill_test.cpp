@@ -152,7 +152,6 @@ TEST(Bill, BathTaxByBandAndPerPerson) {
         const Bill bill = ComputeBill(c.in, r).value();
         EXPECT_EQ(bill.bathTax, yen(c.bath));
         EXPECT_EQ(bill.bathTaxEntries.size(), c.entries);
-        EXPECT_EQ(bill.hasBathTax, c.in.usageClass >= 0 && c.in.usageClass <= 3);
         // Outside every tax base, in the total.
         EXPECT_EQ(bill.grandTotal - bill.bathTax, bill.charges() + bill.tax);
     }

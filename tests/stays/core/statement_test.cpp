@@ -195,6 +195,18 @@ TEST_F(Bill, BathTaxPerPersonCountsNightsOrTheStayAsSet) {
     }
 }
 
+TEST_F(Bill, OneReceiptOfTheStayBearsThePerPersonBathTaxAndTheOtherShowsNoEmptyRow) {
+    env(10, 0);
+    stay(1, 2, 0); // 団体: 150 a person and night, two nights
+    line("1", "000001", 15000, 4, 1);
+    line("2", "000001", 700, 2, 2);
+    EXPECT_EQ(statement(1).bill.bathTax, yen(600));
+    const Statement drinks = statement(2);
+    EXPECT_EQ(drinks.bill.bathTax, yen(0));
+    EXPECT_FALSE(column(drinks).join(u'\n').contains(QStringLiteral("入湯税")))
+        << column(drinks).join(u'\n').toStdString();
+}
+
 TEST_F(Bill, TheTotalRowsAsTheStatementPrintsThem) {
     env(10, 5);
     stay(4, 2, 0);
