@@ -3,7 +3,6 @@
 #include "ctl/ctl_session.h"
 #include "ctl/text_output.h"
 #include "stays/receipt_list.h"
-#include "values/jet_date.h"
 #include "values/line_text.h"
 
 #include <cstdio>
@@ -16,11 +15,6 @@ int usage() {
     std::fprintf(stderr, "usage: kvxctl receipts [--from yyyy/mm/dd] [--to yyyy/mm/dd] "
                          "[--min N] [--max N] [--name TEXT] [--csv] | --verify\n");
     return 2;
-}
-
-QDate dateOf(const QString& text) {
-    const std::optional<QDateTime> date = parseJetDate(text);
-    return date && !text.contains(u':') ? date->date() : QDate();
 }
 
 // The options into `search`; false on anything it cannot read.
@@ -39,7 +33,7 @@ bool readOptions(const QStringList& args, ReceiptSearch& search, bool& csv, bool
             return false;
         const QString value = args[++i];
         if (option == u"--from" || option == u"--to") {
-            const QDate date = dateOf(value);
+            const QDate date = ParseEntryDate(value);
             if (!date.isValid())
                 return false;
             (option == u"--from" ? search.from : search.to) = date;

@@ -4,32 +4,24 @@
 #include "ctl/text_output.h"
 #include "messages/message_box.h"
 #include "stays/stay_model.h"
-#include "values/jet_date.h"
 
 #include <cstdio>
 
 namespace kvx::ctl {
 
-namespace {
-
-QDate dateArgument(const QString& text) {
-    const std::optional<QDateTime> date = parseJetDate(text);
-    return date && !text.contains(u':') ? date->date() : QDate();
-}
-
-} // namespace
+namespace {} // namespace
 
 int stayCommand(const QStringList& args) {
     QStringList rest = args;
     QDate checkIn;
     if (const qsizetype at = rest.indexOf(QStringLiteral("--checkin")); at >= 0) {
-        checkIn = at + 1 < rest.size() ? dateArgument(rest[at + 1]) : QDate();
+        checkIn = at + 1 < rest.size() ? ParseEntryDate(rest[at + 1]) : QDate();
         if (!checkIn.isValid())
             rest.clear(); // the usage below
         else
             rest.remove(at, 2);
     }
-    const QDate day = rest.size() == 2 ? dateArgument(rest[1]) : QDate();
+    const QDate day = rest.size() == 2 ? ParseEntryDate(rest[1]) : QDate();
     if (!day.isValid() || rest[0].trimmed().isEmpty()) {
         std::fprintf(stderr, "usage: kvxctl stay GUEST yyyy/mm/dd [--checkin yyyy/mm/dd]\n");
         return 2;

@@ -21,11 +21,6 @@ QString className(const QString& itemClass) {
     return names.value(itemClass);
 }
 
-std::nullopt_t tooLarge() {
-    showMessage(AmountTooLargeMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
-    return std::nullopt;
-}
-
 } // namespace
 
 std::variant<QDate, QString> dailyDateFromText(const QString& text) {
@@ -60,7 +55,7 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
         const std::optional<Currency> price = records->value(u"TANKA").checkedCurrency();
         if (!price) {
             closeRecords(records);
-            return tooLarge();
+            return TellAmountTooLarge();
         }
         const QString name = records->value(u"MASTERID").isNull()
                                  ? MissingItemName(fieldText(*records, u"ITEMID"))
@@ -109,7 +104,7 @@ std::optional<ReportSheet> dailySalesSheet(QDate date, const QList<DailyLine>& l
         const std::optional<Currency> units = Currency::fromDouble(line.quantity);
         const std::optional<Currency> amount = units ? line.unitPrice.times(*units) : std::nullopt;
         if (!amount || !classSums[line.itemClass].add(*amount))
-            return tooLarge();
+            return TellAmountTooLarge();
         label(r, line.itemName);
         put("B", r, Variant::fromDouble(line.quantity));
         put("C", r, money(line.unitPrice));
@@ -126,7 +121,7 @@ std::optional<ReportSheet> dailySalesSheet(QDate date, const QList<DailyLine>& l
     bool taxableUse = false; // the tax line shows even at a rate of 0
     for (const StayBills& stay : bills) {
         if (!day.add(stay.totals))
-            return tooLarge();
+            return TellAmountTooLarge();
         for (const ReceiptBill& receipt : stay.receipts)
             taxableUse = taxableUse || receipt.bill.taxable != Currency();
     }
@@ -143,7 +138,7 @@ std::optional<ReportSheet> dailySalesSheet(QDate date, const QList<DailyLine>& l
         Currency::sum({classSums.value(QStringLiteral("1")), classSums.value(QStringLiteral("2")),
                        classSums.value(QStringLiteral("3")), day.tax, day.service, day.bathTax});
     if (!total)
-        return tooLarge();
+        return TellAmountTooLarge();
     label(r, QStringLiteral("＊＊＊日次合計＊＊＊"));
     put("D", r, money(*total));
     put("E", r++, money(classSums.value(QStringLiteral("4"))));

@@ -17,11 +17,6 @@ QString jetDate(QDate date) {
     return u'#' + date.toString(QStringLiteral("yyyy/MM/dd")) + u'#';
 }
 
-std::nullopt_t tooLarge() {
-    showMessage(AmountTooLargeMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
-    return std::nullopt;
-}
-
 class SheetWriter {
 public:
     SheetWriter(SheetCells& cells) : m_cells(cells) {}
@@ -147,7 +142,7 @@ std::optional<ReportSheet> salesSummarySheet(const SalesPeriod& period,
         const SalesStay& stay = stays[i];
         // The day's sum holds this stay's charges and tax together too.
         if (!day.add(stay.bills) || !monthSums.add(stay.bills) || !grand.add(stay.bills))
-            return tooLarge();
+            return TellAmountTooLarge();
         if (stay.checkIn != previous)
             write.date('A', r, stay.checkIn);
         write.text('B', r, stay.guestName);

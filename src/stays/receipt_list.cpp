@@ -2,7 +2,6 @@
 
 #include "stays/receipt_issue.h"
 #include "stays/stay_totals.h"
-#include "values/jet_date.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,8 +56,7 @@ std::variant<ReceiptSearch, QString> ReceiptSearchFromTexts(const QString& from,
     const auto date = [](const QString& text, QDate& out) {
         if (text.trimmed().isEmpty())
             return true;
-        const std::optional<QDateTime> read = parseJetDate(text.trimmed());
-        out = read && !text.contains(u':') ? read->date() : QDate();
+        out = ParseEntryDate(text);
         return out.isValid();
     };
     if (!date(from, search.from) || !date(to, search.to))

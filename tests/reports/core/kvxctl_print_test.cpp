@@ -97,10 +97,7 @@ TEST_F(KvxctlPrintTest, DailyCellsAreThoseOfThePrintedSheet) {
 }
 
 TEST_F(KvxctlPrintTest, PostcardsOfTheMailingListOrOfTheGuestsNamed) {
-    ASSERT_TRUE(inn.db().exec(u"INSERT INTO T_KVX_HOTEL VALUES ('湯元 花月旅館', '250-0311', "
-                              u"'神奈川県足柄下郡箱根町湯本', '688番地', '0460-85-0000', "
-                              u"'0460-85-0001', '', '', '2024/01/05 09:00:00', "
-                              u"'2024/01/05 09:00:00')"_qs));
+    inn.addInnProfile();
     const QString sender = u"C5\t湯元 花月旅館\nB6\t〒250-0311\nE5\t神奈川県足柄下郡箱根町湯本\n"
                            u"D5\t六八八番地\nB5\t電話　〇四六〇｜八五｜〇〇〇〇\n"_qs;
     const test::CtlRun all = ctl({u"print"_qs, u"postcards"_qs, u"--cells"_qs});

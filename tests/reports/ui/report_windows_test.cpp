@@ -265,10 +265,7 @@ TEST_F(PostcardWindow, ListsTheMailingGuestsAllSelected) {
 TEST_F(PostcardWindow, WithoutAPrinterTheCardsAreKeptAsAPdf) {
     if (!haveLibreOffice())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    ASSERT_TRUE(inn.db().exec(u"INSERT INTO T_KVX_HOTEL VALUES ('湯元 花月旅館', '250-0311', "
-                              u"'神奈川県足柄下郡箱根町湯本', '688番地', '0460-85-0000', "
-                              u"'0460-85-0001', '', '', '2024/01/05 09:00:00', "
-                              u"'2024/01/05 09:00:00')"_qs));
+    inn.addInnProfile();
     open();
     EXPECT_EQ(printers->count(), 0);
     // The progress is gone when the clerk is told where the cards are.
