@@ -204,7 +204,6 @@ void FR_RIYOMEIS::buildLayout() {
         setTabOrder(previous, next);
         previous = next;
     }
-    setEnterAsTab({TX_RYOSYUNM[0], TX_RYOSYUNM[1], TX_RYOSYUNM[2], TX_RYOSYUNM[3], TX_RYOSYUNM[4]});
     resize(1340, 700);
 }
 
