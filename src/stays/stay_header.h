@@ -42,6 +42,9 @@ struct StayHeader {
     int transport = -1; // list positions; -1 when nothing is chosen
     int pickup = -1;
     std::array<QString, kAddressees> addressees;
+    // A new guest's name reading in full-width katakana, as captured from the input method
+    // while the names were typed; empty for a registered guest or when nothing was converted.
+    QString reading;
 };
 
 // The stay and its guest; nullopt when the stay is not stored (or could not be read).
