@@ -77,6 +77,10 @@ FR_USERSRCH::FR_USERSRCH(QWidget* parent) : FunctionKeyForm(parent) {
     connect(functionButton(3), &QPushButton::clicked, this,
             [this] { openSelected(-1, QStringLiteral("削除対象が未選択です。")); });
     connect(functionButton(7), &QPushButton::clicked, this, [this] { PrintGuestList(this); });
+    // Enter on a row opens it, as F2 does.
+    SP_USERLIST->setEnterActivates(true);
+    connect(SP_USERLIST, &Grid::enterActivated, this,
+            [this] { openSelected(1, QStringLiteral("編集対象が未選択です。")); });
     connect(SP_USERLIST, &Grid::doubleClickedAt, this, [this](int, int row) {
         if (row >= 1 && row <= SP_USERLIST->MaxRows()) {
             SP_USERLIST->setActiveCell(Name, row);

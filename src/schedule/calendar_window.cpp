@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -87,13 +88,9 @@ FR_SCDLDISP::FR_SCDLDISP(QWidget* parent) : FunctionKeyForm(parent) {
             [this] { showMonth(m_date.addMonths(1)); });
     connect(functionButton(3), &QPushButton::clicked, this, &FR_SCDLDISP::pickMonth);
     connect(SP_CALENDAR, &Grid::doubleClickedAt, this, &FR_SCDLDISP::dayDoubleClicked);
-    // The day under the cursor opens with Enter; PageUp and PageDown turn the months.
-    connect(SP_CALENDAR, &Grid::keyPressed, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            dayDoubleClicked(SP_CALENDAR->activeCol(), SP_CALENDAR->activeRow());
-        else if (key == Qt::Key_PageUp || key == Qt::Key_PageDown)
-            showMonth(m_date.addMonths(key == Qt::Key_PageUp ? -1 : 1));
-    });
+    // The day under the cursor opens with Enter too.
+    SP_CALENDAR->setEnterActivates(true);
+    connect(SP_CALENDAR, &Grid::enterActivated, this, &FR_SCDLDISP::dayDoubleClicked);
     connect(SP_CALENDAR, &Grid::buttonClicked, this, &FR_SCDLDISP::toggleBand);
 
     CenterForm(*this);
@@ -192,6 +189,25 @@ void FR_SCDLDISP::dayDoubleClicked(int col, int row) {
         redrawMonth();
         G_UPDATED = false;
     }
+}
+
+bool FR_SCDLDISP::eventFilter(QObject* watched, QEvent* event) {
+    // PageUp and PageDown turn the months; taken before the grid, which would otherwise also
+    // move its cursor a page.
+    if (watched == SP_CALENDAR && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            switch (key->key()) {
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                showMonth(m_date.addMonths(key->key() == Qt::Key_PageUp ? -1 : 1));
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return FunctionKeyForm::eventFilter(watched, event);
 }
 
 void FR_SCDLDISP::toggleBand(int col, int row) {

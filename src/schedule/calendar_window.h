@@ -28,6 +28,9 @@ public:
     // Shows the month of the date, which becomes the reference date; bands collapsed.
     void showMonth(QDate date);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void clearCalendar();
     void drawMonth(const CalendarMonth& month);

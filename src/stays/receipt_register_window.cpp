@@ -88,6 +88,8 @@ FR_RYOSYUHK::FR_RYOSYUHK(QWidget* parent) : FunctionKeyForm(parent) {
     connect(functionButton(2), &QPushButton::clicked, this, &FR_RYOSYUHK::search);
     connect(functionButton(4), &QPushButton::clicked, this, &FR_RYOSYUHK::showCopy);
     connect(functionButton(5), &QPushButton::clicked, this, &FR_RYOSYUHK::writeCsv);
+    SP_RYOSYUHK->setEnterActivates(true); // Enter shows the row's copy, as F5 does
+    connect(SP_RYOSYUHK, &Grid::enterActivated, this, &FR_RYOSYUHK::showCopy);
     connect(SP_RYOSYUHK, &Grid::doubleClickedAt, this, [this](int, int row) {
         if (row >= 1 && row <= SP_RYOSYUHK->MaxRows()) {
             SP_RYOSYUHK->setActiveCell(1, row);

@@ -130,9 +130,8 @@ FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
             openChosenStay(row, 1);
     });
     // Enter on a row opens it, as F2 does.
-    connect(SP_RIYOLIST, &Grid::keyPressed, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return;
+    SP_RIYOLIST->setEnterActivates(true);
+    connect(SP_RIYOLIST, &Grid::enterActivated, this, [this] {
         if (const int row = chosenRow())
             openChosenStay(row, 1);
     });

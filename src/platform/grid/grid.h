@@ -108,6 +108,9 @@ public:
     bool entryWalk() const { return m_entryWalk; }
     // Whole rows are selected (list grids) instead of single cells.
     void setRowSelect(bool wholeRows);
+    // Enter opens what the cursor is on (a list's record, a calendar's day): it emits
+    // enterActivated and does not move the cursor.
+    void setEnterActivates(bool on) { m_enterActivates = on; }
 
     // Writes the header row and the visible cells as a new .xlsx workbook with one sheet of
     // the given name. False when the name is not a valid sheet name or the file cannot be
@@ -126,6 +129,7 @@ signals:
     void doubleClickedAt(int col, int row);
     void buttonClicked(int col, int row);
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
+    void enterActivated(int col, int row);
     void focusReceived();
     // A cell's editor was made (a text cell's line edit, a list cell's drop-down).
     void editorOpenedAt(int col, int row, QWidget* editor);
@@ -174,6 +178,7 @@ private:
     QList<CellType> m_columnTypes;
     bool m_readOnly = false;
     bool m_entryWalk = false;
+    bool m_enterActivates = false;
     bool m_settingCurrent = false;
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_pressed;

@@ -63,6 +63,11 @@ void Grid::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (isEditing() && (key == Qt::Key_Return || key == Qt::Key_Enter))
         return; // left over by the editor; closing it moves on
+    if (m_enterActivates && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        emit enterActivated(activeCol(), activeRow());
+        return;
+    }
     const int col = activeCol();
     const int row = activeRow();
     const CellKind kind = cellType(col, row).kind;

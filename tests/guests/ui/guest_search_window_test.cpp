@@ -139,8 +139,16 @@ TEST_F(GuestSearchWindow, EachKeyOpensTheGuestWindowInItsMode) {
     press(Qt::Key_F4);
     press(Qt::Key_F1);
     emit list->doubleClickedAt(2, rowOf(u"000001"_qs));
-    EXPECT_EQ(seen, (QList<std::pair<int, QString>>{
-                        {1, u"000003"_qs}, {-1, u"000002"_qs}, {0, QString()}, {1, u"000001"_qs}}));
+    // Enter on a row opens it as F2 does, and leaves the cursor on it.
+    list->setFocus();
+    list->setActiveCell(2, rowOf(u"000002"_qs));
+    press(Qt::Key_Return);
+    EXPECT_EQ(list->activeRow(), rowOf(u"000002"_qs));
+    EXPECT_EQ(seen, (QList<std::pair<int, QString>>{{1, u"000003"_qs},
+                                                    {-1, u"000002"_qs},
+                                                    {0, QString()},
+                                                    {1, u"000001"_qs},
+                                                    {1, u"000002"_qs}}));
 }
 
 TEST_F(GuestSearchWindow, AfterADeleteTheListIsSearchedAgain) {

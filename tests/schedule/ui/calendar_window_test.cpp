@@ -225,8 +225,11 @@ TEST_F(CalendarWindowTest, TheDayCursorOpensByEnterAndPagesTurnTheMonths) {
     press(Qt::Key_Right);
     press(Qt::Key_Return);
     EXPECT_EQ(opened, QStringList{u"FR_RIYOULST|2026/03/02"_qs});
+    EXPECT_EQ(grid->activeCol(), 3) << "back from the day, the cursor is where it was";
+    EXPECT_EQ(grid->activeRow(), 3);
     press(Qt::Key_PageDown);
     EXPECT_EQ(label->text(), u"2026/04/05"_qs);
+    EXPECT_EQ(grid->activeRow(), 3) << "on the 1st, not a page further";
     press(Qt::Key_PageUp);
     press(Qt::Key_PageUp);
     EXPECT_EQ(label->text(), u"2026/02/05"_qs);

@@ -160,9 +160,11 @@ TEST_F(StayListWindowTest, EditAndDeleteNeedAChosenVisibleRow) {
     // Rows: the cursor starts on the first one shown, and Enter opens it.
     open(QDate(2026, 3, 5));
     EXPECT_EQ(grid->MaxRows(), 3);
+    const int first = grid->activeRow();
     press(Qt::Key_Return);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().mode, 1);
+    EXPECT_EQ(grid->activeRow(), first) << "back from the stay, the cursor is where it was";
     // A chosen settled row hidden again: the cursor goes to a row shown, never the hidden one.
     opened.clear();
     showSettled->click();
