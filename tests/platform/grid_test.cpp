@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -378,6 +379,33 @@ TEST_F(GridKeys, HalfWidthCellsSwitchTheInputMethodOff) {
     EXPECT_TRUE(grid->testAttribute(Qt::WA_InputMethodEnabled));
     typeText(QStringLiteral("d"));
     EXPECT_TRUE(focus()->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+// What the input method left full width in a half-width or number cell is stored as meant; a
+// Japanese cell keeps what was typed.
+TEST_F(GridKeys, FullWidthTypingInAHalfWidthCellIsKeptAsMeant) {
+    grid->setCellType(1, 1, CellType::text(20, InputMode::HalfWidth));
+    grid->setCellType(2, 1, CellType::number(0, 999));
+    grid->setCellType(1, 2, CellType::text(20, InputMode::Japanese));
+    const struct {
+        int col, row;
+        const char16_t* typed;
+        const char16_t* stored;
+    } cases[] = {{1, 1, u"０３－１２３４　ＡＢ", u"03-1234 AB"},
+                 {2, 1, u"２５", u"25"},
+                 {1, 2, u"０３　山田", u"０３　山田"}};
+    for (const auto& c : cases) {
+        grid->setActiveCell(c.col, c.row);
+        typeText(QStringLiteral("0"));
+        auto* edit = qobject_cast<QLineEdit*>(focus());
+        ASSERT_TRUE(edit);
+        edit->clear();
+        QInputMethodEvent commit; // as the input method hands over what it converted
+        commit.setCommitString(QString::fromUtf16(c.typed));
+        QApplication::sendEvent(edit, &commit);
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetText(c.col, c.row), QString::fromUtf16(c.stored));
+    }
 }
 
 // The workbook is read back with unzip, as any other program would read it.

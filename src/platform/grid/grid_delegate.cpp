@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "grid/number_text.h"
 #include "ime/input_mode.h"
+#include "ime/kana_width.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,9 +21,11 @@ namespace {
 
 QLineEdit* numberEditor(QWidget* parent, const CellType& type) {
     auto* edit = new QLineEdit(parent);
-    QString pattern = type.minimum < 0 ? QStringLiteral("-?[0-9,]*") : QStringLiteral("[0-9,]*");
+    // Full-width forms pass too (an input method left on); the cell stores them as ASCII.
+    QString pattern = type.minimum < 0 ? QStringLiteral("[-－]?[0-9０-９,，]*")
+                                       : QStringLiteral("[0-9０-９,，]*");
     if (type.decimals > 0)
-        pattern += QStringLiteral("(\\.[0-9]{0,%1})?").arg(type.decimals);
+        pattern += QStringLiteral("([.．][0-9０-９]{0,%1})?").arg(type.decimals);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
     edit->setAlignment(type.alignment);
     setJapaneseInput(edit, false);
@@ -136,14 +139,19 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
     if (!edit)
         return;
     const CellType type = m_grid.cellType(col, row);
-    if (type.isNumeric() && !edit->text().trimmed().isEmpty()) {
-        const std::optional<double> value = gridnum::parse(edit->text());
+    // A half-width cell typed with the input method still on gets "０３１２" or "２": kept as
+    // the digits and letters meant, so a telephone is found and a number is taken.
+    const QString text = type.isNumeric() || type.inputMode == InputMode::HalfWidth
+                             ? toHalfWidthAscii(edit->text())
+                             : edit->text();
+    if (type.isNumeric() && !text.trimmed().isEmpty()) {
+        const std::optional<double> value = gridnum::parse(text);
         if (!value || !inRange(type, *value)) {
             QApplication::beep(); // the cell keeps its value
             return;
         }
     }
-    m_grid.userSetText(col, row, edit->text());
+    m_grid.userSetText(col, row, text);
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

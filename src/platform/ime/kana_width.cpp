@@ -61,6 +61,21 @@ bool isKanaBlock(char16_t c) {
 
 } // namespace
 
+QString toHalfWidthAscii(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c >= 0xFF01 && c <= 0xFF5E)
+            out += QChar(char16_t(c - 0xFEE0));
+        else if (c == 0x3000)
+            out += u' ';
+        else
+            out += qc;
+    }
+    return out;
+}
+
 QString toHalfWidthKatakana(QStringView text) {
     QString out;
     out.reserve(text.size() * 2);

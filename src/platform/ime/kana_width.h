@@ -12,6 +12,10 @@ namespace kvx {
 // its base and a separate mark ("ガ" → "ｶﾞ"). Characters without a half-width form stay.
 QString toHalfWidthKatakana(QStringView text);
 
+// Full-width Latin letters, digits, symbols and the ideographic space become ASCII; all else
+// stays. What a half-width field keeps when the input method was left on while typing it.
+QString toHalfWidthAscii(QStringView text);
+
 // Half-width katakana, ASCII and the space become full width; a half-width voicing mark
 // joins the kana before it where a combined form exists ("ｶﾞ" → "ガ", "ｳﾞ" → "ヴ").
 QString toFullWidth(QStringView text);
