@@ -44,6 +44,8 @@ std::optional<BathTaxEntry> personEntry(const BillInput& input, const BillRules&
 
 bool addBathTax(Bill& bill, const BillInput& input, const BillRules& rules) {
     QList<BathTaxEntry> entries;
+    if (rules.dayUseBathTaxFree && input.nights == 0)
+        return true;
     if (input.usageClass == 0)
         entries = bandEntries(input, rules);
     else if (input.usageClass >= 1 && input.usageClass <= 3 && input.bearsPersonBathTax) {
@@ -117,9 +119,15 @@ std::optional<Bill> ComputeBill(const BillInput& input, const BillRules& rules) 
     }
     if (!addBathTax(bill, input, rules))
         return std::nullopt;
+    std::optional<LodgingTax> lodging = ComputeLodgingTax(input.lines, input.checkIn, input.nights,
+                                                          input.lodgingTaxExempt, rules.lodgingTax);
+    if (!lodging)
+        return std::nullopt;
+    bill.lodging = std::move(*lodging);
+    bill.lodgingTax = bill.lodging.total;
     const std::optional<Currency> grandTotal =
         Currency::sum({bill.taxable, bill.nonTaxable, bill.advances, bill.service, bill.tax,
-                       bill.bathTax, bill.couponsTaxable, bill.couponsNonTaxable});
+                       bill.bathTax, bill.lodgingTax, bill.couponsTaxable, bill.couponsNonTaxable});
     // What printing adds to the stay's receipted amount must fit as well as the total.
     if (!grandTotal || !Currency::sum({bill.taxable, bill.nonTaxable, bill.advances}))
         return std::nullopt;
@@ -142,12 +150,12 @@ std::optional<ReceiptGroup> ReceiptBearingPersonBathTax(QList<ReceiptGroup> grou
 
 bool BillTotals::add(const Bill& bill) {
     BillTotals next = *this;
-    const bool fits = next.charges.add(bill.taxable) && next.charges.add(bill.nonTaxable) &&
-                      next.charges.add(bill.advances) && next.service.add(bill.service) &&
-                      next.tax.add(bill.tax) && next.bathTax.add(bill.bathTax) &&
-                      next.coupons.add(bill.couponsTaxable) &&
-                      next.coupons.add(bill.couponsNonTaxable) &&
-                      next.grandTotal.add(bill.grandTotal);
+    const bool fits =
+        next.charges.add(bill.taxable) && next.charges.add(bill.nonTaxable) &&
+        next.charges.add(bill.advances) && next.service.add(bill.service) &&
+        next.tax.add(bill.tax) && next.bathTax.add(bill.bathTax) &&
+        next.lodgingTax.add(bill.lodgingTax) && next.coupons.add(bill.couponsTaxable) &&
+        next.coupons.add(bill.couponsNonTaxable) && next.grandTotal.add(bill.grandTotal);
     if (fits)
         *this = next;
     return fits;
@@ -157,7 +165,8 @@ bool BillTotals::add(const BillTotals& other) {
     BillTotals next = *this;
     const bool fits = next.charges.add(other.charges) && next.service.add(other.service) &&
                       next.tax.add(other.tax) && next.bathTax.add(other.bathTax) &&
-                      next.coupons.add(other.coupons) && next.grandTotal.add(other.grandTotal);
+                      next.lodgingTax.add(other.lodgingTax) && next.coupons.add(other.coupons) &&
+                      next.grandTotal.add(other.grandTotal);
     if (fits)
         *this = next;
     return fits;

@@ -42,6 +42,7 @@ struct StayHeader {
     int transport = -1; // list positions; -1 when nothing is chosen
     int pickup = -1;
     std::array<QString, kAddressees> addressees;
+    bool lodgingTaxExempt = false; // 宿泊税免除 (school trip), T_KVX_SYUKUZEIMEN
 };
 
 // The stay and its guest; nullopt when the stay is not stored (or could not be read).
