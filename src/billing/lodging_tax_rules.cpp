@@ -80,6 +80,26 @@ std::optional<QList<LodgingTaxRule>> ReadAllLodgingTaxRules(bool& tooLarge) {
     return readRules(QString(), tooLarge);
 }
 
+QString LodgingTaxRuleInsertSql(const LodgingTaxRule& rule) {
+    const auto date = [](QDate d) { return d.isValid() ? dayLiteral(d) : QStringLiteral("NULL"); };
+    const auto money = [](const std::optional<Currency>& amount) {
+        return amount ? amount->toString() : QStringLiteral("NULL");
+    };
+    return QStringLiteral("INSERT INTO T_KVX_SYUKUZEI (CODE, NAME, FROMDATE, TODATE, LOWER, UPPER, "
+                          "AMOUNT, RATE, CHILDFREE) VALUES (") +
+           QStringList{ToSqlLiteral(rule.code),
+                       ToSqlLiteral(rule.name),
+                       date(rule.from),
+                       date(rule.to),
+                       rule.lower.toString(),
+                       money(rule.upper),
+                       money(rule.amount),
+                       money(rule.rate),
+                       rule.childFree ? QStringLiteral("1") : QStringLiteral("0")}
+               .join(u',') +
+           u')';
+}
+
 QString SchoolTripExemption() {
     return QStringLiteral("修学旅行・学校行事");
 }

@@ -19,6 +19,9 @@ std::optional<LodgingTaxRules> ReadLodgingTaxRules(bool& tooLarge);
 // Every row of T_KVX_SYUKUZEI, in force or not, in the order the master window lists them.
 std::optional<QList<LodgingTaxRule>> ReadAllLodgingTaxRules(bool& tooLarge);
 
+// The insert of one row into T_KVX_SYUKUZEI.
+QString LodgingTaxRuleInsertSql(const LodgingTaxRule& rule);
+
 // The reason text a stay exempt from 宿泊税 is stored with.
 QString SchoolTripExemption();
 
