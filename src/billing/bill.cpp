@@ -7,15 +7,22 @@ namespace kvx {
 namespace {
 
 // Band method: each lodging line counts its quantity in the first band holding its price; a
-// children's item is left out when only adults bear the tax.
-QList<BathTaxEntry> bandEntries(const BillInput& input, const BillRules& rules) {
+// children's item is left out when only adults bear the tax (its quantity then counts as
+// exempt).
+QList<BathTaxEntry> bandEntries(const BillInput& input, const BillRules& rules,
+                                Currency& exemptChildren) {
     QList<BathTaxEntry> entries(rules.bands.size());
     for (const BillLine& line : input.lines) {
-        if (line.itemClass != ItemClass::Lodging || (rules.bathTaxPersons == 0 && line.child))
+        if (line.itemClass != ItemClass::Lodging)
             continue;
         for (qsizetype j = 0; j < rules.bands.size(); ++j) {
             const BathTaxBand& band = rules.bands.at(j);
             if (band.lower <= line.price && line.price <= band.upper) {
+                if (rules.bathTaxPersons == 0 && line.child) {
+                    if (band.amount > Currency())
+                        exemptChildren += line.quantity;
+                    break;
+                }
                 entries[j].count += line.quantity;
                 entries[j].amount = band.amount;
                 break;
@@ -44,16 +51,36 @@ std::optional<BathTaxEntry> personEntry(const BillInput& input, const BillRules&
 
 bool addBathTax(Bill& bill, const BillInput& input, const BillRules& rules) {
     QList<BathTaxEntry> entries;
-    if (rules.dayUseBathTaxFree && input.nights == 0)
-        return true;
+    Currency exemptChildren;
     if (input.usageClass == 0)
-        entries = bandEntries(input, rules);
+        entries = bandEntries(input, rules, exemptChildren);
     else if (input.usageClass >= 1 && input.usageClass <= 3 && input.bearsPersonBathTax) {
         const std::optional<BathTaxEntry> entry = personEntry(input, rules);
         if (!entry)
             return false;
         entries = {*entry};
+        if (rules.bathTaxPersons == 0 && entry->amount > Currency()) {
+            BillInput children = input;
+            children.adults = input.children;
+            BillRules counted = rules;
+            counted.bathTaxPersons = 0;
+            const std::optional<BathTaxEntry> exempt = personEntry(children, counted);
+            if (!exempt)
+                return false;
+            exemptChildren = exempt->count;
+        }
     }
+    // Where the town exempts day use, what it would have counted is exempt, children too.
+    const bool dayUseFree = rules.dayUseBathTaxFree && input.nights == 0;
+    if (dayUseFree) {
+        bill.bathTaxDayUseExempt = exemptChildren;
+        for (const BathTaxEntry& entry : entries) {
+            if (entry.count > Currency() && entry.amount > Currency())
+                bill.bathTaxDayUseExempt += entry.count;
+        }
+        return true;
+    }
+    bill.bathTaxChildrenExempt = exemptChildren;
     for (BathTaxEntry& entry : entries) {
         if (entry.count <= Currency() || entry.amount <= Currency())
             continue;

@@ -100,6 +100,10 @@ struct Bill {
     Currency tax;                       // both rates, each cut to whole yen on its own
     QList<BathTaxEntry> bathTaxEntries; // those with a count and an amount above zero
     Currency bathTax;
+    // Persons (× nights, as the bath tax counts them) who bear none: children where only
+    // adults bear it, and day use where the town exempts it.
+    Currency bathTaxChildrenExempt;
+    Currency bathTaxDayUseExempt;
     LodgingTax lodging; // 宿泊税 per authority, outside tax and service charge
     Currency lodgingTax;
     Currency grandTotal; // what the receipt says the guest pays
