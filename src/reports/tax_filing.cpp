@@ -47,7 +47,15 @@ std::nullopt_t tooLarge() {
     return TellAmountTooLarge();
 }
 
-std::optional<QList<StayBills>> readMonthBills(QDate month, const BillMasters& masters) {
+std::optional<TaxFiling> nothingToFile() {
+    showMessage(QStringLiteral("印刷するデータが存在しませんでした。"), MsgButtons::Ok,
+                MsgIcon::Exclamation);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QList<StayBills>> ReadFilingMonthBills(QDate month, const BillMasters& masters) {
     const QString first = month.toString(QStringLiteral("#yyyy/MM/dd#"));
     const QString last = month.addMonths(1).addDays(-1).toString(QStringLiteral("#yyyy/MM/dd#"));
     return ReadStayBills(masters,
@@ -57,14 +65,6 @@ std::optional<QList<StayBills>> readMonthBills(QDate month, const BillMasters& m
                              QStringLiteral(" AND CKODATE <= ") + last,
                          QStringLiteral("T_KVX_RIYOU.CKODATE, T_KVX_RIYOU.ID"));
 }
-
-std::optional<TaxFiling> nothingToFile() {
-    showMessage(QStringLiteral("印刷するデータが存在しませんでした。"), MsgButtons::Ok,
-                MsgIcon::Exclamation);
-    return std::nullopt;
-}
-
-} // namespace
 
 bool FilingFigures::add(const FilingFigures& other) {
     FilingFigures next = *this;
@@ -185,7 +185,7 @@ std::optional<TaxFiling> ReadLodgingTaxFiling(QDate month) {
                     MsgIcon::Exclamation);
         return std::nullopt;
     }
-    const std::optional<QList<StayBills>> stays = readMonthBills(month, *masters);
+    const std::optional<QList<StayBills>> stays = ReadFilingMonthBills(month, *masters);
     if (!stays)
         return std::nullopt;
     if (stays->isEmpty())
@@ -197,7 +197,7 @@ std::optional<TaxFiling> ReadBathTaxFiling(QDate month) {
     const std::optional<BillMasters> masters = ReadBillMasters();
     if (!masters)
         return std::nullopt;
-    const std::optional<QList<StayBills>> stays = readMonthBills(month, *masters);
+    const std::optional<QList<StayBills>> stays = ReadFilingMonthBills(month, *masters);
     if (!stays)
         return std::nullopt;
     if (stays->isEmpty())

@@ -50,6 +50,10 @@ struct TaxFiling {
 // "yyyy/mm" as a month's first day, or the message.
 std::variant<QDate, QString> filingMonthFromText(const QString& text);
 
+// The bills of the stays checking out in the month (its first day given); nullopt when they
+// could not be read (the user has been told).
+std::optional<QList<StayBills>> ReadFilingMonthBills(QDate month, const BillMasters& masters);
+
 // Pure: the figures of `stays` (their bills computed with `rules`).
 std::optional<TaxFiling> LodgingTaxFiling(QDate month, const QList<StayBills>& stays,
                                           const LodgingTaxRules& rules);

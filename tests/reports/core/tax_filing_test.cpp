@@ -4,6 +4,7 @@
 // right.
 #include "billing/lodging_tax_places.h"
 #include "billing/lodging_tax_rules.h"
+#include "reports/daily_sales.h"
 #include "reports/fixtures/report_fixture.h"
 #include "reports/tax_filing.h"
 #include "support/kvxctl_runner.h"
@@ -103,6 +104,27 @@ TEST_F(TaxFilingTest, BathTaxCountsAsTheBillsAndTellsTheExemptions) {
           u"11日|3|1|0|450"_qs, u"20日|0|0|1|0"_qs, u"合計|9|1|1|1350"_qs}) {
         EXPECT_EQ(row(sheet, expected.section(u'|', 0, 0)), expected);
     }
+}
+
+TEST_F(TaxFilingTest, TheDailyReportCollectsItBesideTheBathTax) {
+    const std::optional<ReportSheet> sheet = readDailySalesSheet(QDate(2026, 3, 2));
+    ASSERT_TRUE(sheet);
+    const auto amount = [&](const QString& label) {
+        QString number;
+        for (const CellWrite& cell : sheet->cells) {
+            if (cell.value.toString() == label)
+                number = cell.address.mid(1);
+        }
+        for (const CellWrite& cell : sheet->cells) {
+            if (cell.address == u'D' + number)
+                return cell.value.toString();
+        }
+        return QString();
+    };
+    EXPECT_EQ(amount(u"　＊＊＊ 宿泊税計　＊＊＊"_qs), u"1600"_qs);
+    EXPECT_EQ(amount(u"　＊＊＊ 入湯税計　＊＊＊"_qs), u"900"_qs);
+    // 90,000 of lodging, 9,000 of tax, 900 of bath tax and 1,600 of 宿泊税.
+    EXPECT_EQ(amount(u"＊＊＊領収書合計＊＊＊"_qs), u"101500"_qs);
 }
 
 TEST_F(TaxFilingTest, NothingToFileIsTold) {

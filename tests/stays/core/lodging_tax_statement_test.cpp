@@ -3,11 +3,13 @@
 // exemption saved, moved with its stay and deleted with it.
 #include "billing/lodging_tax_places.h"
 #include "billing/lodging_tax_rules.h"
+#include "stays/receipt_register.h"
 #include "stays/statement.h"
 #include "stays/stay_model.h"
 #include "stays/stay_save.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
+#include "zulcom/save_transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,20 @@ TEST_F(LodgingTaxStatement, KyotoPrintsItsRowAfterTheBathTaxAndRaisesTheTotal) {
     for (qsizetype i = 0; i < before.rows.size(); ++i)
         EXPECT_EQ(after.rows[i].text, before.rows[i].text) << i;
     EXPECT_TRUE(cells(after).contains(u"J9="_qs + after.bill.grandTotal.toString()));
+}
+
+TEST_F(LodgingTaxStatement, TheReceiptRegisterRecordsIt) {
+    copyPlaces();
+    levy(u"京都市"_qs);
+    Statement s = statement();
+    s.serial = 1;
+    SaveTransaction transaction;
+    ASSERT_TRUE(transaction.begin());
+    ASSERT_TRUE(RegisterReceipts(transaction, {s}, u"x.pdf"_qs, QString(),
+                                 QDateTime(QDate(2026, 3, 12), QTime(10, 0))));
+    ASSERT_TRUE(transaction.commit());
+    EXPECT_EQ(db.rows(u"SELECT SYUKUZEI, TOTAL FROM T_KVX_RECEIPT"_qs),
+              QStringList{u"2400|"_qs + s.bill.grandTotal.toString()});
 }
 
 TEST_F(LodgingTaxStatement, TwoAuthoritiesEachOnTheirRow) {
