@@ -86,6 +86,7 @@ FR_USERSRCH::FR_USERSRCH(QWidget* parent) : FunctionKeyForm(parent) {
     // Enter in a search field searches: the clerk types a name and goes straight to the list.
     for (QLineEdit* edit : {TX_USRSIMEI, TX_USRKANAX, TX_USRTELNO})
         connect(edit, &QLineEdit::returnPressed, this, &FR_USERSRCH::SearchGuests);
+    setEnterActsIn({TX_USRSIMEI, TX_USRKANAX, TX_USRTELNO});
 
     CenterForm(*this);
     InitUserList();

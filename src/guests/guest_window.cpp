@@ -161,9 +161,6 @@ FR_USRMNTXX::FR_USRMNTXX(QWidget* parent) : FunctionKeyForm(parent) {
     connect(functionButton(4), &QPushButton::clicked, this, &FR_USRMNTXX::pressF5);
     connect(BT_POSTSRCH, &QPushButton::clicked, this, &FR_USRMNTXX::SearchAddressByPostNo);
     connect(BT_ADRSSRCH, &QPushButton::clicked, this, &FR_USRMNTXX::SearchPostNoByAddress);
-    setEnterAsTab({TX_USERNAME[0], TX_USERNAME[1], TX_USERKANA, TX_POSTNOXX, CB_USRADRS1,
-                   TX_USRADRS2, TX_USRADRS3, TX_USRTELNO, TX_USRFAXNO, TX_KEITAINO, TX_MAILADR1,
-                   TX_MAILADR2});
 
     // Every change of a text marks the data edited; a choice from a list does not.
     for (QLineEdit* edit :

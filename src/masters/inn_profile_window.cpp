@@ -78,7 +78,6 @@ FR_RIYOMNTX::FR_RIYOMNTX(QWidget* parent) : FunctionKeyForm(parent) {
 
     setFunctionCaptions({{4, QStringLiteral("保存(F5)")}, {11, QStringLiteral("終了(F12)")}});
     connect(functionButton(4), &QPushButton::clicked, this, &FR_RIYOMNTX::save);
-    setEnterAsTab({TX_USERNAME, TX_POSTNOXX, TX_USRADRS1, TX_USRADRS2, TX_USRTELNO, TX_USRFAXNO});
 
     CenterForm(*this);
     load();

@@ -24,6 +24,7 @@ FR_DAILYPRN::FR_DAILYPRN(QWidget* parent)
     form->addRow(QStringLiteral("日付"), FM_DATEXXXX);
     inputArea()->addLayout(form);
     finishLayout();
+    setLastField(FM_DATEXXXX);
     FM_DATEXXXX->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "reports/report_window.h"
 
 #include "forms/form_layout.h"
+#include "forms/key_convention.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -36,7 +37,7 @@ ReportWindow::ReportWindow(const QString& name, const QString& caption, const QS
 QPushButton* ReportWindow::makeButton(const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
-    button->setAutoDefault(false); // Enter in a field must not print
+    button->setAutoDefault(false); // Enter is the window's, by the common convention
     button->setMinimumWidth(96);
     return button;
 }
@@ -54,13 +55,22 @@ void ReportWindow::finishLayout() {
 }
 
 void ReportWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F12) {
+    if (event->key() == Qt::Key_F12 || isEscapeKey(*event)) {
         close();
+        return;
+    }
+    if (isEnterKey(*event)) {
+        QWidget* focus = focusWidget();
+        if (focus && m_lastField && (focus == m_lastField || m_lastField->isAncestorOf(focus)))
+            print();
+        else
+            enterMovesOnOrPresses(focus);
+        event->accept();
         return;
     }
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
         event->key() == Qt::Key_Enter) {
-        event->accept(); // neither closes the window nor presses a button
+        event->accept(); // never the dialog's own reject or default button
         return;
     }
     QDialog::keyPressEvent(event);

@@ -1,10 +1,12 @@
 // The base of the three print windows of the print menu: the message label LB_MSGXXXXX, the
 // window's own input controls, and the buttons BT_PRINTXXX ("印刷") and BT_ENDXXXXX ("終了").
-// F12 closes the window, as everywhere; Enter never presses a button. The windows keep
-// their design size.
+// F12 and Esc close the window; Enter moves on from a field, presses a focused button, and
+// prints from the window's last field (the common key convention). The windows keep their
+// design size.
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -25,6 +27,8 @@ protected:
     QPushButton* addButton(const QString& name, const QString& caption);
     // Sizes and centres the window once its controls are in place.
     void finishLayout();
+    // Enter in this field prints.
+    void setLastField(QWidget* field) { m_lastField = field; }
 
     virtual void print() = 0;
     void keyPressEvent(QKeyEvent* event) override;
@@ -34,6 +38,7 @@ private:
 
     QVBoxLayout* m_inputs;
     QHBoxLayout* m_buttons;
+    QPointer<QWidget> m_lastField;
 };
 
 } // namespace kvx

@@ -44,14 +44,16 @@ FR_PRURIAGE::FR_PRURIAGE(QWidget* parent)
     form->addRow(QStringLiteral("開始年月"), SP_STARTYMX);
     form->addRow(QStringLiteral("終了年月"), SP_ENDYMXXX);
     inputArea()->addLayout(form);
-    // Enter in one cell moves to the other, once the cell's edit has closed.
-    for (Grid* grid : {SP_STARTYMX, SP_ENDYMXXX}) {
-        Grid* other = grid == SP_STARTYMX ? SP_ENDYMXXX : SP_STARTYMX;
-        connect(grid, &Grid::keyPressed, this, [other](int key, Qt::KeyboardModifiers) {
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                QTimer::singleShot(0, other, [other] { other->setFocus(); });
-        });
-    }
+    // Enter in the start month moves to the end month, and there prints, once the cell's edit
+    // has closed.
+    connect(SP_STARTYMX, &Grid::keyPressed, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            QTimer::singleShot(0, SP_ENDYMXXX, [this] { SP_ENDYMXXX->setFocus(); });
+    });
+    connect(SP_ENDYMXXX, &Grid::keyPressed, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            QTimer::singleShot(0, this, [this] { print(); });
+    });
     finishLayout();
     SP_STARTYMX->setFocus();
 }

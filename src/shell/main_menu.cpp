@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "data/staff_password_upgrade.h"
 #include "forms/form_layout.h"
+#include "forms/key_convention.h"
 #include "guests/guest_search_window.h"
 #include "login_window.h"
 #include "master_menu.h"
@@ -101,6 +102,7 @@ FR_MAINMENU::FR_MAINMENU(QWidget* parent) : QWidget(parent) {
             [this] { openMenuWindow<FR_MSTMNTXX>(this); });
     connect(BT_MENUITEM[Restore], &QPushButton::clicked, this, &FR_MAINMENU::openRestore);
     connect(BT_MENUITEM[Exit], &QPushButton::clicked, this, &QWidget::close);
+    m_keys = new MenuKeys(BT_MENUITEM, this);
 
     TM_MENUXXXX = new QTimer(this);
     TM_MENUXXXX->setObjectName(QStringLiteral("TM_MENUXXXX"));
@@ -153,6 +155,7 @@ bool FR_MAINMENU::load() {
 
     showClock();
     TM_MENUXXXX->start();
+    m_keys->focusFirst();
     return true;
 }
 

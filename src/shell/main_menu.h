@@ -14,6 +14,8 @@ class QTimer;
 
 namespace kvx {
 
+class MenuKeys;
+
 class FR_MAINMENU : public QWidget {
 public:
     explicit FR_MAINMENU(QWidget* parent = nullptr);
@@ -42,6 +44,7 @@ private:
     // BT_MENUITEM_0 .. BT_MENUITEM_5
     QList<QPushButton*> BT_MENUITEM;
     QTimer* TM_MENUXXXX;
+    MenuKeys* m_keys;
     bool m_ownsDatabase = false;
     bool m_restored = false;
     bool m_closed = false;

@@ -1,6 +1,7 @@
 #include "sub_menu.h"
 
 #include "forms/form_layout.h"
+#include "forms/key_convention.h"
 #include "menu_buttons.h"
 
 #include <QKeyEvent>
@@ -29,12 +30,13 @@ SubMenu::SubMenu(const QString& name, const QString& caption, const QList<QStrin
     CenterForm(*this);
     centreMenuButtons(*this, BT_MENUXXXX);
     setWindowState(windowState() | Qt::WindowMaximized);
+    (new MenuKeys(BT_MENUXXXX, this))->focusFirst();
 }
 
 void SubMenu::keyPressEvent(QKeyEvent* event) {
-    if (isCloseKey(*event))
+    if (isCloseKey(*event) || isEscapeKey(*event))
         close();
-    event->accept(); // Esc and Enter do nothing here
+    event->accept(); // not the dialog's own Esc and Enter
 }
 
 void SubMenu::resizeEvent(QResizeEvent* event) {

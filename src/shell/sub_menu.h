@@ -1,5 +1,6 @@
 // The base of the two sub-menus: a maximised window with one column of centred buttons
-// BT_MENUXXXX_0.. whose last one, like F12, closes it. Every other key does nothing.
+// BT_MENUXXXX_0.. whose last one, like F12 and Esc, closes it. The arrow keys move between
+// the buttons and Enter opens the one focused.
 #pragma once
 
 #include <QDialog>

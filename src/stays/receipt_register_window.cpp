@@ -61,6 +61,7 @@ FR_RYOSYUHK::FR_RYOSYUHK(QWidget* parent) : FunctionKeyForm(parent) {
     }
     m_fields[0]->setPlaceholderText(QStringLiteral("yyyy/mm/dd"));
     m_fields[1]->setPlaceholderText(QStringLiteral("yyyy/mm/dd"));
+    setEnterActsIn({m_fields[0], m_fields[1], m_fields[2], m_fields[3], m_fields[4]});
     fields->setColumnStretch(4, 1);
 
     SP_RYOSYUHK = new Grid(this);

@@ -43,6 +43,9 @@ struct StayHeader {
     int pickup = -1;
     std::array<QString, kAddressees> addressees;
     bool lodgingTaxExempt = false; // 宿泊税免除 (school trip), T_KVX_SYUKUZEIMEN
+    // A new guest's name reading in full-width katakana, as captured from the input method
+    // while the names were typed; empty for a registered guest or when nothing was converted.
+    QString reading;
 };
 
 // The stay and its guest; nullopt when the stay is not stored (or could not be read).

@@ -2,6 +2,7 @@
 
 #include "forms/grid_columns.h"
 #include "grid/grid.h"
+#include "ime/kana_width.h"
 
 namespace kvx {
 
@@ -52,6 +53,41 @@ StayHeaderGrid::StayHeaderGrid(Grid& grid) : QObject(&grid), m_grid(grid) {
     grid.setEntryWalk(true);
     grid.setComboList(ColTransport, kRow, TransportNames().join(u'\t'));
     grid.setComboList(ColPickup, kRow, PickupNames().join(u'\t'));
+    connect(&grid, &Grid::editorOpenedAt, this,
+            [this](int col, int, QWidget* editor) { nameEditorOpened(col, editor); });
+}
+
+void StayHeaderGrid::nameEditorOpened(int col, QWidget* editor) {
+    finishNameReading();
+    if (col != ColSurname && col != ColGivenName)
+        return;
+    m_captureCol = col;
+    m_captureEditor = editor;
+    m_capture.start(editor, m_typing);
+    // A closed editor goes later, maybe after the next cell's editor opened.
+    connect(editor, &QObject::destroyed, this, [this](QObject* gone) {
+        if (gone == m_captureEditor)
+            finishNameReading();
+    });
+}
+
+void StayHeaderGrid::finishNameReading() {
+    if (m_captureCol == 0)
+        return;
+    m_readings[m_captureCol - ColSurname] = nameReading(m_captureCol);
+    m_captureCol = 0;
+    m_captureEditor = nullptr;
+    m_capture.stop();
+    m_typing.clear();
+}
+
+QString StayHeaderGrid::nameReading(int col) const {
+    // Retyping a name with a conversion replaces its reading; an emptied name has none.
+    if (text(col).trimmed().isEmpty())
+        return {};
+    if (col == m_captureCol && !m_typing.isEmpty())
+        return m_typing;
+    return m_readings[col - ColSurname];
 }
 
 void StayHeaderGrid::setRooms(const CodeList& rooms) {
@@ -81,9 +117,17 @@ void StayHeaderGrid::reset(QDate workDate) {
     m_grid.SetText(ColKind, kRow, kNewGuest);
     m_grid.SetText(ColCheckIn, kRow, workDate.toString(QStringLiteral("yyyy/MM/dd")));
     lockGuest(false);
+    forgetNameReadings();
+}
+
+void StayHeaderGrid::forgetNameReadings() {
+    finishNameReading();
+    m_readings[0].clear();
+    m_readings[1].clear();
 }
 
 void StayHeaderGrid::show(const StayHeader& h) {
+    forgetNameReadings();
     m_grid.SetText(ColGuestId, kRow, h.guestId);
     m_grid.SetText(ColKind, kRow, h.repeatGuest ? kRepeatGuest : kNewGuest);
     m_grid.SetText(ColSurname, kRow, h.surname);
@@ -132,6 +176,8 @@ StayHeader StayHeaderGrid::header() const {
     h.arrival = text(ColArrival);
     h.transport = m_grid.TypeComboBoxCurSel(ColTransport, kRow);
     h.pickup = m_grid.TypeComboBoxCurSel(ColPickup, kRow);
+    if (h.guestId.isEmpty())
+        h.reading = toFullWidth(nameReading(ColSurname) + nameReading(ColGivenName));
     return h;
 }
 

@@ -3,6 +3,7 @@
 // read from and written into it.
 #pragma once
 
+#include "ime/ime_read_capture.h"
 #include "stays/stay_header.h"
 
 #include <QObject>
@@ -62,7 +63,19 @@ public:
     void lockGuest(bool locked);
 
 private:
+    // A new guest's name readings are caught from the input method as the name cells are
+    // typed, as the guest window does for its name fields.
+    void nameEditorOpened(int col, QWidget* editor);
+    void finishNameReading();
+    void forgetNameReadings();
+    QString nameReading(int col) const;
+
     Grid& m_grid;
+    ImeReadCapture m_capture;
+    int m_captureCol = 0; // the name cell being typed, 0 when none
+    const QObject* m_captureEditor = nullptr;
+    QString m_typing;      // readings of that cell's edit so far (half-width katakana)
+    QString m_readings[2]; // surname, given name: the last edit that converted anything
 };
 
 } // namespace kvx

@@ -58,9 +58,14 @@ std::optional<QString> nextGuestId() {
 }
 
 QString insertGuestSql(const QString& id, const StayHeader& h) {
+    // The reading is stored only when one was caught, so a guest typed without the input
+    // method is written as before (its reading left Null for the guest window to ask).
+    const bool reading = !h.reading.isEmpty();
     return QStringLiteral("INSERT INTO T_KVX_USER (") + QStringLiteral("ID, NAME1, NAME2, TELNO") +
-           QStringLiteral(") VALUES (") + textLiteral(id) + u',' + textLiteral(h.surname) + u',' +
-           textLiteral(h.givenName) + u',' + textLiteral(h.telephone) + u')';
+           (reading ? QStringLiteral(", KANA") : QString()) + QStringLiteral(") VALUES (") +
+           textLiteral(id) + u',' + textLiteral(h.surname) + u',' + textLiteral(h.givenName) +
+           u',' + textLiteral(h.telephone) +
+           (reading ? u',' + textLiteral(h.reading.left(100)) : QString()) + u')';
 }
 
 QString insertStaySql(const StayKey& key, const StayHeader& h, const QString& today) {

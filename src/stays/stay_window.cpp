@@ -217,7 +217,6 @@ void FR_RIYOMEIS::buildLayout() {
         previous = next;
     }
     setTabOrder(TX_RYOSYUNM[4], CK_SYUKUMEN);
-    setEnterAsTab({TX_RYOSYUNM[0], TX_RYOSYUNM[1], TX_RYOSYUNM[2], TX_RYOSYUNM[3], TX_RYOSYUNM[4]});
     resize(1340, 700);
 }
 
@@ -267,29 +266,43 @@ void FR_RIYOMEIS::connectSignals() {
             ClearChargeLine();
             RecalcStayTotals();
         });
-        connect(
-            grid, &Grid::keyPressed, this,
-            [this, k, grid](int key, Qt::KeyboardModifiers modifiers) {
-                // Ctrl+↓ / Ctrl+↑: the next or previous line grid, at its first free row.
-                if ((key == Qt::Key_Down || key == Qt::Key_Up) && modifiers & Qt::ControlModifier) {
-                    const int next = (k + (key == Qt::Key_Down ? 1 : kLineGrids - 1)) % kLineGrids;
-                    int row = 1;
-                    while (row < LG::kLineRows && !m_lines[next]->itemId(row).isEmpty())
-                        ++row;
-                    SP_SYUKUHAK[next]->setFocus();
-                    SP_SYUKUHAK[next]->setActiveCell(LG::ColItemName, row);
-                    return;
-                }
-                if (key == Qt::Key_Delete && grid->activeCol() == LG::ColItemName &&
-                    !grid->isEditing()) {
-                    ActiveLineGrid = k;
-                    ClearChargeLine();
-                    RecalcStayTotals();
-                }
-            });
+        connect(grid, &Grid::keyPressed, this, [this, k, grid](int key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Delete && grid->activeCol() == LG::ColItemName &&
+                !grid->isEditing()) {
+                ActiveLineGrid = k;
+                ClearChargeLine();
+                RecalcStayTotals();
+            }
+        });
     }
     for (QLineEdit* name : TX_RYOSYUNM)
         connect(name, &QLineEdit::textEdited, this, [this] { NamesEdited = 1; });
+}
+
+bool FR_RIYOMEIS::jumpBetweenGrids(QWidget* from, bool down) {
+    // Seen before the grid or its cell editor, so it works in the middle of typing a cell.
+    const auto within = [from](Grid* grid) { return grid == from || grid->isAncestorOf(from); };
+    int target = -1;
+    if (within(SP_RIYOINFX))
+        target = down ? 0 : kLineGrids - 1; // from the header, down to the lodging lines
+    for (int k = 0; k < kLineGrids && target < 0; ++k) {
+        if (within(SP_SYUKUHAK[k]))
+            target = (k + (down ? 1 : kLineGrids - 1)) % kLineGrids;
+    }
+    if (target < 0)
+        return false;
+    for (Grid* grid : findChildren<Grid*>())
+        grid->commitEdit();
+    goToLineGrid(target);
+    return true;
+}
+
+void FR_RIYOMEIS::goToLineGrid(int k) {
+    int row = 1; // the first row without an item
+    while (row < LG::kLineRows && !m_lines[k]->itemId(row).isEmpty())
+        ++row;
+    SP_SYUKUHAK[k]->setFocus();
+    SP_SYUKUHAK[k]->setActiveCell(LG::ColItemName, row);
 }
 
 void FR_RIYOMEIS::ResetEditFlags() {
@@ -663,6 +676,10 @@ bool FR_RIYOMEIS::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+            jumpBetweenGrids(static_cast<QWidget*>(watched), key->key() == Qt::Key_Down))
+            return true;
         if (key->key() == Qt::Key_F8 &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
             functionButton(kPrintKey)->isEnabled()) {

@@ -70,6 +70,11 @@ private:
     void ResetEditFlags();
     void FindRepeatGuest();
     void ClearChargeLine();
+    // Ctrl+↓ / Ctrl+↑: from the header or a line grid to the next or previous line grid
+    // (round); false when the focus is elsewhere.
+    bool jumpBetweenGrids(QWidget* from, bool down);
+    // The focus to line grid k, at its first row without an item.
+    void goToLineGrid(int k);
     void updateReissueButton();
 
     void headerEdited(int col);

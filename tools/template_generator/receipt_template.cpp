@@ -134,7 +134,8 @@ private:
         amount.size = 16;
         amount.bold = true;
         amount.align = LXW_ALIGN_RIGHT;
-        amount.numberFormat = kYen;
+        // A digit's width of space keeps "円" off the box's right edge.
+        amount.numberFormat = "#,##0\"円\"_0";
         amount.box(LXW_BORDER_MEDIUM);
         value(9, 9, 17, 9, amount);
         Style note;

@@ -1,5 +1,6 @@
 #include "forms/function_key_form.h"
 
+#include "forms/key_convention.h"
 #include "grid/grid.h"
 
 #include <QApplication>
@@ -55,10 +56,10 @@ void FunctionKeyForm::setFunctionCaptions(std::initializer_list<std::pair<int, Q
         setFunctionCaption(index, caption);
 }
 
-void FunctionKeyForm::setEnterAsTab(std::initializer_list<QWidget*> fields) {
-    m_enterAsTab.clear();
+void FunctionKeyForm::setEnterActsIn(std::initializer_list<QWidget*> fields) {
+    m_enterActsIn.clear();
     for (QWidget* field : fields)
-        m_enterAsTab.append(field);
+        m_enterActsIn.append(field);
 }
 
 bool FunctionKeyForm::eventFilter(QObject* watched, QEvent* event) {
@@ -71,23 +72,24 @@ bool FunctionKeyForm::eventFilter(QObject* watched, QEvent* event) {
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12 && modifiers == Qt::NoModifier)
         return pressFunctionKey(key->key() - Qt::Key_F1);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && isEnterAsTab(widget)) {
-        focusNextChild();
-        return true;
-    }
+    if (isEnterKey(*key) && !entersItself(widget))
+        return enterMovesOnOrPresses(const_cast<QWidget*>(widget));
     return false;
 }
 
 void FunctionKeyForm::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept(); // no closing and no default button
+    if (isEscapeKey(*event)) {
+        // Only what no control took: a list's pop-up or a cell's edit closes first.
+        pressFunctionKey(kCloseKey);
+        event->accept();
         return;
-    default:
-        QDialog::keyPressEvent(event);
     }
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        event->accept(); // never the dialog's own reject or default button
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool FunctionKeyForm::pressFunctionKey(int index) {
@@ -100,10 +102,10 @@ bool FunctionKeyForm::pressFunctionKey(int index) {
     return true;
 }
 
-bool FunctionKeyForm::isEnterAsTab(const QWidget* widget) const {
+bool FunctionKeyForm::entersItself(const QWidget* widget) const {
     // A combo box's line edit or a similar inner part counts as its control.
     for (; widget && widget != this; widget = widget->parentWidget()) {
-        for (const QPointer<QWidget>& field : m_enterAsTab) {
+        for (const QPointer<QWidget>& field : m_enterActsIn) {
             if (field == widget)
                 return true;
         }

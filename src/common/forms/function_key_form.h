@@ -4,8 +4,9 @@
 // a key whose button is blank goes on to the control (so F4 still opens a list). Before a
 // button acts, an edit in progress in any grid of the window is committed. Button 11
 // closes the window (through close(), so a closeEvent override can guard it, as it guards
-// the close box). Escape does nothing; Enter moves on, as Tab does, in the fields the window
-// names, and does nothing elsewhere, so that it never presses a button by accident.
+// the close box). Esc is the close key too. Enter follows the common key convention
+// (forms/key_convention.h): it moves on from an entry field and presses a focused button;
+// the function buttons never take the focus, so Enter never saves by accident.
 #pragma once
 
 #include <QDialog>
@@ -35,8 +36,8 @@ public:
     void setFunctionCaption(int index, const QString& caption);
     void setFunctionCaptions(std::initializer_list<std::pair<int, QString>> captions);
 
-    // Enter in these fields moves the focus on as Tab does.
-    void setEnterAsTab(std::initializer_list<QWidget*> fields);
+    // Enter in these fields is left to the field (a search field searches on Enter).
+    void setEnterActsIn(std::initializer_list<QWidget*> fields);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,11 +45,11 @@ protected:
 
 private:
     bool pressFunctionKey(int index);
-    bool isEnterAsTab(const QWidget* widget) const;
+    bool entersItself(const QWidget* widget) const;
 
     QWidget* m_bar;
     std::array<QPushButton*, kFunctionKeys> m_buttons{};
-    QList<QPointer<QWidget>> m_enterAsTab;
+    QList<QPointer<QWidget>> m_enterActsIn;
 };
 
 } // namespace kvx

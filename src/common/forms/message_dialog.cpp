@@ -3,9 +3,11 @@
 #include "messages/message_box.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace kvx {
 
@@ -53,6 +55,18 @@ QList<ButtonSpec> buttonSpecs(MsgButtons buttons) {
     return {kOk};
 }
 
+// A short message makes a box narrower than its title, which the title bar then cuts: the
+// box is kept as wide as the title plus room for the frame's buttons.
+void keepTitleReadable(QMessageBox& box) {
+    constexpr int kTitleBarButtons = 140;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 MsgResult showMessageBox(const MessageRequest& request) {
     QString text = request.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -65,6 +79,7 @@ MsgResult showMessageBox(const MessageRequest& request) {
         buttons.append(box.addButton(QString::fromUtf16(choice.text), choice.role));
     box.setDefaultButton(buttons.value(request.defaultButton, buttons.first()));
     box.setEscapeButton(buttons.last());
+    keepTitleReadable(box);
     // The keyboard goes back where it was: a clerk answers and types on.
     const QPointer<QWidget> focus = QApplication::focusWidget();
     box.exec();

@@ -103,7 +103,9 @@ public:
     // Entry walk (entry tables): Enter and Tab pass over locked cells and push buttons, and
     // at the last cell that takes input Enter moves the focus on to the next control, as
     // Tab does, so a clerk goes through a whole window with Enter.
+    // A choice taken from a cell's list also moves on, as Enter does.
     void setEntryWalk(bool on) { m_entryWalk = on; }
+    bool entryWalk() const { return m_entryWalk; }
     // Whole rows are selected (list grids) instead of single cells.
     void setRowSelect(bool wholeRows);
 
@@ -125,6 +127,8 @@ signals:
     void buttonClicked(int col, int row);
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
     void focusReceived();
+    // A cell's editor was made (a text cell's line edit, a list cell's drop-down).
+    void editorOpenedAt(int col, int row, QWidget* editor);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -152,7 +156,10 @@ private:
     void moveOnByEnter(bool forward);
     void openList();
     void actOnCell(int col, int row);
-    void editorOpened(QWidget* editor) { m_editor = editor; }
+    void editorOpened(QWidget* editor, int col, int row) {
+        m_editor = editor;
+        emit editorOpenedAt(col, row, editor);
+    }
     void enterPressedInEditor(bool backwards);
     bool takePopupWanted();
 

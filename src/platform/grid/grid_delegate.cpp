@@ -4,6 +4,7 @@
 #include "grid/number_text.h"
 #include "ime/input_mode.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <utility>
 
 namespace kvx {
 
@@ -33,6 +35,36 @@ bool inRange(const CellType& type, double value) {
 
 } // namespace
 
+namespace {
+
+// A list cell's drop-down that knows whether a choice was taken in its open list (Enter or
+// a click there) rather than by the arrow keys on the closed list.
+class ListCellEditor : public QComboBox {
+public:
+    explicit ListCellEditor(QWidget* parent) : QComboBox(parent) {
+        view()->installEventFilter(this);
+        view()->viewport()->installEventFilter(this);
+    }
+    bool takeChosenFromList() { return std::exchange(m_chosenInList, false); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_chosenInList = true;
+        else if (event->type() == QEvent::KeyPress ||
+                 event->type() == QEvent::ShortcutOverride) { // the list takes Enter there
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            m_chosenInList = key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        return QComboBox::eventFilter(watched, event);
+    }
+
+private:
+    bool m_chosenInList = false;
+};
+
+} // namespace
+
 GridDelegate::GridDelegate(Grid& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -41,13 +73,21 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     QWidget* editor = nullptr;
     switch (type.kind) {
     case CellKind::ComboBox: {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new ListCellEditor(parent);
         combo->addItems(m_grid.comboList(index.column() + 1, index.row() + 1));
         setJapaneseInput(combo, false);
-        // A choice counts at once, as the list closes, not only when the cell is left.
+        // A choice counts at once, as the list closes, not only when the cell is left; in an
+        // entry table a choice from the open list also moves on, as Enter does (the arrow
+        // keys on a closed list only change the choice).
         auto* self = const_cast<GridDelegate*>(this);
-        connect(combo, &QComboBox::activated, self,
-                [self, combo] { emit self->commitData(combo); });
+        const bool walk = m_grid.entryWalk();
+        connect(combo, &QComboBox::activated, self, [self, combo, walk] {
+            emit self->commitData(combo);
+            if (walk && combo->takeChosenFromList())
+                QTimer::singleShot(0, combo, [self, combo] {
+                    emit self->closeEditor(combo, QAbstractItemDelegate::EditNextItem);
+                });
+        });
         if (m_grid.takePopupWanted())
             QTimer::singleShot(0, combo, &QComboBox::showPopup);
         editor = combo;
@@ -71,7 +111,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor))
         edit->setFrame(false);
-    m_grid.editorOpened(editor);
+    m_grid.editorOpened(editor, index.column() + 1, index.row() + 1);
     return editor;
 }
 

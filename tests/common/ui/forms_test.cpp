@@ -197,22 +197,69 @@ TEST_F(KeyPreview, F12ClosesTheWindow) {
     EXPECT_EQ(form.result(), QDialog::Rejected);
 }
 
-TEST_F(KeyPreview, EscapeAndEnterNeitherCloseNorPress) {
+// Enter moves on from field to field but never presses a function button: the window stays,
+// nothing is saved. A field the window keeps for itself (a search) gets its Enter.
+TEST_F(KeyPreview, EnterMovesOnAndNeverSaves) {
     first->setFocus();
-    key(Qt::Key_Escape);
     key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    key(Qt::Key_Enter);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(saved.isEmpty());
+
+    int searched = 0;
+    QObject::connect(first, &QLineEdit::returnPressed, &form, [&] { ++searched; });
+    form.setEnterActsIn({first});
+    first->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(searched, 1);
     EXPECT_EQ(QApplication::focusWidget(), first);
 }
 
-TEST_F(KeyPreview, EnterMovesOnInTheNamedFields) {
-    form.setEnterAsTab({first});
+// Enter on a focused ordinary button presses it (the function buttons never take the focus).
+TEST_F(KeyPreview, EnterPressesAFocusedButton) {
+    auto* lookup = new QPushButton(QStringLiteral("検索"), &form);
+    form.layout()->addWidget(lookup);
+    lookup->show();
+    int pressed = 0;
+    QObject::connect(lookup, &QPushButton::clicked, &form, [&] { ++pressed; });
+    lookup->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(form.functionButton(4)->focusPolicy(), Qt::NoFocus);
+}
+
+// Esc is the close key, through the window's own close guard; in a cell being edited it only
+// ends the edit.
+TEST_F(KeyPreview, EscapeClosesThroughTheGuardAfterEndingAnEdit) {
+    grid->setFocus();
+    grid->setActiveCell(1, 1);
+    typeText(grid, QStringLiteral("x"));
+    ASSERT_TRUE(grid->isEditing());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_TRUE(form.isVisible());
+
+    bool refuse = true;
+    struct Guard : QObject {
+        bool* refuse;
+        explicit Guard(bool* r) : refuse(r) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Close && *refuse) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        }
+    } guard(&refuse);
+    form.installEventFilter(&guard);
     first->setFocus();
-    key(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), second);
-    key(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), second);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    refuse = false;
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(saved.isEmpty());
 }
 
 TEST(Modal, TestsTakeOverTheModalWindow) {

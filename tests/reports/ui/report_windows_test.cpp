@@ -114,14 +114,16 @@ TEST_F(ReportWindows, SalesSummaryChecksItsMonthsAndPrints) {
     EXPECT_EQ(start->GetText(1, 1), thisMonth);
     EXPECT_EQ(end->GetText(1, 1), thisMonth);
 
-    // Enter goes from one cell to the other and back.
+    // Enter goes from the start month to the end month, and there prints.
     start->setFocus();
     sendKey(start, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_TRUE(end->hasFocus());
+    EXPECT_TRUE(messages.shown().isEmpty());
     sendKey(end, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_TRUE(start->hasFocus());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, u"印刷するデータが存在しませんでした。"_qs);
 
     struct Case {
         const char* from;
@@ -183,9 +185,11 @@ TEST_F(ReportWindows, DailySalesChecksItsDate) {
           std::pair{u"2024/03/17"_qs, u"印刷するデータが存在しませんでした。"_qs}}) {
         messages.clear();
         date->setText(text);
-        // Enter in the field never prints.
+        // Enter in the date prints, as the button does.
         sendKey(date, Qt::Key_Return);
-        EXPECT_TRUE(messages.shown().isEmpty());
+        ASSERT_EQ(messages.shown().size(), 1) << text.toStdString();
+        EXPECT_EQ(messages.shown()[0].text, told);
+        messages.clear();
         click(window, "BT_PRINTXXX");
         ASSERT_EQ(messages.shown().size(), 1) << text.toStdString();
         EXPECT_EQ(messages.shown()[0].text, told);

@@ -323,8 +323,9 @@ TEST_F(MainMenuTest, SubMenusShowTheirButtonsAndCloseWithF12) {
         EXPECT_EQ(button(*m.menu, QStringLiteral("BT_MENUXXXX"), int(m.buttons.size())), nullptr);
 
         m.menu->show();
-        QTest::keyClick(m.menu, Qt::Key_Escape);
-        EXPECT_TRUE(m.menu->isVisible());
+        QTest::keyClick(button(*m.menu, QStringLiteral("BT_MENUXXXX"), 0), Qt::Key_Escape);
+        EXPECT_FALSE(m.menu->isVisible());
+        m.menu->show();
         QTest::keyClick(button(*m.menu, QStringLiteral("BT_MENUXXXX"), 0), Qt::Key_F12);
         EXPECT_FALSE(m.menu->isVisible());
         m.menu->show();
@@ -338,6 +339,33 @@ TEST_F(MainMenuTest, SubMenusShowTheirButtonsAndCloseWithF12) {
     button(print, QStringLiteral("BT_MENUXXXX"), 3)->click();
     button(print, QStringLiteral("BT_MENUXXXX"), 4)->click();
     EXPECT_EQ(opened, (QStringList{u"FR_RYOSYUHK"_qs, u"FR_ZEISINKK"_qs}));
+}
+
+// The arrow keys walk the menu's buttons, over the blank one and round; Enter opens.
+TEST_F(MainMenuTest, ArrowsMoveBetweenMenuButtonsAndEnterOpens) {
+    FR_DMPRINTX print;
+    print.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&print));
+    const auto at = [&](int i) { return button(print, QStringLiteral("BT_MENUXXXX"), i); };
+    EXPECT_EQ(QApplication::focusWidget(), at(0));
+    const struct {
+        Qt::Key key;
+        int focused;
+    } steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Down, 4},
+                 {Qt::Key_Down, 5}, {Qt::Key_Down, 0}, {Qt::Key_Up, 5},   {Qt::Key_Up, 4},
+                 {Qt::Key_Up, 3},   {Qt::Key_Left, 2}, {Qt::Key_Right, 3}};
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(QApplication::focusWidget(), at(step.focused)) << step.focused;
+    }
+    QStringList opened;
+    test::ModalScript script([&](QDialog& dialog) {
+        opened << dialog.objectName();
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{u"FR_RYOSYUHK"_qs});
+    EXPECT_TRUE(print.isVisible());
 }
 
 // F12 on the print menu returns to the main menu, which stays.

@@ -11,13 +11,17 @@
 #include "support/test_database.h"
 #include "zulcom/session_state.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace kvx {
@@ -303,6 +307,84 @@ TEST_F(StayWindow, AChosenItemBringsItsQuantityAndTheReceiptNumberAbove) {
     press(Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), &lines(3)) << "from the first, round to the last";
     EXPECT_EQ(lines(3).activeRow(), 1);
+    // From the header, in the middle of typing a cell, down to the lodging lines.
+    header->setFocus();
+    header->setActiveCell(HG::ColArrival, 1);
+    test::typeText(QStringLiteral("15"));
+    press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &lines(0));
+    EXPECT_EQ(lines(0).activeRow(), 3);
+    EXPECT_EQ(header->GetText(HG::ColArrival, 1), QStringLiteral("15"));
+}
+
+// Taken from the open list (Alt+↓, ↓, Enter), an item leaves the cursor on the price, the
+// next cell that takes input, with its quantity filled; no second Enter is needed.
+TEST_F(StayWindow, AnItemTakenFromTheOpenListMovesTheCursorOn) {
+    openNew();
+    chooseHeader(HG::ColUsageName, 0);
+    Grid& drinks = lines(1);
+    drinks.setFocus();
+    drinks.setActiveCell(LG::ColItemName, 1);
+    press(Qt::Key_Down, Qt::AltModifier);
+    auto* list = drinks.findChild<QComboBox*>();
+    ASSERT_TRUE(list);
+    const QDeadlineTimer shown(3000);
+    while (!list->view()->isVisible() && !shown.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(list->view()->isVisible());
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    const int chosen = drinks.TypeComboBoxCurSel(LG::ColItemName, 1);
+    ASSERT_GE(chosen, 0);
+    EXPECT_EQ(drinks.GetText(LG::ColItemName, 1),
+              drinks.comboList(LG::ColItemName, 1).value(chosen));
+    EXPECT_FALSE(drinks.isEditing());
+    EXPECT_EQ(drinks.activeCol(), LG::ColPrice);
+    EXPECT_EQ(drinks.GetText(LG::ColQuantity, 1), QStringLiteral("1"));
+    // The arrow keys on the closed list only change the choice; the cursor stays.
+    drinks.setActiveCell(LG::ColItemName, 2);
+    test::typeText(QStringLiteral("ソ"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(drinks.activeCol(), LG::ColItemName);
+}
+
+// A new guest typed through the input method gets the reading of both names, as from the
+// guest window; a guest typed without conversion is stored without one.
+TEST_F(StayWindow, ANewGuestKeepsTheReadingOfItsNames) {
+    const auto convert = [](const QString& kana, const QString& converted) {
+        QWidget* editor = QApplication::focusWidget();
+        for (const QString& preedit : {kana, converted}) {
+            QInputMethodEvent event(preedit, {});
+            QApplication::sendEvent(editor, &event);
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(converted);
+        QApplication::sendEvent(editor, &commit);
+    };
+    const auto typeName = [&](int col, const QString& kana, const QString& converted) {
+        header->setFocus();
+        header->setActiveCell(col, 1);
+        test::typeText(QStringLiteral("x")); // opens the cell's editor
+        press(Qt::Key_Backspace);
+        convert(kana, converted);
+        press(Qt::Key_Return);
+    };
+    openNew();
+    typeName(HG::ColSurname, QStringLiteral("やまだ"), QStringLiteral("山田"));
+    typeName(HG::ColGivenName, QStringLiteral("はなこ"), QStringLiteral("花子"));
+    // Retyped with another conversion: the new reading replaces the old one.
+    typeName(HG::ColGivenName, QStringLiteral("たろう"), QStringLiteral("太郎"));
+    typeHeader(HG::ColTelephone, QStringLiteral("0312345678"));
+    typeHeader(HG::ColNights, QStringLiteral("1"));
+    typeHeader(HG::ColAdults, QStringLiteral("1"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaved}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT NAME1, NAME2, KANA FROM T_KVX_USER")),
+              QStringList({QStringLiteral("山田|太郎|ヤマダタロウ")}));
+    // The guest is found by that reading.
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT ID FROM T_KVX_USER WHERE KANA LIKE 'ヤマダ%'")),
+              QStringList({QStringLiteral("000001")}));
 }
 
 TEST_F(StayWindow, ChecksComeInOrderAndNothingIsWritten) {
