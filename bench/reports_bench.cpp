@@ -1,5 +1,6 @@
 // The reports on the large demo inn (50,000 guests, 100,000 stays, 10 lines each): the rows
-// and cells of a 12-month sales summary (goal 2 s); the filling of its template for 1, 2, 4,
+// and cells of a 12-month sales summary (goal 2 s); the 宿泊税 filing figures of a month with
+// Kyoto's rules in force (goal 1 s); the filling of its template for 1, 2, 4,
 // 8 and 12 months (the part before LibreOffice: each doubling at most 2.2 times the time, 12
 // months within 3 s); and the filling of 1,000 postcards into one workbook.
 //
@@ -13,11 +14,13 @@
 //     --vs "soffice -env:UserInstallation=file:///tmp/lo --headless --convert-to pdf
 //           --outdir /tmp/lo DIR/はがきひな形.xlsx"
 //     -- build/app/kvxctl --home DIR print postcards ID1 ... ID1000 --pdf /tmp/cards.pdf
+#include "billing/lodging_tax_places.h"
 #include "data/database_file.h"
 #include "data/schema.h"
 #include "reports/postcards.h"
 #include "reports/report_settings.h"
 #include "reports/sales_summary.h"
+#include "reports/tax_filing.h"
 #include "spreadsheet/workbook.h"
 #include "zulcom/session_state.h"
 
@@ -58,6 +61,39 @@ void salesSummaryRows(benchmark::State& state) {
     state.counters["cells"] = double(cells);
 }
 BENCHMARK(salesSummaryRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Last month's 宿泊税 figures with Kyoto's rules in force, held in memory (the file is only
+// read): every bill of the stays leaving in the month, taxed night by night, then summed.
+void lodgingTaxFilingOfAMonth(benchmark::State& state) {
+    std::optional<BillMasters> masters = ReadBillMasters();
+    if (!masters) {
+        state.SkipWithError("the masters could not be read");
+        return;
+    }
+    LodgingTaxRules& rules = masters->rules.lodgingTax;
+    for (const LodgingTaxRule& rule : StartingLodgingTaxPlaces()) {
+        if (rule.code == u"京都市")
+            rules.rows.append(rule);
+    }
+    rules.authorities = {QStringLiteral("京都市")};
+    const QDate today = QDate::currentDate();
+    const QDate month = QDate(today.year(), today.month(), 1).addMonths(-1);
+    qsizetype stays = 0;
+    Currency personNights;
+    for (auto _ : state) {
+        const auto bills = ReadFilingMonthBills(month, *masters);
+        const auto filing = bills ? LodgingTaxFiling(month, *bills, rules) : std::nullopt;
+        if (!filing) {
+            state.SkipWithError("the figures could not be made");
+            return;
+        }
+        stays = bills->size();
+        personNights = filing->sections.value(0).total.taxable;
+    }
+    state.counters["stays"] = double(stays);
+    state.counters["person_nights"] = personNights.toDouble();
+}
+BENCHMARK(lodgingTaxFilingOfAMonth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The months ending with this month.
 SalesPeriod lastMonths(int months) {

@@ -7,15 +7,22 @@ namespace kvx {
 namespace {
 
 // Band method: each lodging line counts its quantity in the first band holding its price; a
-// children's item is left out when only adults bear the tax.
-QList<BathTaxEntry> bandEntries(const BillInput& input, const BillRules& rules) {
+// children's item is left out when only adults bear the tax (its quantity then counts as
+// exempt).
+QList<BathTaxEntry> bandEntries(const BillInput& input, const BillRules& rules,
+                                Currency& exemptChildren) {
     QList<BathTaxEntry> entries(rules.bands.size());
     for (const BillLine& line : input.lines) {
-        if (line.itemClass != ItemClass::Lodging || (rules.bathTaxPersons == 0 && line.child))
+        if (line.itemClass != ItemClass::Lodging)
             continue;
         for (qsizetype j = 0; j < rules.bands.size(); ++j) {
             const BathTaxBand& band = rules.bands.at(j);
             if (band.lower <= line.price && line.price <= band.upper) {
+                if (rules.bathTaxPersons == 0 && line.child) {
+                    if (band.amount > Currency())
+                        exemptChildren += line.quantity;
+                    break;
+                }
                 entries[j].count += line.quantity;
                 entries[j].amount = band.amount;
                 break;
@@ -44,14 +51,36 @@ std::optional<BathTaxEntry> personEntry(const BillInput& input, const BillRules&
 
 bool addBathTax(Bill& bill, const BillInput& input, const BillRules& rules) {
     QList<BathTaxEntry> entries;
+    Currency exemptChildren;
     if (input.usageClass == 0)
-        entries = bandEntries(input, rules);
+        entries = bandEntries(input, rules, exemptChildren);
     else if (input.usageClass >= 1 && input.usageClass <= 3 && input.bearsPersonBathTax) {
         const std::optional<BathTaxEntry> entry = personEntry(input, rules);
         if (!entry)
             return false;
         entries = {*entry};
+        if (rules.bathTaxPersons == 0 && entry->amount > Currency()) {
+            BillInput children = input;
+            children.adults = input.children;
+            BillRules counted = rules;
+            counted.bathTaxPersons = 0;
+            const std::optional<BathTaxEntry> exempt = personEntry(children, counted);
+            if (!exempt)
+                return false;
+            exemptChildren = exempt->count;
+        }
     }
+    // Where the town exempts day use, what it would have counted is exempt, children too.
+    const bool dayUseFree = rules.dayUseBathTaxFree && input.nights == 0;
+    if (dayUseFree) {
+        bill.bathTaxDayUseExempt = exemptChildren;
+        for (const BathTaxEntry& entry : entries) {
+            if (entry.count > Currency() && entry.amount > Currency())
+                bill.bathTaxDayUseExempt += entry.count;
+        }
+        return true;
+    }
+    bill.bathTaxChildrenExempt = exemptChildren;
     for (BathTaxEntry& entry : entries) {
         if (entry.count <= Currency() || entry.amount <= Currency())
             continue;
@@ -117,9 +146,15 @@ std::optional<Bill> ComputeBill(const BillInput& input, const BillRules& rules) 
     }
     if (!addBathTax(bill, input, rules))
         return std::nullopt;
+    std::optional<LodgingTax> lodging = ComputeLodgingTax(input.lines, input.checkIn, input.nights,
+                                                          input.lodgingTaxExempt, rules.lodgingTax);
+    if (!lodging)
+        return std::nullopt;
+    bill.lodging = std::move(*lodging);
+    bill.lodgingTax = bill.lodging.total;
     const std::optional<Currency> grandTotal =
         Currency::sum({bill.taxable, bill.nonTaxable, bill.advances, bill.service, bill.tax,
-                       bill.bathTax, bill.couponsTaxable, bill.couponsNonTaxable});
+                       bill.bathTax, bill.lodgingTax, bill.couponsTaxable, bill.couponsNonTaxable});
     // What printing adds to the stay's receipted amount must fit as well as the total.
     if (!grandTotal || !Currency::sum({bill.taxable, bill.nonTaxable, bill.advances}))
         return std::nullopt;
@@ -142,12 +177,12 @@ std::optional<ReceiptGroup> ReceiptBearingPersonBathTax(QList<ReceiptGroup> grou
 
 bool BillTotals::add(const Bill& bill) {
     BillTotals next = *this;
-    const bool fits = next.charges.add(bill.taxable) && next.charges.add(bill.nonTaxable) &&
-                      next.charges.add(bill.advances) && next.service.add(bill.service) &&
-                      next.tax.add(bill.tax) && next.bathTax.add(bill.bathTax) &&
-                      next.coupons.add(bill.couponsTaxable) &&
-                      next.coupons.add(bill.couponsNonTaxable) &&
-                      next.grandTotal.add(bill.grandTotal);
+    const bool fits =
+        next.charges.add(bill.taxable) && next.charges.add(bill.nonTaxable) &&
+        next.charges.add(bill.advances) && next.service.add(bill.service) &&
+        next.tax.add(bill.tax) && next.bathTax.add(bill.bathTax) &&
+        next.lodgingTax.add(bill.lodgingTax) && next.coupons.add(bill.couponsTaxable) &&
+        next.coupons.add(bill.couponsNonTaxable) && next.grandTotal.add(bill.grandTotal);
     if (fits)
         *this = next;
     return fits;
@@ -157,7 +192,8 @@ bool BillTotals::add(const BillTotals& other) {
     BillTotals next = *this;
     const bool fits = next.charges.add(other.charges) && next.service.add(other.service) &&
                       next.tax.add(other.tax) && next.bathTax.add(other.bathTax) &&
-                      next.coupons.add(other.coupons) && next.grandTotal.add(other.grandTotal);
+                      next.lodgingTax.add(other.lodgingTax) && next.coupons.add(other.coupons) &&
+                      next.grandTotal.add(other.grandTotal);
     if (fits)
         *this = next;
     return fits;

@@ -5,8 +5,10 @@
 // decimals to 1/10000, products exact, and each tax, service charge cut to whole yen once.
 #pragma once
 
+#include "billing/lodging_tax.h"
 #include "values/currency.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -48,6 +50,8 @@ struct BillRules {
     int bathTaxPer = 0;                           // 0 once per night, 1 once per stay
     QList<BathTaxBand> bands;                     // usage class 0, in SUBID order
     QList<Currency> perPerson = {{}, {}, {}, {}}; // bath tax per person of usage classes 0..3
+    bool dayUseBathTaxFree = false;               // the town exempts day use from bath tax
+    LodgingTaxRules lodgingTax;                   // 宿泊税 of the authorities in force
 };
 
 // One receipt number's lines and the stay facts the bath tax counts.
@@ -56,7 +60,9 @@ struct BillInput {
     qint64 adults = 0;
     qint64 children = 0;
     qint64 nights = 0;
-    qint64 usageClass = -1; // SOKYAKU: 0 band method, 1 to 3 per person, other none
+    QDate checkIn;                 // the first night, for the 宿泊税 in force
+    bool lodgingTaxExempt = false; // the stay is exempt from 宿泊税 (school trip)
+    qint64 usageClass = -1;        // SOKYAKU: 0 band method, 1 to 3 per person, other none
     // The per-person bath tax is the stay's, not each receipt's: only the receipt that
     // bears it charges it (ReceiptBearingPersonBathTax).
     bool bearsPersonBathTax = true;
@@ -94,6 +100,12 @@ struct Bill {
     Currency tax;                       // both rates, each cut to whole yen on its own
     QList<BathTaxEntry> bathTaxEntries; // those with a count and an amount above zero
     Currency bathTax;
+    // Persons (× nights, as the bath tax counts them) who bear none: children where only
+    // adults bear it, and day use where the town exempts it.
+    Currency bathTaxChildrenExempt;
+    Currency bathTaxDayUseExempt;
+    LodgingTax lodging; // 宿泊税 per authority, outside tax and service charge
+    Currency lodgingTax;
     Currency grandTotal; // what the receipt says the guest pays
 
     // T + N + A: what the stay's receipted amount grows by when the receipt is issued.
@@ -110,6 +122,7 @@ struct BillTotals {
     Currency service;
     Currency tax;
     Currency bathTax;
+    Currency lodgingTax;
     Currency coupons;
     Currency grandTotal;
     [[nodiscard]] bool add(const Bill& bill);

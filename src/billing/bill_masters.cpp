@@ -1,5 +1,6 @@
 #include "billing/bill_masters.h"
 
+#include "billing/lodging_tax_rules.h"
 #include "messages/message_box.h"
 #include "zulcom/invoice_settings.h"
 #include "zulcom/missing_item.h"
@@ -123,6 +124,12 @@ std::optional<BillMasters> ReadBillMasters() {
     bool tooLarge = false;
     if (!readSettings(masters.rules, tooLarge) || !readBathTax(masters.rules, tooLarge))
         return std::nullopt;
+    std::optional<LodgingTaxRules> lodging = ReadLodgingTaxRules(tooLarge);
+    const std::optional<bool> dayUseFree = lodging ? ReadDayUseBathTaxFree() : std::nullopt;
+    if (!dayUseFree)
+        return std::nullopt;
+    masters.rules.lodgingTax = std::move(*lodging);
+    masters.rules.dayUseBathTaxFree = *dayUseFree;
     if (tooLarge)
         return TellAmountTooLarge();
     const std::optional<InvoiceSettings> invoice = ReadInvoiceSettings();

@@ -1,5 +1,6 @@
 #include "billing/stay_bills.h"
 
+#include "billing/lodging_tax_rules.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 
@@ -136,6 +137,14 @@ std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const 
         return std::nullopt;
     if (tooLarge)
         return TellAmountTooLarge();
+    // The exempt stays matter only where 宿泊税 is levied.
+    QSet<ExemptStayKey> exempt;
+    if (masters.rules.lodgingTax.inForce()) {
+        std::optional<QSet<ExemptStayKey>> read = ReadLodgingTaxExemptStays();
+        if (!read)
+            return std::nullopt;
+        exempt = std::move(*read);
+    }
     QList<StayBills> result;
     result.reserve(stays.size());
     for (Stay& stay : stays) {
@@ -143,6 +152,9 @@ std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const 
         input.adults = stay.bills.adults;
         input.children = stay.bills.children;
         input.nights = stay.bills.checkIn.daysTo(stay.bills.checkOut);
+        input.checkIn = stay.bills.checkIn;
+        input.lodgingTaxExempt = exempt.contains(
+            ExemptStayKeyOf(stay.bills.guestId, stay.bills.checkIn, stay.bills.checkOut));
         input.usageClass = stay.usageClass;
         // Issued receipts first, in the order they were issued, then the open ones.
         QList<std::pair<qint64, qint64>> keys = stay.groups.keys();

@@ -76,6 +76,7 @@ const std::vector<Command>& commands() {
          restoreCommand},
         {"print",
          "print guests | sales FROM TO | daily DATE | postcards [GUEST...]\n"
+         "      | lodgingtax yyyy/mm | bathtax yyyy/mm\n"
          "      [--cells | --pdf FILE]  a printout's cells, its PDF, or (reports) the printer",
          printCommand},
     };

@@ -28,6 +28,11 @@ const PrintSubcommand kSubcommands[] = {
     {"postcards",
      "print postcards [GUEST...] [--cells | --pdf FILE]   no GUEST: every direct-mail guest",
      printPostcardsCommand},
+    {"lodgingtax",
+     "print lodgingtax yyyy/mm [--cells | --pdf FILE]   宿泊税 filing figures of the month",
+     printLodgingTaxCommand},
+    {"bathtax", "print bathtax yyyy/mm [--cells | --pdf FILE]   入湯税 filing figures of the month",
+     printBathTaxCommand},
 };
 
 void printUsage() {

@@ -14,5 +14,7 @@ int printStatementCommand(const QStringList& args);
 int printSalesCommand(const QStringList& args);
 int printDailyCommand(const QStringList& args);
 int printPostcardsCommand(const QStringList& args);
+int printLodgingTaxCommand(const QStringList& args);
+int printBathTaxCommand(const QStringList& args);
 
 } // namespace kvx::ctl

@@ -123,13 +123,32 @@ const QStringList& tableUpgradeStatements() {
     return statements;
 }
 
+// Local taxes the inn collects for others: the 宿泊税 rules of every place with their
+// effective dates, the authorities in force at this inn, the stays exempt from it, the bath
+// tax's day-use exemption, and the 宿泊税 of each issued receipt. Kept together and apart from
+// the other upgrades.
+const QStringList& localTaxStatements() {
+    static const QStringList statements = {
+        QStringLiteral("CREATE TABLE T_KVX_SYUKUZEI (CODE TEXT(50) NOT NULL, NAME TEXT(100), "
+                       "FROMDATE DATE, TODATE DATE, LOWER CURRENCY, UPPER CURRENCY, "
+                       "AMOUNT CURRENCY, RATE NUMBER, CHILDFREE LONG)"),
+        QStringLiteral("CREATE TABLE T_KVX_SYUKUZEIUSE (CODE TEXT(50) NOT NULL PRIMARY KEY)"),
+        QStringLiteral("CREATE TABLE T_KVX_SYUKUZEIMEN (ID CHAR(6) NOT NULL, CKIDATE DATE NOT "
+                       "NULL, CKODATE DATE NOT NULL, RIYU TEXT(50), CREDATE DATE, UPDDATE DATE, "
+                       "PRIMARY KEY (ID, CKIDATE, CKODATE))"),
+        QStringLiteral("CREATE TABLE T_KVX_NYUTOZEISET (HIGAERIMEN LONG)"),
+        QStringLiteral("ALTER TABLE T_KVX_RECEIPT ADD COLUMN SYUKUZEI CURRENCY"),
+    };
+    return statements;
+}
+
 } // namespace
 
 const QStringList& startupUpgradeStatements() {
     // The check-out index of older databases gains the stay and receipt number; a new one
     // has it from the start, so both fail there, silently.
     static const QStringList statements =
-        tableUpgradeStatements() +
+        tableUpgradeStatements() + localTaxStatements() +
         QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO")};
     return statements;
 }
@@ -150,8 +169,8 @@ void RunStartupUpgrades(ADODB001& db) {
 bool CreateSchema(ADODB001& db) {
     // Only statements that succeed on a new database: on the server a failure would end the
     // transaction the schema is created in.
-    for (const QStringList* list :
-         {&baseTableStatements(), &indexStatements(), &tableUpgradeStatements()}) {
+    for (const QStringList* list : {&baseTableStatements(), &indexStatements(),
+                                    &tableUpgradeStatements(), &localTaxStatements()}) {
         for (QString sql : *list) {
             qint32 flag = 0;
             if (!db.GF_ADOSQEXE(sql, flag))

@@ -27,7 +27,7 @@ namespace kvx {
 
 namespace {
 
-enum HistoryColumn { CheckIn = 1, CheckOut, Adults, Children, Amount, Tax, Total };
+enum HistoryColumn { CheckIn = 1, CheckOut, Adults, Children, Amount, Tax, Total, LodgingTax };
 
 QLineEdit* namedEdit(const QString& name, bool japanese, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
@@ -143,7 +143,9 @@ FR_USRMNTXX::FR_USRMNTXX(QWidget* parent) : FunctionKeyForm(parent) {
                                  {QStringLiteral("子供人数"), CellType::number(0, 999), 80},
                                  {QStringLiteral("利用金額（税抜）"), CellType::currency(), 140},
                                  {QStringLiteral("消費税"), CellType::currency(), 110},
-                                 {QStringLiteral("利用金額総計"), CellType::currency(), 140}});
+                                 {QStringLiteral("利用金額総計"), CellType::currency(), 140},
+                                 {QStringLiteral("うち宿泊税"), CellType::currency(), 110}});
+    SP_RIREKIXX->setColumnHidden(LodgingTax, true);
     SP_RIREKIXX->setReadOnly(true);
     SP_RIREKIXX->setRowSelect(true);
     auto* historyLabel = new QLabel(QStringLiteral("利用履歴"), this);
@@ -210,6 +212,8 @@ void FR_USRMNTXX::showHistory() {
     QList<StayHistoryRow> stays;
     ReadStayHistory(G_USERID, stays); // on a failure none, and the user was told
     SP_RIREKIXX->setMaxRows(int(stays.size()));
+    // 宿泊税 only for a guest who paid it somewhere: the list stays as it was elsewhere.
+    bool lodgingTax = false;
     for (int row = 1; row <= stays.size(); ++row) {
         const StayHistoryRow& stay = stays[row - 1];
         const QString values[] = {stay.checkIn.toString(QStringLiteral("yyyy/MM/dd")),
@@ -218,10 +222,13 @@ void FR_USRMNTXX::showHistory() {
                                   QString::number(stay.children),
                                   yenText(stay.amount),
                                   yenText(stay.tax),
-                                  yenText(stay.total)};
-        for (int col = CheckIn; col <= Total; ++col)
+                                  yenText(stay.total),
+                                  yenText(stay.lodgingTax)};
+        for (int col = CheckIn; col <= LodgingTax; ++col)
             SetCellText(*SP_RIREKIXX, col, row, values[col - 1]);
+        lodgingTax = lodgingTax || stay.lodgingTax != Currency();
     }
+    SP_RIREKIXX->setColumnHidden(LodgingTax, !lodgingTax);
 }
 
 void FR_USRMNTXX::showGuest(const GuestRecord& guest) {

@@ -19,7 +19,8 @@ bool ReadStayHistory(const QString& guestId, QList<StayHistoryRow>& rows) {
         return false;
     for (const StayBills& stay : *stays) {
         rows.append({makeDateTime(stay.checkIn), makeDateTime(stay.checkOut), stay.adults,
-                     stay.children, stay.totals.charges, stay.totals.tax, stay.totals.grandTotal});
+                     stay.children, stay.totals.charges, stay.totals.tax, stay.totals.grandTotal,
+                     stay.totals.lodgingTax});
     }
     return true;
 }

@@ -18,7 +18,8 @@ struct StayHistoryRow {
     qint64 children = 0;
     Currency amount; // T + N + A of its bills
     Currency tax;
-    Currency total; // the sum of its receipts' totals
+    Currency total;      // the sum of its receipts' totals
+    Currency lodgingTax; // the 宿泊税 in that total
 };
 
 // False when a query failed or a stay's figures do not fit in money (the user was told);

@@ -134,9 +134,10 @@ std::optional<ReportSheet> dailySalesSheet(QDate date, const QList<DailyLine>& l
     collected(QStringLiteral("消費税計"), day.tax, taxableUse || day.tax != Currency());
     collected(QStringLiteral("サービス料計"), day.service, day.service != Currency());
     collected(QStringLiteral("入湯税計"), day.bathTax, day.bathTax != Currency());
-    const std::optional<Currency> total =
-        Currency::sum({classSums.value(QStringLiteral("1")), classSums.value(QStringLiteral("2")),
-                       classSums.value(QStringLiteral("3")), day.tax, day.service, day.bathTax});
+    collected(QStringLiteral("宿泊税計"), day.lodgingTax, day.lodgingTax != Currency());
+    const std::optional<Currency> total = Currency::sum(
+        {classSums.value(QStringLiteral("1")), classSums.value(QStringLiteral("2")),
+         classSums.value(QStringLiteral("3")), day.tax, day.service, day.bathTax, day.lodgingTax});
     if (!total)
         return TellAmountTooLarge();
     label(r, QStringLiteral("＊＊＊日次合計＊＊＊"));

@@ -58,6 +58,7 @@ RegisteredReceipt readRow(const RecordSet& r) {
     row.nonTaxable = money(u"NONTAX");
     row.service = money(u"SERVICE");
     row.bathTax = money(u"BATHTAX");
+    row.lodgingTax = money(u"SYUKUZEI");
     row.total = money(u"TOTAL");
     row.pdfName = fieldText(r, u"PDFNAME");
     row.pdfSha256 = fieldText(r, u"PDFSHA256");
@@ -124,10 +125,10 @@ bool RegisterReceipts(SaveTransaction& transaction, const QList<Statement>& stat
     for (const Statement& s : statements) {
         const Bill& b = s.bill;
         const QString sql =
-            QStringLiteral(
-                "INSERT INTO T_KVX_RECEIPT (SERIALNO, ISSUED, ID, CKIDATE, CKODATE, "
-                "RYOSYUNO, ADDRESSEE, BASESTD, TAXSTD, BASERED, TAXRED, NONTAX, "
-                "SERVICE, BATHTAX, TOTAL, PDFNAME, PDFSHA256, STAFF, REPLACES) VALUES (") +
+            QStringLiteral("INSERT INTO T_KVX_RECEIPT (SERIALNO, ISSUED, ID, CKIDATE, CKODATE, "
+                           "RYOSYUNO, ADDRESSEE, BASESTD, TAXSTD, BASERED, TAXRED, NONTAX, "
+                           "SERVICE, BATHTAX, SYUKUZEI, TOTAL, PDFNAME, PDFSHA256, STAFF, "
+                           "REPLACES) VALUES (") +
             QStringList{number(s.serial),
                         when(issued),
                         ToSqlLiteral(s.stay.guestId),
@@ -142,6 +143,7 @@ bool RegisterReceipts(SaveTransaction& transaction, const QList<Statement>& stat
                         money(b.nonTaxable),
                         money(b.service),
                         money(b.bathTax),
+                        money(b.lodgingTax),
                         money(b.grandTotal),
                         ToSqlLiteral(pdfName),
                         ToSqlLiteral(sha256),

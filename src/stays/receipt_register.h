@@ -29,6 +29,7 @@ struct RegisteredReceipt {
     Currency nonTaxable;
     Currency service;
     Currency bathTax;
+    Currency lodgingTax; // 宿泊税 of every authority
     Currency total;
     QString pdfName; // in the receipt archive folder
     QString pdfSha256;

@@ -1,5 +1,6 @@
 #include "stays/statement.h"
 
+#include "billing/lodging_tax_rules.h"
 #include "billing/stay_bills.h"
 #include "messages/message_box.h"
 #include "spreadsheet/workbook.h"
@@ -115,6 +116,17 @@ void appendTotals(QList<StatementRow>& rows, const Bill& bill, const BillRules& 
         row.amount = Variant::fromCurrency(entry.total);
         rows.append(row);
         row = {};
+    }
+    // 宿泊税 per authority, under a heading of its own; an authority owed nothing on this
+    // receipt prints no row.
+    bool headed = false;
+    for (const LodgingTaxCharge& charge : bill.lodging.charges) {
+        if (charge.amount == Currency())
+            continue;
+        if (!headed)
+            rows.append({QStringLiteral("＊＊＊　宿泊税　＊＊＊"), {}, {}, {}});
+        headed = true;
+        total(charge.name, charge.amount);
     }
 }
 
@@ -267,6 +279,7 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
     input.children = s.children = intField(*header, u"NINZU2");
     input.usageClass = intField(*header, u"SOKYAKU");
     input.nights = NightsOf(stay);
+    input.checkIn = stay.checkIn;
     if (receipt >= 1 && receipt <= 5) {
         const QString named = fieldText(*header, QStringLiteral("RYOSYUNM%1").arg(receipt));
         if (!named.trimmed().isEmpty())
@@ -274,6 +287,13 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
     }
     closeRecords(header);
 
+    if (settings.masters.rules.lodgingTax.inForce()) {
+        const std::optional<bool> exempt =
+            IsLodgingTaxExempt(stay.guestId, stay.checkIn, stay.checkOut);
+        if (!exempt)
+            return std::nullopt;
+        input.lodgingTaxExempt = *exempt;
+    }
     std::optional<QList<BillLine>> lines = readLines(stay, receipt, settings.masters);
     if (!lines)
         return std::nullopt;

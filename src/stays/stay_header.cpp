@@ -1,5 +1,6 @@
 #include "stays/stay_header.h"
 
+#include "billing/lodging_tax_rules.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 
@@ -97,6 +98,10 @@ std::optional<StayHeader> LoadStayHeader(const StayKey& key) {
     for (int i = 0; i < kAddressees; ++i)
         header.addressees[i] = fieldText(r, QStringLiteral("RYOSYUNM%1").arg(i + 1));
     closeRecords(stay);
+    const std::optional<bool> exempt = IsLodgingTaxExempt(key.guestId, key.checkIn, key.checkOut);
+    if (!exempt)
+        return std::nullopt;
+    header.lodgingTaxExempt = *exempt;
     return header;
 }
 

@@ -42,6 +42,7 @@ struct StayHeader {
     int transport = -1; // list positions; -1 when nothing is chosen
     int pickup = -1;
     std::array<QString, kAddressees> addressees;
+    bool lodgingTaxExempt = false; // 宿泊税免除 (school trip), T_KVX_SYUKUZEIMEN
     // A new guest's name reading in full-width katakana, as captured from the input method
     // while the names were typed; empty for a registered guest or when nothing was converted.
     QString reading;

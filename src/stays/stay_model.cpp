@@ -1,5 +1,6 @@
 #include "stays/stay_model.h"
 
+#include "billing/lodging_tax_rules.h"
 #include "billing/stay_bills.h"
 #include "values/line_text.h"
 #include "zulcom/missing_item.h"
@@ -47,6 +48,8 @@ BillInput StayBillFacts(const StayHeader& header) {
     const QDate checkIn = ParseEntryDate(header.checkIn);
     const QDate checkOut = ParseEntryDate(header.checkOut);
     facts.nights = checkIn.isValid() && checkOut.isValid() ? checkIn.daysTo(checkOut) : 0;
+    facts.checkIn = checkIn;
+    facts.lodgingTaxExempt = header.lodgingTaxExempt;
     bool ok = false;
     const qint64 usageClass = header.usageClassId.trimmed().toLongLong(&ok);
     facts.usageClass = ok ? usageClass : -1;
@@ -60,6 +63,7 @@ ReceiptFigures ReceiptFigures::of(const Bill& bill) {
             bill.taxStandard,
             bill.taxReduced,
             bill.bathTax,
+            bill.lodgingTax,
             bill.grandTotal};
 }
 
@@ -68,24 +72,28 @@ bool ReceiptFigures::add(const ReceiptFigures& other) {
     const bool fits = next.used.add(other.used) && next.service.add(other.service) &&
                       next.taxStandard.add(other.taxStandard) &&
                       next.taxReduced.add(other.taxReduced) && next.bathTax.add(other.bathTax) &&
-                      next.total.add(other.total);
+                      next.lodgingTax.add(other.lodgingTax) && next.total.add(other.total);
     if (fits)
         *this = next;
     return fits;
 }
 
 QStringList ReceiptFigureCaptions(const BillRules& rules) {
-    return {QStringLiteral("利用額"),
-            QStringLiteral("サービス料"),
-            QStringLiteral("消費税") + rules.taxRate.toString() + u'%',
-            QStringLiteral("消費税") + rules.reducedRate.toString() + u'%',
-            QStringLiteral("入湯税"),
-            QStringLiteral("合計")};
+    QStringList captions = {QStringLiteral("利用額"), QStringLiteral("サービス料"),
+                            QStringLiteral("消費税") + rules.taxRate.toString() + u'%',
+                            QStringLiteral("消費税") + rules.reducedRate.toString() + u'%',
+                            QStringLiteral("入湯税")};
+    if (rules.lodgingTax.inForce())
+        captions << QStringLiteral("宿泊税");
+    return captions << QStringLiteral("合計");
 }
 
-QStringList ReceiptFigureCells(const ReceiptFigures& f) {
-    return {FormatYen(f.used),       FormatYen(f.service), FormatYen(f.taxStandard),
-            FormatYen(f.taxReduced), FormatYen(f.bathTax), FormatYen(f.total)};
+QStringList ReceiptFigureCells(const ReceiptFigures& f, const BillRules& rules) {
+    QStringList cells = {FormatYen(f.used), FormatYen(f.service), FormatYen(f.taxStandard),
+                         FormatYen(f.taxReduced), FormatYen(f.bathTax)};
+    if (rules.lodgingTax.inForce())
+        cells << FormatYen(f.lodgingTax);
+    return cells << FormatYen(f.total);
 }
 
 std::optional<QList<ReceiptFigureRow>> ReceiptFigureRows(const StayTotals& totals) {
@@ -118,6 +126,9 @@ QString StayModelText(const StayModel& model, const StayTotals& totals,
         out += joined({QString::fromUtf16(name), value});
     for (int i = 0; i < kAddressees; ++i)
         out += joined({QStringLiteral("領収書印字氏名%1").arg(i + 1), h.addressees[i]});
+    if (masters.rules.lodgingTax.inForce())
+        out += joined(
+            {QStringLiteral("宿泊税免除"), h.lodgingTaxExempt ? SchoolTripExemption() : QString()});
     for (int k = 0; k < kLineGrids; ++k) {
         out += u'[' + LineGrids()[k].caption + QStringLiteral("]\n");
         out += joined({QStringLiteral("行"), QStringLiteral("項目ID"), QStringLiteral("利用項目"),
@@ -138,7 +149,8 @@ QString StayModelText(const StayModel& model, const StayTotals& totals,
     out += joined(QStringList{QString()} + ReceiptFigureCaptions(masters.rules));
     if (const auto rows = ReceiptFigureRows(totals)) {
         for (const ReceiptFigureRow& row : *rows)
-            out += joined(QStringList{row.caption} + ReceiptFigureCells(row.figures));
+            out +=
+                joined(QStringList{row.caption} + ReceiptFigureCells(row.figures, masters.rules));
     }
     return out;
 }

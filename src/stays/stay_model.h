@@ -34,16 +34,17 @@ struct ReceiptFigures {
     Currency taxStandard;
     Currency taxReduced;
     Currency bathTax;
+    Currency lodgingTax;
     Currency total;
     static ReceiptFigures of(const Bill& bill);
     [[nodiscard]] bool add(const ReceiptFigures& other);
 };
 
 // The captions of the totals' columns, the rates of `rules` in them: "利用額", "サービス料",
-// "消費税10%", "消費税8%", "入湯税", "合計".
+// "消費税10%", "消費税8%", "入湯税", "宿泊税" (only where it is levied), "合計".
 QStringList ReceiptFigureCaptions(const BillRules& rules);
 // The figures in those columns as whole yen with separators.
-QStringList ReceiptFigureCells(const ReceiptFigures& figures);
+QStringList ReceiptFigureCells(const ReceiptFigures& figures, const BillRules& rules = {});
 // Each receipt number with lines ("領収書１" …) and then the sum ("合計"); nullopt when the
 // sum does not fit in money.
 struct ReceiptFigureRow {

@@ -1,5 +1,6 @@
 #include "stays/stay_save.h"
 
+#include "billing/lodging_tax_rules.h"
 #include "messages/message_box.h"
 #include "stays/room_overlap.h"
 #include "values/variant.h"
@@ -116,7 +117,25 @@ bool moveStay(SaveTransaction& transaction, const StayKey& from, const StayKey& 
            transaction.exec(QStringLiteral("UPDATE T_KVX_MEISAI") + dates +
                             QStringLiteral(" WHERE") + StayCondition(from)) &&
            transaction.exec(QStringLiteral("UPDATE T_KVX_MEISAIBK") + dates +
+                            QStringLiteral(" WHERE") + StayCondition(from)) &&
+           transaction.exec(QStringLiteral("UPDATE T_KVX_SYUKUZEIMEN") + dates +
                             QStringLiteral(" WHERE") + StayCondition(from));
+}
+
+// The stay's 宿泊税 exemption as entered: a row while it is exempt, none otherwise.
+bool storeLodgingTaxExemption(SaveTransaction& transaction, const StayKey& key, const StayHeader& h,
+                              const QString& today) {
+    if (!transaction.exec(QStringLiteral("DELETE FROM T_KVX_SYUKUZEIMEN WHERE") +
+                          StayCondition(key)))
+        return false;
+    if (!h.lodgingTaxExempt)
+        return true;
+    return transaction.exec(
+        QStringLiteral("INSERT INTO T_KVX_SYUKUZEIMEN (ID, CKIDATE, CKODATE, RIYU, CREDATE, "
+                       "UPDDATE) VALUES (") +
+        textLiteral(key.guestId) + u',' + JetDateLiteral(key.checkIn) + u',' +
+        JetDateLiteral(key.checkOut) + u',' + textLiteral(SchoolTripExemption()) + u',' + today +
+        u',' + today + u')');
 }
 
 void tell(const QString& text) {
@@ -218,6 +237,9 @@ std::optional<StayKey> SaveStayRecord(const StayEntry& entry,
             !transaction.execOne(updateStaySql(key, h, today), kStayMissing))
             return std::nullopt;
     }
+    if ((!stored || entry.headerEdited || moved) &&
+        !storeLodgingTaxExemption(transaction, key, h, today))
+        return std::nullopt;
     for (int grid = 0; grid < kLineGrids; ++grid) {
         if (!entry.linesEdited[grid])
             continue;
@@ -241,6 +263,8 @@ bool DeleteStayRecord(const StayKey& key) {
            transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAI WHERE ") +
                             StayCondition(key)) &&
            transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAIBK WHERE ") +
+                            StayCondition(key)) &&
+           transaction.exec(QStringLiteral("DELETE FROM T_KVX_SYUKUZEIMEN WHERE ") +
                             StayCondition(key)) &&
            transaction.commit();
 }

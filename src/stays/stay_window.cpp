@@ -16,6 +16,7 @@
 #include "zulcom/session_state.h"
 #include "zulcom/text_helpers.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace kvx {
@@ -79,8 +81,11 @@ void fitGrid(Grid& grid) {
 FR_RIYOMEIS::FR_RIYOMEIS(QWidget* parent)
     : FunctionKeyForm(parent), FM_RIYOMEIS(new QFrame(this)), SP_RIYOINFX(new Grid(FM_RIYOMEIS)),
       m_header(new StayHeaderGrid(*SP_RIYOINFX)),
+      CK_SYUKUMEN(new QCheckBox(QStringLiteral("宿泊税免除（修学旅行・学校行事）"), FM_RIYOMEIS)),
       LB_RIYOKEIX(amountLabel(this, QStringLiteral("LB_RIYOKEIX"))),
       LB_RIYOALLX(amountLabel(this, QStringLiteral("LB_RIYOALLX"))) {
+    CK_SYUKUMEN->setObjectName(QStringLiteral("CK_SYUKUMEN"));
+    CK_SYUKUMEN->hide();
     for (int col = 0; col < kFigureColumns; ++col) {
         auto* caption = new QLabel(this);
         caption->setAlignment(Qt::AlignCenter);
@@ -108,10 +113,10 @@ FR_RIYOMEIS::FR_RIYOMEIS(QWidget* parent)
         }
         LB_RYOSYKEI[i] = m_figures[i][0];
     }
-    // The sum row: the lines, service, tax at each rate, bath tax, total.
+    // The sum row: the lines, service, tax at each rate, bath tax, total, 宿泊税.
     for (int col = 0; col < kFigureColumns; ++col) {
         m_sumFigures[col] = col == 0 ? LB_RIYOKEIX
-                            : col == 5
+                            : col == kTotalColumn
                                 ? LB_RIYOALLX
                                 : amountLabel(this, QStringLiteral("LB_RIYOKEIX_%1").arg(col));
     }
@@ -160,20 +165,27 @@ void FR_RIYOMEIS::buildLayout() {
     // One row per receipt number as its statement will print it, then their sum.
     auto* totals = new QGridLayout;
     totals->setHorizontalSpacing(2);
+    // 宿泊税 stands before the total.
+    const auto place = [](int col) {
+        return col == kLodgingTaxColumn ? kTotalColumn + 1
+               : col == kTotalColumn    ? kLodgingTaxColumn + 1
+                                        : col + 1;
+    };
     for (int col = 0; col < kFigureColumns; ++col)
-        totals->addWidget(m_figureCaptions[col], 0, col + 1);
+        totals->addWidget(m_figureCaptions[col], 0, place(col));
     for (int i = 0; i < kReceiptNumbers; ++i) {
         totals->addWidget(new QLabel(QStringLiteral("領収書%1").arg(QChar(u'１' + i)), this), i + 1,
                           0);
         for (int col = 0; col < kFigureColumns; ++col)
-            totals->addWidget(m_figures[i][col], i + 1, col + 1);
+            totals->addWidget(m_figures[i][col], i + 1, place(col));
     }
     totals->addWidget(new QLabel(QStringLiteral("合計"), this), kReceiptNumbers + 1, 0);
     for (int col = 0; col < kFigureColumns; ++col)
-        totals->addWidget(m_sumFigures[col], kReceiptNumbers + 1, col + 1);
+        totals->addWidget(m_sumFigures[col], kReceiptNumbers + 1, place(col));
 
     auto* side = new QVBoxLayout;
     side->addLayout(names);
+    side->addWidget(CK_SYUKUMEN);
     side->addSpacing(12);
     side->addLayout(totals);
     side->addStretch();
@@ -204,6 +216,7 @@ void FR_RIYOMEIS::buildLayout() {
         setTabOrder(previous, next);
         previous = next;
     }
+    setTabOrder(TX_RYOSYUNM[4], CK_SYUKUMEN);
     resize(1340, 700);
 }
 
@@ -221,6 +234,10 @@ void FR_RIYOMEIS::connectSignals() {
             IssueReceipts(*printer);
     });
 
+    connect(CK_SYUKUMEN, &QCheckBox::toggled, this, [this] {
+        HeaderEdited = 1;
+        RecalcStayTotals();
+    });
     connect(SP_RIYOINFX, &Grid::textChanged, this, [this](int col, int) { headerEdited(col); });
     connect(SP_RIYOINFX, &Grid::comboSelChanged, this, [this](int col, int) { headerEdited(col); });
     connect(SP_RIYOINFX, &Grid::leaveCell, this,
@@ -315,6 +332,10 @@ void FR_RIYOMEIS::InitStayEntry() {
                        m_mode == -1 ? QStringLiteral("削除(F5)") : QStringLiteral("保存(F5)"));
     for (QLineEdit* name : TX_RYOSYUNM)
         name->clear();
+    {
+        const QSignalBlocker quiet(CK_SYUKUMEN);
+        CK_SYUKUMEN->setChecked(false);
+    }
     m_header->setRooms(ReadRooms());
     m_header->setStaff(ReadStaff());
     m_header->setUsageClasses(ReadUsageClasses());
@@ -338,6 +359,10 @@ void FR_RIYOMEIS::LoadStayRecord() {
     m_issued = model->issued;
     for (int i = 0; i < kAddressees; ++i)
         TX_RYOSYUNM[i]->setText(model->header.addressees[i]);
+    {
+        const QSignalBlocker quiet(CK_SYUKUMEN);
+        CK_SYUKUMEN->setChecked(model->header.lodgingTaxExempt);
+    }
     LoadChargeItemLists();
     for (int k = 0; k < kLineGrids; ++k) {
         m_lines[k]->clearLines();
@@ -374,9 +399,8 @@ void FR_RIYOMEIS::RecalcStayTotals() {
     for (int k = 0; k < kLineGrids; ++k)
         lines[k] = m_lines[k]->lines();
     const std::optional<StayTotals> totals =
-        m_masters
-            ? ComputeStayTotals(lines, StayBillFacts(m_header->header()), *m_masters, m_issued)
-            : std::nullopt;
+        m_masters ? ComputeStayTotals(lines, StayBillFacts(enteredHeader()), *m_masters, m_issued)
+                  : std::nullopt;
     const std::optional<QList<ReceiptFigureRow>> rows =
         totals ? ReceiptFigureRows(*totals) : std::nullopt;
     // Told once, not on every edit, until they fit again.
@@ -385,7 +409,16 @@ void FR_RIYOMEIS::RecalcStayTotals() {
     m_totalsTooLarge = m_masters && !rows;
     for (int k = 0; k < kLineGrids; ++k)
         m_lines[k]->showSubtotal(totals ? std::optional(totals->grids[k]) : std::nullopt);
-    const QStringList captions = ReceiptFigureCaptions(m_masters ? m_masters->rules : BillRules());
+    const BillRules rules = m_masters ? m_masters->rules : BillRules();
+    const bool lodgingTax = rules.lodgingTax.inForce();
+    CK_SYUKUMEN->setVisible(lodgingTax || CK_SYUKUMEN->isChecked());
+    // The figures in the order of the panel's columns: 宿泊税, where levied, before the total.
+    const auto inColumns = [lodgingTax](QStringList cells) {
+        if (lodgingTax)
+            cells.swapItemsAt(kTotalColumn, kLodgingTaxColumn);
+        return cells;
+    };
+    const QStringList captions = inColumns(ReceiptFigureCaptions(rules));
     for (int col = 0; col < kFigureColumns; ++col)
         m_figureCaptions[col]->setText(captions.value(col));
     // A number without lines shows nothing: no receipt will be printed for it.
@@ -397,7 +430,7 @@ void FR_RIYOMEIS::RecalcStayTotals() {
         label->clear();
     bool reduced = false;
     for (const ReceiptFigureRow& row : rows.value_or(QList<ReceiptFigureRow>())) {
-        const QStringList cells = ReceiptFigureCells(row.figures);
+        const QStringList cells = inColumns(ReceiptFigureCells(row.figures, rules));
         const auto& labels = row.receipt >= 0 ? m_figures[row.receipt] : m_sumFigures;
         for (int col = 0; col < kFigureColumns; ++col)
             labels[col]->setText(cells.value(col));
@@ -408,6 +441,10 @@ void FR_RIYOMEIS::RecalcStayTotals() {
     for (const auto& row : m_figures)
         row[kReducedTaxColumn]->setVisible(reduced);
     m_sumFigures[kReducedTaxColumn]->setVisible(reduced);
+    m_figureCaptions[kLodgingTaxColumn]->setVisible(lodgingTax);
+    for (const auto& row : m_figures)
+        row[kLodgingTaxColumn]->setVisible(lodgingTax);
+    m_sumFigures[kLodgingTaxColumn]->setVisible(lodgingTax);
 }
 
 void FR_RIYOMEIS::headerEdited(int col) {
@@ -519,7 +556,7 @@ QString FR_RIYOMEIS::defaultQuantity(int grid, const QString& itemId) {
     // Lodging: the persons the item is for, each night.
     if (!m_masters)
         m_masters = ReadBillMasters();
-    const BillInput facts = StayBillFacts(m_header->header());
+    const BillInput facts = StayBillFacts(enteredHeader());
     const bool child = m_masters && m_masters->items[0].value(itemId).child;
     const qint64 persons = child ? facts.children : facts.adults;
     return QString::number(std::max<qint64>(1, persons) * std::max<qint64>(1, facts.nights));
@@ -546,9 +583,15 @@ void FR_RIYOMEIS::ClearChargeLine() {
     LineEdited[ActiveLineGrid] = 1;
 }
 
+StayHeader FR_RIYOMEIS::enteredHeader() const {
+    StayHeader header = m_header->header();
+    header.lodgingTaxExempt = CK_SYUKUMEN->isChecked();
+    return header;
+}
+
 bool FR_RIYOMEIS::storeEntry() {
     StayEntry entry;
-    entry.header = m_header->header();
+    entry.header = enteredHeader();
     for (int i = 0; i < kAddressees; ++i)
         entry.header.addressees[i] = TX_RYOSYUNM[i]->text();
     for (int k = 0; k < kLineGrids; ++k) {

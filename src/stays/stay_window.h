@@ -6,6 +6,7 @@
 
 #include "billing/bill_masters.h"
 #include "forms/function_key_form.h"
+#include "stays/stay_header.h"
 #include "stays/stay_key.h"
 #include "stays/stay_totals.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <optional>
 
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -39,11 +41,13 @@ public:
     QLineEdit* addressee(int index) const { return TX_RYOSYUNM.at(index); }
     QLabel* receiptTotal(int index) const { return LB_RYOSYKEI.at(index); }
     QLabel* sumLabel() const { return LB_RIYOKEIX; }
-    // Column 0 the lines, 1 service charge, 2 and 3 tax at each rate, 4 bath tax, 5 total.
+    // Column 0 the lines, 1 service charge, 2 and 3 tax at each rate, 4 bath tax, 5 total,
+    // 6 宿泊税 (shown before the total, only where it is levied).
     QLabel* receiptFigure(int index, int col) const { return m_figures.at(index).at(col); }
     QLabel* sumFigure(int col) const { return m_sumFigures.at(col); }
     QLabel* totalLabel() const { return LB_RIYOALLX; }
     QFrame* inputFrame() const { return FM_RIYOMEIS; }
+    QCheckBox* lodgingTaxExempt() const { return CK_SYUKUMEN; }
 
     // The stay shown: its stored key (empty in new mode until the first save).
     std::optional<StayKey> storedStay() const { return m_stored; }
@@ -82,6 +86,8 @@ private:
     // The quantity a new line of the item starts with.
     QString defaultQuantity(int grid, const QString& itemId);
 
+    // The header as entered, the 宿泊税 exemption with it.
+    StayHeader enteredHeader() const;
     bool storeEntry();
     void save();
     void remove();
@@ -110,10 +116,13 @@ private:
     std::array<Grid*, 4> SP_SYUKUHAK{};
     std::array<ChargeLineGrid*, 4> m_lines{};
     std::array<QLineEdit*, 5> TX_RYOSYUNM{};
-    // The totals: per receipt number the lines, service charge, tax at each rate, bath tax
-    // and total (LB_RYOSYKEI the first column), and their sum.
-    static constexpr int kFigureColumns = 6;
+    QCheckBox* CK_SYUKUMEN; // 宿泊税免除 (school trip), shown where 宿泊税 is levied
+    // The totals: per receipt number the lines, service charge, tax at each rate, bath tax,
+    // total and 宿泊税 (LB_RYOSYKEI the first column), and their sum.
+    static constexpr int kFigureColumns = 7;
     static constexpr int kReducedTaxColumn = 3;
+    static constexpr int kTotalColumn = 5;
+    static constexpr int kLodgingTaxColumn = 6;
     std::array<QLabel*, kFigureColumns> m_figureCaptions{};
     std::array<std::array<QLabel*, kFigureColumns>, 5> m_figures{};
     std::array<QLabel*, kFigureColumns> m_sumFigures{};

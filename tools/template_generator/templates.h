@@ -14,6 +14,9 @@ bool writeReceiptSideBySide(const QString& path);
 bool writeSalesSummary(const QString& path);
 // "日次売上集計表"
 bool writeDailySales(const QString& path);
+// "宿泊税申告集計表" and "入湯税申告集計表": the monthly filing figures.
+bool writeLodgingTaxFiling(const QString& path);
+bool writeBathTaxFiling(const QString& path);
 // Address side of a Japanese postcard (100 x 148 mm), written vertically.
 bool writePostcard(const QString& path);
 

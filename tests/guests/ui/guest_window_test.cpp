@@ -186,10 +186,16 @@ TEST_F(GuestWindow, HistoryListsEveryStayWithItsAmounts) {
     test::addLine(db, u"000001"_qs, u"2024/05/01"_qs, u"2024/05/02"_qs, 2, 1234, 1);
     open(1, u"000001"_qs);
     Grid* grid = history();
-    QStringList headers;
-    for (int col = 1; col <= grid->MaxCols(); ++col)
-        headers << grid->columnHeader(col);
-    EXPECT_EQ(headers,
+    const auto shownHeaders = [&] {
+        QStringList headers;
+        for (int col = 1; col <= grid->MaxCols(); ++col) {
+            if (!grid->isColumnHidden(col))
+                headers << grid->columnHeader(col);
+        }
+        return headers;
+    };
+    // 宿泊税 only shows for a guest who paid it.
+    EXPECT_EQ(shownHeaders(),
               QStringList({u"チェックイン"_qs, u"チェックアウト"_qs, u"大人人数"_qs, u"子供人数"_qs,
                            u"利用金額（税抜）"_qs, u"消費税"_qs, u"利用金額総計"_qs}));
     ASSERT_EQ(grid->MaxRows(), 2);
@@ -205,6 +211,17 @@ TEST_F(GuestWindow, HistoryListsEveryStayWithItsAmounts) {
                                  u"2024/03/01 2024/03/03 2 1 10000 500 11100"_qs}));
     EXPECT_FALSE(window->isEdited());
     EXPECT_TRUE(grid->isReadOnly());
+
+    // The inn collects Kyoto's: one person-night at 10,000 is 200, in the total and shown.
+    db.exec(u"INSERT INTO T_KVX_SYUKUZEI (CODE, NAME, FROMDATE, LOWER, UPPER, AMOUNT, CHILDFREE) "
+            "VALUES ('京都市', '宿泊税（京都市）', #2018/10/01#, 0, 20000, 200, 0)"_qs);
+    db.exec(u"INSERT INTO T_KVX_SYUKUZEIUSE (CODE) VALUES ('京都市')"_qs);
+    open(1, u"000001"_qs);
+    grid = history();
+    EXPECT_EQ(shownHeaders().last(), u"うち宿泊税"_qs);
+    EXPECT_EQ(grid->GetText(7, 2), u"11300"_qs);
+    EXPECT_EQ(grid->GetText(8, 2), u"200"_qs);
+    EXPECT_EQ(grid->GetText(8, 1), u"0"_qs);
 }
 
 TEST_F(GuestWindow, ReadingsOfBothNamesFollowOneAnother) {

@@ -283,11 +283,11 @@ TEST_F(MainMenuTest, ButtonsOpenTheirWindows) {
 
     opened.clear();
     FR_MSTMNTXX masters;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 8; ++i)
         button(masters, QStringLiteral("BT_MENUXXXX"), i)->click();
     EXPECT_EQ(opened, (QStringList{u"FR_RIYOMNTX"_qs, u"FR_MSTRIYOX"_qs, u"FR_MSTENVXX"_qs,
                                    u"FR_MSTROOMX"_qs, u"FR_SOKYAKUX"_qs, u"FR_HOLIDAYX"_qs,
-                                   u"FR_MSTSYAIN"_qs}));
+                                   u"FR_MSTSYAIN"_qs, u"FR_SYUKUZEI"_qs}));
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
 }
 
@@ -302,11 +302,12 @@ TEST_F(MainMenuTest, SubMenusShowTheirButtonsAndCloseWithF12) {
         {&print,
          u"帳票印刷メニュー",
          {u"DM印刷"_qs, u"日次売上集計表印刷"_qs, u"売上集計表印刷（期間指定）"_qs,
-          u"領収書発行控え"_qs, QString(), u"前画面に戻る"_qs}},
+          u"領収書発行控え"_qs, u"宿泊税・入湯税申告集計表"_qs, u"前画面に戻る"_qs}},
         {&masters,
          u"マスタ保守メニュー",
          {u"利用者マスタ"_qs, u"利用項目マスタ"_qs, u"動作環境設定マスタ"_qs, u"部屋マスタ"_qs,
-          u"入湯税設定マスタ"_qs, u"祝日マスタ"_qs, u"従業員マスタ"_qs, u"前画面に戻る"_qs}},
+          u"入湯税設定マスタ"_qs, u"祝日マスタ"_qs, u"従業員マスタ"_qs, u"宿泊税マスタ"_qs,
+          u"前画面に戻る"_qs}},
     };
     QStringList opened;
     test::ModalScript script([&](QDialog& dialog) {
@@ -331,13 +332,13 @@ TEST_F(MainMenuTest, SubMenusShowTheirButtonsAndCloseWithF12) {
         button(*m.menu, QStringLiteral("BT_MENUXXXX"), int(m.buttons.size()) - 1)->click();
         EXPECT_FALSE(m.menu->isVisible());
     }
-    // The blank button of the print menu does nothing; the fourth opens the receipt register.
+    // The fourth button of the print menu opens the receipt register, the fifth the filing
+    // figures of the local taxes.
     print.show();
-    button(print, QStringLiteral("BT_MENUXXXX"), 4)->click();
-    EXPECT_TRUE(print.isVisible());
     EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
     button(print, QStringLiteral("BT_MENUXXXX"), 3)->click();
-    EXPECT_EQ(opened, QStringList{u"FR_RYOSYUHK"_qs});
+    button(print, QStringLiteral("BT_MENUXXXX"), 4)->click();
+    EXPECT_EQ(opened, (QStringList{u"FR_RYOSYUHK"_qs, u"FR_ZEISINKK"_qs}));
 }
 
 // The arrow keys walk the menu's buttons, over the blank one and round; Enter opens.
@@ -350,8 +351,8 @@ TEST_F(MainMenuTest, ArrowsMoveBetweenMenuButtonsAndEnterOpens) {
     const struct {
         Qt::Key key;
         int focused;
-    } steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 3},
-                 {Qt::Key_Down, 5}, {Qt::Key_Down, 0}, {Qt::Key_Up, 5},
+    } steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Down, 4},
+                 {Qt::Key_Down, 5}, {Qt::Key_Down, 0}, {Qt::Key_Up, 5},   {Qt::Key_Up, 4},
                  {Qt::Key_Up, 3},   {Qt::Key_Left, 2}, {Qt::Key_Right, 3}};
     for (const auto& step : steps) {
         QTest::keyClick(QApplication::focusWidget(), step.key);

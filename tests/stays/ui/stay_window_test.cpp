@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFrame>
@@ -541,6 +542,50 @@ TEST_F(StayWindow, ReceiptedLinesAreNotShownAndNotTouchedByASave) {
         stayLines(),
         QStringList({id + QStringLiteral("|2026/12/11|2026/12/12|2|1|000001|700|2|1|2026/12/11"),
                      id + QStringLiteral("|2026/12/11|2026/12/12|2|1|000002|800|3|1|NULL")}));
+}
+
+TEST_F(StayWindow, LodgingTaxShowsWhereLeviedAndTheSchoolTripBoxTakesItOff) {
+    const QString id = QStringLiteral("000005");
+    const QString in = QStringLiteral("2026/12/10"), out = QStringLiteral("2026/12/12");
+    insertGuest(id, QStringLiteral("京都"), QString());
+    insertStay(id, in, out);
+    insertLine(id, in, out, QStringLiteral("1"), 1, QStringLiteral("000001"), 15000, 4, 1);
+    const StayKey key{id, QDate(2026, 12, 10), QDate(2026, 12, 12)};
+    open(1, id, key);
+    QCheckBox* box = window->lodgingTaxExempt();
+    // Nowhere levied: neither the box nor the column.
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(window->receiptFigure(0, 6)->isVisible());
+    const QString before = window->receiptFigure(0, 5)->text();
+
+    db.exec(QStringLiteral(
+        "INSERT INTO T_KVX_SYUKUZEI (CODE, NAME, FROMDATE, LOWER, UPPER, AMOUNT, CHILDFREE) "
+        "VALUES ('京都市', '宿泊税（京都市）', #2026/03/01#, 6000, 20000, 400, 0)"));
+    db.exec(QStringLiteral("INSERT INTO T_KVX_SYUKUZEIUSE (CODE) VALUES ('京都市')"));
+    open(1, id, key);
+    box = window->lodgingTaxExempt();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(window->receiptFigure(0, 6)->isVisible());
+    EXPECT_EQ(window->receiptFigure(0, 6)->text(), QStringLiteral("1,600"));
+    EXPECT_EQ(window->sumFigure(6)->text(), QStringLiteral("1,600"));
+    const auto yen = [](const QString& text) { return QString(text).remove(u',').toLongLong(); };
+    EXPECT_EQ(yen(window->receiptFigure(0, 5)->text()), yen(before) + 1600);
+
+    // Ticked from the keyboard: none, and F5 stores it with the stay.
+    box->setFocus();
+    press(Qt::Key_Space);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(window->receiptFigure(0, 6)->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->receiptFigure(0, 5)->text(), before);
+    EXPECT_TRUE(window->IsStayEdited());
+    messages.clear();
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList{kSaved});
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT ID, CKIDATE, CKODATE FROM T_KVX_SYUKUZEIMEN")),
+              QStringList{id + QStringLiteral("|2026/12/10|2026/12/12")});
+    open(1, id, key);
+    EXPECT_TRUE(window->lodgingTaxExempt()->isChecked());
+    EXPECT_FALSE(window->IsStayEdited());
 }
 
 TEST_F(StayWindow, TwoStaysOfOneGuestOnOneDayEachOpenAndSaveTheirOwn) {

@@ -1,0 +1,130 @@
+#include "billing/lodging_tax.h"
+
+#include "billing/bill.h"
+
+namespace kvx {
+
+namespace {
+
+// The line's person-nights on each of `nights` nights: an even share, the 1/10000 left over
+// going to the first nights, so the shares always add up to the line's quantity.
+QList<Currency> spread(Currency quantity, qint64 nights) {
+    const qint64 units = quantity.units();
+    const qint64 share = units / nights;
+    qint64 left = units - share * nights;
+    QList<Currency> shares;
+    for (qint64 i = 0; i < nights; ++i) {
+        qint64 extra = 0;
+        if (left > 0) {
+            extra = 1;
+            --left;
+        } else if (left < 0) {
+            extra = -1;
+            ++left;
+        }
+        shares.append(Currency::fromUnits(share + extra));
+    }
+    return shares;
+}
+
+// The first row of the authority in force on the night whose tier holds the price.
+qsizetype ruleFor(const LodgingTaxRules& rules, const QString& code, QDate night, Currency price) {
+    for (qsizetype i = 0; i < rules.rows.size(); ++i) {
+        const LodgingTaxRule& rule = rules.rows.at(i);
+        if (rule.code.compare(code, Qt::CaseInsensitive) == 0 && rule.covers(night) &&
+            rule.holds(price))
+            return i;
+    }
+    return -1;
+}
+
+// A hundred times the tax of one share: exact for amounts and rates to 1/100 %.
+std::optional<Currency> hundredfold(const LodgingTaxRule& rule, Currency price,
+                                    Currency personNights) {
+    if (rule.amount) {
+        const std::optional<Currency> tax = rule.amount->times(personNights);
+        return tax ? tax->times(Currency::fromYen(100)) : std::nullopt;
+    }
+    const std::optional<Currency> charge = price.times(personNights);
+    return charge ? charge->times(rule.rate.value_or(Currency())) : std::nullopt;
+}
+
+// To whole yen, the fraction cut toward zero.
+Currency cutToYen(Currency amount) {
+    return Currency::fromUnits(amount.units() - amount.units() % Currency::kUnitsPerYen);
+}
+
+} // namespace
+
+bool LodgingTaxRule::covers(QDate night) const {
+    return (!from.isValid() || from <= night) && (!to.isValid() || night <= to);
+}
+
+bool LodgingTaxRule::holds(Currency price) const {
+    return lower <= price && (!upper || price < *upper);
+}
+
+std::optional<LodgingTax> ComputeLodgingTax(const QList<BillLine>& lines, QDate checkIn,
+                                            qint64 nights, bool stayExempt,
+                                            const LodgingTaxRules& rules) {
+    LodgingTax result;
+    if (!rules.inForce() || nights <= 0 || !checkIn.isValid())
+        return result;
+    for (const QString& code : rules.authorities) {
+        bool taxed = false;
+        Currency sum; // a hundred times the authority's exact tax
+        for (const BillLine& line : lines) {
+            if (line.itemClass != ItemClass::Lodging)
+                continue;
+            const QList<Currency> shares = spread(line.quantity, nights);
+            for (qint64 i = 0; i < nights; ++i) {
+                const QDate night = checkIn.addDays(i);
+                const qsizetype index = ruleFor(rules, code, night, line.price);
+                if (index < 0 || shares[i] == Currency())
+                    continue;
+                const LodgingTaxRule& rule = rules.rows.at(index);
+                LodgingTaxNight part{night, index, LodgingTaxStatus::Taxable, shares[i], {}};
+                if (stayExempt)
+                    part.status = LodgingTaxStatus::ExemptStay;
+                else if (rule.childFree && line.child)
+                    part.status = LodgingTaxStatus::ExemptChild;
+                if (part.status == LodgingTaxStatus::Taxable) {
+                    const std::optional<Currency> tax = hundredfold(rule, line.price, shares[i]);
+                    if (!tax || !sum.add(*tax))
+                        return std::nullopt;
+                    part.tax = Currency::fromUnits(tax->units() / 100);
+                }
+                result.nights.append(part);
+                taxed = true;
+            }
+        }
+        if (!taxed)
+            continue;
+        const QString name = [&] {
+            for (const LodgingTaxNight& part : result.nights) {
+                if (rules.rows.at(part.rule).code.compare(code, Qt::CaseInsensitive) == 0)
+                    return rules.rows.at(part.rule).name;
+            }
+            return code;
+        }();
+        const Currency amount = cutToYen(Currency::fromUnits(sum.units() / 100));
+        if (!result.total.add(amount))
+            return std::nullopt;
+        result.charges.append({code, name, amount});
+    }
+    return result;
+}
+
+QString LodgingTaxExemptionName(LodgingTaxStatus status) {
+    switch (status) {
+    case LodgingTaxStatus::ExemptChild:
+        return QStringLiteral("子供");
+    case LodgingTaxStatus::ExemptStay:
+        return QStringLiteral("修学旅行・学校行事");
+    case LodgingTaxStatus::Taxable:
+        break;
+    }
+    return {};
+}
+
+} // namespace kvx

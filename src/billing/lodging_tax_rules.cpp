@@ -1,0 +1,144 @@
+#include "billing/lodging_tax_rules.h"
+
+#include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+
+namespace kvx {
+
+namespace {
+
+QString dayLiteral(QDate date) {
+    return date.toString(QStringLiteral("#yyyy/MM/dd#"));
+}
+
+std::optional<QList<LodgingTaxRule>> readRules(const QString& where, bool& tooLarge) {
+    std::unique_ptr<RecordSet> r =
+        openRecords(QStringLiteral("SELECT * FROM T_KVX_SYUKUZEI") + where +
+                    QStringLiteral(" ORDER BY CODE, FROMDATE, LOWER"));
+    if (!r)
+        return std::nullopt;
+    QList<LodgingTaxRule> rules;
+    for (; !r->eof(); r->moveNext()) {
+        const auto money = [&](QStringView name) -> std::optional<std::optional<Currency>> {
+            const Variant value = r->value(name);
+            if (value.isNull())
+                return std::optional<Currency>();
+            const std::optional<Currency> amount = value.checkedCurrency();
+            if (!amount)
+                return std::nullopt;
+            return amount;
+        };
+        const auto lower = money(u"LOWER");
+        const auto upper = money(u"UPPER");
+        const auto amount = money(u"AMOUNT");
+        const auto rate = money(u"RATE");
+        if (!lower || !upper || !amount || !rate) {
+            tooLarge = true;
+            continue;
+        }
+        LodgingTaxRule rule;
+        rule.code = fieldText(*r, u"CODE");
+        rule.name = fieldText(*r, u"NAME");
+        rule.from = r->value(u"FROMDATE").toDate().date();
+        rule.to = r->value(u"TODATE").toDate().date();
+        rule.lower = lower->value_or(Currency());
+        rule.upper = *upper;
+        rule.amount = *amount;
+        rule.rate = rule.amount ? std::nullopt : *rate;
+        rule.childFree = NullToDefault(r->value(u"CHILDFREE")).toInt64() == 1;
+        rules.append(rule);
+    }
+    closeRecords(r);
+    return rules;
+}
+
+} // namespace
+
+std::optional<LodgingTaxRules> ReadLodgingTaxRules(bool& tooLarge) {
+    std::unique_ptr<RecordSet> r =
+        openRecords(QStringLiteral("SELECT CODE FROM T_KVX_SYUKUZEIUSE ORDER BY CODE"));
+    if (!r)
+        return std::nullopt;
+    LodgingTaxRules rules;
+    for (; !r->eof(); r->moveNext()) {
+        const QString code = fieldText(*r, u"CODE").trimmed();
+        if (!code.isEmpty())
+            rules.authorities.append(code);
+    }
+    closeRecords(r);
+    if (rules.authorities.isEmpty())
+        return rules;
+    std::optional<QList<LodgingTaxRule>> rows =
+        readRules(QStringLiteral(" WHERE CODE IN (SELECT CODE FROM T_KVX_SYUKUZEIUSE)"), tooLarge);
+    if (!rows)
+        return std::nullopt;
+    rules.rows = std::move(*rows);
+    return rules;
+}
+
+std::optional<QList<LodgingTaxRule>> ReadAllLodgingTaxRules(bool& tooLarge) {
+    return readRules(QString(), tooLarge);
+}
+
+QString LodgingTaxRuleInsertSql(const LodgingTaxRule& rule) {
+    const auto date = [](QDate d) { return d.isValid() ? dayLiteral(d) : QStringLiteral("NULL"); };
+    const auto money = [](const std::optional<Currency>& amount) {
+        return amount ? amount->toString() : QStringLiteral("NULL");
+    };
+    return QStringLiteral("INSERT INTO T_KVX_SYUKUZEI (CODE, NAME, FROMDATE, TODATE, LOWER, UPPER, "
+                          "AMOUNT, RATE, CHILDFREE) VALUES (") +
+           QStringList{ToSqlLiteral(rule.code),
+                       ToSqlLiteral(rule.name),
+                       date(rule.from),
+                       date(rule.to),
+                       rule.lower.toString(),
+                       money(rule.upper),
+                       money(rule.amount),
+                       money(rule.rate),
+                       rule.childFree ? QStringLiteral("1") : QStringLiteral("0")}
+               .join(u',') +
+           u')';
+}
+
+QString SchoolTripExemption() {
+    return QStringLiteral("修学旅行・学校行事");
+}
+
+ExemptStayKey ExemptStayKeyOf(const QString& guestId, QDate checkIn, QDate checkOut) {
+    return {guestId.toCaseFolded(), checkIn.toJulianDay(), checkOut.toJulianDay()};
+}
+
+std::optional<QSet<ExemptStayKey>> ReadLodgingTaxExemptStays() {
+    std::unique_ptr<RecordSet> r =
+        openRecords(QStringLiteral("SELECT ID, CKIDATE, CKODATE FROM T_KVX_SYUKUZEIMEN"));
+    if (!r)
+        return std::nullopt;
+    QSet<ExemptStayKey> stays;
+    for (; !r->eof(); r->moveNext()) {
+        stays.insert(ExemptStayKeyOf(fieldText(*r, u"ID"), r->value(u"CKIDATE").toDate().date(),
+                                     r->value(u"CKODATE").toDate().date()));
+    }
+    closeRecords(r);
+    return stays;
+}
+
+std::optional<bool> IsLodgingTaxExempt(const QString& guestId, QDate checkIn, QDate checkOut) {
+    const std::optional<Variant> count = QueryFirstValue(
+        QStringLiteral("SELECT COUNT(*) AS RECNUM FROM T_KVX_SYUKUZEIMEN WHERE ID = ") +
+            ToSqlLiteral(guestId) + QStringLiteral(" AND CKIDATE = ") + dayLiteral(checkIn) +
+            QStringLiteral(" AND CKODATE = ") + dayLiteral(checkOut),
+        u"RECNUM");
+    if (!count)
+        return std::nullopt;
+    return NullToDefault(*count).toInt64() > 0;
+}
+
+std::optional<bool> ReadDayUseBathTaxFree() {
+    const std::optional<Variant> value =
+        QueryFirstValue(QStringLiteral("SELECT HIGAERIMEN FROM T_KVX_NYUTOZEISET"), u"HIGAERIMEN");
+    if (!value)
+        return std::nullopt;
+    return NullToDefault(*value).toInt64() == 1;
+}
+
+} // namespace kvx
