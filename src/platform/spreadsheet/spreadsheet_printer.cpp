@@ -40,19 +40,52 @@ QString SpreadsheetPrinter::renderPdf(Workbook& workbook, const QList<const Work
     return renderPdf(workbook.path());
 }
 
+bool SpreadsheetPrinter::makeOutputFolder() const {
+    if (QDir().mkpath(outputFolder()))
+        return true;
+    showMessage(QStringLiteral("印刷結果を保存するフォルダを作成できません。\n") + outputFolder(),
+                MsgButtons::Ok, MsgIcon::Exclamation);
+    return false;
+}
+
 QString SpreadsheetPrinter::renderPdf(const QString& workbookPath) {
-    if (!QDir().mkpath(outputFolder())) {
-        showMessage(QStringLiteral("印刷結果を保存するフォルダを作成できません。\n") +
-                        outputFolder(),
-                    MsgButtons::Ok, MsgIcon::Exclamation);
+    if (!makeOutputFolder())
         return {};
-    }
     const QString pdf = newPdfPath(QFileInfo(workbookPath).completeBaseName());
     if (!m_renderer.render(workbookPath, pdf)) {
         showMessage(m_renderer.errorString(), MsgButtons::Ok, MsgIcon::Exclamation);
         return {};
     }
     return pdf;
+}
+
+QString SpreadsheetPrinter::renderChunks(const QString& baseName, int chunks,
+                                         const ChunkedRenderer::Fill& fill,
+                                         const ChunkedRenderer::Progress& progress,
+                                         bool& cancelled) {
+    cancelled = false;
+    if (!makeOutputFolder())
+        return {};
+    ChunkedRenderer renderer;
+    renderer.setProgram(m_program);
+    renderer.setTimeLimit(m_limit);
+    const QString pdf = newPdfPath(baseName);
+    switch (renderer.render(chunks, fill, pdf, progress)) {
+    case ChunkedRenderer::Outcome::Done:
+        return pdf;
+    case ChunkedRenderer::Outcome::Cancelled:
+        cancelled = true;
+        return {};
+    case ChunkedRenderer::Outcome::Failed:
+        showMessage(renderer.errorString(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return {};
+    }
+    return {};
+}
+
+QList<int> SpreadsheetPrinter::pageBreaks(Workbook& workbook, const Worksheet& sheet) {
+    workbook.printOnly(sheet);
+    return workbook.save() ? m_renderer.pageBreaks(workbook.path()) : QList<int>();
 }
 
 bool SpreadsheetPrinter::print(Workbook& workbook, const Worksheet& sheet, const QString& printer) {

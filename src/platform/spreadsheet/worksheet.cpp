@@ -257,6 +257,48 @@ void Worksheet::setTabSelected(bool selected) {
     m_modified = true;
 }
 
+namespace {
+
+// A header or footer text with its page count field "&N" written out ("&&" is a plain "&").
+QString withPageCount(const QString& text, int total) {
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            if (text[i + 1] == u'N') {
+                result += QString::number(total);
+                ++i;
+                continue;
+            }
+            result += text[i++]; // the field's letter, or the second "&", as it is
+        }
+        result += text[i];
+    }
+    return result;
+}
+
+} // namespace
+
+void Worksheet::setPageNumbers(int first, int total) {
+    pugi::xml_node sheet = m_doc.child("worksheet");
+    pugi::xml_node setup = sheet.child("pageSetup");
+    if (!setup) {
+        // The schema's order: after the margins, before the headers and footers.
+        if (pugi::xml_node margins = sheet.child("pageMargins"))
+            setup = sheet.insert_child_after("pageSetup", margins);
+        else if (pugi::xml_node headers = sheet.child("headerFooter"))
+            setup = sheet.insert_child_before("pageSetup", headers);
+        else
+            setup = sheet.append_child("pageSetup");
+    }
+    setAttribute(setup, "useFirstPageNumber", "1");
+    setAttribute(setup, "firstPageNumber", std::to_string(first).c_str());
+    for (pugi::xml_node part : sheet.child("headerFooter").children()) {
+        const QString text = QString::fromUtf8(part.text().get());
+        part.text().set(withPageCount(text, total).toUtf8().constData());
+    }
+    m_modified = true;
+}
+
 CellContent Worksheet::cell(QStringView address) const {
     CellContent content;
     const auto ref = CellRef::parse(address);
