@@ -2,14 +2,22 @@
 
 #include "spreadsheet/cell_ref.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace kvx {
 
 namespace {
 
-// More lines than any page of a report holds.
-constexpr int kProbeRows = 400;
+// More lines than any page of a report holds, for three pages at least.
+constexpr int kProbeRows = 300;
+
+// The number of the first line marked on a probe's page; 0 when none is.
+int firstMark(const QString& page) {
+    static const QRegularExpression mark(QStringLiteral("#(\\d+)#"));
+    const QRegularExpressionMatch match = mark.match(page);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
 
 } // namespace
 
@@ -26,40 +34,43 @@ ReportChunks::ReportChunks(const ReportSheet& sheet) : m_sheet(sheet) {
 }
 
 ReportSheet ReportChunks::probe() const {
-    return chunk(0, std::min(m_bodyRows, kProbeRows));
+    ReportSheet probe = lines(0, std::min(m_bodyRows, kProbeRows));
+    const auto frame = CellRange::parse(m_sheet.framedRange);
+    const int column = frame ? frame->first.column : 1;
+    for (int line = 0; line < std::min(m_bodyRows, kProbeRows); ++line)
+        probe.cells.append({CellRef{m_sheet.bodyRow + line, column}.toString(),
+                            Variant::fromString(QStringLiteral("#%1#").arg(line + 1))});
+    return probe;
 }
 
-int ReportChunks::rowsPerPage(const QList<int>& pageStarts) const {
-    const int body = m_sheet.bodyRow - 1; // from 0, as LibreOffice counts
-    const auto second = std::upper_bound(pageStarts.begin(), pageStarts.end(), body);
-    if (m_sheet.bodyRow < 1 || second == pageStarts.end())
+int ReportChunks::rowsPerPage(const QStringList& probePages) const {
+    if (probePages.size() < 2 || firstMark(probePages[0]) != 1)
         return 0;
-    const int rows = *second - body;
-    const auto third = std::next(second);
-    return third == pageStarts.end() || *third - *second == rows ? rows : 0;
+    const int rows = firstMark(probePages[1]) - 1;
+    if (rows < 1 || (probePages.size() > 2 && firstMark(probePages[2]) != 2 * rows + 1))
+        return 0;
+    return rows;
 }
 
-QList<ReportSheet> ReportChunks::split(int rows) const {
-    QList<ReportSheet> chunks;
-    for (int first = 0; rows > 0 && first < m_bodyRows; first += rows)
-        chunks.append(chunk(first, std::min(rows, m_bodyRows - first)));
-    return chunks;
+ReportSheet ReportChunks::chunk(int index, int rows) const {
+    const int first = index * rows;
+    return lines(first, std::min(rows, m_bodyRows - first));
 }
 
-ReportSheet ReportChunks::chunk(int first, int rows) const {
+ReportSheet ReportChunks::lines(int first, int count) const {
     const int bodyRow = m_sheet.bodyRow;
     const int start = bodyRow + first;
-    const int end = start + rows - 1;
+    const int end = start + count - 1;
     ReportSheet part;
     part.bodyRow = bodyRow;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const int row = m_rows[i];
+        const CellWrite& cell = m_sheet.cells[qsizetype(i)];
         if (row < bodyRow) {
-            part.cells.append(m_sheet.cells[qsizetype(i)]);
+            part.cells.append(cell);
         } else if (row >= start && row <= end) {
-            const CellRef moved{row - first,
-                                CellRef::parse(m_sheet.cells[qsizetype(i)].address)->column};
-            part.cells.append({moved.toString(), m_sheet.cells[qsizetype(i)].value});
+            const CellRef moved{row - first, CellRef::parse(cell.address)->column};
+            part.cells.append({moved.toString(), cell.value});
         }
     }
     if (const auto frame = CellRange::parse(m_sheet.framedRange)) {

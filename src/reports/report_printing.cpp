@@ -132,26 +132,32 @@ PrintOutcome printReportSheet(const QString& templateFile, const ReportSheet& sh
     SpreadsheetPrinter printer(appFolder());
     const ReportChunks chunks(sheet);
     // A page holds a line at least, so a report of fewer lines fits in one chunk. Else
-    // LibreOffice lays out its first lines, and every page after the first holds as many.
+    // LibreOffice prints its first lines, and every page after the first holds as many.
     if (chunks.bodyRows() > pagesPerChunk()) {
         Workbook probe;
         if (!fillReportChunk(probe, templateFile, chunks.probe(), error)) {
             tell(error);
             return PrintOutcome::Failed;
         }
-        const int rowsPerPage = chunks.rowsPerPage(printer.pageBreaks(probe, *probe.activeSheet()));
+        // A line to spare, as LibreOffice's pages of like lines vary by one; each chunk's
+        // pages then break where they are told, and number as the chunks print them.
+        const int rowsPerPage =
+            chunks.rowsPerPage(printer.pageTexts(probe, *probe.activeSheet())) - 1;
         const int rowsPerChunk = rowsPerPage * pagesPerChunk();
         if (rowsPerPage > 0 && chunks.bodyRows() > rowsPerChunk) {
-            const QList<ReportSheet> parts = chunks.split(rowsPerChunk);
             const int totalPages = (chunks.bodyRows() + rowsPerPage - 1) / rowsPerPage;
             const auto fill = [&](int index, const QString& folder, QString& why) -> QString {
                 Workbook part;
-                if (!fillReportChunk(part, templateFile, parts[index], why))
+                if (!fillReportChunk(part, templateFile, chunks.chunk(index, rowsPerChunk), why))
                     return {};
-                part.activeSheet()->setPageNumbers(index * pagesPerChunk() + 1, totalPages);
+                Worksheet& page = *part.activeSheet();
+                page.setPageNumbers(index * pagesPerChunk() + 1, totalPages);
+                page.setRowBreaks(sheet.bodyRow - 1 + rowsPerPage, rowsPerPage,
+                                  sheet.bodyRow - 1 + rowsPerChunk);
                 return keepWorkbook(part, folder, why);
             };
-            return printInChunks(templateFile, int(parts.size()), fill, target, progress);
+            return printInChunks(templateFile, chunks.chunkCount(rowsPerChunk), fill, target,
+                                 progress);
         }
     }
     Workbook book;

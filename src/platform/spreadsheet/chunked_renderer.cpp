@@ -3,8 +3,8 @@
 #include "spreadsheet/external_process.h"
 #include "spreadsheet/office_service.h"
 #include "spreadsheet/office_setup.h"
-#include "spreadsheet/pdf_join.h"
 #include "spreadsheet/pdf_renderer.h"
+#include "spreadsheet/poppler_tools.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -5,9 +5,6 @@
 #              "failed<TAB>text"  it is not; the helper has ended
 #   request:   "convert<TAB>workbook path<TAB>pdf path"
 #   reply:     "ok"
-#   request:   "breaks<TAB>workbook path"
-#   reply:     "ok<TAB>rows"     the rows (from 0, comma-separated) that begin a printed page
-#                                of the workbook's active sheet, the first page's included
 #              "error<TAB>text"   this workbook failed; the helper goes on
 #              "gone<TAB>text"    LibreOffice has died; the helper has ended
 # When its input ends (the program that started it ended, or closed it) the helper closes
@@ -86,7 +83,7 @@ def message(error):
     return getattr(error, "Message", "") or str(error) or type(error).__name__
 
 
-def load(uno, desktop, workbook):
+def convert(uno, desktop, workbook, pdf):
     # As a command-line conversion loads it: hidden, read-only, no macros, no link updates.
     reason = ""
     try:
@@ -98,26 +95,9 @@ def load(uno, desktop, workbook):
         reason = ": " + message(e)
     if document is None:
         raise RuntimeError("source file could not be loaded" + reason)
-    return document
-
-
-def convert(uno, desktop, workbook, pdf):
-    document = load(uno, desktop, workbook)
     try:
         document.storeToURL(uno.systemPathToFileUrl(pdf),
                             properties(uno, FilterName="calc_pdf_Export"))
-    finally:
-        document.close(True)
-
-
-def page_breaks(uno, desktop, workbook):
-    document = load(uno, desktop, workbook)
-    try:
-        controller = document.getCurrentController()
-        sheet = (controller.getActiveSheet() if controller is not None
-                 else document.getSheets().getByIndex(0))
-        rows = sorted({b.Position for b in sheet.getRowPageBreaks()} | {0})
-        return ",".join(str(r) for r in rows)
     finally:
         document.close(True)
 
@@ -159,16 +139,12 @@ def main():
         if not line:
             break
         fields = line.rstrip("\n").split("\t")
-        known = {"convert": 3, "breaks": 2}
-        if known.get(fields[0]) != len(fields):
+        if len(fields) != 3 or fields[0] != "convert":
             say("error", "unknown request: %s" % line.strip())
             continue
         try:
-            if fields[0] == "convert":
-                convert(uno, desktop, fields[1], fields[2])
-                say("ok")
-            else:
-                say("ok", page_breaks(uno, desktop, fields[1]))
+            convert(uno, desktop, fields[1], fields[2])
+            say("ok")
         except Exception as e:
             text = message(e)
             if office.poll() is not None or not alive(desktop):

@@ -219,31 +219,6 @@ bool OfficeService::ensureReady(const QDeadlineTimer& deadline) {
 
 OfficeService::Outcome OfficeService::convert(const QString& workbook, const QString& pdf,
                                               std::chrono::milliseconds limit) {
-    QByteArray answer;
-    return request("convert\t" + workbook.toUtf8() + '\t' + pdf.toUtf8(), answer, limit);
-}
-
-OfficeService::Outcome OfficeService::pageBreaks(const QString& workbook, QList<int>& rows,
-                                                 std::chrono::milliseconds limit) {
-    rows.clear();
-    QByteArray answer;
-    const Outcome outcome = request("breaks\t" + workbook.toUtf8(), answer, limit);
-    if (outcome != Outcome::Done)
-        return outcome;
-    for (const QByteArray& row : answer.split(',')) {
-        bool ok = false;
-        rows.append(row.toInt(&ok));
-        if (!ok) {
-            m_detail = QStringLiteral("unreadable page breaks: ") + QString::fromUtf8(answer);
-            rows.clear();
-            return Outcome::Failed;
-        }
-    }
-    return Outcome::Done;
-}
-
-OfficeService::Outcome OfficeService::request(const QByteArray& requestLine, QByteArray& answer,
-                                              std::chrono::milliseconds limit) {
     if (m_busy)
         return Outcome::Unavailable;
     m_busy = true;
@@ -254,7 +229,7 @@ OfficeService::Outcome OfficeService::request(const QByteArray& requestLine, QBy
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!ensureReady(deadline))
             return deadline.hasExpired() ? Outcome::TimedOut : Outcome::Unavailable;
-        m_process->write(requestLine + '\n');
+        m_process->write("convert\t" + workbook.toUtf8() + '\t' + pdf.toUtf8() + '\n');
         QByteArray line;
         const Reply reply = readLine(deadline, line);
         if (reply == Reply::TimedOut) {
@@ -262,8 +237,7 @@ OfficeService::Outcome OfficeService::request(const QByteArray& requestLine, QBy
             kill();
             return Outcome::TimedOut;
         }
-        if (reply == Reply::Line && (line == "ok" || line.startsWith("ok\t"))) {
-            answer = line.mid(3);
+        if (reply == Reply::Line && line == "ok") {
             if (residentBytes() > m_memoryLimit) {
                 stop();
                 start();

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QDeadlineTimer>
-#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <chrono>
@@ -56,15 +55,10 @@ public:
     // service included. Unavailable: the service could not be started or was busy; Failed:
     // LibreOffice could not convert this file (detail() tells its own text).
     Outcome convert(const QString& workbook, const QString& pdf, std::chrono::milliseconds limit);
-    // The rows (from 0) that begin a printed page of `workbook`'s active sheet as LibreOffice
-    // lays it out, the first page's included; the outcomes as for convert().
-    Outcome pageBreaks(const QString& workbook, QList<int>& rows, std::chrono::milliseconds limit);
     QString detail() const { return m_detail; }
 
 private:
     enum class Reply { Line, Ended, TimedOut };
-    // Sends one request line and reads its reply; `answer` is what followed "ok".
-    Outcome request(const QByteArray& line, QByteArray& answer, std::chrono::milliseconds limit);
     bool ensureReady(const QDeadlineTimer& deadline);
     Reply readLine(const QDeadlineTimer& deadline, QByteArray& line);
     void waitForOutput(const QDeadlineTimer& deadline);

@@ -136,18 +136,6 @@ bool PdfRenderer::render(const QString& workbookPath, const QString& pdfPath) {
            deliver(coldPdf(job.path(), workbook), pdfPath);
 }
 
-QList<int> PdfRenderer::pageBreaks(const QString& workbookPath) {
-    const QString program = findProgram(m_program);
-    OfficeService* office = program.isEmpty() ? nullptr : warmOffice(program);
-    QTemporaryDir job(asciiTempPattern(QStringLiteral("kvx-print")));
-    const QString workbook = job.filePath(workbookName(workbookPath));
-    QList<int> rows;
-    if (!office || !job.isValid() || !placeWorkbook(workbookPath, workbook) ||
-        office->pageBreaks(workbook, rows, m_limit) != OfficeService::Outcome::Done)
-        rows.clear();
-    return rows;
-}
-
 bool PdfRenderer::renderCold(const QString& program, const QString& workbook,
                              const QString& folder) {
     const QString profile = folder + QStringLiteral("/profile");

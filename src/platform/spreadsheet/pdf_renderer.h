@@ -4,7 +4,6 @@
 // LibreOffice open, and within a time limit, so a hung conversion cannot freeze the window.
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <chrono>
 
@@ -29,9 +28,6 @@ public:
     // failure() and the Japanese errorString() tell which, what to check, and LibreOffice's
     // own text as a detail.
     bool render(const QString& workbookPath, const QString& pdfPath);
-    // The rows (from 0) that begin a printed page of the workbook's active sheet, as the warm
-    // LibreOffice lays it out; empty when it cannot tell. Nothing is told to anyone.
-    QList<int> pageBreaks(const QString& workbookPath);
     Failure failure() const { return m_failure; }
     QString errorString() const { return m_error; }
 

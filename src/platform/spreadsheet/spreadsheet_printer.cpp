@@ -2,11 +2,13 @@
 
 #include "messages/message_box.h"
 #include "spreadsheet/cups_printers.h"
+#include "spreadsheet/poppler_tools.h"
 #include "spreadsheet/workbook.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace kvx {
 
@@ -83,9 +85,13 @@ QString SpreadsheetPrinter::renderChunks(const QString& baseName, int chunks,
     return {};
 }
 
-QList<int> SpreadsheetPrinter::pageBreaks(Workbook& workbook, const Worksheet& sheet) {
+QStringList SpreadsheetPrinter::pageTexts(Workbook& workbook, const Worksheet& sheet) {
     workbook.printOnly(sheet);
-    return workbook.save() ? m_renderer.pageBreaks(workbook.path()) : QList<int>();
+    QTemporaryDir aside;
+    const QString pdf = aside.filePath(QStringLiteral("pages.pdf"));
+    if (!aside.isValid() || !workbook.save() || !m_renderer.render(workbook.path(), pdf))
+        return {};
+    return pdfPageTexts(pdf);
 }
 
 bool SpreadsheetPrinter::print(Workbook& workbook, const Worksheet& sheet, const QString& printer) {

@@ -47,9 +47,9 @@ public:
     // failed (told) or was cancelled (`cancelled` set, nothing told).
     QString renderChunks(const QString& baseName, int chunks, const ChunkedRenderer::Fill& fill,
                          const ChunkedRenderer::Progress& progress, bool& cancelled);
-    // The rows (from 0) that begin a printed page of `sheet` alone, as the warm LibreOffice
-    // lays it out; empty when it cannot tell. Saves the workbook; nothing is told.
-    QList<int> pageBreaks(Workbook& workbook, const Worksheet& sheet);
+    // The text of each page of `sheet` alone as LibreOffice prints it (see pdfPageTexts),
+    // rendered aside from the output folder; empty when it failed. Nothing is told.
+    QStringList pageTexts(Workbook& workbook, const Worksheet& sheet);
 
     // renderPdf, then printPdf: one copy of `sheet` on `printer` (the default when empty).
     bool print(Workbook& workbook, const Worksheet& sheet, const QString& printer = {});

@@ -299,6 +299,31 @@ void Worksheet::setPageNumbers(int first, int total) {
     m_modified = true;
 }
 
+void Worksheet::setRowBreaks(int first, int every, int last) {
+    pugi::xml_node sheet = m_doc.child("worksheet");
+    sheet.remove_child("rowBreaks");
+    pugi::xml_node breaks;
+    // The schema's order: after the page set-up and the headers and footers.
+    for (const char* before : {"headerFooter", "pageSetup", "pageMargins"}) {
+        if (pugi::xml_node node = sheet.child(before)) {
+            breaks = sheet.insert_child_after("rowBreaks", node);
+            break;
+        }
+    }
+    if (!breaks)
+        breaks = sheet.append_child("rowBreaks");
+    int count = 0;
+    for (int row = first; every > 0 && row < last; row += every, ++count) {
+        pugi::xml_node brk = breaks.append_child("brk");
+        brk.append_attribute("id") = row; // the row above the break
+        brk.append_attribute("max") = 16383;
+        brk.append_attribute("man") = 1;
+    }
+    breaks.append_attribute("count") = count;
+    breaks.append_attribute("manualBreakCount") = count;
+    m_modified = true;
+}
+
 CellContent Worksheet::cell(QStringView address) const {
     CellContent content;
     const auto ref = CellRef::parse(address);

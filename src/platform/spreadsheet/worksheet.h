@@ -59,6 +59,9 @@ public:
     // (&N) prints `total`: a part of a long printout rendered on its own then numbers its
     // pages as the whole would.
     void setPageNumbers(int first, int total);
+    // A page break after row `first` and after every `every` rows on, up to `last` (rows
+    // from 1), in place of the sheet's own: each page then holds just so many rows.
+    void setRowBreaks(int first, int every, int last);
 
     CellContent cell(QStringView address) const;
     CellBorders borders(QStringView address) const;

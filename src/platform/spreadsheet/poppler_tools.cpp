@@ -1,16 +1,17 @@
-#include "spreadsheet/pdf_join.h"
+#include "spreadsheet/poppler_tools.h"
 
 #include "spreadsheet/external_process.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kvx {
 
 namespace {
 
-// Joining is a copy of the pages; even thousands take seconds.
-constexpr std::chrono::seconds kJoinLimit{120};
+// Joining is a copy of the pages, reading a text is quick; even thousands take seconds.
+constexpr std::chrono::seconds kPopplerLimit{120};
 
 } // namespace
 
@@ -22,7 +23,7 @@ bool joinPdfs(const QStringList& parts, const QString& joined, QString& error) {
         return false;
     }
     QFile::remove(joined);
-    const ProcessResult result = runProcess(program, QStringList(parts) << joined, kJoinLimit);
+    const ProcessResult result = runProcess(program, QStringList(parts) << joined, kPopplerLimit);
     if (result.succeeded() && QFileInfo(joined).isFile())
         return true;
     QFile::remove(joined);
@@ -32,6 +33,24 @@ bool joinPdfs(const QStringList& parts, const QString& joined, QString& error) {
         !detail.isEmpty())
         error += QStringLiteral("\n詳細: ") + detail;
     return false;
+}
+
+QStringList pdfPageTexts(const QString& pdf) {
+    const QString program = findProgram(QStringLiteral("pdftotext"));
+    const ProcessResult result =
+        program.isEmpty()
+            ? ProcessResult()
+            : runProcess(program, {QStringLiteral("-layout"), pdf, QStringLiteral("-")},
+                         kPopplerLimit);
+    if (!result.succeeded())
+        return {};
+    // Every page ends with a form feed.
+    QStringList pages = QString::fromUtf8(result.output).split(u'\f');
+    pages.removeLast();
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    for (QString& page : pages)
+        page.remove(blanks);
+    return pages;
 }
 
 } // namespace kvx

@@ -1,4 +1,5 @@
-// One PDF of several, their pages in the order given, by poppler's pdfunite.
+// What poppler's tools (poppler-utils) do with the PDFs LibreOffice made: join them, read
+// their text.
 #pragma once
 
 #include <QString>
@@ -9,5 +10,9 @@ namespace kvx {
 // Writes `joined` from `parts`. False with a Japanese message in `error` (and no `joined`)
 // when pdfunite is missing or fails.
 bool joinPdfs(const QStringList& parts, const QString& joined, QString& error);
+
+// Each page's text in page order, without blanks (which the layout multiplies); empty when
+// pdftotext is missing or fails.
+QStringList pdfPageTexts(const QString& pdf);
 
 } // namespace kvx
