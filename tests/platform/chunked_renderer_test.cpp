@@ -2,8 +2,8 @@
 // order whichever finishes first, the progress per chunk, and a failed or cancelled job
 // leaving neither a PDF nor a work file nor a LibreOffice behind.
 #include "spreadsheet/chunked_renderer.h"
+#include "spreadsheet/poppler_tools.h"
 #include "spreadsheet/workbook.h"
-#include "support/pdf_text.h"
 #include "support/running_processes.h"
 #include "support/scoped_environment.h"
 
@@ -69,7 +69,7 @@ TEST_F(ChunkedRendererTest, PagesAreJoinedInTheChunksOrderAndTheProgressMovesPer
         return true;
     });
     ASSERT_EQ(outcome, ChunkedRenderer::Outcome::Done) << renderer.errorString().toStdString();
-    const QStringList pages = test::pdfPageTexts(pdf);
+    const QStringList pages = pdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("第%1部").arg(i + 1))) << i;

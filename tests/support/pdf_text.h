@@ -4,7 +4,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
-#include <QStringList>
 
 namespace kvx::test {
 
@@ -16,20 +15,6 @@ inline QString pdfText(const QString& pdf) {
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput())
         .remove(QRegularExpression(QStringLiteral("\\s")));
-}
-
-// Each page's text, without blanks, in page order.
-inline QStringList pdfPageTexts(const QString& pdf) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    // Every page ends with a form feed.
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
-    pages.removeLast();
-    for (QString& page : pages)
-        page.remove(QRegularExpression(QStringLiteral("\\s")));
-    return pages;
 }
 
 } // namespace kvx::test
