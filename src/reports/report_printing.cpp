@@ -10,12 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kvx {
 
 namespace {
 
 int g_pagesPerChunk = 100;
+int g_sheetsPerChunk = 25;
 
 bool tell(const QString& message) {
     showMessage(message, MsgButtons::Ok, MsgIcon::Exclamation);
@@ -123,7 +125,15 @@ int pagesPerChunk() {
 }
 
 void setPagesPerChunk(int pages) {
-    g_pagesPerChunk = pages < 1 ? 1 : pages;
+    g_pagesPerChunk = std::max(pages, 1);
+}
+
+int sheetsPerChunk() {
+    return g_sheetsPerChunk;
+}
+
+void setSheetsPerChunk(int sheets) {
+    g_sheetsPerChunk = std::max(sheets, 1);
 }
 
 PrintOutcome printReportSheet(const QString& templateFile, const ReportSheet& sheet,
@@ -181,7 +191,7 @@ PrintOutcome printSheetCopies(const QString& templateFile, const QList<KeyedCell
         tell(QStringLiteral("印刷対象が0件です。"));
         return PrintOutcome::Failed;
     }
-    const int perChunk = pagesPerChunk();
+    const int perChunk = sheetsPerChunk();
     if (pages.size() <= perChunk)
         return printSheetCopiesInOneRun(templateFile, pages, target, progress);
     const auto fill = [&](int index, const QString& folder, QString& error) -> QString {

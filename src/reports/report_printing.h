@@ -32,10 +32,14 @@ enum class PrintOutcome { Printed, Failed, Cancelled };
 // Told after each step of a printout, `done` of `steps`; false cancels it with nothing sent.
 using PrintProgress = std::function<bool(int done, int steps)>;
 
-// A long printout is rendered in chunks of this many pages (postcards: cards), two at once,
-// and joined into one job. 100 unless set.
+// A long printout is rendered in chunks, two at once, and joined into one job: a report in
+// chunks of this many pages (100 unless set), copies of a sheet (postcards) in chunks of
+// this many sheets (25 unless set: LibreOffice takes far more memory for a sheet than for a
+// page of lines, and two of them must stay within the memory of a small machine).
 int pagesPerChunk();
 void setPagesPerChunk(int pages);
+int sheetsPerChunk();
+void setSheetsPerChunk(int sheets);
 
 // Opens `templateFile` in the report folder, writes the cells, frames the range and sends
 // the sheet out. A long report is rendered in chunks, each with the rows above bodyRow and
@@ -50,7 +54,7 @@ struct KeyedCells {
 };
 
 // Fills one fresh copy of the template's sheet per page and sends them as one job: rendered
-// in one run, or beyond pagesPerChunk() in chunks. `progress` moves per page filled and once
+// in one run, or beyond sheetsPerChunk() in chunks. `progress` moves per page filled and once
 // for the rendering, or per chunk rendered.
 PrintOutcome printSheetCopies(const QString& templateFile, const QList<KeyedCells>& pages,
                               const PrintTarget& target, const PrintProgress& progress = {});

@@ -21,7 +21,10 @@ protected:
         if (QStandardPaths::findExecutable(u"soffice"_qs).isEmpty())
             GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     }
-    void TearDown() override { setPagesPerChunk(100); }
+    void TearDown() override {
+        setPagesPerChunk(100);
+        setSheetsPerChunk(25);
+    }
 
     QString pdf(const char* name) const { return out.filePath(QString::fromUtf8(name)); }
 
@@ -42,7 +45,7 @@ TEST_F(ChunkedPrintingTest, PostcardsInChunksAreTheCardsOfOneRunInTheirOrder) {
     ASSERT_EQ(cards.size(), 7);
     ASSERT_EQ(printSheetCopies(kPostcardTemplate, cards, {{}, pdf("one.pdf")}),
               PrintOutcome::Printed);
-    setPagesPerChunk(3);
+    setSheetsPerChunk(3);
     QList<std::pair<int, int>> told;
     ASSERT_EQ(printSheetCopies(kPostcardTemplate, cards, {{}, pdf("chunks.pdf")},
                                [&](int done, int steps) {

@@ -321,8 +321,8 @@ TEST_F(PostcardWindow, CancelledWhilePreparingSendsNothing) {
 TEST_F(PostcardWindow, CancelledBetweenChunksLeavesNoPdf) {
     if (!haveLibreOffice())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    setPagesPerChunk(1);
-    const auto restore = qScopeGuard([] { setPagesPerChunk(100); });
+    setSheetsPerChunk(1);
+    const auto restore = qScopeGuard([] { setSheetsPerChunk(25); });
     open();
     QList<int> seen;
     QTimer canceller;
