@@ -94,7 +94,11 @@ ChunkedRenderer::Outcome ChunkedRenderer::render(int chunks, const Fill& fill,
                                                  const QString& pdfPath, const Progress& progress) {
     m_error.clear();
     QTemporaryDir job(asciiTempPattern(QStringLiteral("kvx-chunks")));
-    if (!job.isValid() || chunks < 1) {
+    if (chunks < 1) {
+        m_error = QStringLiteral("印刷対象が0件です。");
+        return Outcome::Failed;
+    }
+    if (!job.isValid()) {
         m_error = QStringLiteral("作業フォルダを作成できません。\n") + job.path();
         return Outcome::Failed;
     }
