@@ -2,12 +2,14 @@
 
 #include "messages/message_box.h"
 #include "spreadsheet/cups_printers.h"
+#include "spreadsheet/office_service.h"
 #include "spreadsheet/poppler_tools.h"
 #include "spreadsheet/workbook.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace kvx {
@@ -72,6 +74,13 @@ QString SpreadsheetPrinter::renderChunks(const QString& baseName, int chunks,
     renderer.setProgram(m_program);
     renderer.setTimeLimit(m_limit);
     const QString pdf = newPdfPath(baseName);
+    // The program's warm LibreOffice would idle beside the job's two; it is closed meanwhile
+    // and started again in the background afterwards.
+    const bool wasWarm = OfficeService::stopAll();
+    const auto warmAgain = qScopeGuard([&] {
+        if (wasWarm)
+            m_renderer.warmUp();
+    });
     switch (renderer.render(chunks, fill, pdf, progress)) {
     case ChunkedRenderer::Outcome::Done:
         return pdf;

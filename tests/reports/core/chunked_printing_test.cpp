@@ -1,10 +1,12 @@
 // Long printouts in chunks read as one run of them: the same postcards on the same pages in
 // the same order, and a report whose every page has its headings, its lines in order and
-// its number of the whole.
+// its number of the whole; the program's warm LibreOffice steps aside meanwhile.
 #include "reports/fixtures/report_fixture.h"
 #include "reports/postcards.h"
 #include "reports/report_printing.h"
 #include "reports/sales_summary.h"
+#include "spreadsheet/external_process.h"
+#include "spreadsheet/office_service.h"
 #include "spreadsheet/poppler_tools.h"
 
 #include <QRegularExpression>
@@ -45,15 +47,23 @@ TEST_F(ChunkedPrintingTest, PostcardsInChunksAreTheCardsOfOneRunInTheirOrder) {
     ASSERT_EQ(cards.size(), 7);
     ASSERT_EQ(printSheetCopies(kPostcardTemplate, cards, {{}, pdf("one.pdf")}),
               PrintOutcome::Printed);
+    // The one run left the program's warm LibreOffice running; it makes way for the job's
+    // two and is back afterwards.
+    OfficeService& warm = OfficeService::forProgram(findProgram(u"soffice"_qs));
+    ASSERT_TRUE(warm.running());
     setSheetsPerChunk(3);
     QList<std::pair<int, int>> told;
+    bool warmMeanwhile = false;
     ASSERT_EQ(printSheetCopies(kPostcardTemplate, cards, {{}, pdf("chunks.pdf")},
                                [&](int done, int steps) {
                                    told.append({done, steps});
+                                   warmMeanwhile |= warm.running();
                                    return true;
                                }),
               PrintOutcome::Printed);
     EXPECT_EQ(told, (QList<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_FALSE(warmMeanwhile);
+    EXPECT_TRUE(warm.running());
     const QStringList one = pdfPageTexts(pdf("one.pdf"));
     ASSERT_EQ(one.size(), 7);
     EXPECT_EQ(pdfPageTexts(pdf("chunks.pdf")), one);
