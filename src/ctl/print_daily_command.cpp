@@ -30,7 +30,10 @@ int printDailyCommand(const QStringList& args) {
         writeText(cellsAsText(sheet->cells));
         return 0;
     }
-    return printReportSheet(kDailySalesTemplate, *sheet, printTarget(options)) ? 0 : 1;
+    return printReportSheet(kDailySalesTemplate, *sheet, printTarget(options)) ==
+                   PrintOutcome::Printed
+               ? 0
+               : 1;
 }
 
 } // namespace kvx::ctl

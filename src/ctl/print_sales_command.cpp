@@ -39,7 +39,10 @@ int printSalesCommand(const QStringList& args) {
         writeText(cellsAsText(sheet->cells));
         return 0;
     }
-    return printReportSheet(kSalesSummaryTemplate, *sheet, printTarget(options)) ? 0 : 1;
+    return printReportSheet(kSalesSummaryTemplate, *sheet, printTarget(options)) ==
+                   PrintOutcome::Printed
+               ? 0
+               : 1;
 }
 
 } // namespace kvx::ctl

@@ -147,6 +147,7 @@ std::optional<ReportSheet> dailySalesSheet(QDate date, const QList<DailyLine>& l
     label(r, QStringLiteral("＊＊＊領収書合計＊＊＊"));
     put("D", r, money(day.grandTotal));
     sheet.framedRange = QStringLiteral("A3:E%1").arg(r);
+    sheet.bodyRow = 4;
     return sheet;
 }
 

@@ -2,6 +2,7 @@
 
 #include "messages/message_box.h"
 #include "reports/daily_sales.h"
+#include "reports/print_progress_dialog.h"
 #include "reports/report_settings.h"
 
 #include <QDate>
@@ -34,8 +35,11 @@ void FR_DAILYPRN::print() {
         showMessage(*error, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    if (const auto sheet = readDailySalesSheet(std::get<QDate>(date)))
-        printReportSheet(kDailySalesTemplate, *sheet, {});
+    if (const auto sheet = readDailySalesSheet(std::get<QDate>(date))) {
+        PrintProgressDialog progress(this, QStringLiteral("PG_DAILYXX"),
+                                     QStringLiteral("日次売上集計表の印刷データを作成しています…"));
+        printReportSheet(kDailySalesTemplate, *sheet, {}, progress.progress());
+    }
 }
 
 } // namespace kvx

@@ -2,6 +2,7 @@
 
 #include "messages/message_box.h"
 #include "reports/postcards.h"
+#include "reports/print_progress_dialog.h"
 #include "reports/report_printing.h"
 #include "spreadsheet/cups_printers.h"
 
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QProgressDialog>
 #include <QPushButton>
 
 namespace kvx {
@@ -109,27 +109,9 @@ void FR_PRNDMXXX::print() {
         showMessage(QStringLiteral("印刷対象が0件です。"), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    // One step per card filled, one for the rendering; cancelling stops before the job.
-    QProgressDialog progress(QStringLiteral("はがきを準備しています…"),
-                             QStringLiteral("キャンセル"), 0, int(cards.size()) + 1, this);
-    progress.setObjectName(QStringLiteral("PG_DMPRINTX"));
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoReset(false); // a reset would forget a cancel pressed while rendering
-    progress.setAutoClose(false);
-    progress.setValue(0);
-    int steps = 0;
-    printSheetCopies(kPostcardTemplate, cards, {printer, {}}, [&](int) {
-        progress.setValue(++steps);
-        if (steps == cards.size())
-            progress.setLabelText(QStringLiteral("印刷データを作成しています…"));
-        const bool proceed = !progress.wasCanceled();
-        // Rendered: what follows is the job and its message, which the progress would cover.
-        if (steps > cards.size())
-            progress.hide();
-        return proceed;
-    });
+    PrintProgressDialog progress(this, QStringLiteral("PG_DMPRINTX"),
+                                 QStringLiteral("はがきの印刷データを作成しています…"));
+    printSheetCopies(kPostcardTemplate, cards, {printer, {}}, progress.progress());
 }
 
 } // namespace kvx

@@ -1,6 +1,6 @@
 // Sending a report's cells out through its template: to a CUPS printer, or into a PDF file
-// (kvxctl --pdf). Every failure is told to the user through showMessage; the functions then
-// return false (or Failed) and nothing is printed.
+// (kvxctl --pdf). Every failure is told to the user through showMessage, and so is a cancel;
+// the functions then return Failed (or Cancelled) and nothing is printed.
 #pragma once
 
 #include "spreadsheet/sheet_cells.h"
@@ -22,12 +22,30 @@ struct PrintTarget {
 struct ReportSheet {
     SheetCells cells;
     QString framedRange;
+    // The first row of the report's lines; the rows above it (titles, headings) head every
+    // chunk of a long report. 0: the sheet is always rendered whole.
+    int bodyRow = 0;
 };
 
+enum class PrintOutcome { Printed, Failed, Cancelled };
+
+// Told after each step of a printout, `done` of `steps`; false cancels it with nothing sent.
+using PrintProgress = std::function<bool(int done, int steps)>;
+
+// A long printout is rendered in chunks, two at once, and joined into one job: a report in
+// chunks of this many pages (100 unless set), copies of a sheet (postcards) in chunks of
+// this many sheets (25 unless set: LibreOffice takes far more memory for a sheet than for a
+// page of lines, and two of them must stay within the memory of a small machine).
+int pagesPerChunk();
+void setPagesPerChunk(int pages);
+int sheetsPerChunk();
+void setSheetsPerChunk(int sheets);
+
 // Opens `templateFile` in the report folder, writes the cells, frames the range and sends
-// the sheet out.
-bool printReportSheet(const QString& templateFile, const ReportSheet& sheet,
-                      const PrintTarget& target);
+// the sheet out. A long report is rendered in chunks, each with the rows above bodyRow and
+// its pages numbered as in the whole; `progress` then moves per chunk.
+PrintOutcome printReportSheet(const QString& templateFile, const ReportSheet& sheet,
+                              const PrintTarget& target, const PrintProgress& progress = {});
 
 // One page of a many-page printout, named by `key` (a guest ID).
 struct KeyedCells {
@@ -35,13 +53,10 @@ struct KeyedCells {
     SheetCells cells;
 };
 
-enum class PrintOutcome { Printed, Failed, Cancelled };
-
-// Fills one fresh copy of the template's sheet per page, renders them all in one run and
-// sends them as one job. `proceed(filled)` is asked after each page and once more before
-// the job is sent (filled = the number of pages); false cancels with nothing sent.
+// Fills one fresh copy of the template's sheet per page and sends them as one job: rendered
+// in one run, or beyond sheetsPerChunk() in chunks. `progress` moves per page filled and once
+// for the rendering, or per chunk rendered.
 PrintOutcome printSheetCopies(const QString& templateFile, const QList<KeyedCells>& pages,
-                              const PrintTarget& target,
-                              const std::function<bool(int filled)>& proceed = {});
+                              const PrintTarget& target, const PrintProgress& progress = {});
 
 } // namespace kvx

@@ -170,6 +170,7 @@ std::optional<ReportSheet> salesSummarySheet(const SalesPeriod& period,
     write.text('B', r, QStringLiteral("（総合計）"));
     write.values(r, grand);
     sheet.framedRange = QStringLiteral("A3:H%1").arg(r);
+    sheet.bodyRow = 4;
     return sheet;
 }
 

@@ -2,6 +2,7 @@
 
 #include "grid/grid.h"
 #include "messages/message_box.h"
+#include "reports/print_progress_dialog.h"
 #include "reports/report_settings.h"
 #include "reports/sales_summary.h"
 
@@ -75,8 +76,11 @@ void FR_PRURIAGE::print() {
                     MsgIcon::Exclamation);
         return;
     }
-    if (const auto sheet = salesSummarySheet(std::get<SalesPeriod>(period), *stays))
-        printReportSheet(kSalesSummaryTemplate, *sheet, {});
+    if (const auto sheet = salesSummarySheet(std::get<SalesPeriod>(period), *stays)) {
+        PrintProgressDialog progress(this, QStringLiteral("PG_URIAGEX"),
+                                     QStringLiteral("売上集計表の印刷データを作成しています…"));
+        printReportSheet(kSalesSummaryTemplate, *sheet, {}, progress.progress());
+    }
 }
 
 } // namespace kvx

@@ -74,9 +74,13 @@ void OfficeService::setWarmRendering(bool on) {
     services().warm = on;
 }
 
-void OfficeService::stopAll() {
-    for (auto& [office, service] : services().byProgram)
+bool OfficeService::stopAll() {
+    bool stopped = false;
+    for (auto& [office, service] : services().byProgram) {
+        stopped = stopped || service->running();
         service->stop();
+    }
+    return stopped;
 }
 
 bool OfficeService::running() const {

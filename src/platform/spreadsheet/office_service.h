@@ -33,8 +33,8 @@ public:
     // Whether PdfRenderer uses the shared services (on unless switched off, for comparison).
     static bool warmRendering();
     static void setWarmRendering(bool on);
-    // Stops every shared service.
-    static void stopAll();
+    // Stops every shared service; true when one was running.
+    static bool stopAll();
 
     // The python3 that has python3-uno (the system's, whatever PATH says).
     void setInterpreter(const QString& program) { m_interpreter = program; }

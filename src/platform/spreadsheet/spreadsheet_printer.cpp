@@ -2,11 +2,15 @@
 
 #include "messages/message_box.h"
 #include "spreadsheet/cups_printers.h"
+#include "spreadsheet/office_service.h"
+#include "spreadsheet/poppler_tools.h"
 #include "spreadsheet/workbook.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace kvx {
 
@@ -40,19 +44,63 @@ QString SpreadsheetPrinter::renderPdf(Workbook& workbook, const QList<const Work
     return renderPdf(workbook.path());
 }
 
+bool SpreadsheetPrinter::makeOutputFolder() const {
+    if (QDir().mkpath(outputFolder()))
+        return true;
+    showMessage(QStringLiteral("印刷結果を保存するフォルダを作成できません。\n") + outputFolder(),
+                MsgButtons::Ok, MsgIcon::Exclamation);
+    return false;
+}
+
 QString SpreadsheetPrinter::renderPdf(const QString& workbookPath) {
-    if (!QDir().mkpath(outputFolder())) {
-        showMessage(QStringLiteral("印刷結果を保存するフォルダを作成できません。\n") +
-                        outputFolder(),
-                    MsgButtons::Ok, MsgIcon::Exclamation);
+    if (!makeOutputFolder())
         return {};
-    }
     const QString pdf = newPdfPath(QFileInfo(workbookPath).completeBaseName());
     if (!m_renderer.render(workbookPath, pdf)) {
         showMessage(m_renderer.errorString(), MsgButtons::Ok, MsgIcon::Exclamation);
         return {};
     }
     return pdf;
+}
+
+QString SpreadsheetPrinter::renderChunks(const QString& baseName, int chunks,
+                                         const ChunkedRenderer::Fill& fill,
+                                         const ChunkedRenderer::Progress& progress,
+                                         bool& cancelled) {
+    cancelled = false;
+    if (!makeOutputFolder())
+        return {};
+    ChunkedRenderer renderer;
+    renderer.setProgram(m_program);
+    renderer.setTimeLimit(m_limit);
+    const QString pdf = newPdfPath(baseName);
+    // The program's warm LibreOffice would idle beside the job's two; it is closed meanwhile
+    // and started again in the background afterwards.
+    const bool wasWarm = OfficeService::stopAll();
+    const auto warmAgain = qScopeGuard([&] {
+        if (wasWarm)
+            m_renderer.warmUp();
+    });
+    switch (renderer.render(chunks, fill, pdf, progress)) {
+    case ChunkedRenderer::Outcome::Done:
+        return pdf;
+    case ChunkedRenderer::Outcome::Cancelled:
+        cancelled = true;
+        return {};
+    case ChunkedRenderer::Outcome::Failed:
+        showMessage(renderer.errorString(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return {};
+    }
+    return {};
+}
+
+QStringList SpreadsheetPrinter::pageTexts(Workbook& workbook, const Worksheet& sheet) {
+    workbook.printOnly(sheet);
+    QTemporaryDir aside;
+    const QString pdf = aside.filePath(QStringLiteral("pages.pdf"));
+    if (!aside.isValid() || !workbook.save() || !m_renderer.render(workbook.path(), pdf))
+        return {};
+    return pdfPageTexts(pdf);
 }
 
 bool SpreadsheetPrinter::print(Workbook& workbook, const Worksheet& sheet, const QString& printer) {

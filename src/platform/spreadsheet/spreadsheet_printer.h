@@ -5,6 +5,7 @@
 // the functions then return false or an empty path.
 #pragma once
 
+#include "spreadsheet/chunked_renderer.h"
 #include "spreadsheet/pdf_renderer.h"
 
 #include <QList>
@@ -21,8 +22,15 @@ public:
     explicit SpreadsheetPrinter(QString appDir);
 
     // LibreOffice's program ("soffice" from PATH unless set) and the conversion time limit.
-    void setOfficeProgram(const QString& program) { m_renderer.setProgram(program); }
-    void setTimeLimit(std::chrono::milliseconds limit) { m_renderer.setTimeLimit(limit); }
+    void setOfficeProgram(const QString& program) {
+        m_program = program;
+        m_renderer.setProgram(program);
+    }
+    // Of each conversion: a chunk's, for a printout in chunks.
+    void setTimeLimit(std::chrono::milliseconds limit) {
+        m_limit = limit;
+        m_renderer.setTimeLimit(limit);
+    }
     QString outputFolder() const;
 
     // Saves the workbook and renders `sheet` alone to a new PDF in the output folder, named
@@ -33,6 +41,15 @@ public:
     QString renderPdf(Workbook& workbook, const QList<const Worksheet*>& sheets);
     // The same for a workbook file as it is (every sheet).
     QString renderPdf(const QString& workbookPath);
+
+    // A long printout rendered in chunks (see ChunkedRenderer) into one new PDF in the
+    // output folder, named after `baseName` with the time. Returns its path; empty when it
+    // failed (told) or was cancelled (`cancelled` set, nothing told).
+    QString renderChunks(const QString& baseName, int chunks, const ChunkedRenderer::Fill& fill,
+                         const ChunkedRenderer::Progress& progress, bool& cancelled);
+    // The text of each page of `sheet` alone as LibreOffice prints it (see pdfPageTexts),
+    // rendered aside from the output folder; empty when it failed. Nothing is told.
+    QStringList pageTexts(Workbook& workbook, const Worksheet& sheet);
 
     // renderPdf, then printPdf: one copy of `sheet` on `printer` (the default when empty).
     bool print(Workbook& workbook, const Worksheet& sheet, const QString& printer = {});
@@ -45,9 +62,12 @@ public:
 
 private:
     QString newPdfPath(const QString& baseName) const;
+    bool makeOutputFolder() const;
 
     QString m_appDir;
     PdfRenderer m_renderer;
+    QString m_program = QStringLiteral("soffice");
+    std::chrono::milliseconds m_limit = std::chrono::seconds(120);
 };
 
 } // namespace kvx

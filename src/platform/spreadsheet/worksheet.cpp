@@ -257,6 +257,73 @@ void Worksheet::setTabSelected(bool selected) {
     m_modified = true;
 }
 
+namespace {
+
+// A header or footer text with its page count field "&N" written out ("&&" is a plain "&").
+QString withPageCount(const QString& text, int total) {
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            if (text[i + 1] == u'N') {
+                result += QString::number(total);
+                ++i;
+                continue;
+            }
+            result += text[i++]; // the field's letter, or the second "&", as it is
+        }
+        result += text[i];
+    }
+    return result;
+}
+
+} // namespace
+
+void Worksheet::setPageNumbers(int first, int total) {
+    pugi::xml_node sheet = m_doc.child("worksheet");
+    pugi::xml_node setup = sheet.child("pageSetup");
+    if (!setup) {
+        // The schema's order: after the margins, before the headers and footers.
+        if (pugi::xml_node margins = sheet.child("pageMargins"))
+            setup = sheet.insert_child_after("pageSetup", margins);
+        else if (pugi::xml_node headers = sheet.child("headerFooter"))
+            setup = sheet.insert_child_before("pageSetup", headers);
+        else
+            setup = sheet.append_child("pageSetup");
+    }
+    setAttribute(setup, "useFirstPageNumber", "1");
+    setAttribute(setup, "firstPageNumber", std::to_string(first).c_str());
+    for (pugi::xml_node part : sheet.child("headerFooter").children()) {
+        const QString text = QString::fromUtf8(part.text().get());
+        part.text().set(withPageCount(text, total).toUtf8().constData());
+    }
+    m_modified = true;
+}
+
+void Worksheet::setRowBreaks(int first, int every, int last) {
+    pugi::xml_node sheet = m_doc.child("worksheet");
+    sheet.remove_child("rowBreaks");
+    pugi::xml_node breaks;
+    // The schema's order: after the page set-up and the headers and footers.
+    for (const char* before : {"headerFooter", "pageSetup", "pageMargins"}) {
+        if (pugi::xml_node node = sheet.child(before)) {
+            breaks = sheet.insert_child_after("rowBreaks", node);
+            break;
+        }
+    }
+    if (!breaks)
+        breaks = sheet.append_child("rowBreaks");
+    int count = 0;
+    for (int row = first; every > 0 && row < last; row += every, ++count) {
+        pugi::xml_node brk = breaks.append_child("brk");
+        brk.append_attribute("id") = row; // the row above the break
+        brk.append_attribute("max") = 16383;
+        brk.append_attribute("man") = 1;
+    }
+    breaks.append_attribute("count") = count;
+    breaks.append_attribute("manualBreakCount") = count;
+    m_modified = true;
+}
+
 CellContent Worksheet::cell(QStringView address) const {
     CellContent content;
     const auto ref = CellRef::parse(address);

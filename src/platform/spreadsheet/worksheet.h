@@ -55,6 +55,13 @@ public:
     bool setThinBorders(QStringView range);
     // Whether the sheet's tab is among the selected ones (a copy of a sheet is not).
     void setTabSelected(bool selected);
+    // The sheet's pages are numbered from `first`, and the headers' and footers' page count
+    // (&N) prints `total`: a part of a long printout rendered on its own then numbers its
+    // pages as the whole would.
+    void setPageNumbers(int first, int total);
+    // A page break after row `first` and after every `every` rows on, up to `last` (rows
+    // from 1), in place of the sheet's own: each page then holds just so many rows.
+    void setRowBreaks(int first, int every, int last);
 
     CellContent cell(QStringView address) const;
     CellBorders borders(QStringView address) const;

@@ -5,6 +5,7 @@
 #include "reports/daily_sales_window.h"
 #include "reports/fixtures/report_fixture.h"
 #include "reports/postcard_window.h"
+#include "reports/report_printing.h"
 #include "reports/sales_summary_window.h"
 #include "support/scripted_messages.h"
 #include "zulcom/app_folder.h"
@@ -23,6 +24,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -312,8 +314,39 @@ TEST_F(PostcardWindow, CancelledWhilePreparingSendsNothing) {
     click(*window, "BT_PRINTXXX");
     canceller.stop();
     EXPECT_EQ(messages.texts(),
-              QStringList{u"選択したプリンタフロントにはがきを3枚セットしてください。"_qs});
+              QStringList({u"選択したプリンタフロントにはがきを3枚セットしてください。"_qs,
+                           u"印刷を中止しました。印刷データは作成していません。"_qs}));
     EXPECT_EQ(messages.shown()[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(pdfsInOutput().isEmpty());
+}
+
+// Cards in chunks: the progress moves per chunk rendered, and a cancel after the first
+// leaves no PDF, and says so.
+TEST_F(PostcardWindow, CancelledBetweenChunksLeavesNoPdf) {
+    if (!haveLibreOffice())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    setSheetsPerChunk(1);
+    const auto restore = qScopeGuard([] { setSheetsPerChunk(25); });
+    open();
+    QList<int> seen;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (progress && progress->isVisible() && !seen.contains(progress->value())) {
+                seen << progress->value();
+                if (progress->value() >= 1)
+                    progress->cancel();
+            }
+        }
+    });
+    canceller.start(0);
+    click(*window, "BT_PRINTXXX");
+    canceller.stop();
+    EXPECT_EQ(seen.first(), 0);
+    EXPECT_TRUE(seen.contains(1)) << "the bar moved after the first chunk";
+    EXPECT_EQ(messages.texts(),
+              QStringList{u"印刷を中止しました。印刷データは作成していません。"_qs});
     EXPECT_TRUE(pdfsInOutput().isEmpty());
 }
 
