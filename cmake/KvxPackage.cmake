@@ -63,6 +63,10 @@ install(FILES ${manual} DESTINATION usr/share/man/man1)
 set(conffiles ${CMAKE_BINARY_DIR}/package-links/conffiles)
 file(WRITE ${conffiles} "/${KVX_PACKAGE_SHARE}/MIRALDOS.INI\n")
 
+# The package is made from a finished build (scripts/package.sh builds first), so packaging
+# does not run the whole build again (the fuzz project and the templates are always rerun).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kvx)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -74,15 +78,16 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "kvx developers <kvx@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "旅館フロント会計 — front desk accounting for a small Japanese inn")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Guest register, stays and charge lines, itemised statements that double as
- numbered receipts, reservation calendar, sales summaries, direct-mail postcards
- and master data, with kvxctl for the command line. Each user's data lives in
- ~/.local/share/kvx, made on first start.")
-# Libraries from what the programs link; the rest is what they start or load at run time:
-# Qt's platform plugins, LibreOffice Calc with its Python bridge for the printouts, the CUPS
-# client for printing and the IPA fonts the templates name.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGE_DESCRIPTION "Guest register, stays and charge lines, itemised statements that double as
+numbered receipts, reservation calendar, sales summaries, direct-mail postcards
+and master data, with kvxctl for the command line. Each user's data lives in
+~/.local/share/kvx, made on first start.")
+# Libraries from what the programs link (cmake/KvxPackageDepends.cmake.in); the rest is what
+# they start or load at run time: Qt's platform plugins, LibreOffice Calc with its Python
+# bridge for the printouts, the CUPS client for printing and the IPA fonts the templates name.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/KvxPackageDepends.cmake.in
+               ${CMAKE_BINARY_DIR}/package-links/depends.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/package-links/depends.cmake)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libreoffice-calc-nogui | libreoffice-calc, \
 python3-uno, cups-client, fonts-ipafont-gothic, fonts-ipafont-mincho")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${conffiles})

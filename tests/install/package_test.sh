@@ -79,7 +79,7 @@ cmp -s "$ROOT/opt/kvx/share/MIRALDOS.INI" "$data/MIRALDOS.INI" || fail "MIRALDOS
 [ "$(tail -n 1 "$WORK/first.out")" -gt 0 ] 2>/dev/null || fail "no starting masters: $(cat "$WORK/first.out")"
 
 # --home names another fresh folder; a second start leaves an edited template alone.
-other=$WORK/旅館 データ
+other="$WORK/旅館 データ"
 "$ROOT/opt/kvx/kvxctl" --home "$other" holidays 2026 >/dev/null 2>"$WORK/other.err" ||
     { cat "$WORK/other.err" >&2; fail "kvxctl --home on a fresh folder"; }
 [ -s "$other/kvx.mde" ] || fail "--home: no kvx.mde in $other"
