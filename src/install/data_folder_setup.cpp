@@ -41,7 +41,7 @@ bool syncTemplate(const PackageData& package, const QString& folder, const QStri
                   TemplateRecordEntry& entry, DataFolderSetup& result) {
     const QString source = package.templates() + name;
     const QString target = folder + name;
-    const QByteArray packaged = FileHash(source);
+    const QByteArray packaged = TemplateHash(source);
     if (packaged.isEmpty()) {
         result.error = QStringLiteral("%1 を読めません。").arg(source);
         return false;
@@ -53,7 +53,7 @@ bool syncTemplate(const PackageData& package, const QString& folder, const QStri
         result.templatesAdded << name;
         return true;
     }
-    const QByteArray present = FileHash(target);
+    const QByteArray present = TemplateHash(target);
     if (present == packaged) {
         entry.copied = packaged;
         return true;

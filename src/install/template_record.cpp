@@ -1,5 +1,7 @@
 #include "install/template_record.h"
 
+#include "spreadsheet/zip_package.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
@@ -32,12 +34,24 @@ bool WriteTemplateRecord(const QString& path, const TemplateRecord& record) {
     return file.commit();
 }
 
-QByteArray FileHash(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+QByteArray TemplateHash(const QString& path) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
+    if (std::optional<QStringList> names = ZipPackage::entryNames(path)) {
+        names->sort();
+        for (const QString& name : std::as_const(*names)) {
+            if (name == u"docProps/core.xml")
+                continue;
+            const std::optional<QByteArray> content = ZipPackage::read(path, name);
+            if (!content)
+                return {};
+            hash.addData(name.toUtf8());
+            hash.addData(QByteArray::number(content->size()) + '\0');
+            hash.addData(*content);
+        }
+        return hash.result().toHex();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
         return {};
     return hash.result().toHex();
 }

@@ -26,7 +26,9 @@ TemplateRecord ReadTemplateRecord(const QString& path);
 // Replaces the file atomically; false when it could not be written.
 bool WriteTemplateRecord(const QString& path, const TemplateRecord& record);
 
-// SHA-256 of the file's bytes as hex; empty when it cannot be read.
-QByteArray FileHash(const QString& path);
+// SHA-256 as hex of what a template holds: for a zip package (.xlsx) its entries' names and
+// contents, leaving out docProps/core.xml, which only holds when it was made (every build
+// makes the templates anew); for any other file its bytes. Empty when it cannot be read.
+QByteArray TemplateHash(const QString& path);
 
 } // namespace kvx

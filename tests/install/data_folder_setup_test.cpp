@@ -3,12 +3,14 @@
 // that brings newer templates, and where the folder is when nothing names one.
 #include "install/data_folder_setup.h"
 #include "install/package_data.h"
+#include "spreadsheet/zip_package.h"
 #include "support/scoped_environment.h"
 #include "support/temp_app_dir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -179,6 +181,45 @@ TEST_F(DataFolderSetupTest, DefaultFolder) {
         test::ScopedEnvironment xdg("XDG_DATA_HOME", c.xdgDataHome);
         EXPECT_EQ(DefaultDataFolder(m_package), c.expected);
     }
+}
+
+// Every build makes the templates anew, with only their creation time changed: a package
+// rebuilt so is not newer, and an edited template gets no offer from it.
+TEST_F(DataFolderSetupTest, RebuiltTemplateIsNotNewer) {
+    const QString built = qEnvironmentVariable("KVX_APP_DIR") + u'/' + kReceipt;
+    const QString shipped = m_programs.path() + QStringLiteral("/share/templates/") + kReceipt;
+    QFile::remove(shipped);
+    ASSERT_TRUE(QFile::copy(built, shipped));
+    prepare();
+    const QString copy = folder() + kReceipt;
+    ASSERT_TRUE(ZipPackage::replace(
+        copy, {{QStringLiteral("xl/worksheets/sheet1.xml"),
+                *ZipPackage::read(copy, QStringLiteral("xl/worksheets/sheet1.xml")) + " "}}));
+    const QByteArray edited = bytesOf(copy);
+
+    const auto core = ZipPackage::read(shipped, QStringLiteral("docProps/core.xml"));
+    ASSERT_TRUE(core);
+    QFile::setPermissions(shipped, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(ZipPackage::replace(
+        shipped, {{QStringLiteral("docProps/core.xml"),
+                   QString::fromUtf8(*core)
+                       .replace(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\dT[\\d:]+Z")),
+                                QStringLiteral("2031-04-01T09:00:00Z"))
+                       .toUtf8()}}));
+    ASSERT_NE(*ZipPackage::read(shipped, QStringLiteral("docProps/core.xml")), *core);
+    DataFolderSetup rebuilt = prepare();
+    EXPECT_TRUE(rebuilt.templatesOffered.isEmpty());
+    EXPECT_TRUE(rebuilt.templatesUpdated.isEmpty());
+    EXPECT_EQ(bytesOf(copy), edited);
+
+    // A real change of the package's template is.
+    ASSERT_TRUE(ZipPackage::replace(
+        shipped,
+        {{QStringLiteral("xl/worksheets/sheet1.xml"),
+          *ZipPackage::read(shipped, QStringLiteral("xl/worksheets/sheet1.xml")) + "\n"}}));
+    rebuilt = prepare();
+    EXPECT_EQ(rebuilt.templatesOffered, QStringList{folder() + OfferedTemplateName(kReceipt)});
+    EXPECT_EQ(bytesOf(copy), edited);
 }
 
 TEST(PackageDataTest, OnlyAFolderWithShareIsAnInstalledPackage) {
