@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     const kvx::PackageData package = kvx::FindPackageData(QCoreApplication::applicationDirPath());
+    // init and demo take the package's dictionary unless told otherwise.
+    if (package.installed() && qEnvironmentVariableIsEmpty("KVX_POSTAL_DIR"))
+        qputenv("KVX_POSTAL_DIR", QFile::encodeName(package.postalDictionary()));
     QString home = package.installed() ? kvx::DefaultDataFolder(package)
                                        : QCoreApplication::applicationDirPath();
     if (args.size() >= 2 && args[0] == u"--home") {

@@ -92,5 +92,11 @@ cmp -s "$WORK/edited.xlsx" "$other/領収書ひな形A5.xlsx" || fail "the secon
 ls "$other" | grep -q "新版" && fail "the second start offered a template the package did not change"
 [ -s "$WORK/second.err" ] && fail "the second start told something: $(cat "$WORK/second.err")"
 
+# init on a fresh folder takes the package's postal dictionary, nothing else named.
+unset KVX_POSTAL_DIR KVX_POSTAL_CACHE XDG_CACHE_HOME
+"$ROOT/opt/kvx/kvxctl" --home "$WORK/demo" init --demo >"$WORK/demo.out" 2>&1 ||
+    { cat "$WORK/demo.out" >&2; fail "init --demo in a fresh folder"; }
+grep -q "^郵便番号辞書: [1-9]" "$WORK/demo.out" || fail "init did not import the package's dictionary"
+
 [ "$failures" = 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
 echo "package $deb checked"
