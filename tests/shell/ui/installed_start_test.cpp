@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,7 +87,8 @@ TEST_F(AboutBoxTest, F1OnTheMainMenuShowsVersionAndFolder) {
     FR_MAINMENU menu;
     ASSERT_TRUE(menu.load());
     menu.show();
-    QTest::keyClick(&menu, Qt::Key_F1);
+    // Pressed where the clerk is: on a menu button.
+    QTest::keyClick(menu.findChild<QPushButton*>(QStringLiteral("BT_MENUITEM_0")), Qt::Key_F1);
     ASSERT_EQ(m_messages.shown().size(), 1);
     const MessageRequest& about = m_messages.shown().first();
     EXPECT_EQ(about.title, QStringLiteral("バージョン情報"));
