@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +42,17 @@ bool prepareInstalledFolder(const kvx::PackageData& package, const QString& comm
     if (!setup.databaseMissing || makeTheirOwn.contains(command))
         return true;
     QDir::setCurrent(kvx::appFolder());
-    return kvx::ctl::initCommand({QStringLiteral("--postal"), package.postalDictionary()}) == 0;
+    // What init reports goes to standard error: standard output belongs to the command asked
+    // for, whose output a script may read.
+    std::fflush(stdout);
+    const int output = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    const int created =
+        kvx::ctl::initCommand({QStringLiteral("--postal"), package.postalDictionary()});
+    std::fflush(stdout);
+    dup2(output, STDOUT_FILENO);
+    close(output);
+    return created == 0;
 }
 
 } // namespace

@@ -76,6 +76,9 @@ for file in MIRALDOS.INI kvx.mde 領収書ひな形A5.xlsx 領収書ひな形B5.
     [ -f "$data/$file" ] || fail "$data/$file was not made"
 done
 cmp -s "$ROOT/opt/kvx/share/MIRALDOS.INI" "$data/MIRALDOS.INI" || fail "MIRALDOS.INI differs from the package's"
+# Standard output is the command's alone, the first start's notes go to standard error.
+[ "$(wc -l <"$WORK/first.out")" = 2 ] ||
+    fail "the first run's standard output holds more than the query: $(cat "$WORK/first.out")"
 [ "$(tail -n 1 "$WORK/first.out")" -gt 0 ] 2>/dev/null || fail "no starting masters: $(cat "$WORK/first.out")"
 
 # --home names another fresh folder; a second start leaves an edited template alone.
