@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace kvx {
 
@@ -21,8 +22,9 @@ bool copyReplacing(const QString& source, const QString& target, QString& error)
     }
     // The package's files are read-only; the inn's copy must be editable.
     QFile::setPermissions(part, QFile::permissions(part) | QFile::WriteOwner);
-    QFile::remove(target);
-    if (!QFile::rename(part, target)) {
+    // rename(2) replaces the target in one step: there is no moment without a template.
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) !=
+        0) {
         QFile::remove(part);
         error = QStringLiteral("%1 を置けませんでした。").arg(target);
         return false;
