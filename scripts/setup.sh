@@ -26,6 +26,7 @@ install_missing_packages() {
 
 build_project() {
     local type=${1:-RelWithDebInfo}
-    cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+    cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
+        -DKVX_POSTAL_DIR="$KVX_POSTAL_DIR" >/dev/null
     cmake --build "$ROOT/build" -j2
 }

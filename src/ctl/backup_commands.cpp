@@ -43,6 +43,15 @@ QString backupFolder() {
     return BackupFolder(SystemSettings.BACKUP_PATH, appFolder());
 }
 
+BackupRetention retention() {
+    return {SystemSettings.BACKUP_DAYS, SystemSettings.BACKUP_MONTHS};
+}
+
+void sayRemoved(const QStringList& removed) {
+    for (const QString& path : removed)
+        say(stdout, QStringLiteral("removed %1").arg(path));
+}
+
 } // namespace
 
 int backupCommand(const QStringList& args) {
@@ -60,13 +69,14 @@ int backupCommand(const QStringList& args) {
             return 1;
         }
         say(stdout, QStringLiteral("dumped %1").arg(written));
+        sayRemoved(RotateBackups(backupFolder(), retention()));
         return 0;
     }
     const auto lock = lockFolder("Nothing was copied.");
     if (!lock)
         return 1;
     CloseBackupResult result;
-    const bool done = RunCloseBackup(appFolder(), SystemSettings.BACKUP_PATH, result);
+    const bool done = RunCloseBackup(appFolder(), SystemSettings.BACKUP_PATH, result, retention());
     if (!result.copies.isEmpty())
         say(stdout, QStringLiteral("copied %1").arg(result.copies.first()));
     if (result.compacted)
@@ -75,6 +85,7 @@ int backupCommand(const QStringList& args) {
                         .arg(QFileInfo(DatabasePathIn(appFolder())).size()));
     if (result.copies.size() > 1)
         say(stdout, QStringLiteral("copied %1").arg(result.copies.last()));
+    sayRemoved(result.removed);
     if (!result.damagedCopy.isEmpty()) {
         say(stderr, QStringLiteral("kvxctl: ") + result.error +
                         QStringLiteral(" kvxctl restore でバックアップから戻してください。"));

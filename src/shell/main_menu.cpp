@@ -1,5 +1,6 @@
 #include "main_menu.h"
 
+#include "about_box.h"
 #include "data/schema.h"
 #include "data/staff_password_upgrade.h"
 #include "forms/form_layout.h"
@@ -205,7 +206,8 @@ void FR_MAINMENU::closeEvent(QCloseEvent* event) {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CloseBackupResult result;
-    RunCloseBackup(appFolder(), SystemSettings.BACKUP_PATH, result);
+    RunCloseBackup(appFolder(), SystemSettings.BACKUP_PATH, result,
+                   {SystemSettings.BACKUP_DAYS, SystemSettings.BACKUP_MONTHS});
     QApplication::restoreOverrideCursor();
     // Other failures of the close stay silent; a damaged database must not.
     if (!result.damagedCopy.isEmpty())
@@ -218,6 +220,10 @@ void FR_MAINMENU::closeEvent(QCloseEvent* event) {
 void FR_MAINMENU::keyPressEvent(QKeyEvent* event) {
     if (isCloseKey(*event)) {
         close();
+        return;
+    }
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowAboutBox();
         return;
     }
     QWidget::keyPressEvent(event);

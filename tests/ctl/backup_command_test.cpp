@@ -10,6 +10,8 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string_view>
@@ -88,6 +90,57 @@ TEST_F(BackupCommandTest, RestoreByNameBringsBackThatMoment) {
                          .arg(backups() + kept[0], backups() + copy, live()));
     EXPECT_EQ(sampleRows(live()), m_rows);
     EXPECT_EQ(sampleRows(backups() + kept[0]), replaced);
+}
+
+// The rotation follows the INI's two numbers: twenty earlier days of copies (two a day, as
+// closes leave them), then today's backup. 0 left: every copy stays.
+TEST_F(BackupCommandTest, BackupRotatesByTheIniKeys) {
+    const struct {
+        const char* keys;
+        int left;
+    } cases[] = {
+        {"", 14},
+        {"BACKUP_DAYS=3\nBACKUP_MONTHS=1\n", 3},
+        {"BACKUP_DAYS=0\n", 0},
+        {"BACKUP_DAYS=abc\n", 0},
+    };
+    const QDate today = QDate::currentDate();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        QDir(backups()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(backups()));
+        for (int day = 1; day <= 20; ++day) {
+            for (const QTime time : {QTime(22, 0, 0), QTime(22, 0, 9)}) {
+                const QString name =
+                    QStringLiteral("kvx") +
+                    QDateTime(today.addDays(-day), time).toString(QStringLiteral("yyMMddHHmmss")) +
+                    QStringLiteral(".mde");
+                ASSERT_TRUE(QFile::copy(live(), backups() + name));
+            }
+        }
+        QFile ini(m_dir.file(QStringLiteral("MIRALDOS.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[SYSTEM]\nBACKUP_PATH=%1\n").arg(backups()).toUtf8() + c.keys);
+        ini.close();
+
+        const CtlRun r = runCtl(m_dir, {QStringLiteral("backup")});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        // Both copies of one run share a name when they fall into the same second.
+        QSet<QString> written;
+        for (const QString& line : r.out.split(u'\n')) {
+            if (line.startsWith(QStringLiteral("copied ")))
+                written.insert(line.mid(7));
+        }
+        const int before = 20 * 2 + int(written.size());
+        const int left = c.left == 0 ? before : c.left;
+        const QStringList copiesLeft = copies();
+        EXPECT_EQ(copiesLeft.size(), left) << copiesLeft.join(u' ').toStdString();
+        EXPECT_EQ(r.out.count(QStringLiteral("removed ") + backups()), before - left)
+            << r.out.toStdString();
+        // The newest copy, the one after the compaction, always stays.
+        EXPECT_EQ(backups() + copiesLeft.last(), *std::max_element(written.begin(), written.end()));
+        EXPECT_EQ(sampleRows(backups() + copiesLeft.last()), m_rows);
+    }
 }
 
 // While kvx works on the database neither command may touch it.

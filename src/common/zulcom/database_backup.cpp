@@ -76,7 +76,7 @@ QString BackupFolder(const QString& backupPath, const QString& workingFolder) {
 }
 
 bool RunCloseBackup(const QString& workingFolder, const QString& backupPath,
-                    CloseBackupResult& result) {
+                    CloseBackupResult& result, const BackupRetention& keep) {
     const QString folder = withTrailingSeparator(workingFolder);
     const QString live = DatabasePathIn(folder);
     const QString backups = BackupFolder(backupPath, folder);
@@ -102,6 +102,7 @@ bool RunCloseBackup(const QString& workingFolder, const QString& backupPath,
     if (!CopyDatabaseFile(live, second, result.error))
         return false;
     result.copies << second;
+    result.removed = RotateBackups(backups, keep);
     return true;
 }
 

@@ -4,6 +4,8 @@
 // command line. No message is shown here; a failure returns false with the reason.
 #pragma once
 
+#include "zulcom/backup_rotation.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -30,6 +32,8 @@ struct CloseBackupResult {
     // The first copy, renamed by DamagedCopyName when the compaction failed and the copy
     // fails the integrity check; the user must be told.
     QString damagedCopy;
+    // Older copies the rotation removed after the sequence ran to the end.
+    QStringList removed;
     // Why the sequence stopped; empty when it ran to the end.
     QString error;
 };
@@ -38,9 +42,10 @@ struct CloseBackupResult {
 // the backup folder, compaction through workingFolder's kvxtemp.mde, second copy. Partial
 // copies that killed runs left are removed first. A file that is not a kvx database is
 // neither copied nor compacted. It stops at the first failure; kvx.mde is usable whatever
-// happens, at every moment.
+// happens, at every moment. Only when both copies were written are older copies rotated
+// out by `keep`.
 bool RunCloseBackup(const QString& workingFolder, const QString& backupPath,
-                    CloseBackupResult& result);
+                    CloseBackupResult& result, const BackupRetention& keep = kKeepAllBackups);
 
 // Replaces the live database file with the backup copy, which must be a kvx database that
 // passes the integrity check. The replaced file is kept first in keepFolder under

@@ -37,6 +37,17 @@ qint32 leadingInteger(const QString& text) {
 }
 
 // A folder value gets a closing "/" unless it is empty or only blanks.
+// BACKUP_DAYS, BACKUP_MONTHS: blank keeps the default, a whole number from 0 up is taken,
+// anything else keeps all (0): a setting nobody can read must never cost a backup copy.
+qint32 retentionCount(const QString& value, qint32 defaultCount) {
+    const QString text = value.trimmed();
+    if (text.isEmpty())
+        return defaultCount;
+    bool ok = false;
+    const int count = text.toInt(&ok);
+    return ok && count >= 0 ? count : 0;
+}
+
 QString folderValue(const QString& value) {
     return value.trimmed().isEmpty() ? value : withTrailingSeparator(value);
 }
@@ -70,6 +81,9 @@ void LoadSystemSettings() {
         return leadingInteger(read(section, key));
     };
     s.BACKUP_PATH = readFolder(kSystem, QStringLiteral("BACKUP_PATH"));
+    s.BACKUP_DAYS = retentionCount(read(kSystem, QStringLiteral("BACKUP_DAYS")), s.BACKUP_DAYS);
+    s.BACKUP_MONTHS =
+        retentionCount(read(kSystem, QStringLiteral("BACKUP_MONTHS")), s.BACKUP_MONTHS);
     s.EXE_PATH = readFolder(kSystem, QStringLiteral("EXE_PATH"));
     s.ICON_PATH = readFolder(kSystem, QStringLiteral("ICON_PATH"));
     s.REPORT_PATH = readFolder(kSystem, QStringLiteral("REPORT_PATH"));

@@ -10,6 +10,9 @@ namespace kvx {
 // loaded (unless empty or blank).
 struct SystemSettingsRecord {
     QString BACKUP_PATH;
+    // How many daily and monthly backup copies stay (0 keeps all; see backup_rotation.h).
+    qint32 BACKUP_DAYS = 14;
+    qint32 BACKUP_MONTHS = 12;
     QString EXE_PATH;
     QString ICON_PATH;
     QString REPORT_PATH;

@@ -177,3 +177,27 @@ TEST_F(SystemSettingsTest, LoadStartsFromAnEmptyRecord) {
 }
 
 } // namespace
+
+// A backup count nobody can read keeps every copy rather than removing some.
+TEST_F(SystemSettingsTest, BackupCountsKeepAllWhenUnreadable) {
+    const struct {
+        const char* lines;
+        qint32 days;
+        qint32 months;
+    } cases[] = {
+        {"", 14, 12},
+        {"BACKUP_DAYS=\nBACKUP_MONTHS= \n", 14, 12},
+        {"BACKUP_DAYS=30\nBACKUP_MONTHS=24\n", 30, 24},
+        {"BACKUP_DAYS=0\nBACKUP_MONTHS=0\n", 0, 0},
+        {"BACKUP_DAYS= 7 \n", 7, 12},
+        {"BACKUP_DAYS=-1\nBACKUP_MONTHS=1O\n", 0, 0},
+        {"BACKUP_DAYS=14days\nBACKUP_MONTHS=99999999999\n", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        writeIni(QStringLiteral("[SYSTEM]\n") + QString::fromUtf8(c.lines));
+        LoadSystemSettings();
+        EXPECT_EQ(SystemSettings.BACKUP_DAYS, c.days);
+        EXPECT_EQ(SystemSettings.BACKUP_MONTHS, c.months);
+    }
+}

@@ -1,0 +1,140 @@
+#include "install/data_folder_setup.h"
+
+#include "ini/private_profile.h"
+#include "install/template_record.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace kvx {
+
+namespace {
+
+// Written under a temporary name and renamed, so a template is never seen half-copied.
+bool copyReplacing(const QString& source, const QString& target, QString& error) {
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(source, part)) {
+        error = QStringLiteral("%1 を %2 にコピーできませんでした。").arg(source, target);
+        return false;
+    }
+    // The package's files are read-only; the inn's copy must be editable.
+    QFile::setPermissions(part, QFile::permissions(part) | QFile::WriteOwner);
+    // rename(2) replaces the target in one step: there is no moment without a template.
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) !=
+        0) {
+        QFile::remove(part);
+        error = QStringLiteral("%1 を置けませんでした。").arg(target);
+        return false;
+    }
+    return true;
+}
+
+bool usesServer(const QString& ini) {
+    const ProfileFile file = readProfileFile(ini);
+    const QString database = QStringLiteral("DataBase");
+    return !profileValue(file.document, database, QStringLiteral("ServerConnect")).isEmpty() ||
+           profileValue(file.document, database, database).trimmed().toInt() != 0;
+}
+
+bool syncTemplate(const PackageData& package, const QString& folder, const QString& name,
+                  TemplateRecordEntry& entry, DataFolderSetup& result) {
+    const QString source = package.templates() + name;
+    const QString target = folder + name;
+    const QByteArray packaged = TemplateHash(source);
+    if (packaged.isEmpty()) {
+        result.error = QStringLiteral("%1 を読めません。").arg(source);
+        return false;
+    }
+    if (!QFileInfo::exists(target)) {
+        if (!copyReplacing(source, target, result.error))
+            return false;
+        entry.copied = packaged;
+        result.templatesAdded << name;
+        return true;
+    }
+    const QByteArray present = TemplateHash(target);
+    if (present == packaged) {
+        entry.copied = packaged;
+        return true;
+    }
+    // The package has nothing newer than what was copied: the difference is the inn's edit.
+    if (entry.copied == packaged)
+        return true;
+    if (!present.isEmpty() && present == entry.copied) {
+        if (!copyReplacing(source, target, result.error))
+            return false;
+        entry.copied = packaged;
+        result.templatesUpdated << name;
+        return true;
+    }
+    if (entry.offered == packaged)
+        return true;
+    const QString beside = folder + OfferedTemplateName(name);
+    if (!copyReplacing(source, beside, result.error))
+        return false;
+    entry.offered = packaged;
+    result.templatesOffered << beside;
+    return true;
+}
+
+} // namespace
+
+QString OfferedTemplateName(const QString& templateName) {
+    const QFileInfo info(templateName);
+    return info.completeBaseName() + QStringLiteral("-新版.") + info.suffix();
+}
+
+bool PrepareDataFolder(const PackageData& package, const QString& folder, DataFolderSetup& result) {
+    result = DataFolderSetup{};
+    if (!QFileInfo(folder).isDir()) {
+        if (QFileInfo::exists(folder) || !QDir().mkpath(folder)) {
+            result.error = QStringLiteral("データフォルダ %1 を作成できませんでした。").arg(folder);
+            return false;
+        }
+        result.created = true;
+    }
+    const QString ini = folder + QStringLiteral("MIRALDOS.INI");
+    if (!QFileInfo::exists(ini) && !copyReplacing(package.startingIni(), ini, result.error))
+        return false;
+
+    const QString recordPath = TemplateRecordPath(folder);
+    TemplateRecord record = ReadTemplateRecord(recordPath);
+    const TemplateRecord before = record;
+    const QStringList names =
+        QDir(package.templates()).entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name);
+    bool ok = true;
+    for (const QString& name : names) {
+        ok = syncTemplate(package, folder, name, record[name], result);
+        if (!ok)
+            break;
+    }
+    // What was copied is remembered even when a later template failed.
+    if (record != before && !WriteTemplateRecord(recordPath, record) && ok) {
+        result.error = QStringLiteral("%1 を書けませんでした。").arg(recordPath);
+        ok = false;
+    }
+    if (!ok)
+        return false;
+
+    const QFileInfo database(folder + QStringLiteral("kvx.mde"));
+    result.databaseMissing = (!database.exists() || database.size() == 0) && !usesServer(ini);
+    return true;
+}
+
+QString DescribeDataFolderSetup(const DataFolderSetup& result, const QString& folder) {
+    QStringList lines;
+    if (result.created)
+        lines << QStringLiteral("データフォルダを作成しました: %1").arg(folder);
+    for (const QString& name : result.templatesUpdated)
+        lines << QStringLiteral("ひな形 %1 を新しい版にしました。").arg(name);
+    for (const QString& offered : result.templatesOffered)
+        lines << QStringLiteral("ひな形が編集されているため置き換えず、新しい版を %1 "
+                                "として置きました。")
+                     .arg(offered);
+    return lines.join(QStringLiteral("\n"));
+}
+
+} // namespace kvx

@@ -1,0 +1,59 @@
+#include "install/template_record.h"
+
+#include "spreadsheet/zip_package.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSaveFile>
+
+namespace kvx {
+
+QString TemplateRecordPath(const QString& folder) {
+    return folder + QStringLiteral(".package-templates");
+}
+
+TemplateRecord ReadTemplateRecord(const QString& path) {
+    TemplateRecord record;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return record;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 3 && !fields[0].isEmpty())
+            record.insert(QString::fromUtf8(fields[0]), {fields[1], fields[2]});
+    }
+    return record;
+}
+
+bool WriteTemplateRecord(const QString& path, const TemplateRecord& record) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (auto it = record.cbegin(); it != record.cend(); ++it)
+        file.write(it.key().toUtf8() + '\t' + it->copied + '\t' + it->offered + '\n');
+    return file.commit();
+}
+
+QByteArray TemplateHash(const QString& path) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (std::optional<QStringList> names = ZipPackage::entryNames(path)) {
+        names->sort();
+        for (const QString& name : std::as_const(*names)) {
+            if (name == u"docProps/core.xml")
+                continue;
+            const std::optional<QByteArray> content = ZipPackage::read(path, name);
+            if (!content)
+                return {};
+            hash.addData(name.toUtf8());
+            hash.addData(QByteArray::number(content->size()) + '\0');
+            hash.addData(*content);
+        }
+        return hash.result().toHex();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result().toHex();
+}
+
+} // namespace kvx

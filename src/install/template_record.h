@@ -1,0 +1,34 @@
+// What the application folder remembers of the package templates: per template, the
+// package version last copied there (to tell an inn's edit from an older package's file) and
+// the version last offered beside an edited one (so it is offered once, not at every start).
+// Kept as "name<TAB>copied<TAB>offered" lines of SHA-256 hex in .package-templates.
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+namespace kvx {
+
+struct TemplateRecordEntry {
+    QByteArray copied;
+    QByteArray offered;
+
+    bool operator==(const TemplateRecordEntry&) const = default;
+};
+
+using TemplateRecord = QMap<QString, TemplateRecordEntry>;
+
+// folder + ".package-templates".
+QString TemplateRecordPath(const QString& folder);
+// An unreadable or missing record reads as empty (every template then counts as the inn's).
+TemplateRecord ReadTemplateRecord(const QString& path);
+// Replaces the file atomically; false when it could not be written.
+bool WriteTemplateRecord(const QString& path, const TemplateRecord& record);
+
+// SHA-256 as hex of what a template holds: for a zip package (.xlsx) its entries' names and
+// contents, leaving out docProps/core.xml, which only holds when it was made (every build
+// makes the templates anew); for any other file its bytes. Empty when it cannot be read.
+QByteArray TemplateHash(const QString& path);
+
+} // namespace kvx
