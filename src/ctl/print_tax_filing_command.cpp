@@ -35,7 +35,9 @@ int printFiling(const QStringList& args, const char* name, std::optional<TaxFili
         writeText(cellsAsText(sheet.cells));
         return 0;
     }
-    return printReportSheet(templateFile, sheet, printTarget(options)) ? 0 : 1;
+    return printReportSheet(templateFile, sheet, printTarget(options)) == PrintOutcome::Printed
+               ? 0
+               : 1;
 }
 
 } // namespace
