@@ -36,6 +36,7 @@ FR_ZEISINKK::FR_ZEISINKK(QWidget* parent)
     form->addRow(QStringLiteral("対象年月"), FM_MONTHXXX);
     inputArea()->addLayout(form);
     finishLayout();
+    setLastField(FM_MONTHXXX);
     FM_MONTHXXX->setFocus();
 }
 
