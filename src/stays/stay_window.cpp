@@ -641,9 +641,12 @@ void FR_RIYOMEIS::remove() {
     if (showMessage(QStringLiteral("このデータを削除してもよろしいですか。"), MsgButtons::OkCancel,
                     MsgIcon::Information, SYSTEM_TITLE, kCancelPreselected) != MsgResult::Ok)
         return;
-    if (!DeleteStayRecord(*m_stored))
+    const std::optional<RegisterRemoval> removal = DeleteStayRecord(*m_stored);
+    if (!removal)
         return;
     showMessage(QStringLiteral("正常に削除されました。"), MsgButtons::Ok, MsgIcon::Information);
+    if (const QString kept = RegisterKeptMessage(*removal); !kept.isEmpty())
+        showMessage(kept, MsgButtons::Ok, MsgIcon::Information);
     G_UPDATED = true;
     ResetEditFlags();
     close();
