@@ -28,6 +28,10 @@ const PrintSubcommand kSubcommands[] = {
     {"postcards",
      "print postcards [GUEST...] [--cells | --pdf FILE]   no GUEST: every direct-mail guest",
      printPostcardsCommand},
+    {"register",
+     "print register FROM TO (--cells | --pdf FILE | --csv FILE)\n"
+     "                      the guest register of the stays arriving FROM to TO (yyyy/mm/dd)",
+     printRegisterCommand},
 };
 
 void printUsage() {

@@ -14,5 +14,7 @@ int printStatementCommand(const QStringList& args);
 int printSalesCommand(const QStringList& args);
 int printDailyCommand(const QStringList& args);
 int printPostcardsCommand(const QStringList& args);
+// The guest register prints only as cells, a PDF or a CSV file.
+int printRegisterCommand(const QStringList& args);
 
 } // namespace kvx::ctl

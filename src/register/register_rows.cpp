@@ -51,7 +51,9 @@ QString insertSql(const StayKey& key, const RegisterPerson& p) {
            values.join(u',') + u')';
 }
 
-RegisterPerson readPerson(const RecordSet& r) {
+} // namespace
+
+RegisterPerson ReadRegisterPerson(const RecordSet& r) {
     RegisterPerson p;
     p.lineNo = int(NullToDefault(r.field(u"LNO")).toInt64());
     p.name1 = fieldText(r, u"NAME1");
@@ -73,6 +75,8 @@ RegisterPerson readPerson(const RecordSet& r) {
         p.deleted = deleted.toDate().date();
     return p;
 }
+
+namespace {
 
 // The passport copies of the lines a condition selects.
 std::optional<QStringList> imagesWhere(const QString& condition) {
@@ -147,7 +151,7 @@ std::optional<QList<RegisterPerson>> LoadRegister(const StayKey& key) {
         return std::nullopt;
     QList<RegisterPerson> persons;
     for (; !records->eof(); records->moveNext())
-        persons << readPerson(*records);
+        persons << ReadRegisterPerson(*records);
     closeRecords(records);
     return persons;
 }
@@ -240,6 +244,25 @@ std::optional<RegisterRemoval> KeepRegisterOnStayDelete(SaveTransaction& transac
 std::optional<RegisterRemoval> KeepRegisterOnGuestDelete(SaveTransaction& transaction,
                                                          const QString& guestId, QDate today) {
     return keepOrDrop(transaction, QStringLiteral("ID = ") + ToSqlLiteral(guestId), today);
+}
+
+QDate LatestPurgeDate(QDate today) {
+    return today.addYears(-kRegisterYears);
+}
+
+std::optional<int> PurgeRegister(QDate before) {
+    const QString condition = QStringLiteral("CKODATE < ") + JetDateLiteral(before);
+    SaveTransaction transaction;
+    if (!transaction.begin())
+        return std::nullopt;
+    const std::optional<qint64> count = countWhere(condition);
+    const std::optional<QStringList> images = imagesWhere(condition);
+    if (!count || !images ||
+        !transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEIBO WHERE ") + condition) ||
+        !transaction.commit())
+        return std::nullopt;
+    RemovePassportImages(*images);
+    return int(*count);
 }
 
 QString RegisterKeptMessage(const RegisterRemoval& removal) {

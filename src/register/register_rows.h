@@ -13,6 +13,9 @@
 
 namespace kvx {
 
+namespace jetdb {
+class RecordSet;
+}
 class SaveTransaction;
 
 // Rows of a stay or guest are kept this long after the check-out, whatever happens to it.
@@ -20,6 +23,9 @@ constexpr int kRegisterYears = 3;
 
 // The day a register line of a stay checking out on `checkOut` may be dropped from.
 QDate RegisterKeptUntil(QDate checkOut);
+
+// One line of a query on T_KVX_MEIBO.
+RegisterPerson ReadRegisterPerson(const jetdb::RecordSet& records);
 
 // The stay's lines in line order; nullopt when the query failed (the session told why).
 std::optional<QList<RegisterPerson>> LoadRegister(const StayKey& key);
@@ -51,6 +57,15 @@ std::optional<RegisterRemoval> KeepRegisterOnStayDelete(SaveTransaction& transac
                                                         const StayKey& key, QDate today);
 std::optional<RegisterRemoval> KeepRegisterOnGuestDelete(SaveTransaction& transaction,
                                                          const QString& guestId, QDate today);
+
+// The latest date `PurgeRegister` takes on `today`: lines checking out before it are more
+// than three years old.
+QDate LatestPurgeDate(QDate today);
+
+// Removes the lines of stays that checked out before `before` (deleted stays and stays still
+// there alike) and their passport copies, in one transaction. The number removed; nullopt
+// when it failed (told through the session). The caller keeps `before` within LatestPurgeDate.
+std::optional<int> PurgeRegister(QDate before);
 
 // The sentence telling the user what stayed, "" when nothing did.
 QString RegisterKeptMessage(const RegisterRemoval& removal);
