@@ -158,8 +158,17 @@ std::optional<QList<RegisterPerson>> LoadRegister(const StayKey& key) {
 
 bool SaveRegister(const StayKey& key, const QList<RegisterPerson>& persons) {
     const std::optional<QStringList> before = imagesWhere(StayCondition(key));
-    if (!before)
+    // Every line carries the room of the stay, a companion added here too.
+    std::unique_ptr<RecordSet> room = openRecords(
+        QStringLiteral("SELECT T_KVX_ROOM.ROOMNAME FROM T_KVX_RIYOU LEFT JOIN T_KVX_ROOM ON "
+                       "T_KVX_RIYOU.ROOM = T_KVX_ROOM.ID WHERE") +
+        StayCondition(key, QStringLiteral("T_KVX_RIYOU")));
+    if (!before || !room)
         return false;
+    std::optional<QString> roomName;
+    if (!room->eof())
+        roomName = fieldText(*room, u"ROOMNAME").trimmed();
+    closeRecords(room);
     SaveTransaction transaction;
     if (!transaction.begin() ||
         !transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEIBO WHERE") + StayCondition(key)))
@@ -168,6 +177,10 @@ bool SaveRegister(const StayKey& key, const QList<RegisterPerson>& persons) {
     for (qsizetype i = 0; i < persons.size(); ++i) {
         RegisterPerson person = persons[i];
         person.lineNo = int(i + 1);
+        if (roomName)
+            person.roomName = *roomName;
+        else if (!persons.isEmpty())
+            person.roomName = persons.first().roomName;
         if (!transaction.exec(insertSql(key, person)))
             return false;
         if (person.nonResident)
