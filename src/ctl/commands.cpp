@@ -78,7 +78,8 @@ const std::vector<Command>& commands() {
         {"print",
          "print guests | sales FROM TO | daily DATE | postcards [GUEST...]\n"
          "      [--cells | --pdf FILE]  a printout's cells, its PDF, or (reports) the printer\n"
-         "print register FROM TO (--cells | --pdf FILE | --csv FILE)   the guest register",
+         "print register FROM TO (--cells | --pdf FILE | --csv FILE)   the guest register\n"
+         "print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)   a stay's card",
          printCommand},
         {"purge-register",
          "purge-register --before yyyy/mm/dd\n"

@@ -32,6 +32,10 @@ const PrintSubcommand kSubcommands[] = {
      "print register FROM TO (--cells | --pdf FILE | --csv FILE)\n"
      "                      the guest register of the stays arriving FROM to TO (yyyy/mm/dd)",
      printRegisterCommand},
+    {"card",
+     "print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)\n"
+     "                      the registration card of the guest's stay covering DATE",
+     printCardCommand},
 };
 
 void printUsage() {

@@ -60,4 +60,20 @@ bool RegisterIncomplete(const QList<RegisterPerson>& persons, int partySize) {
     return false;
 }
 
+QString RegisterGapsText(const QList<RegisterPerson>& persons, int partySize) {
+    QStringList lines;
+    for (qsizetype i = 0; i < persons.size(); ++i) {
+        const QStringList missing = MissingRegisterItems(persons[i]);
+        if (!missing.isEmpty())
+            lines << QStringLiteral("　%1人目 %2：%3")
+                         .arg(i + 1)
+                         .arg(persons[i].fullName(), missing.join(u'、'));
+    }
+    if (persons.size() < partySize)
+        lines << QStringLiteral("　宿泊者 %1名のうち %2名分の記入しかありません")
+                     .arg(partySize)
+                     .arg(persons.size());
+    return lines.join(u'\n');
+}
+
 } // namespace kvx

@@ -36,4 +36,8 @@ QStringList MissingRegisterItems(const RegisterPerson& person);
 // The lines of a stay lack something, or there are fewer lines than the party's persons.
 bool RegisterIncomplete(const QList<RegisterPerson>& persons, int partySize);
 
+// What is missing, one line per gap, for the completeness question: "　2人目 山田　花子：住所、
+// 連絡先", and "　宿泊者 3名のうち 2名分の記入しかありません" when lines are missing.
+QString RegisterGapsText(const QList<RegisterPerson>& persons, int partySize);
+
 } // namespace kvx

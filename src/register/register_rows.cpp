@@ -156,6 +156,28 @@ std::optional<QList<RegisterPerson>> LoadRegister(const StayKey& key) {
     return persons;
 }
 
+QString RegisterStayText(const StayKey& key) {
+    return key.guestId + u' ' + key.checkIn.toString(QStringLiteral("yyyy/MM/dd")) + u' ' +
+           key.checkOut.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+std::optional<QHash<QString, QList<RegisterPerson>>> RegistersCovering(QDate day) {
+    std::unique_ptr<RecordSet> records =
+        openRecords(QStringLiteral("SELECT * FROM T_KVX_MEIBO WHERE CKIDATE <= ") +
+                    JetDateLiteral(day) + QStringLiteral(" AND CKODATE >= ") + JetDateLiteral(day) +
+                    QStringLiteral(" AND SAKUJO IS NULL ORDER BY ID, CKIDATE, CKODATE, LNO"));
+    if (!records)
+        return std::nullopt;
+    QHash<QString, QList<RegisterPerson>> registers;
+    for (; !records->eof(); records->moveNext()) {
+        const StayKey key{fieldText(*records, u"ID"), records->value(u"CKIDATE").toDate().date(),
+                          records->value(u"CKODATE").toDate().date()};
+        registers[RegisterStayText(key)] << ReadRegisterPerson(*records);
+    }
+    closeRecords(records);
+    return registers;
+}
+
 bool SaveRegister(const StayKey& key, const QList<RegisterPerson>& persons) {
     const std::optional<QStringList> before = imagesWhere(StayCondition(key));
     // Every line carries the room of the stay, a companion added here too.

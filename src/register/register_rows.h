@@ -7,6 +7,7 @@
 #include "register/register_person.h"
 #include "stays/stay_key.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <optional>
@@ -29,6 +30,12 @@ RegisterPerson ReadRegisterPerson(const jetdb::RecordSet& records);
 
 // The stay's lines in line order; nullopt when the query failed (the session told why).
 std::optional<QList<RegisterPerson>> LoadRegister(const StayKey& key);
+
+// The lines of every stay covering `day` (check-in on or before, check-out on or after), by
+// RegisterStayText of the stay; nullopt when the query failed.
+std::optional<QHash<QString, QList<RegisterPerson>>> RegistersCovering(QDate day);
+// "000001 2026/12/12 2026/12/14": the stay as a key of RegistersCovering.
+QString RegisterStayText(const StayKey& key);
 
 // Replaces the stay's lines by `persons`, numbered 1 onward in the order given, in one
 // transaction; passport copies no line names any more are removed after the commit. False

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
                             {"領収書ひな形A5.xlsx", writeReceiptSideBySide},
                             {"売上集計表.xlsx", writeSalesSummary},
                             {"日次売上集計表.xlsx", writeDailySales},
-                            {"はがきひな形.xlsx", writePostcard}};
+                            {"はがきひな形.xlsx", writePostcard},
+                            {"宿泊カードひな形.xlsx", writeRegistrationCard}};
     int failures = 0;
     for (const Template& t : all) {
         const QString path = folder.filePath(QString::fromUtf8(t.name));
