@@ -302,7 +302,7 @@ TEST_F(MainMenuTest, SubMenusShowTheirButtonsAndCloseWithF12) {
         {&print,
          u"帳票印刷メニュー",
          {u"DM印刷"_qs, u"日次売上集計表印刷"_qs, u"売上集計表印刷（期間指定）"_qs,
-          u"領収書発行控え"_qs, QString(), u"前画面に戻る"_qs}},
+          u"領収書発行控え"_qs, u"宿泊者名簿印刷"_qs, u"前画面に戻る"_qs}},
         {&masters,
          u"マスタ保守メニュー",
          {u"利用者マスタ"_qs, u"利用項目マスタ"_qs, u"動作環境設定マスタ"_qs, u"部屋マスタ"_qs,
@@ -330,13 +330,13 @@ TEST_F(MainMenuTest, SubMenusShowTheirButtonsAndCloseWithF12) {
         button(*m.menu, QStringLiteral("BT_MENUXXXX"), int(m.buttons.size()) - 1)->click();
         EXPECT_FALSE(m.menu->isVisible());
     }
-    // The blank button of the print menu does nothing; the fourth opens the receipt register.
+    // The fourth button opens the receipt register, the fifth the guest register's printout.
     print.show();
-    button(print, QStringLiteral("BT_MENUXXXX"), 4)->click();
-    EXPECT_TRUE(print.isVisible());
     EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
     button(print, QStringLiteral("BT_MENUXXXX"), 3)->click();
-    EXPECT_EQ(opened, QStringList{u"FR_RYOSYUHK"_qs});
+    button(print, QStringLiteral("BT_MENUXXXX"), 4)->click();
+    EXPECT_TRUE(print.isVisible());
+    EXPECT_EQ(opened, (QStringList{u"FR_RYOSYUHK"_qs, u"FR_PRMEIBOX"_qs}));
 }
 
 // F12 on the print menu returns to the main menu, which stays.
