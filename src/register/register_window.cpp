@@ -273,11 +273,9 @@ void FR_MEIBOXXX::takePerson() {
     p.mail = TX_MAILADRX->text();
     p.nonResident = CK_GAIKOKUX->isChecked();
     // A typed name or code counts as well as a choice from the list.
-    const QString typed = CB_KOKUSEKI->currentText();
-    QString code = CB_KOKUSEKI->currentData().toString();
-    if (CB_KOKUSEKI->findText(typed) < 0)
-        code = CountryCode(typed);
-    p.nationality = code;
+    const QString typed = CB_KOKUSEKI->currentText().trimmed();
+    const int listed = CB_KOKUSEKI->findText(typed);
+    p.nationality = listed >= 0 ? CB_KOKUSEKI->itemData(listed).toString() : CountryCode(typed);
     p.passportNo = TX_PASSNOXX->text();
 }
 
