@@ -6,6 +6,7 @@
 #include "ctl/database_commands.h"
 #include "ctl/holidays_command.h"
 #include "ctl/print_command.h"
+#include "ctl/purge_register_command.h"
 #include "ctl/receipts_command.h"
 #include "ctl/sql_console.h"
 #include "ctl/stay_command.h"
@@ -77,8 +78,15 @@ const std::vector<Command>& commands() {
         {"print",
          "print guests | sales FROM TO | daily DATE | postcards [GUEST...]\n"
          "      | lodgingtax yyyy/mm | bathtax yyyy/mm\n"
-         "      [--cells | --pdf FILE]  a printout's cells, its PDF, or (reports) the printer",
+         "      [--cells | --pdf FILE]  a printout's cells, its PDF, or (reports) the printer\n"
+         "print register FROM TO (--cells | --pdf FILE | --csv FILE)   the guest register\n"
+         "print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)   a stay's card",
          printCommand},
+        {"purge-register",
+         "purge-register --before yyyy/mm/dd\n"
+         "                          drop the guest register of stays checked out before the\n"
+         "                          date, more than three years ago",
+         purgeRegisterCommand},
     };
     return list;
 }

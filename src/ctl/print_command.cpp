@@ -33,6 +33,14 @@ const PrintSubcommand kSubcommands[] = {
      printLodgingTaxCommand},
     {"bathtax", "print bathtax yyyy/mm [--cells | --pdf FILE]   入湯税 filing figures of the month",
      printBathTaxCommand},
+    {"register",
+     "print register FROM TO (--cells | --pdf FILE | --csv FILE)\n"
+     "                      the guest register of the stays arriving FROM to TO (yyyy/mm/dd)",
+     printRegisterCommand},
+    {"card",
+     "print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)\n"
+     "                      the registration card of the guest's stay covering DATE",
+     printCardCommand},
 };
 
 void printUsage() {

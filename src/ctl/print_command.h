@@ -16,5 +16,8 @@ int printDailyCommand(const QStringList& args);
 int printPostcardsCommand(const QStringList& args);
 int printLodgingTaxCommand(const QStringList& args);
 int printBathTaxCommand(const QStringList& args);
+// The guest register prints only as cells, a PDF or a CSV file.
+int printRegisterCommand(const QStringList& args);
+int printCardCommand(const QStringList& args);
 
 } // namespace kvx::ctl

@@ -25,7 +25,7 @@ int staysCommand(const QStringList& args) {
     if (!rows)
         return 1;
     QString out = QStringLiteral("ID\t顧客名\tチェックイン日\tチェックアウト日\t泊数\t大人人数\t"
-                                 "子供人数\t入込\t交通手段\t送迎\t領収書発行\t部屋\n");
+                                 "子供人数\t入込\t交通手段\t送迎\t領収書発行\t部屋\t名簿\n");
     for (const StayListRow& row : *rows) {
         if (all || row.receipts != ReceiptState::Settled)
             out += tabSeparatedLine(stayListCells(row));

@@ -142,6 +142,26 @@ const QStringList& localTaxStatements() {
     return statements;
 }
 
+// The guest register (宿泊者名簿): every person of a stay, line 1 the stay's own guest, as
+// written at the desk. Keyed by the stay, not tied to it: the rows outlive a deleted stay or
+// guest (SAKUJO the day it went) until they are purged. GAIKOKU 1 marks a foreign guest
+// without an address in Japan; KOKUSEKI is an ISO 3166 code; PASSIMG the file name of the
+// passport copy in the register's own folder.
+const QStringList& registerTableStatements() {
+    static const QStringList statements = {
+        QStringLiteral(
+            "CREATE TABLE T_KVX_MEIBO (ID CHAR(6) NOT NULL, CKIDATE DATE NOT NULL, "
+            "CKODATE DATE NOT NULL, LNO LONG NOT NULL, NAME1 TEXT(50), NAME2 TEXT(50), "
+            "KANA TEXT(100), POSTNO TEXT(10), ADRS1 TEXT(100), ADRS2 TEXT(100), "
+            "ADRS3 TEXT(100), TELNO TEXT(20), MAILADR TEXT(100), GAIKOKU LONG, "
+            "KOKUSEKI TEXT(2), PASSNO TEXT(20), PASSIMG TEXT(100), ROOMNAME TEXT(50), "
+            "SAKUJO DATE, CREDATE DATE, UPDDATE DATE, PRIMARY KEY (ID, CKIDATE, CKODATE, LNO))"),
+        QStringLiteral("CREATE INDEX IX_MEIBO_CKI ON T_KVX_MEIBO (CKIDATE)"),
+        QStringLiteral("CREATE INDEX IX_MEIBO_CKO ON T_KVX_MEIBO (CKODATE)"),
+    };
+    return statements;
+}
+
 } // namespace
 
 const QStringList& startupUpgradeStatements() {
@@ -149,7 +169,8 @@ const QStringList& startupUpgradeStatements() {
     // has it from the start, so both fail there, silently.
     static const QStringList statements =
         tableUpgradeStatements() + localTaxStatements() +
-        QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO")};
+        QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO")} +
+        registerTableStatements();
     return statements;
 }
 
@@ -170,7 +191,8 @@ bool CreateSchema(ADODB001& db) {
     // Only statements that succeed on a new database: on the server a failure would end the
     // transaction the schema is created in.
     for (const QStringList* list : {&baseTableStatements(), &indexStatements(),
-                                    &tableUpgradeStatements(), &localTaxStatements()}) {
+                                    &tableUpgradeStatements(), &localTaxStatements(),
+                                    &registerTableStatements()}) {
         for (QString sql : *list) {
             qint32 flag = 0;
             if (!db.GF_ADOSQEXE(sql, flag))

@@ -15,7 +15,7 @@ const QStringList& baseTableStatements();
 const QStringList& indexStatements();
 // The start-time upgrades, in the order they run: CHILD, T_KVX_ROOM, the two tables of
 // qualified invoices (T_KVX_INVOICE, T_KVX_KOMOKUZEI), then the wider check-out index of
-// the charge lines in place of the old one.
+// the charge lines in place of the old one, then the guest register (T_KVX_MEIBO).
 const QStringList& startupUpgradeStatements();
 
 // Runs the start-time upgrades through GF_ADOSQEXE2: a failure (the upgrade was done

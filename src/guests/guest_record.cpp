@@ -1,5 +1,7 @@
 #include "guests/guest_record.h"
 
+#include "register/guest_ids.h"
+#include "register/passport_images.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
@@ -147,12 +149,7 @@ std::optional<GuestRecord> ReadGuest(const QString& id) {
 }
 
 QString NewGuestId() {
-    const std::optional<Variant> maxId =
-        QueryFirstValue(QStringLiteral("SELECT MAX(ID) AS MAXID FROM T_KVX_USER "), u"MAXID");
-    if (!maxId)
-        return {};
-    // No guest yet, or an ID that is no number, counts as 0.
-    return QStringLiteral("%1").arg(NullToDefault(*maxId).toInt64() + 1, 6, 10, QLatin1Char('0'));
+    return NextGuestId().value_or(QString());
 }
 
 QString InsertGuest(const GuestRecord& guest) {
@@ -184,17 +181,22 @@ bool UpdateGuest(const QString& id, const GuestRecord& guest) {
     return transaction.begin() && transaction.exec(sql) && transaction.commit();
 }
 
-bool DeleteGuestWithStays(const QString& id) {
+std::optional<RegisterRemoval> DeleteGuestWithStays(const QString& id) {
     SaveTransaction transaction;
     if (!transaction.begin())
-        return false;
+        return std::nullopt;
     for (const char16_t* table :
          {u"T_KVX_USER", u"T_KVX_RIYOU", u"T_KVX_MEISAI", u"T_KVX_MEISAIBK"}) {
         if (!transaction.exec(QStringLiteral("DELETE FROM ") + QString::fromUtf16(table) +
                               idCondition(id)))
-            return false;
+            return std::nullopt;
     }
-    return transaction.commit();
+    std::optional<RegisterRemoval> removal =
+        KeepRegisterOnGuestDelete(transaction, id, QDate::currentDate());
+    if (!removal || !transaction.commit())
+        return std::nullopt;
+    RemovePassportImages(removal->images);
+    return removal;
 }
 
 } // namespace kvx

@@ -3,6 +3,8 @@
 // a failure is told by the session and leaves the stored rows as they were.
 #pragma once
 
+#include "register/register_rows.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -53,7 +55,9 @@ QString NewGuestId();
 // Stores a new guest and returns its ID; empty when nothing was stored.
 QString InsertGuest(const GuestRecord& guest);
 bool UpdateGuest(const QString& id, const GuestRecord& guest);
-// Removes the guest with every stay and charge line (kept-aside lines too), or nothing.
-bool DeleteGuestWithStays(const QString& id);
+// Removes the guest with every stay and charge line (kept-aside lines too), or nothing. The
+// register lines of stays that checked out less than three years ago stay, marked deleted;
+// the result says how many. nullopt when nothing was removed.
+std::optional<RegisterRemoval> DeleteGuestWithStays(const QString& id);
 
 } // namespace kvx

@@ -313,7 +313,10 @@ bool FR_USRMNTXX::DeleteGuest() {
                         kCancelPreselected) != MsgResult::Ok)
             return false;
     }
-    return DeleteGuestWithStays(G_USERID);
+    const std::optional<RegisterRemoval> removal = DeleteGuestWithStays(G_USERID);
+    if (removal)
+        m_registerKept = RegisterKeptMessage(*removal);
+    return removal.has_value();
 }
 
 void FR_USRMNTXX::pressF5() {
@@ -321,6 +324,8 @@ void FR_USRMNTXX::pressF5() {
         if (DeleteGuest()) {
             showMessage(QStringLiteral("正常に削除しました。"), MsgButtons::Ok,
                         MsgIcon::Information);
+            if (!m_registerKept.isEmpty())
+                showMessage(m_registerKept, MsgButtons::Ok, MsgIcon::Information);
             G_UPDATED = true;
         }
         close();

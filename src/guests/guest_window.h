@@ -63,6 +63,7 @@ private:
     Grid* SP_RIREKIXX;
 
     bool m_edited = false;
+    QString m_registerKept; // what the last delete kept of the register, to tell the user
     bool m_capturing = false;
 };
 

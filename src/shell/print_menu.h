@@ -1,5 +1,6 @@
 // FR_DMPRINTX 帳票印刷メニュー — opens the printing windows (postcards, daily sales, sales for
-// a period); buttons 3 and 4 are blank; the last button or F12 returns to the main menu.
+// a period, the receipts issued, the guest register); the last button or F12 returns to the
+// main menu.
 #pragma once
 
 #include "sub_menu.h"

@@ -1,6 +1,7 @@
 #include "stays/stay_list_rows.h"
 
 #include "jetdb/jet_format.h"
+#include "register/register_rows.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 
@@ -93,6 +94,15 @@ std::optional<QList<StayListRow>> loadStayList(QDate workDate) {
              fieldText(*records, u"ROOMNAME").trimmed()});
     }
     closeRecords(records);
+    const std::optional<QHash<QString, QList<RegisterPerson>>> registers =
+        RegistersCovering(workDate);
+    if (!registers)
+        return std::nullopt;
+    for (StayListRow& row : rows) {
+        row.registerIncomplete = RegisterIncomplete(
+            registers->value(RegisterStayText({row.guestId, row.checkIn, row.checkOut})),
+            row.adults + row.children);
+    }
     std::sort(rows.begin(), rows.end(), [](const StayListRow& a, const StayListRow& b) {
         return std::tie(a.checkIn, a.guestId, a.checkOut) <
                std::tie(b.checkIn, b.guestId, b.checkOut);
@@ -112,7 +122,12 @@ QStringList stayListCells(const StayListRow& row) {
             transportText(row.transport),
             pickUpText(row.pickUp),
             receiptStateText(row.receipts),
-            row.roomName};
+            row.roomName,
+            registerMarkText(row.registerIncomplete)};
+}
+
+QString registerMarkText(bool incomplete) {
+    return incomplete ? QStringLiteral("未記入") : QString();
 }
 
 } // namespace kvx

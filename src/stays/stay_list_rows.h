@@ -25,7 +25,8 @@ struct StayListRow {
     int transport = 0;
     int pickUp = 0;
     ReceiptState receipts = ReceiptState::Open;
-    QString roomName; // "" without a room
+    QString roomName;                // "" without a room
+    bool registerIncomplete = false; // a person's line lacks something, or a person is missing
 };
 
 // From the counts of open and receipted lines of one stay.
@@ -44,8 +45,11 @@ QString eraDateText(QDate date);
 // nullopt when the query failed (the session has told the user why).
 std::optional<QList<StayListRow>> loadStayList(QDate workDate);
 
-// The cells of columns 2 to 13 of the list's grid, as shown: guest ID to receipt state, then
-// the room.
+// "未記入" on a stay whose guest register is incomplete, "" otherwise.
+QString registerMarkText(bool incomplete);
+
+// The cells of columns 2 to 14 of the list's grid, as shown: guest ID to receipt state, then
+// the room and the register mark.
 QStringList stayListCells(const StayListRow& row);
 
 } // namespace kvx

@@ -5,6 +5,7 @@
 #include "forms/modal.h"
 #include "grid/grid.h"
 #include "messages/message_box.h"
+#include "register/register_window.h"
 #include "spreadsheet/spreadsheet_printer.h"
 #include "stays/receipt_issue.h"
 #include "stays/stay_window.h"
@@ -81,7 +82,8 @@ FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
                                  {QStringLiteral("交通手段"), centred, 80},
                                  {QStringLiteral("送迎"), centred, 60},
                                  {QStringLiteral("領収書発行"), centred, 90},
-                                 {QStringLiteral("部屋"), text, 100}});
+                                 {QStringLiteral("部屋"), text, 100},
+                                 {QStringLiteral("名簿"), centred, 70}});
     SP_RIYOLIST->setColumnHidden(Unused, true);
     SP_RIYOLIST->setColumnHidden(GuestId, true);
     SP_RIYOLIST->setReadOnly(true);
@@ -101,6 +103,7 @@ FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
     setFunctionCaptions({{0, QStringLiteral("新規(F1)")},
                          {1, QStringLiteral("編集(F2)")},
                          {3, QStringLiteral("削除(F4)")},
+                         {5, QStringLiteral("宿泊者名簿(F6)")},
                          {7, QStringLiteral("領収書一括印刷(F8)")},
                          {11, QStringLiteral("戻る(F12)")}});
     connect(functionButton(0), &QPushButton::clicked, this, [this] {
@@ -120,6 +123,19 @@ FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
             openChosenStay(row, -1);
         else
             showMessage(kNothingToDelete, MsgButtons::Ok, MsgIcon::Exclamation);
+    });
+    connect(functionButton(5), &QPushButton::clicked, this, [this] {
+        const int row = chosenRow();
+        if (!row) {
+            showMessage(kNothingToEdit, MsgButtons::Ok, MsgIcon::Exclamation);
+            return;
+        }
+        const StayListRow& stay = m_stays.at(row - 1);
+        {
+            FR_MEIBOXXX window({stay.guestId, stay.checkIn, stay.checkOut}, this);
+            showModal(window);
+        }
+        LoadStayList(); // the mark follows what was written
     });
     connect(functionButton(7), &QPushButton::clicked, this, [this] {
         PrintAllReceipts();
@@ -151,7 +167,7 @@ void FR_RIYOULST::LoadStayList() {
     for (int row = 1; row <= m_stays.size(); ++row) {
         const StayListRow& stay = m_stays.at(row - 1);
         const QStringList cells = stayListCells(stay);
-        for (int col = GuestId; col <= Room; ++col)
+        for (int col = GuestId; col <= RegisterMark; ++col)
             SP_RIYOLIST->SetText(col, row, cells.at(col - GuestId));
         SP_RIYOLIST->setRowHidden(row, stay.receipts == ReceiptState::Settled &&
                                            !CK_ZUMIDISP->isChecked());

@@ -40,7 +40,8 @@ private:
         Transport,
         PickUp,
         Receipts,
-        Room
+        Room,
+        RegisterMark
     };
 
     void LoadStayList();

@@ -2,6 +2,9 @@
 
 #include "billing/lodging_tax_rules.h"
 #include "messages/message_box.h"
+#include "register/guest_ids.h"
+#include "register/passport_images.h"
+#include "register/register_rows.h"
 #include "stays/room_overlap.h"
 #include "values/variant.h"
 #include "zulcom/query_helpers.h"
@@ -46,15 +49,6 @@ std::optional<bool> stayExists(const StayKey& key) {
     if (!count)
         return std::nullopt;
     return NullToDefault(*count).toInt64() > 0;
-}
-
-std::optional<QString> nextGuestId() {
-    const std::optional<Variant> maxId =
-        QueryFirstValue(QStringLiteral("SELECT MAX(ID) AS MAXID FROM T_KVX_USER "), u"MAXID");
-    if (!maxId)
-        return std::nullopt;
-    const qint64 next = NullToDefault(*maxId).toString().toLongLong() + 1;
-    return QStringLiteral("%1").arg(next, 6, 10, QChar(u'0'));
 }
 
 QString insertGuestSql(const QString& id, const StayHeader& h) {
@@ -119,7 +113,8 @@ bool moveStay(SaveTransaction& transaction, const StayKey& from, const StayKey& 
            transaction.exec(QStringLiteral("UPDATE T_KVX_MEISAIBK") + dates +
                             QStringLiteral(" WHERE") + StayCondition(from)) &&
            transaction.exec(QStringLiteral("UPDATE T_KVX_SYUKUZEIMEN") + dates +
-                            QStringLiteral(" WHERE") + StayCondition(from));
+                            QStringLiteral(" WHERE") + StayCondition(from)) &&
+           MoveRegister(transaction, from, to);
 }
 
 // The stay's 宿泊税 exemption as entered: a row while it is exempt, none otherwise.
@@ -219,7 +214,7 @@ std::optional<StayKey> SaveStayRecord(const StayEntry& entry,
     if (!transaction.begin())
         return std::nullopt;
     if (newGuest) {
-        const std::optional<QString> id = nextGuestId();
+        const std::optional<QString> id = NextGuestId();
         if (!id)
             return std::nullopt;
         key.guestId = *id;
@@ -240,6 +235,8 @@ std::optional<StayKey> SaveStayRecord(const StayEntry& entry,
     if ((!stored || entry.headerEdited || moved) &&
         !storeLodgingTaxExemption(transaction, key, h, today))
         return std::nullopt;
+    if (!WriteRegisterAtStaySave(transaction, key, h.roomId))
+        return std::nullopt;
     for (int grid = 0; grid < kLineGrids; ++grid) {
         if (!entry.linesEdited[grid])
             continue;
@@ -254,19 +251,22 @@ std::optional<StayKey> SaveStayRecord(const StayEntry& entry,
     return key;
 }
 
-bool DeleteStayRecord(const StayKey& key) {
+std::optional<RegisterRemoval> DeleteStayRecord(const StayKey& key) {
     SaveTransaction transaction;
-    return transaction.begin() &&
-           transaction.execOne(QStringLiteral("DELETE FROM T_KVX_RIYOU WHERE ") +
-                                   StayCondition(key),
-                               kStayMissing) &&
-           transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAI WHERE ") +
-                            StayCondition(key)) &&
-           transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAIBK WHERE ") +
-                            StayCondition(key)) &&
-           transaction.exec(QStringLiteral("DELETE FROM T_KVX_SYUKUZEIMEN WHERE ") +
-                            StayCondition(key)) &&
-           transaction.commit();
+    if (!transaction.begin() ||
+        !transaction.execOne(QStringLiteral("DELETE FROM T_KVX_RIYOU WHERE ") + StayCondition(key),
+                             kStayMissing) ||
+        !transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAI WHERE ") + StayCondition(key)) ||
+        !transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAIBK WHERE ") + StayCondition(key)) ||
+        !transaction.exec(QStringLiteral("DELETE FROM T_KVX_SYUKUZEIMEN WHERE ") +
+                          StayCondition(key)))
+        return std::nullopt;
+    std::optional<RegisterRemoval> removal =
+        KeepRegisterOnStayDelete(transaction, key, QDate::currentDate());
+    if (!removal || !transaction.commit())
+        return std::nullopt;
+    RemovePassportImages(removal->images);
+    return removal;
 }
 
 } // namespace kvx

@@ -2,6 +2,7 @@
 // open lines of each edited grid, each save in one transaction.
 #pragma once
 
+#include "register/register_rows.h"
 #include "stays/charge_lines.h"
 #include "stays/stay_header.h"
 #include "stays/stay_key.h"
@@ -31,8 +32,9 @@ QString StayInputProblem(const StayEntry& entry);
 // why; nothing was written).
 std::optional<StayKey> SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& stored);
 
-// Deletes the stay and all its lines, receipted ones too, in one transaction. False when it
-// failed or the stay was not there any more (the user was told).
-bool DeleteStayRecord(const StayKey& key);
+// Deletes the stay and all its lines, receipted ones too, in one transaction; its register
+// lines stay for three years after the check-out, marked as from a deleted stay. Says what
+// was kept; nullopt when it failed or the stay was not there any more (the user was told).
+std::optional<RegisterRemoval> DeleteStayRecord(const StayKey& key);
 
 } // namespace kvx

@@ -5,6 +5,9 @@
 #include "forms/printer_choice.h"
 #include "grid/grid.h"
 #include "messages/message_box.h"
+#include "register/register_completion.h"
+#include "register/register_rows.h"
+#include "register/register_window.h"
 #include "stays/charge_line_grid.h"
 #include "stays/receipt_dialog.h"
 #include "stays/receipt_issue.h"
@@ -122,6 +125,7 @@ FR_RIYOMEIS::FR_RIYOMEIS(QWidget* parent)
     }
     setFunctionCaptions({{kClearKey, QStringLiteral("行クリア(F1)")},
                          {kSaveKey, QStringLiteral("保存(F5)")},
+                         {kRegisterKey, QStringLiteral("宿泊者名簿(F6)")},
                          {kReissueKey, QStringLiteral("領収書再発行(F7)")},
                          {kPrintKey, QStringLiteral("領収書印刷(F8)")},
                          {kRepeatKey, QStringLiteral("リピータ確認(F9)")},
@@ -229,6 +233,7 @@ void FR_RIYOMEIS::connectSignals() {
             [this] { m_mode == -1 ? remove() : save(); });
     connect(functionButton(kRepeatKey), &QPushButton::clicked, this, &FR_RIYOMEIS::FindRepeatGuest);
     connect(functionButton(kReissueKey), &QPushButton::clicked, this, &FR_RIYOMEIS::RevertReceipts);
+    connect(functionButton(kRegisterKey), &QPushButton::clicked, this, &FR_RIYOMEIS::OpenRegister);
     connect(functionButton(kPrintKey), &QPushButton::clicked, this, [this] {
         if (const std::optional<QString> printer = ChoosePrinter(this))
             IssueReceipts(*printer);
@@ -344,6 +349,7 @@ void FR_RIYOMEIS::InitStayEntry() {
         LoadChargeItemLists();
     }
     functionButton(kReissueKey)->setEnabled(false);
+    functionButton(kRegisterKey)->setEnabled(m_mode != -1);
 }
 
 void FR_RIYOMEIS::LoadStayRecord() {
@@ -618,8 +624,31 @@ bool FR_RIYOMEIS::storeEntry() {
 }
 
 void FR_RIYOMEIS::save() {
-    if (storeEntry())
-        showMessage(QStringLiteral("正常に保存されました。"), MsgButtons::Ok, MsgIcon::Information);
+    if (!storeEntry())
+        return;
+    showMessage(QStringLiteral("正常に保存されました。"), MsgButtons::Ok, MsgIcon::Information);
+    CheckRegister();
+}
+
+void FR_RIYOMEIS::CheckRegister() {
+    if (!m_stored || m_stored->checkIn > QDate::currentDate())
+        return;
+    const std::optional<QList<RegisterPerson>> persons = LoadRegister(*m_stored);
+    const BillInput facts = StayBillFacts(m_header->header());
+    if (persons && AskToCompleteRegister(*persons, int(facts.adults + facts.children)) ==
+                       RegisterAnswer::GoBack)
+        OpenRegister();
+}
+
+void FR_RIYOMEIS::OpenRegister() {
+    if ((!m_stored || IsStayEdited() || NamesEdited == 1) &&
+        (showMessage(QStringLiteral("未保存のデータが存在します。宿泊者名簿の入力前にデータを保存"
+                                    "してもよろしいですか？"),
+                     MsgButtons::OkCancel) != MsgResult::Ok ||
+         !storeEntry()))
+        return;
+    FR_MEIBOXXX window(*m_stored, this);
+    showModal(window);
 }
 
 void FR_RIYOMEIS::reload() {
@@ -701,9 +730,12 @@ void FR_RIYOMEIS::remove() {
     if (showMessage(QStringLiteral("このデータを削除してもよろしいですか。"), MsgButtons::OkCancel,
                     MsgIcon::Information, SYSTEM_TITLE, kCancelPreselected) != MsgResult::Ok)
         return;
-    if (!DeleteStayRecord(*m_stored))
+    const std::optional<RegisterRemoval> removal = DeleteStayRecord(*m_stored);
+    if (!removal)
         return;
     showMessage(QStringLiteral("正常に削除されました。"), MsgButtons::Ok, MsgIcon::Information);
+    if (const QString kept = RegisterKeptMessage(*removal); !kept.isEmpty())
+        showMessage(kept, MsgButtons::Ok, MsgIcon::Information);
     G_UPDATED = true;
     ResetEditFlags();
     close();

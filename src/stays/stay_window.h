@@ -30,6 +30,7 @@ class FR_RIYOMEIS : public FunctionKeyForm {
 public:
     static constexpr int kClearKey = 0;
     static constexpr int kSaveKey = 4;
+    static constexpr int kRegisterKey = 5;
     static constexpr int kReissueKey = 6;
     static constexpr int kPrintKey = 7;
     static constexpr int kRepeatKey = 8;
@@ -92,6 +93,10 @@ private:
     void save();
     void remove();
     void IssueReceipts(const QString& printer);
+    // The guest register of the stay (saved first when it is new or edited).
+    void OpenRegister();
+    // After a save: asks to complete the register of a stay that has begun.
+    void CheckRegister();
     void RevertReceipts();
     void reload();
 

@@ -7,7 +7,7 @@ namespace kvx {
 namespace {
 
 const QString kHeader = u"ID\t顧客名\tチェックイン日\tチェックアウト日\t泊数\t大人人数\t子供人数\t"
-                        u"入込\t交通手段\t送迎\t領収書発行\t部屋"_qs;
+                        u"入込\t交通手段\t送迎\t領収書発行\t部屋\t名簿"_qs;
 
 class StaysCommandTest : public ::testing::Test {
 protected:
@@ -33,9 +33,9 @@ protected:
 
 TEST_F(StaysCommandTest, ListsTheDatesStaysAsTheWindowShowsThem) {
     const QString settled =
-        u"000001\t山田太郎\t2026/03/01\t2026/03/05\t4\t2\t1\t駅\t電車\t要\t　済　\t萩の間"_qs;
+        u"000001\t山田太郎\t2026/03/01\t2026/03/05\t4\t2\t1\t駅\t電車\t要\t　済　\t萩の間\t未記入"_qs;
     const QString open =
-        u"000002\t佐藤\t2026/03/05\t2026/03/06\t1\t1\t0\t\tその他\t不要\t　未　\t"_qs;
+        u"000002\t佐藤\t2026/03/05\t2026/03/06\t1\t1\t0\t\tその他\t不要\t　未　\t\t未記入"_qs;
     const struct {
         QStringList args;
         QStringList lines;

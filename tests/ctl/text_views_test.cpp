@@ -64,7 +64,7 @@ TEST_F(TextViewsTest, StoredControlCharactersAreEscapedAndStayOnTheirLine) {
 
         const QStringList stays = lines({u"stays"_qs, u"2026/01/31"_qs});
         ASSERT_EQ(stays.size(), 2) << shown;
-        EXPECT_EQ(stays[1].split(u'\t').size(), 12) << shown;
+        EXPECT_EQ(stays[1].split(u'\t').size(), 13) << shown;
         EXPECT_EQ(stays[1].section(u'\t', 0, 1), u"000001\t"_qs + name) << shown;
 
         const QStringList calendar = lines({u"calendar"_qs, u"2026/01"_qs});

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
                             {"日次売上集計表.xlsx", writeDailySales},
                             {"はがきひな形.xlsx", writePostcard},
                             {"宿泊税申告集計表.xlsx", writeLodgingTaxFiling},
-                            {"入湯税申告集計表.xlsx", writeBathTaxFiling}};
+                            {"入湯税申告集計表.xlsx", writeBathTaxFiling},
+                            {"宿泊カードひな形.xlsx", writeRegistrationCard}};
     int failures = 0;
     for (const Template& t : all) {
         const QString path = folder.filePath(QString::fromUtf8(t.name));

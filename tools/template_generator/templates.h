@@ -19,5 +19,7 @@ bool writeLodgingTaxFiling(const QString& path);
 bool writeBathTaxFiling(const QString& path);
 // Address side of a Japanese postcard (100 x 148 mm), written vertically.
 bool writePostcard(const QString& path);
+// "宿泊カード", the registration card of one stay, to be signed at check-in.
+bool writeRegistrationCard(const QString& path);
 
 } // namespace kvx::templates

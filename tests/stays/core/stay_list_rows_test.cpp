@@ -82,22 +82,48 @@ protected:
 TEST_F(StayListRowsTest, EveryStayCoveringTheDateWithItsOwnReceiptState) {
     EXPECT_EQ(shown(QDate(2026, 3, 5)),
               QStringList({
-                  u"000001|山田太郎|2026/03/01|2026/03/05|4|2|0|駅|電車|要|　済　|"_qs,
-                  u"000003|鈴木花子|2026/03/04|2026/03/06|2|1|2||バス|不要|一部済|"_qs,
-                  u"000001|山田太郎|2026/03/05|2026/03/07|2|2|0||車|不要|　未　|"_qs,
-                  u"000002|佐藤|2026/03/05|2026/03/05|0|2|0||||　未　|"_qs,
+                  u"000001|山田太郎|2026/03/01|2026/03/05|4|2|0|駅|電車|要|　済　||未記入"_qs,
+                  u"000003|鈴木花子|2026/03/04|2026/03/06|2|1|2||バス|不要|一部済||未記入"_qs,
+                  u"000001|山田太郎|2026/03/05|2026/03/07|2|2|0||車|不要|　未　||未記入"_qs,
+                  u"000002|佐藤|2026/03/05|2026/03/05|0|2|0||||　未　||未記入"_qs,
               }));
-    EXPECT_EQ(shown(QDate(2026, 3, 7)),
-              QStringList({u"000001|山田太郎|2026/03/05|2026/03/07|2|2|0||車|不要|　未　|"_qs,
-                           u"000002|佐藤|2026/03/06|2026/03/07|1|2|0||車|不要|　未　|"_qs}));
+    EXPECT_EQ(
+        shown(QDate(2026, 3, 7)),
+        QStringList({u"000001|山田太郎|2026/03/05|2026/03/07|2|2|0||車|不要|　未　||未記入"_qs,
+                     u"000002|佐藤|2026/03/06|2026/03/07|1|2|0||車|不要|　未　||未記入"_qs}));
     EXPECT_TRUE(shown(QDate(2026, 3, 8)).isEmpty());
     EXPECT_TRUE(shown(QDate(2026, 2, 28)).isEmpty());
+}
+
+TEST_F(StayListRowsTest, AStayIsMarkedWhileItsRegisterLacksAPersonOrAnItem) {
+    const auto person = [&](const char* id, int lno, const char* name, const char* tel,
+                            const char* deleted = "Null") {
+        ASSERT_TRUE(db.exec(
+            QStringLiteral("INSERT INTO T_KVX_MEIBO (ID, CKIDATE, CKODATE, LNO, "
+                           "NAME1, ADRS1, TELNO, SAKUJO) VALUES ('%1', "
+                           "#2026/03/06#, #2026/03/07#, %2, '%3', '東京都', '%4', "
+                           "%5)")
+                .arg(QString::fromUtf8(id))
+                .arg(lno)
+                .arg(QString::fromUtf8(name), QString::fromUtf8(tel), QString::fromUtf8(deleted))));
+    };
+    const auto mark = [&] { return shown(QDate(2026, 3, 7)).last().section(u'|', -1); };
+    // 佐藤's party of two on the 6th: one line is not enough, two complete lines are.
+    person("000002", 1, "佐藤", "03");
+    EXPECT_EQ(mark(), u"未記入"_qs);
+    person("000002", 2, "佐藤", "");
+    EXPECT_EQ(mark(), u"未記入"_qs) << "no contact";
+    ASSERT_TRUE(db.exec(u"UPDATE T_KVX_MEIBO SET TELNO = '03'"_qs));
+    EXPECT_EQ(mark(), QString());
+    // Lines kept from a deleted stay of the same dates count for nothing.
+    ASSERT_TRUE(db.exec(u"UPDATE T_KVX_MEIBO SET SAKUJO = #2026/03/06# WHERE LNO = 2"_qs));
+    EXPECT_EQ(mark(), u"未記入"_qs);
 }
 
 TEST_F(StayListRowsTest, AStayWhoseGuestRowIsMissingIsStillListed) {
     ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_USER WHERE ID = '000003'"_qs));
     EXPECT_TRUE(shown(QDate(2026, 3, 4))
-                    .contains(u"000003||2026/03/04|2026/03/06|2|1|2||バス|不要|一部済|"_qs));
+                    .contains(u"000003||2026/03/04|2026/03/06|2|1|2||バス|不要|一部済||未記入"_qs));
 }
 
 } // namespace

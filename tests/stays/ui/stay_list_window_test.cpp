@@ -118,7 +118,7 @@ TEST_F(StayListWindowTest, ShowsTheDatesStaysAndSettledOnesOnRequest) {
                                      {},
                                      u"削除(F4)"_qs,
                                      {},
-                                     {},
+                                     u"宿泊者名簿(F6)"_qs,
                                      {},
                                      u"領収書一括印刷(F8)"_qs,
                                      {},
@@ -128,11 +128,12 @@ TEST_F(StayListWindowTest, ShowsTheDatesStaysAndSettledOnesOnRequest) {
     EXPECT_TRUE(grid->isColumnHidden(1));
     EXPECT_TRUE(grid->isColumnHidden(2));
     QStringList headers;
-    for (int col = 3; col <= 13; ++col)
+    for (int col = 3; col <= 14; ++col)
         headers << grid->columnHeader(col);
-    EXPECT_EQ(headers, QStringList({u"顧客名"_qs, u"チェックイン日"_qs, u"チェックアウト日"_qs,
-                                    u"泊数"_qs, u"大人人数"_qs, u"子供人数"_qs, u"入込"_qs,
-                                    u"交通手段"_qs, u"送迎"_qs, u"領収書発行"_qs, u"部屋"_qs}));
+    EXPECT_EQ(headers,
+              QStringList({u"顧客名"_qs, u"チェックイン日"_qs, u"チェックアウト日"_qs, u"泊数"_qs,
+                           u"大人人数"_qs, u"子供人数"_qs, u"入込"_qs, u"交通手段"_qs, u"送迎"_qs,
+                           u"領収書発行"_qs, u"部屋"_qs, u"名簿"_qs}));
     EXPECT_EQ(visibleRows(),
               QStringList({u"鈴木花子|2026/03/04|一部済"_qs, u"山田太郎|2026/03/05|　未　"_qs}));
     showSettled->click();

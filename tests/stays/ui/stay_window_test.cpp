@@ -7,6 +7,7 @@
 #include "stays/stay_header_grid.h"
 #include "stays/stay_window.h"
 #include "support/key_input.h"
+#include "support/modal_script.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 #include "zulcom/session_state.h"
@@ -114,6 +115,13 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
+    // A saved stay that has begun asks to complete its register; Yes opens the register
+    // window, which these tests close at once.
+    QStringList registerWindows;
+    test::ModalScript closeRegister{[this](QDialog& dialog) {
+        registerWindows << dialog.objectName();
+        return int(QDialog::Rejected);
+    }};
     std::unique_ptr<FR_RIYOMEIS> window;
     Grid* header = nullptr;
 };
@@ -174,7 +182,15 @@ TEST_F(StayWindow, ANewStayIsEnteredAndSavedFromTheKeyboardUnderGuest000001) {
     window->addressee(0)->setFocus();
     test::typeText(QStringLiteral("山田商事"));
     press(Qt::Key_F5);
-    EXPECT_EQ(messages.texts(), QStringList({kSaved}));
+    // The stay has begun and its register holds only what the header knows of the guest:
+    // asked, and Yes (the default) opens the register.
+    EXPECT_EQ(messages.texts(),
+              QStringList({kSaved, QStringLiteral("宿泊者名簿に未記入の項目があります。\n"
+                                                  "　1人目 山田：住所\n"
+                                                  "　宿泊者 2名のうち 1名分の記入しかありません\n"
+                                                  "宿泊者名簿の入力に戻りますか？")}));
+    EXPECT_EQ(messages.shown().last().defaultButton, 0);
+    EXPECT_EQ(registerWindows, QStringList({QStringLiteral("FR_MEIBOXXX")}));
     EXPECT_TRUE(G_UPDATED);
     EXPECT_EQ(db.rows(QStringLiteral("SELECT ID, NAME1, NAME2, TELNO FROM T_KVX_USER")),
               QStringList({QStringLiteral("000001|山田||0312345678")}));
@@ -257,8 +273,12 @@ TEST_F(StayWindow, ARepeatGuestIsTakenOverWhenTheSurnameIsLeft) {
     EXPECT_EQ(header->GetText(HG::ColGivenName, 1), QStringLiteral("太郎"));
     typeHeader(HG::ColCheckOut, QStringLiteral("2026/12/12"));
     chooseHeader(HG::ColUsageName, 1);
+    messages.clear();
+    messages.answer(MsgResult::Ok);
+    messages.answer(MsgResult::No); // the register is left as it is
     press(Qt::Key_F5);
-    EXPECT_EQ(messages.texts().last(), kSaved);
+    EXPECT_EQ(messages.texts().first(), kSaved);
+    EXPECT_TRUE(registerWindows.isEmpty());
     EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_USER")),
               QStringList({QStringLiteral("1")}));
     EXPECT_EQ(db.rows(QStringLiteral("SELECT ID, KBN, SOKYAKU FROM T_KVX_RIYOU")),
@@ -699,7 +719,7 @@ TEST_F(StayWindow, ALineOfAGoneItemIsShownUnderItsNumberAndKeptBySaving) {
     EXPECT_EQ(label(window->receiptTotal(0)), QStringLiteral("1,660")) << "taxed as the receipt";
     test::typeIntoCell(lines(1), LG::ColQuantity, 2, QStringLiteral("2"));
     press(Qt::Key_F5);
-    EXPECT_EQ(messages.texts(), QStringList({kSaved}));
+    EXPECT_EQ(messages.texts().first(), kSaved);
     QStringList expected = stored;
     expected[1].replace(QStringLiteral("|700|1|"), QStringLiteral("|700|2|"));
     EXPECT_EQ(stayLines(), expected) << "the line of the gone item is still there";

@@ -1,0 +1,67 @@
+// kvxctl print card: the registration card of one stay, as the register window's F8 prints
+// it; the PDF readable only by the inn's account.
+#include "ctl/print_command.h"
+#include "ctl/print_options.h"
+#include "register/private_files.h"
+#include "register/registration_card.h"
+
+#include <cstdio>
+
+namespace kvx::ctl {
+
+namespace {
+
+int fail(const char* text) {
+    std::fprintf(stderr, "kvxctl print card: %s\n", text);
+    return 1;
+}
+
+} // namespace
+
+int printCardCommand(const QStringList& words) {
+    QStringList args = words;
+    QDate checkIn;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--checkin")); at >= 0) {
+        checkIn = at + 1 < args.size() ? ParseEntryDate(args.at(at + 1)) : QDate();
+        if (!checkIn.isValid())
+            return fail("--checkin needs a date yyyy/mm/dd.");
+        args.remove(at, 2);
+    }
+    PrintOptions options;
+    if (!parsePrintOptions(args, options))
+        return 2;
+    const char* usage =
+        "kvxctl --home DIR print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)";
+    if (options.arguments.size() != 2) {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return 2;
+    }
+    if (!cellsOrPdfGiven(options, usage))
+        return 2;
+    const QDate day = ParseEntryDate(options.arguments.at(1));
+    if (!day.isValid())
+        return fail("DATE must be a date yyyy/mm/dd.");
+    const std::optional<QList<StayKey>> stays =
+        StaysCovering(options.arguments.at(0), day, checkIn);
+    if (!stays)
+        return 1;
+    if (stays->isEmpty())
+        return fail("the guest has no stay covering that date.");
+    if (stays->size() > 1)
+        return fail("two stays of the guest cover that date; name one with --checkin.");
+    const std::optional<SheetCells> cells = ReadRegistrationCard(stays->first());
+    if (!cells)
+        return 1;
+    if (options.cells) {
+        writeText(cellsAsText(*cells));
+        return 0;
+    }
+    useAppFolderTemplates();
+    return printReportSheet(kRegistrationCardTemplate, {*cells, QString()},
+                            printTarget(options)) == PrintOutcome::Printed &&
+                   MakeFilePrivate(options.pdfFile)
+               ? 0
+               : 1;
+}
+
+} // namespace kvx::ctl

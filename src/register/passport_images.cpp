@@ -1,0 +1,110 @@
+#include "register/passport_images.h"
+
+#include "zulcom/app_folder.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+namespace kvx {
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// Photos from phones run to a few MB; a scan at 600 dpi may be larger.
+constexpr qint64 kLargestImage = 64 * 1024 * 1024;
+
+bool plainName(const QString& name) {
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != u"." &&
+           name != u"..";
+}
+
+QString randomName(const QByteArray& format) {
+    QRandomGenerator* random = QRandomGenerator::system();
+    QString name;
+    for (int i = 0; i < 4; ++i)
+        name += QStringLiteral("%1").arg(random->generate(), 8, 16, QChar(u'0'));
+    return name + u'.' + QString::fromLatin1(format == "jpeg" ? QByteArray("jpg") : format);
+}
+
+bool ensureFolder(QString& error) {
+    const QString folder = PassportFolder();
+    if (!QDir().mkpath(folder)) {
+        error = QStringLiteral("旅券の写しの保存先フォルダを作成できません。\n") + folder;
+        return false;
+    }
+    // The register folder too: it holds nothing but the guests' papers.
+    QFile::setPermissions(QFileInfo(folder).path(), kOwnerFolder);
+    if (!QFile::setPermissions(folder, kOwnerFolder)) {
+        error = QStringLiteral("旅券の写しの保存先フォルダの権限を設定できません。\n") + folder;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString PassportFolder() {
+    return appFolder() + QStringLiteral("register/passports");
+}
+
+QString PassportImagePath(const QString& fileName) {
+    return PassportFolder() + u'/' + fileName;
+}
+
+StoredImage StorePassportImage(const QString& sourcePath) {
+    StoredImage result;
+    QFile source(sourcePath);
+    if (!QFileInfo(sourcePath).isFile() || !source.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("画像ファイルを読み込めません。\n") + sourcePath;
+        return result;
+    }
+    if (source.size() > kLargestImage) {
+        result.error = QStringLiteral("画像ファイルが大きすぎます（64MBまで）。\n") + sourcePath;
+        return result;
+    }
+    const QByteArray bytes = source.readAll();
+    source.close();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    static const QList<QByteArray> accepted = {"jpeg", "png", "bmp", "gif", "tiff", "webp"};
+    if (!accepted.contains(format) || reader.size().isEmpty() || reader.read().isNull()) {
+        result.error =
+            QStringLiteral("画像ファイルではないか、壊れているため取り込めません。\n") + sourcePath;
+        return result;
+    }
+    if (!ensureFolder(result.error))
+        return result;
+    const QString name = randomName(format);
+    QSaveFile target(PassportImagePath(name));
+    if (!target.open(QIODevice::WriteOnly) || !target.setPermissions(kOwnerFile) ||
+        target.write(bytes) != bytes.size() || !target.commit()) {
+        result.error =
+            QStringLiteral(
+                "旅券の写しを保存できません。ディスクの空きと権限を確認してください。\n") +
+            PassportFolder();
+        return result;
+    }
+    QFile::setPermissions(PassportImagePath(name), kOwnerFile);
+    result.fileName = name;
+    return result;
+}
+
+void RemovePassportImages(const QStringList& fileNames) {
+    for (const QString& name : fileNames) {
+        if (plainName(name))
+            QFile::remove(PassportImagePath(name));
+    }
+}
+
+} // namespace kvx

@@ -1,0 +1,16 @@
+// Files holding guests' personal data (register exports) are readable only by the inn's
+// account: 0600, whatever the umask says.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kvx {
+
+// Writes the bytes to `path` (replacing it) with mode 0600. False with the reason in `error`.
+bool WritePrivateFile(const QString& path, const QByteArray& bytes, QString& error);
+
+// Sets mode 0600 on a file another step wrote; false when it could not.
+bool MakeFilePrivate(const QString& path);
+
+} // namespace kvx

@@ -1,0 +1,132 @@
+#include "register/register_print_window.h"
+
+#include "forms/modal.h"
+#include "messages/message_box.h"
+#include "pdfpreview/pdf_preview_dialog.h"
+#include "register/private_files.h"
+#include "register/register_list.h"
+#include "spreadsheet/spreadsheet_printer.h"
+#include "stays/stay_key.h"
+#include "zulcom/app_folder.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace kvx {
+
+namespace {
+
+QLineEdit* dateField(QWidget* parent, const char* name, QDate date) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setInputMask(QStringLiteral("9999/99/99"));
+    field->setFixedWidth(110);
+    field->setText(date.toString(QStringLiteral("yyyy/MM/dd")));
+    return field;
+}
+
+void tell(const QString& text) {
+    showMessage(text, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+} // namespace
+
+FR_PRMEIBOX::FR_PRMEIBOX(QWidget* parent)
+    : ReportWindow(QStringLiteral("FR_PRMEIBOX"), QStringLiteral("宿泊者名簿印刷"),
+                   QStringLiteral("宿泊者名簿の印刷・CSV出力を行います。\r\n"
+                                  "到着日の範囲を指定し、「印刷」または「CSV出力」ボタンを押下して"
+                                  "ください。"),
+                   parent) {
+    const QDate today = QDate::currentDate();
+    FM_DATEFROM = dateField(this, "FM_DATEFROM", QDate(today.year(), today.month(), 1));
+    FM_DATETOXX =
+        dateField(this, "FM_DATETOXX", QDate(today.year(), today.month(), today.daysInMonth()));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("到着日（から）"), FM_DATEFROM);
+    form->addRow(QStringLiteral("到着日（まで）"), FM_DATETOXX);
+    inputArea()->addLayout(form);
+    QPushButton* csv = addButton(QStringLiteral("BT_CSVXXXXX"), QStringLiteral("CSV出力"));
+    connect(csv, &QPushButton::clicked, this, &FR_PRMEIBOX::writeCsv);
+    finishLayout();
+    FM_DATEFROM->setFocus();
+}
+
+std::optional<FR_PRMEIBOX::Range> FR_PRMEIBOX::range() const {
+    const QDate from = ParseEntryDate(FM_DATEFROM->text());
+    const QDate to = ParseEntryDate(FM_DATETOXX->text());
+    if (!from.isValid() || !to.isValid() || to < from) {
+        tell(QStringLiteral("期間の日付が不正です。"));
+        return std::nullopt;
+    }
+    return Range{from, to};
+}
+
+void FR_PRMEIBOX::print() {
+    const std::optional<Range> period = range();
+    if (!period)
+        return;
+    const std::optional<QList<RegisterLine>> lines = LoadRegisterLines(period->from, period->to);
+    if (!lines)
+        return;
+    if (lines->isEmpty()) {
+        tell(QStringLiteral("印刷対象データが存在しませんでした。"));
+        return;
+    }
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("宿泊者名簿.xlsx"));
+    NewWorkbook book;
+    FillRegisterBook(book, RegisterListSheet(*lines, period->from, period->to));
+    if (!folder.isValid() || !book.save(path)) {
+        showMessage(folder.isValid() ? book.errorString() : folder.errorString(), MsgButtons::Ok,
+                    MsgIcon::Critical);
+        return;
+    }
+    SpreadsheetPrinter printer(appFolder());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString pdf = printer.renderPdf(path);
+    QApplication::restoreOverrideCursor();
+    if (pdf.isEmpty())
+        return;
+    MakeFilePrivate(pdf);
+    PdfPreviewDialog preview(pdf, printer, this);
+    showModal(preview);
+}
+
+void FR_PRMEIBOX::writeCsv() {
+    const std::optional<Range> period = range();
+    if (!period)
+        return;
+    const std::optional<QList<RegisterLine>> lines = LoadRegisterLines(period->from, period->to);
+    if (!lines)
+        return;
+    if (lines->isEmpty()) {
+        tell(QStringLiteral("出力対象データが存在しませんでした。"));
+        return;
+    }
+    const QString folder = appFolder() + QStringLiteral("output/register");
+    if (!QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner)) {
+        tell(QStringLiteral("出力先フォルダを作成できません。\n") + folder);
+        return;
+    }
+    const QString file = folder + QStringLiteral("/宿泊者名簿_") +
+                         period->from.toString(QStringLiteral("yyyyMMdd")) + u'-' +
+                         period->to.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv");
+    QString error;
+    if (!WritePrivateFile(file, RegisterListCsv(*lines), error)) {
+        tell(error);
+        return;
+    }
+    m_lastCsv = file;
+    showMessage(QStringLiteral("CSVファイルを出力しました。\n") + file, MsgButtons::Ok,
+                MsgIcon::Information);
+}
+
+} // namespace kvx
