@@ -80,8 +80,14 @@ TEST_F(StayOnServer, ANewStayIsSavedByItsKeysAndItsReceiptsArePrinted) {
     test::typeIntoCell(*window.lineGrid(2), LG::ColPrice, 1, u"2500"_qs);
     window.addressee(0)->setFocus();
     test::typeText(u"山田商事"_qs);
+    messages.answer(MsgResult::Ok);
+    messages.answer(MsgResult::No); // the register's gaps are left for later
     press(Qt::Key_F5);
-    EXPECT_EQ(messages.texts(), QStringList({u"正常に保存されました。"_qs}));
+    EXPECT_EQ(messages.texts().first(), u"正常に保存されました。"_qs);
+    EXPECT_TRUE(messages.texts().last().startsWith(u"宿泊者名簿に未記入の項目があります。"_qs));
+    EXPECT_EQ(
+        db.rows(u"SELECT ID, CKIDATE, CKODATE, LNO, NAME1, TELNO, SAKUJO FROM T_KVX_MEIBO"_qs),
+        QStringList({u"000001|2026/12/12|2026/12/14|1|山田|0312345678|NULL"_qs}));
     EXPECT_EQ(db.rows(u"SELECT ID, NAME1, TELNO FROM T_KVX_USER"_qs),
               QStringList({u"000001|山田|0312345678"_qs}));
     EXPECT_EQ(

@@ -19,7 +19,7 @@ int fileMode(const QString& path) {
     return int(info.st_mode & 07777);
 }
 
-RegisterFixture::RegisterFixture() {
+RegisterFixture::RegisterFixture(DatabaseHost host) : db(true, host) {
     setAppFolder(db.dir().path());
     db.exec(QStringLiteral(
         "INSERT INTO T_KVX_USER (ID, NAME1, NAME2, KANA, POSTNO, ADRS1, ADRS2, ADRS3, TELNO, "

@@ -18,7 +18,7 @@ int fileMode(const QString& path);
 
 class RegisterFixture {
 public:
-    RegisterFixture();
+    explicit RegisterFixture(DatabaseHost host = DatabaseHost::File);
 
     // Saves a new stay of the guest 000001 (山田) through the stay window's save.
     StayKey saveStay(QDate checkIn, QDate checkOut, const QString& roomId = QString());

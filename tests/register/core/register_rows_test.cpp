@@ -243,5 +243,27 @@ TEST_F(Register, TheCsvCarriesNoImageDataAndKeepsFormulasAsText) {
     EXPECT_EQ(csv.count("\r\n"), 4);
 }
 
+class RegisterOnServer : public ::testing::Test, public RegisterFixture {
+protected:
+    RegisterOnServer() : RegisterFixture(test::DatabaseHost::Server) {}
+};
+
+TEST_F(RegisterOnServer, IsWrittenKeptAndPurgedAsInTheFile) {
+    const QDate today = QDate::currentDate();
+    const StayKey stay = saveStay(today.addDays(-1), today, u"000001"_qs);
+    addCompanions(stay);
+    saveStay(today.addYears(-4), today.addYears(-4).addDays(1)); // its lines go with it
+    const std::optional<RegisterRemoval> removal = DeleteGuestWithStays(stay.guestId);
+    ASSERT_TRUE(removal);
+    EXPECT_EQ(removal->kept, 3);
+    EXPECT_EQ(db.rows(u"SELECT LNO, ROOMNAME, KOKUSEKI, SAKUJO FROM T_KVX_MEIBO ORDER BY LNO"_qs),
+              (QStringList{u"1|萩の間||"_qs + today.toString(u"yyyy/MM/dd"_qs),
+                           u"2|萩の間||"_qs + today.toString(u"yyyy/MM/dd"_qs),
+                           u"3|萩の間|US|"_qs + today.toString(u"yyyy/MM/dd"_qs)}));
+    EXPECT_EQ(NextGuestId(), u"000002"_qs);
+    EXPECT_EQ(PurgeRegister(today.addDays(1)), 3);
+    EXPECT_FALSE(QFileInfo::exists(PassportImagePath(storedImage)));
+}
+
 } // namespace
 } // namespace kvx
