@@ -57,8 +57,8 @@ int printCardCommand(const QStringList& words) {
         return 0;
     }
     useAppFolderTemplates();
-    return printReportSheet(kRegistrationCardTemplate, {*cells, QString()},
-                            printTarget(options)) == PrintOutcome::Printed &&
+    return printReportSheet(kRegistrationCardTemplate, {*cells, QString()}, printTarget(options)) ==
+                       PrintOutcome::Printed &&
                    MakeFilePrivate(options.pdfFile)
                ? 0
                : 1;

@@ -190,9 +190,9 @@ void RunStartupUpgrades(ADODB001& db) {
 bool CreateSchema(ADODB001& db) {
     // Only statements that succeed on a new database: on the server a failure would end the
     // transaction the schema is created in.
-    for (const QStringList* list : {&baseTableStatements(), &indexStatements(),
-                                    &tableUpgradeStatements(), &localTaxStatements(),
-                                    &registerTableStatements()}) {
+    for (const QStringList* list :
+         {&baseTableStatements(), &indexStatements(), &tableUpgradeStatements(),
+          &localTaxStatements(), &registerTableStatements()}) {
         for (QString sql : *list) {
             qint32 flag = 0;
             if (!db.GF_ADOSQEXE(sql, flag))

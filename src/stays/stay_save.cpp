@@ -257,7 +257,8 @@ std::optional<RegisterRemoval> DeleteStayRecord(const StayKey& key) {
         !transaction.execOne(QStringLiteral("DELETE FROM T_KVX_RIYOU WHERE ") + StayCondition(key),
                              kStayMissing) ||
         !transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAI WHERE ") + StayCondition(key)) ||
-        !transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAIBK WHERE ") + StayCondition(key)) ||
+        !transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAIBK WHERE ") +
+                          StayCondition(key)) ||
         !transaction.exec(QStringLiteral("DELETE FROM T_KVX_SYUKUZEIMEN WHERE ") +
                           StayCondition(key)))
         return std::nullopt;
