@@ -219,6 +219,32 @@ bool SaveRegister(const StayKey& key, const QList<RegisterPerson>& persons) {
     return true;
 }
 
+std::optional<RegisterPerson> GuestAsRegisterPerson(const QString& guestId) {
+    std::unique_ptr<RecordSet> guest =
+        openRecords(QStringLiteral("SELECT * FROM T_KVX_USER WHERE ID = ") + ToSqlLiteral(guestId));
+    if (!guest)
+        return std::nullopt;
+    RegisterPerson p;
+    p.lineNo = 1;
+    if (!guest->eof()) {
+        p.name1 = fieldText(*guest, u"NAME1").trimmed();
+        p.name2 = fieldText(*guest, u"NAME2").trimmed();
+        p.kana = fieldText(*guest, u"KANA").trimmed();
+        p.postNo = fieldText(*guest, u"POSTNO").trimmed();
+        p.adrs1 = fieldText(*guest, u"ADRS1").trimmed();
+        p.adrs2 = fieldText(*guest, u"ADRS2").trimmed();
+        p.adrs3 = fieldText(*guest, u"ADRS3").trimmed();
+        p.telNo = fieldText(*guest, u"TELNO").trimmed();
+        if (p.telNo.isEmpty())
+            p.telNo = fieldText(*guest, u"KEITAI").trimmed();
+        p.mail = fieldText(*guest, u"MAILADR1").trimmed();
+        if (p.mail.isEmpty())
+            p.mail = fieldText(*guest, u"MAILADR2").trimmed();
+    }
+    closeRecords(guest);
+    return p;
+}
+
 bool WriteRegisterAtStaySave(SaveTransaction& transaction, const StayKey& key,
                              const QString& roomId) {
     const std::optional<qint64> first =
@@ -232,32 +258,13 @@ bool WriteRegisterAtStaySave(SaveTransaction& transaction, const StayKey& key,
     }
     const QString roomName = NullToDefault(*room).toString().trimmed();
     if (*first == 0) {
-        std::unique_ptr<RecordSet> guest = openRecords(
-            QStringLiteral("SELECT * FROM T_KVX_USER WHERE ID = ") + ToSqlLiteral(key.guestId));
-        if (!guest) {
+        std::optional<RegisterPerson> p = GuestAsRegisterPerson(key.guestId);
+        if (!p) {
             transaction.rollback();
             return false;
         }
-        RegisterPerson p;
-        p.lineNo = 1;
-        p.roomName = roomName;
-        if (!guest->eof()) {
-            p.name1 = fieldText(*guest, u"NAME1").trimmed();
-            p.name2 = fieldText(*guest, u"NAME2").trimmed();
-            p.kana = fieldText(*guest, u"KANA").trimmed();
-            p.postNo = fieldText(*guest, u"POSTNO").trimmed();
-            p.adrs1 = fieldText(*guest, u"ADRS1").trimmed();
-            p.adrs2 = fieldText(*guest, u"ADRS2").trimmed();
-            p.adrs3 = fieldText(*guest, u"ADRS3").trimmed();
-            p.telNo = fieldText(*guest, u"TELNO").trimmed();
-            if (p.telNo.isEmpty())
-                p.telNo = fieldText(*guest, u"KEITAI").trimmed();
-            p.mail = fieldText(*guest, u"MAILADR1").trimmed();
-            if (p.mail.isEmpty())
-                p.mail = fieldText(*guest, u"MAILADR2").trimmed();
-        }
-        closeRecords(guest);
-        if (!transaction.exec(insertSql(key, p)))
+        p->roomName = roomName;
+        if (!transaction.exec(insertSql(key, *p)))
             return false;
     }
     return transaction.exec(QStringLiteral("UPDATE T_KVX_MEIBO SET ROOMNAME = ") + text(roomName) +

@@ -42,6 +42,10 @@ QString RegisterStayText(const StayKey& key);
 // when nothing was written (the user was told).
 bool SaveRegister(const StayKey& key, const QList<RegisterPerson>& persons);
 
+// Line 1 as the guest record `guestId` gives it (empty names for a guest no longer there);
+// nullopt when the query failed (the session told why).
+std::optional<RegisterPerson> GuestAsRegisterPerson(const QString& guestId);
+
 // In the transaction of a stay's save: line 1 from the guest record when the stay has no
 // line 1 yet, and every line of the stay takes the stay's room and counts as living again
 // (a stay deleted and entered again). False when a statement failed (rolled back).

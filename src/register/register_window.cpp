@@ -195,6 +195,15 @@ void FR_MEIBOXXX::loadRegister() {
     }
     closeRecords(stay);
     m_persons = LoadRegister(m_stay).value_or(QList<RegisterPerson>());
+    // A stay entered before the register was kept has no lines: its guest is offered as line
+    // 1, to be checked and saved.
+    bool offered = false;
+    if (m_persons.isEmpty()) {
+        if (std::optional<RegisterPerson> guest = GuestAsRegisterPerson(m_stay.guestId)) {
+            m_persons.append(*guest);
+            offered = true;
+        }
+    }
     LB_STAYINFO->setText(QStringLiteral("%1様　%2 ～ %3　%4名")
                              .arg(m_guestName,
                                   m_stay.checkIn.toString(QStringLiteral("yyyy/MM/dd")),
@@ -203,7 +212,7 @@ void FR_MEIBOXXX::loadRegister() {
     m_current = -1;
     refreshList();
     choosePerson(0);
-    m_edited = false;
+    m_edited = offered;
 }
 
 void FR_MEIBOXXX::refreshList() {

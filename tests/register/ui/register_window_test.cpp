@@ -138,6 +138,25 @@ TEST_F(RegisterWindow, APartyOfThreeWithAForeignGuestIsEnteredByKeys) {
     EXPECT_EQ(stored.at(2).nationality, u"US"_qs);
 }
 
+// A stay entered before the register was kept has no lines: its guest is offered as line 1,
+// unsaved until F5, so closing asks first.
+TEST_F(RegisterWindow, AStayWithoutLinesOffersItsGuestAsTheFirst) {
+    const StayKey stay = saveStay(today, today.addDays(2), u"000001"_qs);
+    db.exec(u"DELETE FROM T_KVX_MEIBO"_qs);
+    open(stay);
+    EXPECT_EQ(control<QLineEdit>("TX_SIMEI1XX")->text(), u"山田"_qs);
+    EXPECT_EQ(control<QLineEdit>("TX_ADRS2XXX")->text(), u"千代田区千代田1-1"_qs);
+    EXPECT_EQ(db.rows(u"SELECT COUNT(*) FROM T_KVX_MEIBO"_qs), QStringList{u"0"_qs});
+    messages.clear();
+    messages.answer(MsgResult::Cancel);
+    press(Qt::Key_F12);
+    EXPECT_TRUE(window->isVisible()) << "the offered line is not thrown away unasked";
+    messages.answer(MsgResult::No); // a party of three with one line: left as it is
+    press(Qt::Key_F5);
+    EXPECT_EQ(db.rows(u"SELECT LNO, NAME1, NAME2 FROM T_KVX_MEIBO"_qs),
+              QStringList{u"1|山田|太郎"_qs});
+}
+
 TEST_F(RegisterWindow, SavingWithAGapAsksAndYesGoesBackWithNothingWritten) {
     const StayKey stay = saveStay(today.addDays(-1), today.addDays(1));
     open(stay);
