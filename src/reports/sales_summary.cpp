@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kvx {
 
@@ -29,13 +30,18 @@ public:
     void date(char column, int row, QDate value) {
         m_cells.append({cellName(column, row), Variant::fromDate(makeDateTime(value))});
     }
-    void values(int row, const BillTotals& sums) {
+    // False when the local taxes together pass what money can hold.
+    [[nodiscard]] bool values(int row, const BillTotals& sums) {
+        const std::optional<Currency> localTaxes = sums.bathTax.plus(sums.lodgingTax);
+        if (!localTaxes)
+            return false;
         money('C', row, sums.charges);
         money('D', row, sums.service);
         money('E', row, sums.tax);
-        money('F', row, sums.bathTax);
+        money('F', row, *localTaxes);
         money('G', row, sums.coupons);
         money('H', row, sums.grandTotal);
+        return true;
     }
 
 private:
@@ -130,11 +136,18 @@ std::optional<ReportSheet> salesSummarySheet(const SalesPeriod& period,
                    period.endExclusive.addMonths(-1).toString(month));
     // The column headings too: a template made before the columns of service charge, bath
     // tax and coupons names them all the same.
+    // Where 宿泊税 was charged it shares the bath tax's column, so every row still adds up
+    // to its 領収合計; an inn without it sees the column as before.
+    const bool lodgingTax = std::any_of(stays.begin(), stays.end(), [](const SalesStay& stay) {
+        return stay.bills.lodgingTax != Currency();
+    });
     const char16_t* const headings[] = {u"到着日",          u"お客様名／区分", u"ご利用金額",
                                         u"サービス料",      u"消費税",         u"入湯税",
                                         u"ｸｰﾎﾟﾝ・予約金等", u"領収合計"};
     for (char column = 'A'; column <= 'H'; ++column)
-        write.text(column, 3, QString::fromUtf16(headings[column - 'A']));
+        write.text(column, 3,
+                   column == 'F' && lodgingTax ? QStringLiteral("入湯税・宿泊税")
+                                               : QString::fromUtf16(headings[column - 'A']));
     int r = 4;
     BillTotals day, monthSums, grand;
     QDate previous; // no day yet: the first line always shows its date
@@ -146,29 +159,33 @@ std::optional<ReportSheet> salesSummarySheet(const SalesPeriod& period,
         if (stay.checkIn != previous)
             write.date('A', r, stay.checkIn);
         write.text('B', r, stay.guestName);
-        write.values(r, stay.bills);
+        if (!write.values(r, stay.bills))
+            return TellAmountTooLarge();
         previous = stay.checkIn;
         ++r;
         if (i + 1 < stays.size()) {
             const QDate next = stays[i + 1].checkIn;
             if (next != previous) {
                 write.text('B', r, QStringLiteral("（日小計）"));
-                write.values(r++, day);
+                if (!write.values(r++, day))
+                    return TellAmountTooLarge();
                 day = {};
             }
             if (next.year() != previous.year() || next.month() != previous.month()) {
                 write.text('B', r, QStringLiteral("（月小計）"));
-                write.values(r++, monthSums);
+                if (!write.values(r++, monthSums))
+                    return TellAmountTooLarge();
                 monthSums = {};
             }
         }
     }
     write.text('B', r, QStringLiteral("（日小計）"));
-    write.values(r++, day);
+    const bool written = write.values(r++, day);
     write.text('B', r, QStringLiteral("（月小計）"));
-    write.values(r++, monthSums);
+    const bool monthWritten = written && write.values(r++, monthSums);
     write.text('B', r, QStringLiteral("（総合計）"));
-    write.values(r, grand);
+    if (!monthWritten || !write.values(r, grand))
+        return TellAmountTooLarge();
     sheet.framedRange = QStringLiteral("A3:H%1").arg(r);
     sheet.bodyRow = 4;
     return sheet;

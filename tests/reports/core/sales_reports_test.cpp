@@ -162,6 +162,50 @@ TEST_F(SalesSummaryTest, ReducedRateSweetsAreTaxedPerRateOnEachReceipt) {
                      "B8 （総合計）|C8 24158|D8 0|E8 2350|F8 0|G8 0|H8 26508", "frame A3:H8"}));
 }
 
+// Where 宿泊税 was charged it shares the bath tax's column, so a row still adds up to its
+// 領収合計; without it the column is as before.
+TEST(SalesSummaryColumns, LodgingTaxSharesTheBathTaxColumnSoRowsAddUp) {
+    const auto yen = [](qint64 y) { return Currency::fromYen(y); };
+    BillTotals kyoto;
+    kyoto.charges = yen(60000);
+    kyoto.tax = yen(6000);
+    kyoto.bathTax = yen(600);
+    kyoto.lodgingTax = yen(1600);
+    kyoto.grandTotal = yen(68200);
+    BillTotals plain = kyoto;
+    plain.lodgingTax = Currency();
+    plain.grandTotal = yen(66600);
+    const SalesPeriod december{QDate(2026, 12, 1), QDate(2027, 1, 1)};
+    const struct {
+        QList<SalesStay> stays;
+        const char16_t* heading;
+        const char16_t* localTaxes; // F of the grand total
+    } cases[] = {
+        {{{QDate(2026, 12, 13), u"京都花子"_qs, kyoto}, {QDate(2026, 12, 14), u"山田"_qs, plain}},
+         u"入湯税・宿泊税",
+         u"2800"},
+        {{{QDate(2026, 12, 14), u"山田"_qs, plain}}, u"入湯税", u"600"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ReportSheet> sheet = salesSummarySheet(december, c.stays);
+        ASSERT_TRUE(sheet);
+        QHash<QString, QString> cells;
+        int grandRow = 0;
+        for (const auto& cell : sheet->cells) {
+            cells.insert(cell.address, cell.value.toString());
+            if (cell.value.toString() == u"（総合計）"_qs)
+                grandRow = cell.address.mid(1).toInt();
+        }
+        EXPECT_EQ(cells.value(u"F3"_qs), QString::fromUtf16(c.heading));
+        const QString g = QString::number(grandRow);
+        qint64 sum = 0;
+        for (const char16_t* column : {u"C", u"D", u"E", u"F", u"G"})
+            sum += cells.value(QString::fromUtf16(column) + g).toLongLong();
+        EXPECT_EQ(QString::number(sum), cells.value(u"H"_qs + g));
+        EXPECT_EQ(cells.value(u"F"_qs + g), QString::fromUtf16(c.localTaxes));
+    }
+}
+
 TEST(DailySalesDateTest, OnlyADateIsAccepted) {
     EXPECT_EQ(std::get<QDate>(dailyDateFromText(u"2024/03/16"_qs)), QDate(2024, 3, 16));
     EXPECT_EQ(std::get<QDate>(dailyDateFromText(u" 2024-3-6 "_qs)), QDate(2024, 3, 6));
