@@ -2,6 +2,7 @@
 // it; the PDF readable only by the inn's account.
 #include "ctl/print_command.h"
 #include "ctl/print_options.h"
+#include "ctl/print_stay_choice.h"
 #include "register/private_files.h"
 #include "register/registration_card.h"
 
@@ -21,12 +22,8 @@ int fail(const char* text) {
 int printCardCommand(const QStringList& words) {
     QStringList args = words;
     QDate checkIn;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--checkin")); at >= 0) {
-        checkIn = at + 1 < args.size() ? ParseEntryDate(args.at(at + 1)) : QDate();
-        if (!checkIn.isValid())
-            return fail("--checkin needs a date yyyy/mm/dd.");
-        args.remove(at, 2);
-    }
+    if (!takeCheckInOption("card", args, checkIn))
+        return 1;
     PrintOptions options;
     if (!parsePrintOptions(args, options))
         return 2;
@@ -41,15 +38,11 @@ int printCardCommand(const QStringList& words) {
     const QDate day = ParseEntryDate(options.arguments.at(1));
     if (!day.isValid())
         return fail("DATE must be a date yyyy/mm/dd.");
-    const std::optional<QList<StayKey>> stays =
-        StaysCovering(options.arguments.at(0), day, checkIn);
-    if (!stays)
+    const std::optional<StayKey> stay =
+        oneStayCovering("card", options.arguments.at(0), day, checkIn);
+    if (!stay)
         return 1;
-    if (stays->isEmpty())
-        return fail("the guest has no stay covering that date.");
-    if (stays->size() > 1)
-        return fail("two stays of the guest cover that date; name one with --checkin.");
-    const std::optional<SheetCells> cells = ReadRegistrationCard(stays->first());
+    const std::optional<SheetCells> cells = ReadRegistrationCard(*stay);
     if (!cells)
         return 1;
     if (options.cells) {

@@ -2,6 +2,7 @@
 // it, without marking anything.
 #include "ctl/print_command.h"
 #include "ctl/print_options.h"
+#include "ctl/print_stay_choice.h"
 #include "messages/message_box.h"
 #include "stays/receipt_issue.h"
 #include "stays/statement.h"
@@ -23,12 +24,8 @@ int fail(const char* text) {
 int printStatementCommand(const QStringList& words) {
     QStringList args = words;
     QDate checkIn;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--checkin")); at >= 0) {
-        checkIn = at + 1 < args.size() ? ParseEntryDate(args.at(at + 1)) : QDate();
-        if (!checkIn.isValid())
-            return fail("--checkin needs a date yyyy/mm/dd.");
-        args.remove(at, 2);
-    }
+    if (!takeCheckInOption("statement", args, checkIn))
+        return 1;
     PrintOptions options;
     if (!parsePrintOptions(args, options))
         return 2;
@@ -47,14 +44,10 @@ int printStatementCommand(const QStringList& words) {
     if (!day.isValid() || !numberOk || receipt < 1 || receipt > 5)
         return fail("DATE must be a date yyyy/mm/dd and N a receipt number 1 to 5.");
 
-    const std::optional<QList<StayKey>> stays = StaysCovering(guest, day, checkIn);
-    if (!stays)
+    const std::optional<StayKey> stay = oneStayCovering("statement", guest, day, checkIn);
+    if (!stay)
         return 1;
-    if (stays->isEmpty())
-        return fail("the guest has no stay covering that date.");
-    if (stays->size() > 1)
-        return fail("two stays of the guest cover that date; name one with --checkin.");
-    const std::optional<Statement> statement = ComputeStatement(stays->first(), receipt);
+    const std::optional<Statement> statement = ComputeStatement(*stay, receipt);
     if (!statement)
         return 1;
     if (statement->lineCount == 0)

@@ -1,0 +1,46 @@
+#include "ctl/print_stay_choice.h"
+
+#include "stays/stay_key.h"
+
+#include <cstdio>
+
+namespace kvx::ctl {
+
+namespace {
+
+void tell(const char* command, const char* text) {
+    std::fprintf(stderr, "kvxctl print %s: %s\n", command, text);
+}
+
+} // namespace
+
+bool takeCheckInOption(const char* command, QStringList& args, QDate& checkIn) {
+    const qsizetype at = args.indexOf(QStringLiteral("--checkin"));
+    if (at < 0)
+        return true;
+    checkIn = at + 1 < args.size() ? ParseEntryDate(args.at(at + 1)) : QDate();
+    if (!checkIn.isValid()) {
+        tell(command, "--checkin needs a date yyyy/mm/dd.");
+        return false;
+    }
+    args.remove(at, 2);
+    return true;
+}
+
+std::optional<StayKey> oneStayCovering(const char* command, const QString& guest, QDate day,
+                                       QDate checkIn) {
+    const std::optional<QList<StayKey>> stays = StaysCovering(guest, day, checkIn);
+    if (!stays)
+        return std::nullopt;
+    if (stays->isEmpty()) {
+        tell(command, "the guest has no stay covering that date.");
+        return std::nullopt;
+    }
+    if (stays->size() > 1) {
+        tell(command, "two stays of the guest cover that date; name one with --checkin.");
+        return std::nullopt;
+    }
+    return stays->first();
+}
+
+} // namespace kvx::ctl

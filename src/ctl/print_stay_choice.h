@@ -1,0 +1,23 @@
+// The stay a print command names: GUEST and a DATE the stay covers and, where two stays of the
+// guest cover it, --checkin yyyy/mm/dd. Messages go to standard error as
+// "kvxctl print COMMAND: …".
+#pragma once
+
+#include "stays/stay_key.h"
+
+#include <QDate>
+#include <QStringList>
+#include <optional>
+
+namespace kvx::ctl {
+
+// Takes "--checkin DATE" out of args into checkIn (left invalid without it); false after
+// saying why when the date is missing or not a date.
+bool takeCheckInOption(const char* command, QStringList& args, QDate& checkIn);
+
+// The one stay of the guest covering `day` (the one checking in on `checkIn` when given);
+// nullopt after saying why: none, two, or the query failed (told by the session).
+std::optional<StayKey> oneStayCovering(const char* command, const QString& guest, QDate day,
+                                       QDate checkIn);
+
+} // namespace kvx::ctl
