@@ -54,6 +54,7 @@ FR_PRMEIBOX::FR_PRMEIBOX(QWidget* parent)
     QPushButton* csv = addButton(QStringLiteral("BT_CSVXXXXX"), QStringLiteral("CSV出力"));
     connect(csv, &QPushButton::clicked, this, &FR_PRMEIBOX::writeCsv);
     finishLayout();
+    setLastField(FM_DATETOXX);
     FM_DATEFROM->setFocus();
 }
 
@@ -67,21 +68,31 @@ std::optional<FR_PRMEIBOX::Range> FR_PRMEIBOX::range() const {
     return Range{from, to};
 }
 
-void FR_PRMEIBOX::print() {
+std::optional<FR_PRMEIBOX::RangeLines> FR_PRMEIBOX::linesOfRange(const QString& noneText) const {
     const std::optional<Range> period = range();
     if (!period)
-        return;
-    const std::optional<QList<RegisterLine>> lines = LoadRegisterLines(period->from, period->to);
+        return std::nullopt;
+    std::optional<QList<RegisterLine>> lines = LoadRegisterLines(period->from, period->to);
     if (!lines)
-        return;
+        return std::nullopt;
     if (lines->isEmpty()) {
-        tell(QStringLiteral("印刷対象データが存在しませんでした。"));
-        return;
+        tell(noneText);
+        return std::nullopt;
     }
+    return RangeLines{*period, std::move(*lines)};
+}
+
+void FR_PRMEIBOX::print() {
+    const std::optional<RangeLines> chosen =
+        linesOfRange(QStringLiteral("印刷対象データが存在しませんでした。"));
+    if (!chosen)
+        return;
+    const Range& period = chosen->range;
+    const QList<RegisterLine>& lines = chosen->lines;
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("宿泊者名簿.xlsx"));
     NewWorkbook book;
-    FillRegisterBook(book, RegisterListSheet(*lines, period->from, period->to));
+    FillRegisterBook(book, RegisterListSheet(lines, period.from, period.to));
     if (!folder.isValid() || !book.save(path)) {
         showMessage(folder.isValid() ? book.errorString() : folder.errorString(), MsgButtons::Ok,
                     MsgIcon::Critical);
@@ -99,16 +110,12 @@ void FR_PRMEIBOX::print() {
 }
 
 void FR_PRMEIBOX::writeCsv() {
-    const std::optional<Range> period = range();
-    if (!period)
+    const std::optional<RangeLines> chosen =
+        linesOfRange(QStringLiteral("出力対象データが存在しませんでした。"));
+    if (!chosen)
         return;
-    const std::optional<QList<RegisterLine>> lines = LoadRegisterLines(period->from, period->to);
-    if (!lines)
-        return;
-    if (lines->isEmpty()) {
-        tell(QStringLiteral("出力対象データが存在しませんでした。"));
-        return;
-    }
+    const Range& period = chosen->range;
+    const QList<RegisterLine>& lines = chosen->lines;
     const QString folder = appFolder() + QStringLiteral("output/register");
     if (!QDir().mkpath(folder) ||
         !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -117,10 +124,10 @@ void FR_PRMEIBOX::writeCsv() {
         return;
     }
     const QString file = folder + QStringLiteral("/宿泊者名簿_") +
-                         period->from.toString(QStringLiteral("yyyyMMdd")) + u'-' +
-                         period->to.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv");
+                         period.from.toString(QStringLiteral("yyyyMMdd")) + u'-' +
+                         period.to.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv");
     QString error;
-    if (!WritePrivateFile(file, RegisterListCsv(*lines), error)) {
+    if (!WritePrivateFile(file, RegisterListCsv(lines), error)) {
         tell(error);
         return;
     }

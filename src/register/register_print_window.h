@@ -4,9 +4,11 @@
 // account.
 #pragma once
 
+#include "register/register_list.h"
 #include "reports/report_window.h"
 
 #include <QDate>
+#include <QList>
 #include <optional>
 
 class QLineEdit;
@@ -28,7 +30,14 @@ private:
     struct Range {
         QDate from, to;
     };
+    struct RangeLines {
+        Range range;
+        QList<RegisterLine> lines;
+    };
     std::optional<Range> range() const;
+    // The lines of the range typed; nullopt after telling why (a bad range, a failed query,
+    // or no lines: `noneText`).
+    std::optional<RangeLines> linesOfRange(const QString& noneText) const;
     void writeCsv();
 
     QLineEdit* FM_DATEFROM;

@@ -4,6 +4,7 @@
 #include "../core/register_fixture.h"
 #include "register/passport_images.h"
 #include "register/register_list.h"
+#include "register/register_print_window.h"
 #include "register/register_rows.h"
 #include "register/register_window.h"
 #include "support/key_input.h"
@@ -12,10 +13,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -155,6 +158,47 @@ TEST_F(RegisterWindow, AStayWithoutLinesOffersItsGuestAsTheFirst) {
     press(Qt::Key_F5);
     EXPECT_EQ(db.rows(u"SELECT LNO, NAME1, NAME2 FROM T_KVX_MEIBO"_qs),
               QStringList{u"1|山田|太郎"_qs});
+}
+
+// The print menu's register: a bad or empty range is told; a range with persons is written as
+// a CSV readable only by the inn's account, one line per person.
+TEST_F(RegisterWindow, ThePrintWindowWritesTheRangeAsAPrivateCsv) {
+    const StayKey stay = saveStay(today, today.addDays(2), u"000001"_qs);
+    addCompanions(stay);
+    FR_PRMEIBOX print;
+    ASSERT_TRUE(test::waitForActive(print));
+    auto* from = print.findChild<QLineEdit*>(u"FM_DATEFROM"_qs);
+    auto* to = print.findChild<QLineEdit*>(u"FM_DATETOXX"_qs);
+    auto* csv = print.findChild<QPushButton*>(u"BT_CSVXXXXX"_qs);
+    const auto day = [](QDate d) { return d.toString(u"yyyy/MM/dd"_qs); };
+    const struct {
+        QString from, to;
+        const char16_t* told;
+    } refused[] = {
+        {u"2026/13/01"_qs, day(today), u"期間の日付が不正です。"},
+        {day(today.addDays(1)), day(today), u"期間の日付が不正です。"},
+        {day(today.addDays(10)), day(today.addDays(20)), u"出力対象データが存在しませんでした。"},
+    };
+    for (const auto& c : refused) {
+        messages.clear();
+        from->setText(c.from);
+        to->setText(c.to);
+        csv->click();
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf16(c.told)})
+            << c.from.toStdString();
+        EXPECT_TRUE(print.lastCsv().isEmpty());
+    }
+    messages.clear();
+    from->setText(day(today));
+    to->setText(day(today));
+    csv->click();
+    ASSERT_FALSE(print.lastCsv().isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(test::fileMode(print.lastCsv()), 0600);
+    QFile file(print.lastCsv());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(text.count(u'\n'), 4) << "a heading and the three persons";
+    EXPECT_TRUE(text.contains(u"山田"_qs));
 }
 
 TEST_F(RegisterWindow, SavingWithAGapAsksAndYesGoesBackWithNothingWritten) {
