@@ -1,22 +1,18 @@
 #include "register/register_print_window.h"
 
-#include "forms/modal.h"
+#include "forms/workbook_preview.h"
 #include "messages/message_box.h"
-#include "pdfpreview/pdf_preview_dialog.h"
 #include "register/private_files.h"
 #include "register/register_list.h"
-#include "spreadsheet/spreadsheet_printer.h"
 #include "stays/stay_key.h"
 #include "zulcom/app_folder.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 namespace kvx {
 
@@ -89,24 +85,12 @@ void FR_PRMEIBOX::print() {
         return;
     const Range& period = chosen->range;
     const QList<RegisterLine>& lines = chosen->lines;
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("宿泊者名簿.xlsx"));
-    NewWorkbook book;
-    FillRegisterBook(book, RegisterListSheet(lines, period.from, period.to));
-    if (!folder.isValid() || !book.save(path)) {
-        showMessage(folder.isValid() ? book.errorString() : folder.errorString(), MsgButtons::Ok,
-                    MsgIcon::Critical);
-        return;
-    }
-    SpreadsheetPrinter printer(appFolder());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString pdf = printer.renderPdf(path);
-    QApplication::restoreOverrideCursor();
-    if (pdf.isEmpty())
-        return;
-    MakeFilePrivate(pdf);
-    PdfPreviewDialog preview(pdf, printer, this);
-    showModal(preview);
+    PreviewNewWorkbook(
+        this, QStringLiteral("宿泊者名簿.xlsx"),
+        [&](NewWorkbook& book) {
+            FillRegisterBook(book, RegisterListSheet(lines, period.from, period.to));
+        },
+        [](const QString& pdf) { MakeFilePrivate(pdf); });
 }
 
 void FR_PRMEIBOX::writeCsv() {

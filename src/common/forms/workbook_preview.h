@@ -1,0 +1,21 @@
+// A workbook made for one look: filled, saved in a temporary folder under `fileName` (the
+// footer's "&F"), rendered by LibreOffice and shown in the print preview, from which the clerk
+// prints. The workbook goes when the preview closes. Every failure is told to the clerk.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kvx {
+
+class NewWorkbook;
+
+// `rendered`, when given, sees the PDF before the preview shows it (the guest register makes
+// its copy readable only by the inn's account).
+void PreviewNewWorkbook(QWidget* parent, const QString& fileName,
+                        const std::function<void(NewWorkbook&)>& fill,
+                        const std::function<void(const QString& pdf)>& rendered = {});
+
+} // namespace kvx
