@@ -28,6 +28,8 @@ struct BillLine {
     bool nonTaxable = false; // KAZEI 1
     bool child = false;      // an item for children
     bool reduced = false;    // charged at the reduced rate when it is taxable use
+    QString masterName;      // the item's NAME, as the daily sales list it
+    qint64 lineNo = 0;       // LNO
     // Taxable use charged at the reduced rate: marked "※" on the receipt.
     bool atReducedRate() const {
         return reduced && !nonTaxable &&

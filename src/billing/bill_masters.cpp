@@ -80,9 +80,10 @@ bool readItems(BillMasters& masters) {
         for (; !r->eof(); r->moveNext()) {
             const QString printed = fieldText(*r, u"NAMEP");
             const QString id = fieldText(*r, u"ID");
-            masters.items[k].insert(id, {printed.isEmpty() ? fieldText(*r, u"NAME") : printed,
+            const QString name = fieldText(*r, u"NAME");
+            masters.items[k].insert(id, {printed.isEmpty() ? name : printed,
                                          intField(*r, u"KAZEI") == 1, intField(*r, u"CHILD") != 0,
-                                         reduced->contains(id)});
+                                         reduced->contains(id), name});
         }
         closeRecords(r);
     }
@@ -113,10 +114,11 @@ std::optional<BillLine> BillMasters::line(ItemClass itemClass, const QString& it
     const std::optional<Currency> amount = price.times(quantity);
     if (!amount)
         return std::nullopt;
-    const BillItem item =
-        items[int(itemClass) - 1].value(itemId, {MissingItemName(itemId), false, false, false});
-    return BillLine{itemClass, itemId,          item.name,  price,       quantity,
-                    *amount,   item.nonTaxable, item.child, item.reduced};
+    const BillItem item = items[int(itemClass) - 1].value(
+        itemId, {MissingItemName(itemId), false, false, false, MissingItemName(itemId)});
+    return BillLine{itemClass, itemId,     item.name,       price,
+                    quantity,  *amount,    item.nonTaxable, item.child,
+                    item.reduced, item.masterName};
 }
 
 std::optional<BillMasters> ReadBillMasters() {

@@ -17,6 +17,7 @@ struct BillItem {
     bool nonTaxable = false;
     bool child = false;
     bool reduced = false;
+    QString masterName; // NAME, as the daily sales list it
 };
 
 struct BillMasters {

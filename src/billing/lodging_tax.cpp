@@ -2,6 +2,9 @@
 
 #include "billing/bill.h"
 
+#include <limits>
+#include <tuple>
+
 namespace kvx {
 
 namespace {
@@ -64,6 +67,21 @@ bool LodgingTaxRule::holds(Currency price) const {
     return lower <= price && (!upper || price < *upper);
 }
 
+bool LodgingTaxRule::sameTier(const LodgingTaxRule& other) const {
+    return code.compare(other.code, Qt::CaseInsensitive) == 0 && from == other.from &&
+           to == other.to && lower == other.lower && upper == other.upper &&
+           amount == other.amount && rate == other.rate && childFree == other.childFree;
+}
+
+bool LodgingTaxRule::listsBefore(const LodgingTaxRule& other) const {
+    const auto key = [](const LodgingTaxRule& rule) {
+        return std::tuple(rule.from.isValid() ? rule.from.toJulianDay() : 0, rule.lower.units(),
+                          rule.upper ? rule.upper->units() : std::numeric_limits<qint64>::max(),
+                          rule.to.isValid() ? rule.to.toJulianDay() : 0);
+    };
+    return key(*this) < key(other);
+}
+
 std::optional<LodgingTax> ComputeLodgingTax(const QList<BillLine>& lines, QDate checkIn,
                                             qint64 nights, bool stayExempt,
                                             const LodgingTaxRules& rules) {
@@ -83,7 +101,7 @@ std::optional<LodgingTax> ComputeLodgingTax(const QList<BillLine>& lines, QDate 
                 if (index < 0 || shares[i] == Currency())
                     continue;
                 const LodgingTaxRule& rule = rules.rows.at(index);
-                LodgingTaxNight part{night, index, LodgingTaxStatus::Taxable, shares[i], {}};
+                LodgingTaxNight part{night, rule, LodgingTaxStatus::Taxable, shares[i], {}};
                 if (stayExempt)
                     part.status = LodgingTaxStatus::ExemptStay;
                 else if (rule.childFree && line.child)
@@ -102,8 +120,8 @@ std::optional<LodgingTax> ComputeLodgingTax(const QList<BillLine>& lines, QDate 
             continue;
         const QString name = [&] {
             for (const LodgingTaxNight& part : result.nights) {
-                if (rules.rows.at(part.rule).code.compare(code, Qt::CaseInsensitive) == 0)
-                    return rules.rows.at(part.rule).name;
+                if (part.rule.code.compare(code, Qt::CaseInsensitive) == 0)
+                    return part.rule.name;
             }
             return code;
         }();

@@ -30,6 +30,10 @@ struct LodgingTaxRule {
 
     bool covers(QDate night) const;
     bool holds(Currency price) const;
+    // The same tier of the same authority, whatever its printed name.
+    bool sameTier(const LodgingTaxRule& other) const;
+    // Before `other` in the order the filing lists tiers: by first night, then price.
+    bool listsBefore(const LodgingTaxRule& other) const;
 };
 
 struct LodgingTaxRules {
@@ -42,8 +46,8 @@ enum class LodgingTaxStatus { Taxable, ExemptChild, ExemptStay };
 
 // The share of one lodging line on one night under one authority.
 struct LodgingTaxNight {
-    QDate night;
-    qsizetype rule = -1; // index into LodgingTaxRules::rows
+    QDate night; // invalid for the shares of an issued receipt, kept summed by tier
+    LodgingTaxRule rule;
     LodgingTaxStatus status = LodgingTaxStatus::Taxable;
     Currency personNights;
     Currency tax; // before the cut to whole yen; 0 when exempt

@@ -1,5 +1,6 @@
 #include "billing/stay_bills.h"
 
+#include "billing/issued_bills.h"
 #include "billing/lodging_tax_rules.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
@@ -81,7 +82,7 @@ bool readLines(const BillMasters& masters, const QString& lineWhere, QList<Stay>
                const QHash<StayIdentity, qsizetype>& index, bool& tooLarge) {
     std::unique_ptr<RecordSet> r =
         openRecords(QStringLiteral("SELECT ID, CKIDATE, CKODATE, KBN, KAMOKU, TANKA, SURYO, "
-                                   "RYOSYUNO, RYOSYUDT FROM T_KVX_MEISAI WHERE ") +
+                                   "RYOSYUNO, RYOSYUDT, LNO FROM T_KVX_MEISAI WHERE ") +
                     lineWhere);
     if (!r)
         return false;
@@ -92,6 +93,7 @@ bool readLines(const BillMasters& masters, const QString& lineWhere, QList<Stay>
     const int quantity = r->fieldIndex(u"SURYO");
     const int receipt = r->fieldIndex(u"RYOSYUNO");
     const int issued = r->fieldIndex(u"RYOSYUDT");
+    const int lineNo = r->fieldIndex(u"LNO");
     // The lines come mostly stay by stay: the previous row's stay is looked up only once.
     const int guest = r->fieldIndex(u"ID");
     const int checkIn = r->fieldIndex(u"CKIDATE");
@@ -110,7 +112,7 @@ bool readLines(const BillMasters& masters, const QString& lineWhere, QList<Stay>
             continue; // lines of no stay, or of a class no bill knows
         const std::optional<Currency> unitPrice = NullToDefault(r->value(price)).checkedCurrency();
         const std::optional<Currency> units = NullToDefault(r->value(quantity)).checkedCurrency();
-        const std::optional<BillLine> line =
+        std::optional<BillLine> line =
             unitPrice && units ? masters.line(*itemClass, NullToDefault(r->value(item)).toString(),
                                               *unitPrice, *units)
                                : std::nullopt;
@@ -118,11 +120,35 @@ bool readLines(const BillMasters& masters, const QString& lineWhere, QList<Stay>
             tooLarge = true;
             break;
         }
+        line->lineNo = NullToDefault(r->value(lineNo)).toInt64();
         const qint64 day = r->value(issued).isNull() ? 0 : StayColumns::day(*r, issued);
         stays[stay].groups[{day, NullToDefault(r->value(receipt)).toInt64()}].append(*line);
     }
     closeRecords(r);
     return true;
+}
+
+// The stored receipts of the stays read, by stay, then by issue day and receipt number: the
+// lines issued together under a number on a day are those receipts (two when the number was
+// issued twice that day).
+using StoredReceipts = QHash<StayIdentity, QMap<std::pair<qint64, qint64>, QList<Bill>>>;
+
+std::optional<StoredReceipts> readStoredReceipts(const QString& where) {
+    const std::optional<QList<IssuedBill>> issued = ReadIssuedBills(
+        QStringLiteral("EXISTS (SELECT 1 FROM T_KVX_RIYOU WHERE T_KVX_RIYOU.ID = "
+                       "T_KVX_RECEIPT.ID AND T_KVX_RIYOU.CKIDATE = T_KVX_RECEIPT.CKIDATE AND "
+                       "T_KVX_RIYOU.CKODATE = T_KVX_RECEIPT.CKODATE AND ") +
+        where + u')');
+    if (!issued)
+        return std::nullopt;
+    StoredReceipts stored;
+    for (const IssuedBill& receipt : *issued) {
+        stored[{receipt.guestId.toCaseFolded(), receipt.checkIn.toJulianDay(),
+                receipt.checkOut.toJulianDay()}][{receipt.issued.date().toJulianDay(),
+                                                  receipt.receipt}]
+            .append(receipt.bill);
+    }
+    return stored;
 }
 
 } // namespace
@@ -137,6 +163,9 @@ std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const 
         return std::nullopt;
     if (tooLarge)
         return TellAmountTooLarge();
+    const std::optional<StoredReceipts> stored = readStoredReceipts(where);
+    if (!stored)
+        return std::nullopt;
     // The exempt stays matter only where 宿泊税 is levied.
     QSet<ExemptStayKey> exempt;
     if (masters.rules.lodgingTax.inForce()) {
@@ -169,8 +198,22 @@ std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const 
                            })});
         }
         const std::optional<ReceiptGroup> bearer = ReceiptBearingPersonBathTax(groups);
+        const auto storedOfStay = stored->constFind(
+            {stay.bills.guestId.toCaseFolded(), stay.bills.checkIn.toJulianDay(),
+             stay.bills.checkOut.toJulianDay()});
         for (qsizetype i = 0; i < keys.size(); ++i) {
             const auto& key = keys[i];
+            // An issued receipt adds what it said when it was issued.
+            if (key.first != 0 && storedOfStay != stored->cend() &&
+                storedOfStay->contains(key)) {
+                for (const Bill& bill : storedOfStay->value(key)) {
+                    if (!stay.bills.totals.add(bill))
+                        return TellAmountTooLarge();
+                    stay.bills.receipts.append(
+                        {int(key.second), QDate::fromJulianDay(key.first), bill});
+                }
+                continue;
+            }
             input.lines = stay.groups.value(key);
             input.bearsPersonBathTax = bearer == groups[i];
             const std::optional<Bill> bill = ComputeBill(input, masters.rules);

@@ -162,6 +162,41 @@ const QStringList& registerTableStatements() {
     return statements;
 }
 
+// An issued receipt as a fact of the books: the figures it printed beyond the first register
+// columns, its lines as printed, its bath tax and 宿泊税 with the counts the filings need, and
+// how it was paid. FIGURES 1 marks a row whose figures are all stored; a row without it was
+// issued before and is computed from its lines. T_KVX_PAYMETHOD is the inn's list of payment
+// methods (code 1 is cash, the drawer's).
+const QStringList& receiptFactStatements() {
+    static const QStringList statements = {
+        QStringLiteral("ALTER TABLE T_KVX_RECEIPT ADD COLUMN TAXABLE CURRENCY"),
+        QStringLiteral("ALTER TABLE T_KVX_RECEIPT ADD COLUMN ADVANCES CURRENCY"),
+        QStringLiteral("ALTER TABLE T_KVX_RECEIPT ADD COLUMN COUPONTAX CURRENCY"),
+        QStringLiteral("ALTER TABLE T_KVX_RECEIPT ADD COLUMN COUPONNON CURRENCY"),
+        QStringLiteral("ALTER TABLE T_KVX_RECEIPT ADD COLUMN BATHCHILD CURRENCY"),
+        QStringLiteral("ALTER TABLE T_KVX_RECEIPT ADD COLUMN BATHDAYUSE CURRENCY"),
+        QStringLiteral("ALTER TABLE T_KVX_RECEIPT ADD COLUMN FIGURES LONG"),
+        QStringLiteral("CREATE TABLE T_KVX_RECEIPTLINE (SERIALNO LONG NOT NULL, SEQ LONG NOT NULL, "
+                       "KBN CHAR(1), LNO LONG, KAMOKU CHAR(6), NAME TEXT(30), NAMEP TEXT(60), "
+                       "TANKA CURRENCY, SURYO CURRENCY, KINGAKU CURRENCY, KAZEI LONG, "
+                       "KEIGEN LONG, CHILD LONG, PRIMARY KEY (SERIALNO, SEQ))"),
+        QStringLiteral("CREATE TABLE T_KVX_RECEIPTBATH (SERIALNO LONG NOT NULL, SEQ LONG NOT NULL, "
+                       "NINZU CURRENCY, TANKA CURRENCY, KINGAKU CURRENCY, "
+                       "PRIMARY KEY (SERIALNO, SEQ))"),
+        QStringLiteral("CREATE TABLE T_KVX_RECEIPTSYUKU (SERIALNO LONG NOT NULL, SEQ LONG NOT "
+                       "NULL, CODE TEXT(50), NAME TEXT(100), FROMDATE DATE, TODATE DATE, "
+                       "LOWER CURRENCY, UPPER CURRENCY, AMOUNT CURRENCY, RATE NUMBER, "
+                       "CHILDFREE LONG, STATUS LONG, NINZU CURRENCY, ZEIGAKU CURRENCY, "
+                       "PRIMARY KEY (SERIALNO, SEQ))"),
+        QStringLiteral("CREATE TABLE T_KVX_PAYMETHOD (CODE LONG NOT NULL PRIMARY KEY, "
+                       "NAME TEXT(20), CREDATE DATE, UPDDATE DATE)"),
+        QStringLiteral("CREATE TABLE T_KVX_PAYMENT (SERIALNO LONG NOT NULL, SEQ LONG NOT NULL, "
+                       "METHOD LONG, NAME TEXT(20), AMOUNT CURRENCY, "
+                       "PRIMARY KEY (SERIALNO, SEQ))"),
+    };
+    return statements;
+}
+
 } // namespace
 
 const QStringList& startupUpgradeStatements() {
@@ -170,7 +205,7 @@ const QStringList& startupUpgradeStatements() {
     static const QStringList statements =
         tableUpgradeStatements() + localTaxStatements() +
         QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO")} +
-        registerTableStatements();
+        registerTableStatements() + receiptFactStatements();
     return statements;
 }
 
@@ -192,7 +227,7 @@ bool CreateSchema(ADODB001& db) {
     // transaction the schema is created in.
     for (const QStringList* list :
          {&baseTableStatements(), &indexStatements(), &tableUpgradeStatements(),
-          &localTaxStatements(), &registerTableStatements()}) {
+          &localTaxStatements(), &registerTableStatements(), &receiptFactStatements()}) {
         for (QString sql : *list) {
             qint32 flag = 0;
             if (!db.GF_ADOSQEXE(sql, flag))

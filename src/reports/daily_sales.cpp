@@ -1,12 +1,17 @@
 #include "reports/daily_sales.h"
 
+#include "billing/issued_bills.h"
 #include "messages/message_box.h"
 #include "values/jet_date.h"
 #include "zulcom/missing_item.h"
+#include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/text_helpers.h"
 
 #include <QMap>
+#include <QSet>
+#include <algorithm>
+#include <tuple>
 
 namespace kvx {
 
@@ -30,40 +35,109 @@ std::variant<QDate, QString> dailyDateFromText(const QString& text) {
     return date->date();
 }
 
+namespace {
+
+// A line of the day with what orders it: class, item, stay, line number.
+struct OrderedLine {
+    DailyLine line;
+    QString itemId;
+    QString guest;
+    qint64 checkIn = 0;
+    qint64 lineNo = 0;
+    auto order() const {
+        return std::tie(line.itemClass, itemId, guest, checkIn, lineNo);
+    }
+};
+
+// The issued receipts of the day's stays as their register keeps them, and the key of the
+// lines they stand for: stay, issue day, receipt number.
+QString issuedKey(const QString& guest, qint64 checkIn, qint64 issuedDay, qint64 receipt) {
+    return QStringLiteral("%1|%2|%3|%4").arg(guest).arg(checkIn).arg(issuedDay).arg(receipt);
+}
+
+std::optional<QList<IssuedBill>> readIssuedOfDay(const QString& day) {
+    return ReadIssuedBills(QStringLiteral("CKODATE = ") + day +
+                           QStringLiteral(" AND EXISTS (SELECT 1 FROM T_KVX_RIYOU WHERE "
+                                          "T_KVX_RIYOU.ID = T_KVX_RECEIPT.ID AND "
+                                          "T_KVX_RIYOU.CKIDATE = T_KVX_RECEIPT.CKIDATE AND "
+                                          "T_KVX_RIYOU.CKODATE = T_KVX_RECEIPT.CKODATE)"));
+}
+
+} // namespace
+
 std::optional<QList<DailyLine>> readDailyLines(QDate date) {
+    const QString day = date.toString(QStringLiteral("#yyyy/MM/dd#"));
     // A line whose item is gone from the master still counts, under the receipt's name.
     const QString sql =
         QStringLiteral("SELECT T_KVX_MEISAI.KBN, T_KVX_MEISAI.KAMOKU AS ITEMID, "
                        "T_KVX_KOMOKU.ID AS MASTERID, T_KVX_KOMOKU.NAME AS KAMOKU, "
-                       "T_KVX_MEISAI.SURYO, T_KVX_MEISAI.TANKA "
+                       "T_KVX_MEISAI.SURYO, T_KVX_MEISAI.TANKA, T_KVX_MEISAI.ID, "
+                       "T_KVX_MEISAI.CKIDATE, T_KVX_MEISAI.LNO, T_KVX_MEISAI.RYOSYUNO, "
+                       "T_KVX_MEISAI.RYOSYUDT "
                        " FROM (T_KVX_RIYOU INNER JOIN T_KVX_MEISAI "
                        " ON T_KVX_RIYOU.CKODATE = T_KVX_MEISAI.CKODATE "
                        " AND T_KVX_RIYOU.CKIDATE = T_KVX_MEISAI.CKIDATE "
                        " AND T_KVX_RIYOU.ID = T_KVX_MEISAI.ID) "
                        " LEFT JOIN T_KVX_KOMOKU ON T_KVX_MEISAI.KBN = T_KVX_KOMOKU.KBN "
                        " AND T_KVX_MEISAI.KAMOKU = T_KVX_KOMOKU.ID "
-                       " WHERE T_KVX_RIYOU.CKODATE = #%1#"
-                       // Lines of one item in a fixed order, the same on every database.
-                       " ORDER BY T_KVX_MEISAI.KBN, T_KVX_MEISAI.KAMOKU, T_KVX_MEISAI.ID, "
-                       "T_KVX_MEISAI.CKIDATE, T_KVX_MEISAI.LNO ")
-            .arg(date.toString(QStringLiteral("yyyy/MM/dd")));
+                       " WHERE T_KVX_RIYOU.CKODATE = ") +
+        day;
+    const std::optional<QList<IssuedBill>> issued = readIssuedOfDay(day);
+    if (!issued)
+        return std::nullopt;
+    // Lines of an issued receipt are listed as it printed them, whatever the items say now.
+    QSet<QString> kept;
+    QList<OrderedLine> ordered;
+    for (const IssuedBill& receipt : *issued) {
+        const QString guest = receipt.guestId.toCaseFolded();
+        kept.insert(issuedKey(guest, receipt.checkIn.toJulianDay(),
+                              receipt.issued.date().toJulianDay(), receipt.receipt));
+        for (const BillLine& line : receipt.lines) {
+            OrderedLine printed{{QString::number(int(line.itemClass)), line.masterName,
+                              line.quantity.toDouble(), line.price},
+                             line.itemId,
+                             guest,
+                             receipt.checkIn.toJulianDay(),
+                             line.lineNo};
+            ordered.append(printed);
+        }
+    }
     std::unique_ptr<RecordSet> records = openRecords(sql);
     if (!records)
         return std::nullopt;
-    QList<DailyLine> lines;
     for (; !records->eof(); records->moveNext()) {
+        const QString guest = fieldText(*records, u"ID").toCaseFolded();
+        const qint64 checkIn = records->value(u"CKIDATE").toDate().date().toJulianDay();
+        const Variant issuedOn = records->value(u"RYOSYUDT");
+        if (!issuedOn.isNull() &&
+            kept.contains(issuedKey(guest, checkIn, issuedOn.toDate().date().toJulianDay(),
+                                    NullToDefault(records->value(u"RYOSYUNO")).toInt64())))
+            continue;
         const std::optional<Currency> price = records->value(u"TANKA").checkedCurrency();
         if (!price) {
             closeRecords(records);
             return TellAmountTooLarge();
         }
+        const QString itemId = fieldText(*records, u"ITEMID");
         const QString name = records->value(u"MASTERID").isNull()
-                                 ? MissingItemName(fieldText(*records, u"ITEMID"))
+                                 ? MissingItemName(itemId)
                                  : fieldText(*records, u"KAMOKU");
-        lines.append(
-            {fieldText(*records, u"KBN"), name, records->value(u"SURYO").toDouble(), *price});
+        OrderedLine line{{fieldText(*records, u"KBN"), name, records->value(u"SURYO").toDouble(),
+                          *price},
+                         itemId,
+                         guest,
+                         checkIn,
+                         NullToDefault(records->value(u"LNO")).toInt64()};
+        ordered.append(line);
     }
     closeRecords(records);
+    // Lines of one item in a fixed order, the same on every database.
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const OrderedLine& a, const OrderedLine& b) { return a.order() < b.order(); });
+    QList<DailyLine> lines;
+    lines.reserve(ordered.size());
+    for (const OrderedLine& line : ordered)
+        lines.append(line.line);
     return lines;
 }
 

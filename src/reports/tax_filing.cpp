@@ -4,6 +4,8 @@
 #include "messages/message_box.h"
 #include "values/jet_date.h"
 
+#include <algorithm>
+
 namespace kvx {
 
 namespace {
@@ -86,16 +88,26 @@ std::variant<QDate, QString> filingMonthFromText(const QString& text) {
 std::optional<TaxFiling> LodgingTaxFiling(QDate month, const QList<StayBills>& stays,
                                           const LodgingTaxRules& rules) {
     TaxFiling filing{month, {}};
-    for (const QString& code : rules.authorities) {
+    // The authorities in force, then any an issued receipt of the month was charged for
+    // although the inn collects for it no more.
+    QStringList authorities = rules.authorities;
+    for (const StayBills& stay : stays) {
+        for (const ReceiptBill& receipt : stay.receipts) {
+            for (const LodgingTaxCharge& charge : receipt.bill.lodging.charges) {
+                if (!authorities.contains(charge.code, Qt::CaseInsensitive))
+                    authorities.append(charge.code);
+            }
+        }
+    }
+    for (const QString& code : authorities) {
         FilingSection section;
         section.title = code;
-        // The tiers in the order of the rules: by first night, then price.
-        QMap<qsizetype, FilingFigures> tiers;
+        QList<std::pair<LodgingTaxRule, FilingFigures>> tiers;
         for (const StayBills& stay : stays) {
             FilingFigures day;
             for (const ReceiptBill& receipt : stay.receipts) {
                 for (const LodgingTaxNight& part : receipt.bill.lodging.nights) {
-                    const LodgingTaxRule& rule = rules.rows.at(part.rule);
+                    const LodgingTaxRule& rule = part.rule;
                     if (rule.code.compare(code, Qt::CaseInsensitive) != 0)
                         continue;
                     section.title = rule.name;
@@ -112,7 +124,12 @@ std::optional<TaxFiling> LodgingTaxFiling(QDate month, const QList<StayBills>& s
                         figures.exemptOther = part.personNights;
                         break;
                     }
-                    if (!tiers[part.rule].add(figures))
+                    auto tier = std::find_if(tiers.begin(), tiers.end(), [&](const auto& known) {
+                        return known.first.sameTier(rule);
+                    });
+                    if (tier == tiers.end())
+                        tier = tiers.insert(tiers.end(), {rule, FilingFigures()});
+                    if (!tier->second.add(figures))
                         return tooLarge();
                     figures.tax = Currency(); // the day's tax is what the bills charged
                     if (!day.add(figures))
@@ -127,15 +144,18 @@ std::optional<TaxFiling> LodgingTaxFiling(QDate month, const QList<StayBills>& s
             if (!section.days[stay.checkOut.day()].add(day) || !section.total.add(day))
                 return tooLarge();
         }
-        QList<qsizetype> periods;
-        for (auto it = tiers.cbegin(); it != tiers.cend(); ++it) {
-            if (!periods.contains(rules.rows.at(it.key()).from.toJulianDay()))
-                periods.append(rules.rows.at(it.key()).from.toJulianDay());
+        std::stable_sort(tiers.begin(), tiers.end(), [](const auto& a, const auto& b) {
+            return a.first.listsBefore(b.first);
+        });
+        QList<qint64> periods;
+        for (const auto& [rule, figures] : tiers) {
+            if (!periods.contains(rule.from.toJulianDay()))
+                periods.append(rule.from.toJulianDay());
         }
-        for (auto it = tiers.cbegin(); it != tiers.cend(); ++it) {
-            FilingFigures figures = it.value();
+        for (const auto& [rule, tierFigures] : tiers) {
+            FilingFigures figures = tierFigures;
             figures.tax = cutToYen(figures.tax);
-            section.tiers.append({tierLabel(rules.rows.at(it.key()), periods.size() > 1), figures});
+            section.tiers.append({tierLabel(rule, periods.size() > 1), figures});
         }
         filing.sections.append(section);
     }

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <tuple>
 
 namespace kvx {
 
@@ -30,6 +31,25 @@ QString moneyLiteral(Currency amount) {
 const QString kMissing = QStringLiteral("対象の利用データが見つかりません。");
 
 } // namespace
+
+std::optional<QList<StayKey>> StaysCheckingOutWithOpenLines(QDate day) {
+    std::unique_ptr<RecordSet> records = openRecords(
+        QStringLiteral("SELECT ID, CKIDATE, CKODATE FROM T_KVX_MEISAI WHERE RYOSYUDT IS NULL "
+                       "AND CKODATE = ") +
+        JetDateLiteral(day) + QStringLiteral(" GROUP BY ID, CKIDATE, CKODATE"));
+    if (!records)
+        return std::nullopt;
+    QList<StayKey> stays;
+    for (; !records->eof(); records->moveNext())
+        stays.append({fieldText(*records, u"ID"),
+                      NullToDefault(records->field(u"CKIDATE")).toDate().date(),
+                      NullToDefault(records->field(u"CKODATE")).toDate().date()});
+    closeRecords(records);
+    std::sort(stays.begin(), stays.end(), [](const StayKey& a, const StayKey& b) {
+        return std::tie(a.guestId, a.checkIn) < std::tie(b.guestId, b.checkIn);
+    });
+    return stays;
+}
 
 std::optional<QList<int>> OpenReceiptNumbers(const StayKey& stay) {
     std::unique_ptr<RecordSet> r = openRecords(
@@ -187,9 +207,29 @@ bool MarkStatementsIssued(const StayKey& stay, const QList<Statement>& statement
            transaction.commit();
 }
 
-QString IssueStatements(QList<Statement> statements) {
+QString IssueStatements(QList<Statement> statements, const PaymentChoice& payment) {
     if (statements.isEmpty())
         return {};
+    const std::optional<QList<PaymentMethod>> methods = ReadPaymentMethods();
+    if (!methods)
+        return {};
+    if (payment.size() > 1 && statements.size() > 1) {
+        showMessage(QStringLiteral("分割払いは領収書1枚ずつ発行してください。"), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+        return {};
+    }
+    for (Statement& s : statements) {
+        const auto settled = SettlePayment(payment, s.bill.grandTotal, *methods);
+        if (const QString* refused = std::get_if<QString>(&settled)) {
+            showMessage(*refused, MsgButtons::Ok, MsgIcon::Exclamation);
+            return {};
+        }
+        s.payment = std::get<PaymentChoice>(settled);
+    }
+    // One moment for the register row, the lines' receipt date and the printed 領収日.
+    const QDateTime issued = QDateTime::currentDateTime();
+    for (Statement& s : statements)
+        s.receivedOn = issued.date();
     // The serials are taken inside the transaction that registers them: a failure anywhere
     // rolls them back with the rest, so the register has no gaps.
     SaveTransaction transaction;
@@ -216,30 +256,75 @@ QString IssueStatements(QList<Statement> statements) {
     if (archived.isEmpty())
         return {};
     FaultPoint("receipt-archived");
-    bool issued = RegisterReceipts(transaction, statements, QFileInfo(archived).fileName(),
-                                   FileSha256(archived), QDateTime::currentDateTime());
-    const QDate today = QDate::currentDate();
-    for (qsizetype i = 0; issued && i < stays.size(); ++i)
-        issued = markIssued(transaction, stays[i].first()->stay, copies(stays[i]), today);
-    if (!issued || !transaction.commit()) {
+    bool done = RegisterReceipts(transaction, statements, QFileInfo(archived).fileName(),
+                                 FileSha256(archived), issued);
+    for (qsizetype i = 0; done && i < stays.size(); ++i)
+        done = markIssued(transaction, stays[i].first()->stay, copies(stays[i]), issued.date());
+    if (!done || !transaction.commit()) {
         QFile::remove(archived); // not issued: no receipt may exist for it
         return {};
     }
     return archived;
 }
 
-bool IssueStayReceipts(const StayKey& stay, const QList<int>& numbers, const QString& printer) {
+bool IssueStayReceipts(const StayKey& stay, const QList<int>& numbers, const QString& printer,
+                       const PaymentChoice& payment) {
+    const std::optional<QList<Statement>> statements = StayStatements(stay, numbers);
+    if (!statements)
+        return false;
+    const QString archived = IssueStatements(*statements, payment);
+    if (archived.isEmpty())
+        return false;
+    SpreadsheetPrinter(appFolder()).printPdf(archived, printer);
+    return true;
+}
+
+std::optional<QList<Statement>> StayStatements(const StayKey& stay, const QList<int>& numbers) {
     const std::optional<StatementSettings> settings = ReadStatementSettings();
     if (!settings)
-        return false;
+        return std::nullopt;
     QList<Statement> statements;
     for (int n : numbers) {
         std::optional<Statement> statement = ComputeStatement(stay, n, *settings);
         if (!statement)
-            return false;
+            return std::nullopt;
         statements.append(*statement);
     }
-    const QString archived = IssueStatements(statements);
+    return statements;
+}
+
+std::optional<QList<Statement>> DayStatements(QDate checkOut) {
+    const std::optional<QList<StayKey>> stays = StaysCheckingOutWithOpenLines(checkOut);
+    const std::optional<StatementSettings> settings =
+        stays ? ReadStatementSettings() : std::nullopt;
+    if (!settings)
+        return std::nullopt;
+    QList<Statement> all;
+    for (const StayKey& stay : *stays) {
+        const std::optional<QList<int>> numbers = OpenReceiptNumbers(stay);
+        if (!numbers)
+            return std::nullopt;
+        for (int n : *numbers) {
+            const std::optional<Statement> statement = ComputeStatement(stay, n, *settings);
+            if (!statement)
+                return std::nullopt;
+            all.append(*statement);
+        }
+    }
+    return all;
+}
+
+bool IssueDayReceipts(QDate checkOut, const QString& printer, const PaymentChoice& payment) {
+    const std::optional<QList<Statement>> all = DayStatements(checkOut);
+    if (!all)
+        return false;
+    if (all->isEmpty()) {
+        showMessage(QStringLiteral("印刷するデータがありません。"), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+        return false;
+    }
+    // One transaction for every stay: all are issued, or none.
+    const QString archived = IssueStatements(*all, payment);
     if (archived.isEmpty())
         return false;
     SpreadsheetPrinter(appFolder()).printPdf(archived, printer);

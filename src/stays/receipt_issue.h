@@ -5,6 +5,7 @@
 
 #include "stays/statement.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -41,17 +42,36 @@ QString ArchiveReceiptPdf(const QString& pdf, const QList<Statement>& statements
 // the lowest open number is 1. False when anything failed (nothing of it is kept).
 bool MarkStatementsIssued(const StayKey& stay, const QList<Statement>& statements, QDate today);
 
-// Issues the statements (of one stay or of several, a bulk print): each given the next serial
-// number of the register and the voided receipt it replaces, rendered together, archived,
-// then in one transaction registered, their lines marked, KINGAKU raised and the open lines
-// renumbered. The archived PDF's path; empty when nothing was issued (the user was told, and
-// no PDF is left).
-QString IssueStatements(QList<Statement> statements);
+// Issues the statements (of one stay or of several, a bulk print), each paid as `payment`
+// says (empty: in cash; a split only for a single statement): each given the next serial
+// number of the register and the voided receipt it replaces, dated today, rendered together,
+// archived, then in one transaction registered with its figures and payment, their lines
+// marked, KINGAKU raised and the open lines renumbered. The archived PDF's path; empty when
+// nothing was issued (the user was told, and no PDF is left).
+QString IssueStatements(QList<Statement> statements, const PaymentChoice& payment = {});
+
+// The statements of the receipts `numbers` of the stay, from its open lines; nullopt when one
+// could not be computed (the user was told).
+std::optional<QList<Statement>> StayStatements(const StayKey& stay, const QList<int>& numbers);
 
 // Issues the receipts `numbers` of the stay: computed, rendered, archived, marked, printed on
 // `printer` (the default when empty). False when nothing was issued. A printer that refuses
 // the job does not undo the issue: the archived PDF is the receipt, and the user is told.
-bool IssueStayReceipts(const StayKey& stay, const QList<int>& numbers, const QString& printer);
+bool IssueStayReceipts(const StayKey& stay, const QList<int>& numbers, const QString& printer,
+                       const PaymentChoice& payment = {});
+
+// The stays checking out on the day that still have open lines, in guest order; nullopt when
+// the query failed.
+std::optional<QList<StayKey>> StaysCheckingOutWithOpenLines(QDate day);
+
+// The bulk print of a day: the statements of every open receipt number of the stays checking
+// out on `checkOut`, in guest order; nullopt when one could not be computed.
+std::optional<QList<Statement>> DayStatements(QDate checkOut);
+
+// Issues them all in one transaction, each paid in full by `payment`'s one method, and
+// prints them as one job. False when nothing was issued ("印刷するデータがありません。"
+// when there was nothing to issue).
+bool IssueDayReceipts(QDate checkOut, const QString& printer, const PaymentChoice& payment);
 
 // Every receipted line of the stay open again, KINGAKU lowered by what their printing added
 // (classes 1 to 3) and the stay's receipts voided in the register, in one transaction.

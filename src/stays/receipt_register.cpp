@@ -1,6 +1,8 @@
 #include "stays/receipt_register.h"
 
+#include "billing/issued_bills.h"
 #include "stays/receipt_issue.h"
+#include "zulcom/fault_point.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
@@ -66,6 +68,7 @@ RegisteredReceipt readRow(const RecordSet& r) {
     row.replaces = NullToDefault(r.field(u"REPLACES")).toInt64();
     row.voided = time(u"VOIDED");
     row.voidStaff = fieldText(r, u"VOIDSTAFF");
+    row.replacedBy = NullToDefault(r.field(u"REPLACEDBY")).toInt64();
     return row;
 }
 
@@ -73,6 +76,15 @@ RegisteredReceipt readRow(const RecordSet& r) {
 
 QString ReceiptSerialText(qint64 serial) {
     return QStringLiteral("No.") + QString::number(serial).rightJustified(6, u'0');
+}
+
+QString VoidedReceiptMark(const RegisteredReceipt& receipt) {
+    if (!receipt.voided.isValid())
+        return {};
+    if (receipt.replacedBy == 0)
+        return QStringLiteral("無効");
+    return QStringLiteral("無効（") + ReceiptSerialText(receipt.replacedBy) +
+           QStringLiteral(" で再発行）");
 }
 
 std::optional<qint64> ReserveReceiptSerials(SaveTransaction& transaction, int count) {
@@ -123,12 +135,9 @@ std::optional<QHash<int, qint64>> ReceiptsToReplace(const StayKey& stay) {
 bool RegisterReceipts(SaveTransaction& transaction, const QList<Statement>& statements,
                       const QString& pdfName, const QString& sha256, const QDateTime& issued) {
     for (const Statement& s : statements) {
-        const Bill& b = s.bill;
         const QString sql =
             QStringLiteral("INSERT INTO T_KVX_RECEIPT (SERIALNO, ISSUED, ID, CKIDATE, CKODATE, "
-                           "RYOSYUNO, ADDRESSEE, BASESTD, TAXSTD, BASERED, TAXRED, NONTAX, "
-                           "SERVICE, BATHTAX, SYUKUZEI, TOTAL, PDFNAME, PDFSHA256, STAFF, "
-                           "REPLACES) VALUES (") +
+                           "RYOSYUNO, ADDRESSEE, PDFNAME, PDFSHA256, STAFF, REPLACES) VALUES (") +
             QStringList{number(s.serial),
                         when(issued),
                         ToSqlLiteral(s.stay.guestId),
@@ -136,15 +145,6 @@ bool RegisterReceipts(SaveTransaction& transaction, const QList<Statement>& stat
                         JetDateLiteral(s.stay.checkOut),
                         number(s.receipt),
                         ToSqlLiteral(s.addressee),
-                        money(b.standardBase),
-                        money(b.taxStandard),
-                        money(b.taxableReduced),
-                        money(b.taxReduced),
-                        money(b.nonTaxable),
-                        money(b.service),
-                        money(b.bathTax),
-                        money(b.lodgingTax),
-                        money(b.grandTotal),
                         ToSqlLiteral(pdfName),
                         ToSqlLiteral(sha256),
                         ToSqlLiteral(G_LOGINOK ? G_LOGINID : QString()),
@@ -152,6 +152,11 @@ bool RegisterReceipts(SaveTransaction& transaction, const QList<Statement>& stat
                 .join(u',') +
             u')';
         if (!transaction.exec(sql))
+            return false;
+        FaultPoint("receipt-row-written");
+        // Its figures and its payment go with the row, or nothing of the issue stays.
+        if (!StoreIssuedBill(transaction, s.serial, s.lines, s.bill) ||
+            !StorePayment(transaction, s.serial, s.payment))
             return false;
     }
     return true;
@@ -175,7 +180,9 @@ std::optional<QList<RegisteredReceipt>> FindReceipts(const ReceiptSearch& search
     if (search.maxTotal)
         conditions << QStringLiteral("TOTAL <= ") + money(*search.maxTotal);
     std::unique_ptr<RecordSet> r = openRecords(
-        QStringLiteral("SELECT * FROM T_KVX_RECEIPT WHERE ") +
+        QStringLiteral("SELECT T_KVX_RECEIPT.*, (SELECT MIN(B.SERIALNO) FROM T_KVX_RECEIPT B "
+                       "WHERE B.REPLACES = T_KVX_RECEIPT.SERIALNO) AS REPLACEDBY "
+                       "FROM T_KVX_RECEIPT WHERE ") +
         conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY SERIALNO"));
     if (!r)
         return std::nullopt;

@@ -37,7 +37,12 @@ struct RegisteredReceipt {
     qint64 replaces = 0; // the voided receipt this one was issued again for
     QDateTime voided;    // invalid while it stands
     QString voidStaff;
+    qint64 replacedBy = 0; // the receipt issued again for this voided one; 0 for none
 };
+
+// What a copy of the receipt is stamped with besides "控え（再印刷）": "無効" for a voided one,
+// with the serial that replaced it ("無効（No.000002 で再発行）"); empty while it stands.
+QString VoidedReceiptMark(const RegisteredReceipt& receipt);
 
 // "No.000123": how a serial number is printed and listed.
 QString ReceiptSerialText(qint64 serial);

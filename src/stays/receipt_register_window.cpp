@@ -151,7 +151,7 @@ void FR_RYOSYUHK::showCopy() {
     if (!QDir().mkpath(printer.outputFolder()) ||
         // The PDF may hold the other receipts issued with it, each with its own number.
         !WriteStampedPdfCopy(QDir(ReceiptArchiveFolder()).filePath(receipt.pdfName), copy,
-                             QStringLiteral("控え（再印刷）"))) {
+                             QStringLiteral("控え（再印刷）"), VoidedReceiptMark(receipt))) {
         showMessage(QStringLiteral("領収書の控えを作成できませんでした。\n") +
                         QDir::toNativeSeparators(copy),
                     MsgButtons::Ok, MsgIcon::Exclamation);

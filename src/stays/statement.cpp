@@ -49,7 +49,7 @@ std::optional<QList<BillLine>> readLines(const StayKey& stay, int receipt,
         const std::optional<Currency> price = NullToDefault(r->field(u"TANKA")).checkedCurrency();
         const std::optional<Currency> quantity =
             NullToDefault(r->field(u"SURYO")).checkedCurrency();
-        const std::optional<BillLine> line =
+        std::optional<BillLine> line =
             price && quantity
                 ? masters.line(*itemClass, fieldText(*r, u"KAMOKU"), *price, *quantity)
                 : std::nullopt;
@@ -57,6 +57,7 @@ std::optional<QList<BillLine>> readLines(const StayKey& stay, int receipt,
             closeRecords(r);
             return TellAmountTooLarge();
         }
+        line->lineNo = intField(*r, u"LNO");
         lines.append(*line);
     }
     closeRecords(r);
@@ -141,6 +142,7 @@ std::optional<SheetCells> issuerCells(const StatementSettings& settings, Stateme
         return std::nullopt;
     s.serialCell = book.definedNameCell(QStringLiteral("RECEIPT_SERIAL"));
     s.reissueCell = book.definedNameCell(QStringLiteral("RECEIPT_REISSUE"));
+    s.paymentCell = book.definedNameCell(QStringLiteral("RECEIPT_PAYMENT"));
     std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM T_KVX_HOTEL"));
     if (!r)
         return std::nullopt;
@@ -308,6 +310,7 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
         return TellAmountTooLarge();
     s.bill = *bill;
     s.lineCount = int(input.lines.size());
+    s.lines = input.lines;
     s.rows = StatementRows(input.lines, s.bill, settings.masters.rules);
     const std::optional<SheetCells> issuer = issuerCells(settings, s);
     if (!issuer)
@@ -354,8 +357,10 @@ QList<SheetCells> StatementSheets(const Statement& s, bool innCopy) {
                 cells.append({CellAddress(22, sheetRow), row.amount});
         }
         cells.append({QStringLiteral("J9"), Variant::fromCurrency(s.bill.grandTotal)});
+        if (!s.payment.isEmpty() && !s.paymentCell.isEmpty())
+            cells.append({s.paymentCell, Variant::fromString(PaymentText(s.payment))});
         cells.append(
-            {QStringLiteral("C40"), Variant::fromDate(QDateTime(s.stay.checkOut, QTime(0, 0)))});
+            {QStringLiteral("C40"), Variant::fromDate(QDateTime(s.receivedOn, QTime(0, 0)))});
         sheets.append(cells);
     }
     return sheets;

@@ -5,10 +5,12 @@
 
 #include "billing/bill.h"
 #include "billing/bill_masters.h"
+#include "billing/receipt_payments.h"
 #include "spreadsheet/sheet_cells.h"
 #include "stays/stay_key.h"
 #include "values/currency.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -43,7 +45,8 @@ struct Statement {
     qint64 adults = 0;
     qint64 children = 0;
     int printer = 0;
-    int lineCount = 0; // charge lines on the statement
+    int lineCount = 0;     // charge lines on the statement
+    QList<BillLine> lines; // as the bill took them, kept with the register when issued
     QList<StatementRow> rows;
     Bill bill;
     // The issuer block (name, address, telephone, registration number) in the cells the
@@ -53,6 +56,11 @@ struct Statement {
     // again for (0 for none), printed in the cells the template names for them, if any.
     qint64 serial = 0;
     qint64 replaces = 0;
+    // The day the receipt is received (領収日): the day; today until it is issued.
+    QDate receivedOn = QDate::currentDate();
+    // How it was paid, printed where the template names a cell for it; empty until issued.
+    PaymentChoice payment;
+    QString paymentCell;
     QString serialCell;
     QString reissueCell;
 

@@ -31,27 +31,6 @@ namespace {
 const QString kNothingToEdit = QStringLiteral("編集対象が未選択です。");
 const QString kNothingToDelete = QStringLiteral("削除対象が未選択です。");
 
-// The stays checking out on the day that still have open lines, in guest order; nullopt when
-// the query failed.
-std::optional<QList<StayKey>> staysCheckingOutWithOpenLines(QDate day) {
-    std::unique_ptr<RecordSet> records = openRecords(
-        QStringLiteral("SELECT ID, CKIDATE, CKODATE FROM T_KVX_MEISAI WHERE RYOSYUDT IS NULL "
-                       "AND CKODATE = ") +
-        JetDateLiteral(day) + QStringLiteral(" GROUP BY ID, CKIDATE, CKODATE"));
-    if (!records)
-        return std::nullopt;
-    QList<StayKey> stays;
-    for (; !records->eof(); records->moveNext())
-        stays.append({fieldText(*records, u"ID"),
-                      NullToDefault(records->field(u"CKIDATE")).toDate().date(),
-                      NullToDefault(records->field(u"CKODATE")).toDate().date()});
-    closeRecords(records);
-    std::sort(stays.begin(), stays.end(), [](const StayKey& a, const StayKey& b) {
-        return std::tie(a.guestId, a.checkIn) < std::tie(b.guestId, b.checkIn);
-    });
-    return stays;
-}
-
 } // namespace
 
 FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
@@ -210,35 +189,7 @@ void FR_RIYOULST::openStayWindow() {
 }
 
 bool FR_RIYOULST::PrintAllReceipts() {
-    const std::optional<QList<StayKey>> stays = staysCheckingOutWithOpenLines(G_WORKDATE.date());
-    const std::optional<StatementSettings> settings = ReadStatementSettings();
-    if (!stays || !settings)
-        return false;
-    QList<Statement> all;
-    for (const StayKey& stay : *stays) {
-        const std::optional<QList<int>> numbers = OpenReceiptNumbers(stay);
-        if (!numbers)
-            return false;
-        QList<Statement> statements;
-        for (int n : *numbers) {
-            const std::optional<Statement> statement = ComputeStatement(stay, n, *settings);
-            if (!statement)
-                return false;
-            statements.append(*statement);
-        }
-        all += statements;
-    }
-    if (all.isEmpty()) {
-        showMessage(QStringLiteral("印刷するデータがありません。"), MsgButtons::Ok,
-                    MsgIcon::Exclamation);
-        return false;
-    }
-    // One transaction for every stay: all are issued, or none.
-    const QString archived = IssueStatements(all);
-    if (archived.isEmpty())
-        return false;
-    SpreadsheetPrinter(appFolder()).printPdf(archived);
-    return true;
+    return IssueDayReceipts(G_WORKDATE.date(), QString(), PaymentChoice());
 }
 
 } // namespace kvx

@@ -114,6 +114,9 @@ bool moveStay(SaveTransaction& transaction, const StayKey& from, const StayKey& 
                             QStringLiteral(" WHERE") + StayCondition(from)) &&
            transaction.exec(QStringLiteral("UPDATE T_KVX_SYUKUZEIMEN") + dates +
                             QStringLiteral(" WHERE") + StayCondition(from)) &&
+           // Its receipts stay its own: the books find them by the stay, and F7 voids them.
+           transaction.exec(QStringLiteral("UPDATE T_KVX_RECEIPT") + dates +
+                            QStringLiteral(" WHERE") + StayCondition(from)) &&
            MoveRegister(transaction, from, to);
 }
 

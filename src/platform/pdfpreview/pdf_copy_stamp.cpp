@@ -9,7 +9,8 @@
 
 namespace kvx {
 
-bool WriteStampedPdfCopy(const QString& source, const QString& target, const QString& mark) {
+bool WriteStampedPdfCopy(const QString& source, const QString& target, const QString& mark,
+                         const QString& voidMark) {
     QPdfDocument document;
     if (document.load(source) != QPdfDocument::Error::None || document.pageCount() < 1)
         return false;
@@ -38,6 +39,12 @@ bool WriteStampedPdfCopy(const QString& source, const QString& target, const QSt
                         pixels.height() / 20);
         painter.drawRect(box);
         painter.drawText(box, Qt::AlignCenter, mark);
+        if (!voidMark.isEmpty()) {
+            const QRect wide(pixels.width() * 35 / 100, box.bottom() + pixels.height() / 100,
+                             pixels.width() * 62 / 100, box.height());
+            painter.drawRect(wide);
+            painter.drawText(wide, Qt::AlignCenter, voidMark);
+        }
     }
     return painter.end();
 }

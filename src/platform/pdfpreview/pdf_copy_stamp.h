@@ -6,8 +6,10 @@
 
 namespace kvx {
 
-// Writes `target`: every page of `source` with `mark` in red at its top right. False when the
-// source cannot be read or the target written.
-bool WriteStampedPdfCopy(const QString& source, const QString& target, const QString& mark);
+// Writes `target`: every page of `source` with `mark` in red at its top right, and `voidMark`,
+// when given, in a wider box beneath it. False when the source cannot be read or the target
+// written.
+bool WriteStampedPdfCopy(const QString& source, const QString& target, const QString& mark,
+                         const QString& voidMark = {});
 
 } // namespace kvx

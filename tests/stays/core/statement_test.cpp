@@ -237,7 +237,10 @@ TEST_F(Bill, SheetCellsAndSixtyLinesOverThreeSheets) {
     env(10, 0, 0, 0, /*name*/ 1);
     stay(4, 2, 1);
     line("2", "000001", 700, 2);
-    const Statement one = statement();
+    // Received on the day it is issued, whatever day the stay leaves.
+    Statement one = statement();
+    EXPECT_EQ(one.receivedOn, QDate::currentDate());
+    one.receivedOn = QDate(2026, 12, 13);
     EXPECT_EQ(one.addressee, QStringLiteral("山田　太郎"));
     EXPECT_EQ(statement(2).addressee, QStringLiteral("宛名二"));
     EXPECT_EQ(
@@ -246,7 +249,7 @@ TEST_F(Bill, SheetCellsAndSixtyLinesOverThreeSheets) {
             "N2\t請求明細書兼領収書（控）\nE11\t2026/12/12\nQ11\t2026/12/14\nD12\t2\nJ12\t1\n"
             "A4\t山田　太郎\nA14\t＊＊＊　飲食に係る利用　＊＊＊\nA15\tビール\nP15\t2\nR15\t700\n"
             "V15\t1400\nA17\t＊＊＊　ご利用合計(課税対象)　＊＊＊\nV17\t1400\n"
-            "A18\t＊＊＊　消費税(10%)　＊＊＊\nV18\t140\nJ9\t1540\nC40\t2026/12/14\n"));
+            "A18\t＊＊＊　消費税(10%)　＊＊＊\nV18\t140\nJ9\t1540\nC40\t2026/12/13\n"));
     for (int i = 0; i < 59; ++i)
         line("1", "000001", 100, 1);
     const QList<SheetCells> sheets = StatementSheets(statement(), false);

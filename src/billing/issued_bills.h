@@ -1,0 +1,45 @@
+// The bills of issued receipts as the register keeps them: stored when the receipt is issued
+// — every figure it printed, its lines as printed, its bath tax with the counts and its 宿泊税
+// by tier with the person-nights — and read back as the same Bill, so the books add what was
+// issued whatever the masters say today. A receipt issued before its figures were kept has
+// none here and is computed from its lines.
+#pragma once
+
+#include "billing/bill.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kvx {
+
+class SaveTransaction;
+
+struct IssuedBill {
+    qint64 serial = 0;
+    QString guestId;
+    QDate checkIn;
+    QDate checkOut;
+    int receipt = 0;
+    QDateTime issued;
+    Bill bill;
+    QList<BillLine> lines; // as printed, in class and line order
+};
+
+// Inside the open `transaction`: the figures of the register row `serial` (already inserted)
+// and its lines, bath tax and 宿泊税 tiers.
+bool StoreIssuedBill(SaveTransaction& transaction, qint64 serial, const QList<BillLine>& lines,
+                     const Bill& bill);
+
+// The standing receipts with stored figures among the register rows matching
+// `receiptCondition` (columns of T_KVX_RECEIPT, unprefixed), in serial order. Nullopt when a
+// query failed (the user was told).
+std::optional<QList<IssuedBill>> ReadIssuedBills(const QString& receiptCondition);
+
+// The standing stored receipt of one stay, by its serial; nullopt when there is none or it
+// could not be read.
+std::optional<IssuedBill> ReadIssuedBill(qint64 serial);
+
+} // namespace kvx
