@@ -116,9 +116,8 @@ std::optional<BillLine> BillMasters::line(ItemClass itemClass, const QString& it
         return std::nullopt;
     const BillItem item = items[int(itemClass) - 1].value(
         itemId, {MissingItemName(itemId), false, false, false, MissingItemName(itemId)});
-    return BillLine{itemClass, itemId,     item.name,       price,
-                    quantity,  *amount,    item.nonTaxable, item.child,
-                    item.reduced, item.masterName};
+    return BillLine{itemClass, itemId,          item.name,  price,        quantity,
+                    *amount,   item.nonTaxable, item.child, item.reduced, item.masterName};
 }
 
 std::optional<BillMasters> ReadBillMasters() {

@@ -68,14 +68,15 @@ bool storeLines(SaveTransaction& transaction, qint64 serial, const QList<BillLin
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const BillLine& l = lines.at(i);
         if (!transaction.exec(
-                QStringLiteral("INSERT INTO T_KVX_RECEIPTLINE (SERIALNO, SEQ, KBN, LNO, KAMOKU, "
-                               "NAME, NAMEP, TANKA, SURYO, KINGAKU, KAZEI, KEIGEN, CHILD) VALUES (") +
+                QStringLiteral(
+                    "INSERT INTO T_KVX_RECEIPTLINE (SERIALNO, SEQ, KBN, LNO, KAMOKU, "
+                    "NAME, NAMEP, TANKA, SURYO, KINGAKU, KAZEI, KEIGEN, CHILD) VALUES (") +
                 QStringList{QString::number(serial), QString::number(i + 1),
                             ToSqlLiteral(QString::number(int(l.itemClass))),
                             QString::number(l.lineNo), ToSqlLiteral(l.itemId),
                             ToSqlLiteral(l.masterName), ToSqlLiteral(l.name), money(l.price),
-                            money(l.quantity), money(l.amount), flag(l.nonTaxable),
-                            flag(l.reduced), flag(l.child)}
+                            money(l.quantity), money(l.amount), flag(l.nonTaxable), flag(l.reduced),
+                            flag(l.child)}
                     .join(u',') +
                 u')'))
             return false;
@@ -107,20 +108,11 @@ bool storeLodgingTax(SaveTransaction& transaction, qint64 serial, const Bill& bi
             QStringLiteral("INSERT INTO T_KVX_RECEIPTSYUKU (SERIALNO, SEQ, CODE, NAME, FROMDATE, "
                            "TODATE, LOWER, UPPER, AMOUNT, RATE, CHILDFREE, STATUS, NINZU, "
                            "ZEIGAKU) VALUES (") +
-            QStringList{QString::number(serial),
-                        QString::number(++seq),
-                        ToSqlLiteral(rule.code),
-                        ToSqlLiteral(rule.name),
-                        dateOrNull(rule.from),
-                        dateOrNull(rule.to),
-                        money(rule.lower),
-                        optionalMoney(rule.upper),
-                        optionalMoney(rule.amount),
-                        optionalMoney(rule.rate),
-                        flag(rule.childFree),
-                        QString::number(status),
-                        money(count),
-                        money(tax)}
+            QStringList{QString::number(serial), QString::number(++seq), ToSqlLiteral(rule.code),
+                        ToSqlLiteral(rule.name), dateOrNull(rule.from), dateOrNull(rule.to),
+                        money(rule.lower), optionalMoney(rule.upper), optionalMoney(rule.amount),
+                        optionalMoney(rule.rate), flag(rule.childFree), QString::number(status),
+                        money(count), money(tax)}
                 .join(u',') +
             u')');
     };
@@ -170,12 +162,11 @@ IssuedBill readReceipt(const RecordSet& r) {
 // The detail rows of the receipts `serials` (a subquery on T_KVX_RECEIPT), each handed to
 // `take` with the receipt it belongs to.
 template <typename Take>
-bool readDetails(const QString& table, const QString& serials,
-                 QHash<qint64, qsizetype>& index, QList<IssuedBill>& bills, Take take) {
-    std::unique_ptr<RecordSet> r =
-        openRecords(QStringLiteral("SELECT * FROM ") + table +
-                    QStringLiteral(" WHERE SERIALNO IN (") + serials +
-                    QStringLiteral(") ORDER BY SERIALNO, SEQ"));
+bool readDetails(const QString& table, const QString& serials, QHash<qint64, qsizetype>& index,
+                 QList<IssuedBill>& bills, Take take) {
+    std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM ") + table +
+                                               QStringLiteral(" WHERE SERIALNO IN (") + serials +
+                                               QStringLiteral(") ORDER BY SERIALNO, SEQ"));
     if (!r)
         return false;
     for (; !r->eof(); r->moveNext()) {
@@ -211,8 +202,8 @@ bool StoreIssuedBill(SaveTransaction& transaction, qint64 serial, const QList<Bi
 }
 
 std::optional<QList<IssuedBill>> ReadIssuedBills(const QString& receiptCondition) {
-    const QString where = QStringLiteral(" WHERE FIGURES = 1 AND VOIDED IS NULL AND (") +
-                          receiptCondition + u')';
+    const QString where =
+        QStringLiteral(" WHERE FIGURES = 1 AND VOIDED IS NULL AND (") + receiptCondition + u')';
     std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM T_KVX_RECEIPT") +
                                                where + QStringLiteral(" ORDER BY SERIALNO"));
     if (!r)
@@ -269,8 +260,7 @@ std::optional<QList<IssuedBill>> ReadIssuedBills(const QString& receiptCondition
                                 {rule.code, rule.name, moneyOf(row, u"ZEIGAKU")});
                             return;
                         }
-                        bill.bill.lodging.nights.append({QDate(), rule,
-                                                         LodgingTaxStatus(status),
+                        bill.bill.lodging.nights.append({QDate(), rule, LodgingTaxStatus(status),
                                                          moneyOf(row, u"NINZU"),
                                                          moneyOf(row, u"ZEIGAKU")});
                     });

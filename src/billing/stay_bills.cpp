@@ -144,9 +144,9 @@ std::optional<StoredReceipts> readStoredReceipts(const QString& where) {
     StoredReceipts stored;
     for (const IssuedBill& receipt : *issued) {
         stored[{receipt.guestId.toCaseFolded(), receipt.checkIn.toJulianDay(),
-                receipt.checkOut.toJulianDay()}][{receipt.issued.date().toJulianDay(),
-                                                  receipt.receipt}]
-            .append(receipt.bill);
+                receipt.checkOut.toJulianDay()}]
+              [{receipt.issued.date().toJulianDay(), receipt.receipt}]
+                  .append(receipt.bill);
     }
     return stored;
 }
@@ -198,14 +198,13 @@ std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const 
                            })});
         }
         const std::optional<ReceiptGroup> bearer = ReceiptBearingPersonBathTax(groups);
-        const auto storedOfStay = stored->constFind(
-            {stay.bills.guestId.toCaseFolded(), stay.bills.checkIn.toJulianDay(),
-             stay.bills.checkOut.toJulianDay()});
+        const auto storedOfStay =
+            stored->constFind({stay.bills.guestId.toCaseFolded(), stay.bills.checkIn.toJulianDay(),
+                               stay.bills.checkOut.toJulianDay()});
         for (qsizetype i = 0; i < keys.size(); ++i) {
             const auto& key = keys[i];
             // An issued receipt adds what it said when it was issued.
-            if (key.first != 0 && storedOfStay != stored->cend() &&
-                storedOfStay->contains(key)) {
+            if (key.first != 0 && storedOfStay != stored->cend() && storedOfStay->contains(key)) {
                 for (const Bill& bill : storedOfStay->value(key)) {
                     if (!stay.bills.totals.add(bill))
                         return TellAmountTooLarge();

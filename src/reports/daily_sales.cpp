@@ -44,9 +44,7 @@ struct OrderedLine {
     QString guest;
     qint64 checkIn = 0;
     qint64 lineNo = 0;
-    auto order() const {
-        return std::tie(line.itemClass, itemId, guest, checkIn, lineNo);
-    }
+    auto order() const { return std::tie(line.itemClass, itemId, guest, checkIn, lineNo); }
 };
 
 // The issued receipts of the day's stays as their register keeps them, and the key of the
@@ -94,11 +92,11 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
                               receipt.issued.date().toJulianDay(), receipt.receipt));
         for (const BillLine& line : receipt.lines) {
             OrderedLine printed{{QString::number(int(line.itemClass)), line.masterName,
-                              line.quantity.toDouble(), line.price},
-                             line.itemId,
-                             guest,
-                             receipt.checkIn.toJulianDay(),
-                             line.lineNo};
+                                 line.quantity.toDouble(), line.price},
+                                line.itemId,
+                                guest,
+                                receipt.checkIn.toJulianDay(),
+                                line.lineNo};
             ordered.append(printed);
         }
     }
@@ -119,21 +117,21 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
             return TellAmountTooLarge();
         }
         const QString itemId = fieldText(*records, u"ITEMID");
-        const QString name = records->value(u"MASTERID").isNull()
-                                 ? MissingItemName(itemId)
-                                 : fieldText(*records, u"KAMOKU");
-        OrderedLine line{{fieldText(*records, u"KBN"), name, records->value(u"SURYO").toDouble(),
-                          *price},
-                         itemId,
-                         guest,
-                         checkIn,
-                         NullToDefault(records->value(u"LNO")).toInt64()};
+        const QString name = records->value(u"MASTERID").isNull() ? MissingItemName(itemId)
+                                                                  : fieldText(*records, u"KAMOKU");
+        OrderedLine line{
+            {fieldText(*records, u"KBN"), name, records->value(u"SURYO").toDouble(), *price},
+            itemId,
+            guest,
+            checkIn,
+            NullToDefault(records->value(u"LNO")).toInt64()};
         ordered.append(line);
     }
     closeRecords(records);
     // Lines of one item in a fixed order, the same on every database.
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const OrderedLine& a, const OrderedLine& b) { return a.order() < b.order(); });
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [](const OrderedLine& a, const OrderedLine& b) { return a.order() < b.order(); });
     QList<DailyLine> lines;
     lines.reserve(ordered.size());
     for (const OrderedLine& line : ordered)

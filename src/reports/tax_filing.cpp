@@ -144,9 +144,8 @@ std::optional<TaxFiling> LodgingTaxFiling(QDate month, const QList<StayBills>& s
             if (!section.days[stay.checkOut.day()].add(day) || !section.total.add(day))
                 return tooLarge();
         }
-        std::stable_sort(tiers.begin(), tiers.end(), [](const auto& a, const auto& b) {
-            return a.first.listsBefore(b.first);
-        });
+        std::stable_sort(tiers.begin(), tiers.end(),
+                         [](const auto& a, const auto& b) { return a.first.listsBefore(b.first); });
         QList<qint64> periods;
         for (const auto& [rule, figures] : tiers) {
             if (!periods.contains(rule.from.toJulianDay()))

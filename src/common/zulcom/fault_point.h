@@ -2,7 +2,8 @@
 // variable KVX_FAULT_AT names a step, the process kills itself (SIGKILL, no clean-up) on reaching
 // it. Steps: "copied" (first backup written), "compacting" (inside the compaction), "compacted"
 // (compacted file written and synced, not yet in place), "renamed" (compacted file in place, before
-// the second copy), and "receipt-archived" (a receipt's PDF archived, not yet registered). Unset in
+// the second copy), "receipt-archived" (a receipt's PDF archived, not yet registered) and
+// "receipt-row-written" (a register row written, its figures and payment not yet). Unset in
 // normal use: then it does nothing.
 #pragma once
 
