@@ -38,8 +38,8 @@ bool StoreIssuedBill(SaveTransaction& transaction, qint64 serial, const QList<Bi
 // query failed (the user was told).
 std::optional<QList<IssuedBill>> ReadIssuedBills(const QString& receiptCondition);
 
-// The standing stored receipt of one stay, by its serial; nullopt when there is none or it
-// could not be read.
+// The receipt `serial` as stored, while it stands; nullopt when it is voided, has no stored
+// figures or could not be read.
 std::optional<IssuedBill> ReadIssuedBill(qint64 serial);
 
 } // namespace kvx
