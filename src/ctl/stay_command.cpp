@@ -46,7 +46,10 @@ int stayCommand(const QStringList& args) {
         TellAmountTooLarge();
         return 1;
     }
-    writeText(StayModelText(*model, *totals, *masters));
+    const std::optional<IssuedFigures> issued = ReadIssuedFigures(stays->first(), *masters);
+    if (!issued)
+        return 1;
+    writeText(StayModelText(*model, *totals, *masters, *issued));
     return 0;
 }
 

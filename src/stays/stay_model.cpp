@@ -111,8 +111,33 @@ std::optional<QList<ReceiptFigureRow>> ReceiptFigureRows(const StayTotals& total
     return rows;
 }
 
-QString StayModelText(const StayModel& model, const StayTotals& totals,
-                      const BillMasters& masters) {
+std::optional<IssuedFigures> ReadIssuedFigures(const StayKey& key, const BillMasters& masters) {
+    const std::optional<QList<StayBills>> stays =
+        ReadStayBills(masters, StayCondition(key, QStringLiteral("T_KVX_RIYOU")),
+                      StayCondition(key), QStringLiteral("T_KVX_RIYOU.ID"));
+    if (!stays)
+        return std::nullopt;
+    IssuedFigures issued;
+    for (const StayBills& stay : *stays) {
+        for (const ReceiptBill& receipt : stay.receipts) {
+            if (!receipt.issuedOn.isValid())
+                continue;
+            if (!issued.figures.add(ReceiptFigures::of(receipt.bill))) {
+                TellAmountTooLarge();
+                return std::nullopt;
+            }
+            ++issued.count;
+        }
+    }
+    return issued;
+}
+
+QString IssuedFiguresCaption(int count) {
+    return QStringLiteral("発行済（%1枚）").arg(count);
+}
+
+QString StayModelText(const StayModel& model, const StayTotals& totals, const BillMasters& masters,
+                      const IssuedFigures& issued) {
     const StayHeader& h = model.header;
     QString out = QStringLiteral("[利用]\n");
     const std::pair<const char16_t*, QString> fields[] = {
@@ -152,6 +177,9 @@ QString StayModelText(const StayModel& model, const StayTotals& totals,
             out +=
                 joined(QStringList{row.caption} + ReceiptFigureCells(row.figures, masters.rules));
     }
+    if (issued.count > 0)
+        out += joined(QStringList{IssuedFiguresCaption(issued.count)} +
+                      ReceiptFigureCells(issued.figures, masters.rules));
     return out;
 }
 

@@ -54,7 +54,20 @@ struct ReceiptFigureRow {
 };
 std::optional<QList<ReceiptFigureRow>> ReceiptFigureRows(const StayTotals& totals);
 
+// The stay's receipts already issued, summed as they were issued (a receipt issued before its
+// figures were kept, as computed now); `count` 0 when none. Nullopt when they could not be
+// read or do not fit in money (the user was told).
+struct IssuedFigures {
+    int count = 0;
+    ReceiptFigures figures;
+};
+std::optional<IssuedFigures> ReadIssuedFigures(const StayKey& key, const BillMasters& masters);
+
+// "発行済（2枚）": the caption of the issued receipts' row.
+QString IssuedFiguresCaption(int count);
+
 // The model as kvxctl prints it: sections of tab-separated lines (README).
-QString StayModelText(const StayModel& model, const StayTotals& totals, const BillMasters& masters);
+QString StayModelText(const StayModel& model, const StayTotals& totals, const BillMasters& masters,
+                      const IssuedFigures& issued = {});
 
 } // namespace kvx
