@@ -148,9 +148,10 @@ std::variant<PaymentChoice, QString> SettlePayment(const PaymentChoice& choice, 
             settled[i].amount = *rest;
         }
     }
+    if (*settled[0].amount <= Currency() || *settled[1].amount <= Currency())
+        return QStringLiteral("分割する支払の金額は1円以上で入力してください。");
     const std::optional<Currency> sum = settled[0].amount->plus(*settled[1].amount);
-    if (*settled[0].amount <= Currency() || *settled[1].amount <= Currency() || !sum ||
-        *sum != total)
+    if (!sum || *sum != total)
         return QStringLiteral("支払金額の合計が領収金額（") + yen(total) +
                QStringLiteral("円）と一致しません。");
     return settled;

@@ -3,8 +3,9 @@
 // D12 adults, J12 children, rows 14-38 the lines (text A, quantity P, unit price R,
 // amount V), C40 the date of receipt, and the issuer block P5:P8 through the defined names
 // ISSUER_NAME, ISSUER_ADDRESS, ISSUER_TEL and ISSUER_NUMBER, the serial number and re-issue note
-// in P3 and P4 (RECEIPT_SERIAL, RECEIPT_REISSUE). The side-by-side form repeats the
-// block as the copy (控) on the right, taking every value from the left block through formulas.
+// in P3 and P4 (RECEIPT_SERIAL, RECEIPT_REISSUE), the payment in E41 (RECEIPT_PAYMENT). The
+// side-by-side form repeats the block as the copy (控) on the right, taking every value from
+// the left block through formulas.
 #include "form_builder.h"
 #include "templates.h"
 
@@ -199,6 +200,13 @@ private:
         date.numberFormat = kDate;
         date.bottom = LXW_BORDER_THIN;
         value(2, 40, 10, 40, date);
+        // How it was paid (現金, クレジットカード, or a split with its amounts).
+        label(0, 41, 3, 41, "お支払方法", note);
+        Style method;
+        method.shrink = true;
+        value(4, 41, 20, 41, method);
+        if (!m_copy)
+            m_form.defineName("RECEIPT_PAYMENT", cellName(4, 41));
         Style stamp;
         stamp.size = 14;
         stamp.align = LXW_ALIGN_CENTER;
