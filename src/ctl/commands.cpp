@@ -76,7 +76,7 @@ const std::vector<Command>& commands() {
         {"restore", "restore FILE            put the backup copy FILE in place of kvx.mde",
          restoreCommand},
         {"print",
-         "print guests | sales FROM TO | daily DATE | postcards [GUEST...]\n"
+         "print guests | sales FROM TO | daily DATE | cashup DATE | postcards [GUEST...]\n"
          "      | lodgingtax yyyy/mm | bathtax yyyy/mm\n"
          "      [--cells | --pdf FILE]  a printout's cells, its PDF, or (reports) the printer\n"
          "print register FROM TO (--cells | --pdf FILE | --csv FILE)   the guest register\n"

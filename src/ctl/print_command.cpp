@@ -25,6 +25,10 @@ const PrintSubcommand kSubcommands[] = {
      printSalesCommand},
     {"daily", "print daily DATE [--cells | --pdf FILE]   the daily sales of a check-out date",
      printDailyCommand},
+    {"cashup",
+     "print cashup DATE [--cells | --pdf FILE]   the cash-up of the receipts issued and voided\n"
+     "                      on DATE, per payment method",
+     printCashUpCommand},
     {"postcards",
      "print postcards [GUEST...] [--cells | --pdf FILE]   no GUEST: every direct-mail guest",
      printPostcardsCommand},

@@ -13,6 +13,7 @@ int printStatementCommand(const QStringList& args);
 // The reports print on the default printer unless --cells or --pdf FILE is given.
 int printSalesCommand(const QStringList& args);
 int printDailyCommand(const QStringList& args);
+int printCashUpCommand(const QStringList& args);
 int printPostcardsCommand(const QStringList& args);
 int printLodgingTaxCommand(const QStringList& args);
 int printBathTaxCommand(const QStringList& args);

@@ -1,7 +1,9 @@
-// kvxctl print daily DATE: the daily sales of the stays checking out on DATE.
+// kvxctl print daily DATE and print cashup DATE, the reports of one day: the daily sales of
+// the stays checking out on DATE, and the cash-up of the receipts issued and voided on it.
 #include "ctl/print_command.h"
 #include "ctl/print_options.h"
 #include "messages/message_box.h"
+#include "reports/cashup.h"
 #include "reports/daily_sales.h"
 #include "reports/report_settings.h"
 
@@ -9,12 +11,15 @@
 
 namespace kvx::ctl {
 
-int printDailyCommand(const QStringList& args) {
+namespace {
+
+int printDayReport(const QStringList& args, const char* name,
+                   std::optional<ReportSheet> (*read)(QDate), const QString& templateFile) {
     PrintOptions options;
     if (!parsePrintOptions(args, options))
         return 2;
     if (options.arguments.size() != 1) {
-        std::fprintf(stderr, "usage: kvxctl print daily DATE [--cells | --pdf FILE]\n");
+        std::fprintf(stderr, "usage: kvxctl print %s DATE [--cells | --pdf FILE]\n", name);
         return 2;
     }
     const auto date = dailyDateFromText(options.arguments[0]);
@@ -23,17 +28,26 @@ int printDailyCommand(const QStringList& args) {
         return 2;
     }
     useAppFolderTemplates();
-    const std::optional<ReportSheet> sheet = readDailySalesSheet(std::get<QDate>(date));
+    const std::optional<ReportSheet> sheet = read(std::get<QDate>(date));
     if (!sheet)
         return 1;
     if (options.cells) {
         writeText(cellsAsText(sheet->cells));
         return 0;
     }
-    return printReportSheet(kDailySalesTemplate, *sheet, printTarget(options)) ==
-                   PrintOutcome::Printed
+    return printReportSheet(templateFile, *sheet, printTarget(options)) == PrintOutcome::Printed
                ? 0
                : 1;
+}
+
+} // namespace
+
+int printDailyCommand(const QStringList& args) {
+    return printDayReport(args, "daily", readDailySalesSheet, kDailySalesTemplate);
+}
+
+int printCashUpCommand(const QStringList& args) {
+    return printDayReport(args, "cashup", ReadCashUpSheet, kCashUpTemplate);
 }
 
 } // namespace kvx::ctl

@@ -2,22 +2,17 @@
 // window opens); "印刷" prints on the default printer.
 #pragma once
 
-#include "reports/report_window.h"
-
-class QLineEdit;
+#include "reports/date_report_window.h"
 
 namespace kvx {
 
-class FR_DAILYPRN : public ReportWindow {
+class FR_DAILYPRN : public DateReportWindow {
     Q_OBJECT
 public:
     explicit FR_DAILYPRN(QWidget* parent = nullptr);
 
 protected:
-    void print() override;
-
-private:
-    QLineEdit* FM_DATEXXXX;
+    void printDate(QDate date) override;
 };
 
 } // namespace kvx

@@ -2,6 +2,7 @@
 
 #include "menu_buttons.h"
 #include "register/register_print_window.h"
+#include "reports/cashup_window.h"
 #include "reports/daily_sales_window.h"
 #include "reports/postcard_window.h"
 #include "reports/sales_summary_window.h"
@@ -17,11 +18,12 @@ FR_DMPRINTX::FR_DMPRINTX(QWidget* parent)
               {QStringLiteral("DM印刷"), QStringLiteral("日次売上集計表印刷"),
                QStringLiteral("売上集計表印刷（期間指定）"), QStringLiteral("領収書発行控え"),
                QStringLiteral("宿泊税・入湯税申告集計表"), QStringLiteral("宿泊者名簿印刷"),
-               QStringLiteral("前画面に戻る")},
+               QStringLiteral("精算表印刷"), QStringLiteral("前画面に戻る")},
               parent) {
     void (*const windows[])(QWidget*) = {openMenuWindow<FR_PRNDMXXX>, openMenuWindow<FR_DAILYPRN>,
                                          openMenuWindow<FR_PRURIAGE>, openMenuWindow<FR_RYOSYUHK>,
-                                         openMenuWindow<FR_ZEISINKK>, openMenuWindow<FR_PRMEIBOX>};
+                                         openMenuWindow<FR_ZEISINKK>, openMenuWindow<FR_PRMEIBOX>,
+                                         openMenuWindow<CashUpWindow>};
     for (int i = 0; i < int(std::size(windows)); ++i)
         connect(menuButton(i), &QPushButton::clicked, this,
                 [this, open = windows[i]] { open(this); });

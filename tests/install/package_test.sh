@@ -38,7 +38,7 @@ expect_in "$contents" "dpkg-deb --contents" \
     " \./opt/kvx/kvx$" " \./opt/kvx/kvxctl$" " \./opt/kvx/share/MIRALDOS.INI$" \
     " \./opt/kvx/share/templates/領収書ひな形A5.xlsx$" " \./opt/kvx/share/templates/領収書ひな形B5.xlsx$" \
     " \./opt/kvx/share/templates/売上集計表.xlsx$" " \./opt/kvx/share/templates/日次売上集計表.xlsx$" \
-    " \./opt/kvx/share/templates/はがきひな形.xlsx$" \
+    " \./opt/kvx/share/templates/はがきひな形.xlsx$" " \./opt/kvx/share/templates/精算表.xlsx$" \
     " \./opt/kvx/share/postal/LICENSE$" " \./opt/kvx/share/postal/json/100.json$" \
     " \./usr/bin/kvx -> /opt/kvx/kvx$" " \./usr/bin/kvxctl -> /opt/kvx/kvxctl$" \
     " \./usr/share/applications/kvx.desktop$" " \./usr/share/icons/hicolor/scalable/apps/kvx.svg$" \
@@ -72,7 +72,7 @@ if ! "$ROOT/opt/kvx/kvxctl" sql <<<"SELECT COUNT(*) FROM T_KVX_KOMOKU" >"$WORK/f
     fail "the first kvxctl run"
 fi
 grep -qF "$data/" "$WORK/first.err" || fail "the first run does not say where the folder is"
-for file in MIRALDOS.INI kvx.mde 領収書ひな形A5.xlsx 領収書ひな形B5.xlsx 売上集計表.xlsx 日次売上集計表.xlsx はがきひな形.xlsx; do
+for file in MIRALDOS.INI kvx.mde 領収書ひな形A5.xlsx 領収書ひな形B5.xlsx 売上集計表.xlsx 日次売上集計表.xlsx 精算表.xlsx はがきひな形.xlsx; do
     [ -f "$data/$file" ] || fail "$data/$file was not made"
 done
 cmp -s "$ROOT/opt/kvx/share/MIRALDOS.INI" "$data/MIRALDOS.INI" || fail "MIRALDOS.INI differs from the package's"

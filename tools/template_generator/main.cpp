@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
                             {"領収書ひな形A5.xlsx", writeReceiptSideBySide},
                             {"売上集計表.xlsx", writeSalesSummary},
                             {"日次売上集計表.xlsx", writeDailySales},
+                            {"精算表.xlsx", writeCashUp},
                             {"はがきひな形.xlsx", writePostcard},
                             {"宿泊税申告集計表.xlsx", writeLodgingTaxFiling},
                             {"入湯税申告集計表.xlsx", writeBathTaxFiling},

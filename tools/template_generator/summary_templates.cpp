@@ -1,9 +1,11 @@
-// The two sales reports. The sales summary gets B2 (the period) and, from row 4 on, one line
-// per stay: A check-in date, B guest or subtotal label, C charges, D service charge, E tax,
-// F bath tax, G coupons and deposits, H the receipts' total. The daily
+// The two sales reports and the day's cash-up. The sales summary gets B2 (the period) and,
+// from row 4 on, one line per stay: A check-in date, B guest or subtotal label, C charges,
+// D service charge, E tax, F bath tax, G coupons and deposits, H the receipts' total. The daily
 // report gets D2 (the date) and, from row 4 on, A item or label, B quantity, C unit price,
-// D amount, E payments received. The program draws the frame lines; the columns carry the
-// formats, so every line it writes looks alike.
+// D amount, E payments received. The cash-up gets B2 (the date) and, from row 4 on, A receipt
+// serial, B time, C issued or voided, D addressee or label, E amount, F payment method. The
+// program draws the frame lines; the columns carry the formats, so every line it writes looks
+// alike.
 #include "form_builder.h"
 #include "templates.h"
 
@@ -114,6 +116,29 @@ bool writeDailySales(const QString& path) {
     date.bottom = LXW_BORDER_THIN;
     form.text("D2", "", date);
     pageSetup(form);
+    return form.close();
+}
+
+bool writeCashUp(const QString& path) {
+    FormBuilder form(path, "精算表");
+    if (!form.sheet())
+        return false;
+    const Column columns[6] = {
+        {"領収書No.", 12, plain(LXW_ALIGN_CENTER)}, {"時刻", 7, plain(LXW_ALIGN_CENTER)},
+        {"区分", 8, plain(LXW_ALIGN_CENTER)},       {"宛名", 36, plain()},
+        {"金額", 15, plain(LXW_ALIGN_RIGHT, kYen)}, {"支払方法", 38, plain()}};
+    header(form, "精算表", columns);
+    Style caption = plain(LXW_ALIGN_RIGHT);
+    caption.bold = true;
+    form.text("A2", "精算日", caption);
+    Style date = plain(LXW_ALIGN_CENTER, "yyyy/mm/dd");
+    date.size = 11;
+    date.bottom = LXW_BORDER_THIN;
+    form.text("B2:C2", "", date);
+    Style note = plain();
+    note.size = 9;
+    form.text("D2", "領収書の発行日・無効にした日で集計", note);
+    pageSetup(form, true);
     return form.close();
 }
 

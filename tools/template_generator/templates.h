@@ -14,6 +14,8 @@ bool writeReceiptSideBySide(const QString& path);
 bool writeSalesSummary(const QString& path);
 // "日次売上集計表"
 bool writeDailySales(const QString& path);
+// "精算表", the day's close: receipts issued and voided, totals per payment method.
+bool writeCashUp(const QString& path);
 // "宿泊税申告集計表" and "入湯税申告集計表": the monthly filing figures.
 bool writeLodgingTaxFiling(const QString& path);
 bool writeBathTaxFiling(const QString& path);

@@ -1,7 +1,8 @@
-// The three print windows driven as a clerk does: their opening values, every input message,
+// The print windows driven as a clerk does: their opening values, every input message,
 // a missing template, and real printouts through LibreOffice into the output folder (no
 // printer is reachable here, so the PDF stays there and the clerk is told where).
 #include "grid/grid.h"
+#include "reports/cashup_window.h"
 #include "reports/daily_sales_window.h"
 #include "reports/fixtures/report_fixture.h"
 #include "reports/postcard_window.h"
@@ -206,6 +207,47 @@ TEST_F(ReportWindows, DailySalesChecksItsDate) {
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.shown()[0].text.contains(u"LibreOffice が見つかりません"_qs));
     EXPECT_TRUE(pdfsInOutput().isEmpty());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(ReportWindows, CashUpChecksItsDateAndPrintsTheDay) {
+    inn.addReceipt(1, u"2024/03/16 10:05:00"_qs, u"山田 太郎"_qs, 33000);
+    inn.addPayment(1, 1, 1, u"現金"_qs, 33000);
+    CashUpWindow window;
+    ASSERT_TRUE(waitForActive(window));
+    EXPECT_EQ(window.objectName(), u"FR_SEISANXX"_qs);
+    EXPECT_EQ(window.windowTitle(), u"精算表印刷"_qs);
+    auto* date = window.findChild<QLineEdit*>(u"FM_DATEXXXX"_qs);
+    EXPECT_EQ(date->text(), QDate::currentDate().toString(u"yyyy/MM/dd"_qs));
+    EXPECT_TRUE(date->hasFocus());
+    for (const auto& [text, told] :
+         {std::pair{u"2024/13/01"_qs, u"日付指定が不正か未入力です。"_qs},
+          std::pair{QString(), u"日付指定が不正か未入力です。"_qs},
+          std::pair{u"2024/03/15"_qs, u"印刷するデータが存在しませんでした。"_qs}}) {
+        messages.clear();
+        date->setText(text);
+        sendKey(date, Qt::Key_Return);
+        ASSERT_EQ(messages.shown().size(), 1) << text.toStdString();
+        EXPECT_EQ(messages.shown()[0].text, told);
+        EXPECT_EQ(messages.shown()[0].icon, MsgIcon::Exclamation);
+    }
+    EXPECT_TRUE(pdfsInOutput().isEmpty());
+
+    if (!haveLibreOffice())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    // Without a printer the sheet is kept as a PDF and the clerk is told where.
+    date->setText(u"2024/03/16"_qs);
+    messages.clear();
+    sendKey(date, Qt::Key_Return);
+    const QStringList pdfs = pdfsInOutput();
+    ASSERT_EQ(pdfs.size(), 1) << messages.texts().join(u'\n').toStdString();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(messages.shown()[0].text.contains(QDir::toNativeSeparators(pdfs[0])));
+    const QString text = pdfText(pdfs[0]);
+    for (const char* part : {"精算表", "2024/03/16", "No.000001", "10:05", "山田太郎", "33,000円",
+                             "支払方法別合計", "現金（ドロワー在高）", "発行1件・無効0件"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << text.toStdString();
     EXPECT_TRUE(window.isVisible());
 }
 
