@@ -1,6 +1,6 @@
 // The 領収書発行控え window on a real database: the search fields combined and refused when
-// unreadable, voided and re-issued receipts told apart, the stamped copy shown for printing,
-// and the list as CSV.
+// unreadable, voided and re-issued receipts told apart, the stamped copy shown for printing
+// (a voided one stamped 無効 with the receipt that replaced it), and the list as CSV.
 #include "grid/grid.h"
 #include "stays/receipt_issue.h"
 #include "stays/receipt_list.h"
@@ -128,6 +128,20 @@ TEST_F(RegisterWindow, TheCopyIsStampedAndTheListGoesToCsv) {
     QPdfDocument copy;
     ASSERT_EQ(copy.load(window->lastCopy()), QPdfDocument::Error::None);
     EXPECT_EQ(copy.pageCount(), 1);
+    const auto stamp = [](const QString& path) {
+        QPdfDocument document;
+        EXPECT_EQ(document.load(path), QPdfDocument::Error::None);
+        return document.getAllText(0).text().remove(u' ').remove(u'\n');
+    };
+    EXPECT_TRUE(stamp(window->lastCopy()).contains(u"控え（再印刷）"_qs));
+    EXPECT_FALSE(stamp(window->lastCopy()).contains(u"無効"_qs));
+    // A voided receipt's copy says so, with the receipt issued in its place.
+    window->list()->setActiveCell(1, 1);
+    test::press(Qt::Key_F5);
+    EXPECT_TRUE(stamp(window->lastCopy()).contains(u"無効（No.000002で再発行）"_qs))
+        << stamp(window->lastCopy()).toStdString();
+    EXPECT_TRUE(stamp(window->lastCopy()).contains(u"控え（再印刷）"_qs));
+    previews.removeLast();
 
     test::press(Qt::Key_F6);
     QFile csv(window->lastCsv());
