@@ -19,15 +19,15 @@ QString lines(std::initializer_list<const char*> rows) {
     return text;
 }
 
-class CashUpTest : public ::testing::Test {
+class CashUpDayFixture {
 protected:
     // The register around 2024/03/16. The master names code 2 クレジットカード today; the
     // payments stored before it was renamed say クレジット. Code 9 has left the master.
-    void SetUp() override {
+    explicit CashUpDayFixture(test::DatabaseHost host) : inn(10, host) {
         for (const auto& [code, name] :
              {std::pair{1, u"現金"_qs}, std::pair{2, u"クレジットカード"_qs},
               std::pair{3, u"電子マネー・QR"_qs}}) {
-            ASSERT_TRUE(inn.db().exec(
+            EXPECT_TRUE(inn.db().exec(
                 u"INSERT INTO T_KVX_PAYMETHOD (CODE, NAME) VALUES (%1, '%2')"_qs.arg(code).arg(
                     name)));
         }
@@ -62,6 +62,23 @@ protected:
     test::ReportFixture inn;
 };
 
+// The worked day on the file and on the server (dates are text in one, timestamps in the other).
+class CashUpTest : public ::testing::TestWithParam<test::DatabaseHost>, public CashUpDayFixture {
+protected:
+    CashUpTest() : CashUpDayFixture(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(EachDatabase, CashUpTest,
+                         ::testing::Values(test::DatabaseHost::File, test::DatabaseHost::Server),
+                         [](const auto& info) {
+                             return info.param == test::DatabaseHost::File ? "File" : "Server";
+                         });
+
+class CashUpCommand : public ::testing::Test, public CashUpDayFixture {
+protected:
+    CashUpCommand() : CashUpDayFixture(test::DatabaseHost::File) {}
+};
+
 // Worked by hand:
 //   現金             20,000 (No.3) + 33,000 (No.4) + 30,000 (No.5) + 15,000 − 15,000 (No.6)
 //                    = 83,000, which is also the drawer's cash
@@ -70,7 +87,7 @@ protected:
 //   合計             issued 20,000 + 33,000 + 63,140 + 15,000 + 14,000 + 8,800 + 5,500
 //                    = 159,440, less voided 20,000 + 15,000 = 124,440
 //                    = 83,000 + 13,140 + 14,000 + 8,800 + 5,500
-TEST_F(CashUpTest, TheDaysReceiptsVoidsAndTotalsPerMethod) {
+TEST_P(CashUpTest, TheDaysReceiptsVoidsAndTotalsPerMethod) {
     const std::optional<ReportSheet> sheet = ReadCashUpSheet(QDate(2024, 3, 16));
     ASSERT_TRUE(sheet);
     const QString expected = lines({
@@ -100,7 +117,7 @@ TEST_F(CashUpTest, TheDaysReceiptsVoidsAndTotalsPerMethod) {
 
 // A split voided on a later day comes back negated part by part; the day it was issued keeps
 // it as issued, and a day with only that void still balances to minus its total.
-TEST_F(CashUpTest, AVoidOnALaterDayTakesBackEachPart) {
+TEST_P(CashUpTest, AVoidOnALaterDayTakesBackEachPart) {
     ASSERT_TRUE(inn.db().exec(u"UPDATE T_KVX_RECEIPT SET VOIDED = #2024/03/18 08:00:00# "
                               u"WHERE SERIALNO = 5"_qs));
     const std::optional<CashUpDay> issuedDay = ReadCashUpDay(QDate(2024, 3, 16));
@@ -118,7 +135,7 @@ TEST_F(CashUpTest, AVoidOnALaterDayTakesBackEachPart) {
                "D9 ＊＊＊ 合計 ＊＊＊|E9 -63140|F9 発行 0件・無効 1件"}));
 }
 
-TEST_F(CashUpTest, KvxctlPrintsTheCellsOrSaysWhy) {
+TEST_F(CashUpCommand, KvxctlPrintsTheCellsOrSaysWhy) {
     const test::CtlRun cells =
         test::runKvxctl(inn.appDir(), {u"print"_qs, u"cashup"_qs, u"2024/03/16"_qs, u"--cells"_qs});
     ASSERT_EQ(cells.exitCode, 0) << cells.err.toStdString();
