@@ -7,6 +7,7 @@
 #include "messages/message_box.h"
 #include "register/register_window.h"
 #include "spreadsheet/spreadsheet_printer.h"
+#include "stays/receipt_dialog.h"
 #include "stays/receipt_issue.h"
 #include "stays/stay_window.h"
 #include "values/jet_date.h"
@@ -189,7 +190,22 @@ void FR_RIYOULST::openStayWindow() {
 }
 
 bool FR_RIYOULST::PrintAllReceipts() {
-    return IssueDayReceipts(G_WORKDATE.date(), QString(), PaymentChoice());
+    const QDate day = G_WORKDATE.date();
+    // Nothing to issue is told before the method is asked.
+    const std::optional<QList<StayKey>> stays = StaysCheckingOutWithOpenLines(day);
+    if (!stays)
+        return false;
+    if (stays->isEmpty()) {
+        showMessage(QStringLiteral("印刷するデータがありません。"), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+        return false;
+    }
+    const std::optional<QList<PaymentMethod>> methods = ReadPaymentMethods();
+    if (!methods)
+        return false;
+    FR_PRRYOSYU dialog(*methods, this);
+    return showModal(dialog) == QDialog::Accepted &&
+           IssueDayReceipts(day, QString(), dialog.payment());
 }
 
 } // namespace kvx

@@ -49,11 +49,10 @@ private:
     int chosenRow() const;
     void openChosenStay(int row, int mode);
     void openStayWindow();
-    // All open receipts of the stays checking out on the working date, rendered in one run,
-    // kept as one PDF and printed as one job; exactly the lines printed are marked. Each
-    // stay is marked in a transaction of its own: when one fails, the stays before it stay
-    // issued (only their receipts are printed) and the rest are left as they were. False
-    // when nothing was issued.
+    // All open receipts of the stays checking out on the working date, each paid in full by
+    // the one method asked for (FR_PRRYOSYU, Enter = 現金): rendered in one run, kept as one
+    // PDF, printed as one job and marked in one transaction, all or none. False when nothing
+    // was issued.
     bool PrintAllReceipts();
 
     QLabel* LB_RIYODATE;

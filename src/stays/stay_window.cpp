@@ -677,15 +677,15 @@ void FR_RIYOMEIS::IssueReceipts(const QString& printer) {
                     MsgIcon::Exclamation);
         return;
     }
-    QList<int> chosen = *numbers;
-    if (numbers->size() == 1) {
-        G_RYOSYUINFO = QString::number(numbers->first()) + u'\t'; // no choice to make
-    } else {
-        FR_PRRYOSYU dialog(*numbers, this);
-        showModal(dialog);
-        chosen = ChosenReceiptNumbers();
-    }
-    if (chosen.isEmpty() || !IssueStayReceipts(*m_stored, chosen, printer))
+    const std::optional<QList<PaymentMethod>> methods = ReadPaymentMethods();
+    if (!methods)
+        return;
+    // Even a single number asks how it was paid.
+    FR_PRRYOSYU dialog(*numbers, *methods, this);
+    if (showModal(dialog) != QDialog::Accepted)
+        return;
+    const QList<int> chosen = dialog.chosenNumbers();
+    if (chosen.isEmpty() || !IssueStayReceipts(*m_stored, chosen, printer, dialog.payment()))
         return;
     reload();
 }

@@ -1,6 +1,7 @@
 // Receipts from the stay window with LibreOffice: F8 on a stay with two receipt numbers
 // offers both, prints them in one run, keeps the PDF, the lines leave the grids and the stay's
-// KINGAKU grows; F7 brings them back. And kvxctl print statement shows the same cells.
+// KINGAKU grows; F7 brings them back. The dialog asks how it was paid, by keys. And kvxctl
+// print statement shows the same cells.
 #include "data/database_file.h"
 #include "grid/grid.h"
 #include "stays/charge_line_grid.h"
@@ -16,6 +17,8 @@
 #include "zulcom/app_folder.h"
 #include "zulcom/session_state.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -29,6 +32,11 @@ namespace {
 using LG = ChargeLineGrid;
 
 const QString kGuest = QStringLiteral("000001");
+
+// Space as the keyboard gives it, with its text: a list chooses its current entry with it.
+void space() {
+    test::sendKey(QApplication::focusWidget(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+}
 
 class Receipts : public ::testing::Test {
 protected:
@@ -68,10 +76,31 @@ protected:
     QStringList archived() const {
         return QDir(ReceiptArchiveFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     }
+    // What the issue wrote: the register, the payments and the open lines.
+    QStringList issued() {
+        return db.rows(QStringLiteral("SELECT SERIALNO, RYOSYUNO, TOTAL FROM T_KVX_RECEIPT")) +
+               db.rows(
+                   QStringLiteral("SELECT SERIALNO, SEQ, METHOD, NAME, AMOUNT FROM T_KVX_PAYMENT "
+                                  "ORDER BY SERIALNO, SEQ")) +
+               db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_MEISAI WHERE RYOSYUDT IS NULL"));
+    }
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
     QString previousFolder;
+    // FR_PRRYOSYU answered as a clerk does, by keys where the focus is; one answer per
+    // opening, in order.
+    QList<std::function<void(FR_PRRYOSYU&)>> answers;
+    test::ModalScript answerDialog{[this](QDialog& dialog) {
+        auto* choice = qobject_cast<FR_PRRYOSYU*>(&dialog);
+        if (!choice || answers.isEmpty()) {
+            ADD_FAILURE() << "unexpected " << dialog.objectName().toStdString();
+            return int(QDialog::Rejected);
+        }
+        EXPECT_TRUE(test::waitForActive(dialog));
+        answers.takeFirst()(*choice);
+        return dialog.result();
+    }};
 };
 
 TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
@@ -160,6 +189,63 @@ TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
     EXPECT_EQ(listed.exitCode, 0) << listed.out.toStdString() << listed.err.toStdString();
 }
 
+TEST_F(Receipts, TheDialogTakesASplitPaymentByKeysAndRefusesOneThatDoesNotAddUp) {
+    FR_RIYOMEIS window;
+    ASSERT_TRUE(test::waitForActive(window));
+    // No.1 (and No.2 too) with Space, 2 クレジットカード, and 1 現金 for the amount typed.
+    const auto split = [](bool both, const QString& cash) {
+        return [both, cash](FR_PRRYOSYU& dialog) {
+            EXPECT_EQ(QApplication::focusWidget(), dialog.list());
+            space();
+            if (both) {
+                test::press(Qt::Key_Down);
+                space();
+            }
+            test::press(Qt::Key_Tab);
+            test::typeText(QStringLiteral("2"));
+            test::press(Qt::Key_Tab);
+            test::typeText(QStringLiteral("1"));
+            test::press(Qt::Key_Tab);
+            test::typeText(cash);
+            test::press(Qt::Key_Return);
+        };
+    };
+    // Two receipts split, more cash than the receipt's 33,000, a split without its amount:
+    // each told once (the billing's own words), and nothing issued.
+    const QStringList before = issued();
+    const struct {
+        bool both;
+        const char16_t* cash;
+        const char16_t* told; // where the words matter here
+    } refused[] = {{true, u"10000", u"分割払いは領収書1枚ずつ発行してください。"},
+                   {false, u"40000", nullptr},
+                   {false, u"", nullptr}};
+    for (const auto& c : refused) {
+        messages.clear();
+        answers << split(c.both, QString::fromUtf16(c.cash));
+        ASSERT_TRUE(test::waitForActive(window));
+        test::press(Qt::Key_F8);
+        ASSERT_EQ(messages.shown().size(), 1) << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(messages.shown().first().icon, MsgIcon::Exclamation);
+        if (c.told) {
+            EXPECT_EQ(messages.texts().first(), QString::fromUtf16(c.told));
+        }
+        EXPECT_EQ(issued(), before);
+        EXPECT_TRUE(archived().isEmpty());
+    }
+    // The window goes on, and the next F8 issues No.1 paid in two.
+    messages.clear();
+    answers << split(false, QStringLiteral("10000"));
+    ASSERT_TRUE(test::waitForActive(window));
+    test::press(Qt::Key_F8);
+    EXPECT_EQ(issued(), QStringList({QStringLiteral("1|1|33000"),
+                                     QStringLiteral("1|1|2|クレジットカード|23000"),
+                                     QStringLiteral("1|2|1|現金|10000"), QStringLiteral("2")}))
+        << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(archived().size(), 1);
+    EXPECT_EQ(G_RYOSYUINFO, QStringLiteral("1\t"));
+}
+
 TEST_F(Receipts, AQualifiedInvoiceShowsTheIssuerItsNumberAndTheTaxPerRate) {
     db.exec(QStringLiteral("DELETE FROM T_KVX_MEISAI WHERE RYOSYUNO = 2"));
     db.exec(QStringLiteral("INSERT INTO T_KVX_KOMOKU VALUES "
@@ -179,7 +265,14 @@ TEST_F(Receipts, AQualifiedInvoiceShowsTheIssuerItsNumberAndTheTaxPerRate) {
     EXPECT_EQ(window.sumFigure(2)->text(), QStringLiteral("3,000"));
     EXPECT_EQ(window.sumFigure(3)->text(), QStringLiteral("86"));
     EXPECT_EQ(window.totalLabel()->text(), QStringLiteral("34,166"));
+    // The one number comes chosen and 現金 with it: one keystroke issues.
+    answers << [](FR_PRRYOSYU& dialog) {
+        EXPECT_EQ(dialog.methodBox()->currentText(), QStringLiteral("1 現金"));
+        test::press(Qt::Key_Return);
+    };
     test::press(Qt::Key_F8);
+    EXPECT_EQ(issued(), QStringList({QStringLiteral("1|1|34166"),
+                                     QStringLiteral("1|1|1|現金|34166"), QStringLiteral("0")}));
     const QStringList pdfs = archived();
     ASSERT_EQ(pdfs.size(), 1) << messages.texts().join(u'\n').toStdString();
     QProcess text;
@@ -244,7 +337,8 @@ TEST_F(Receipts, AStatementThatCannotBeProducedMarksNothing) {
     db.exec(QStringLiteral("DELETE FROM T_KVX_MEISAI WHERE RYOSYUNO = 2"));
     FR_RIYOMEIS window;
     ASSERT_TRUE(test::waitForActive(window));
-    test::press(Qt::Key_F8); // one number: no dialog
+    answers << [](FR_PRRYOSYU&) { test::press(Qt::Key_Return); };
+    test::press(Qt::Key_F8);
     ASSERT_FALSE(messages.texts().isEmpty());
     EXPECT_TRUE(messages.texts().last().startsWith(QStringLiteral("領収書のひな形を開けません。")));
     EXPECT_TRUE(archived().isEmpty());
@@ -254,14 +348,21 @@ TEST_F(Receipts, AStatementThatCannotBeProducedMarksNothing) {
               QStringList({QStringLiteral("0")}));
 }
 
-TEST_F(Receipts, NothingOpenIsToldAndTheDialogClosedWithoutExecutePrintsNothing) {
-    test::ModalScript script([](QDialog&) { return int(QDialog::Rejected); });
+TEST_F(Receipts, NothingOpenIsToldAndEscInTheDialogPrintsNothing) {
     G_RYOSYUINFO = QStringLiteral("1\t");
     FR_RIYOMEIS window;
     ASSERT_TRUE(test::waitForActive(window));
+    const QStringList before = issued();
+    answers << [](FR_PRRYOSYU& dialog) {
+        space();
+        test::press(Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+    };
     test::press(Qt::Key_F8);
     EXPECT_TRUE(G_RYOSYUINFO.isEmpty());
     EXPECT_TRUE(archived().isEmpty());
+    EXPECT_EQ(issued(), before);
+    ASSERT_TRUE(test::waitForActive(window));
     db.exec(QStringLiteral("UPDATE T_KVX_MEISAI SET RYOSYUDT = #2026/12/12#"));
     test::press(Qt::Key_F8);
     EXPECT_EQ(messages.texts().last(), QStringLiteral("印刷するデータがありません。"));

@@ -6,6 +6,7 @@
 #include "stays/receipt_issue.h"
 #include "stays/stay_list_window.h"
 #include "support/key_input.h"
+#include "support/modal_script.h"
 #include "support/sample_database.h"
 #include "support/scripted_messages.h"
 #include "support/stay_rows.h"
@@ -287,10 +288,28 @@ protected:
     test::ScriptedMessages messages;
     QString previousFolder;
     QStringList shown;
+    // The method the bulk print asks for, answered by keys: these, then Enter.
+    QList<int> methodKeys;
+    QStringList asked;
+    test::ModalScript answerMethod{[this](QDialog& dialog) {
+        asked << dialog.objectName();
+        EXPECT_TRUE(test::waitForActive(dialog));
+        for (int key : methodKeys)
+            press(key);
+        press(Qt::Key_Return);
+        return dialog.result();
+    }};
 };
 
 TEST_F(BulkReceipts, MarksExactlyTheCheckOutsItPrintedInOneRun) {
+    methodKeys = {Qt::Key_3}; // 電子マネー・QR for every receipt of the run
     pressF8();
+    EXPECT_EQ(asked, QStringList{u"FR_PRRYOSYU"_qs});
+    EXPECT_EQ(db.rows(u"SELECT P.SERIALNO, P.SEQ, P.METHOD, P.NAME, P.AMOUNT - R.TOTAL "
+                      "FROM T_KVX_PAYMENT P, T_KVX_RECEIPT R WHERE P.SERIALNO = R.SERIALNO "
+                      "ORDER BY P.SERIALNO, P.SEQ"_qs),
+              QStringList({u"1|1|3|電子マネー・QR|0"_qs, u"2|1|3|電子マネー・QR|0"_qs,
+                           u"3|1|3|電子マネー・QR|0"_qs}));
     EXPECT_EQ(stays(),
               QStringList({u"000001|2026/12/10|0|2|15700"_qs, u"000001|2026/12/12|1|0|0"_qs,
                            u"000002|2026/12/11|1|0|0"_qs, u"000003|2026/12/11|0|0|0"_qs,
@@ -304,10 +323,11 @@ TEST_F(BulkReceipts, MarksExactlyTheCheckOutsItPrintedInOneRun) {
     EXPECT_EQ(shown, QStringList({u"000002|　未　"_qs, u"000001|　未　"_qs}))
         << "the list reloads: the settled check-outs leave it";
 
-    // Nothing left to print: said so, and no second PDF.
+    // Nothing left to print: said so before any method is asked, and no second PDF.
     messages.clear();
     pressF8();
     EXPECT_EQ(messages.texts(), QStringList{u"印刷するデータがありません。"_qs});
+    EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(printed, archivedText());
 }
 
