@@ -73,15 +73,18 @@ int receiptsCommand(const QStringList& args) {
         writeText(problems);
         return problems.isEmpty() ? 0 : 1;
     }
+    const std::optional<QHash<qint64, PaymentChoice>> payments = ReceiptListPayments(*receipts);
+    if (!payments)
+        return 1;
     if (csv) {
-        const QByteArray bytes = ReceiptListCsv(*receipts);
+        const QByteArray bytes = ReceiptListCsv(*receipts, *payments);
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         std::fflush(stdout);
         return 0;
     }
     QString out = tabSeparatedLine(ReceiptListHeader());
     for (const RegisteredReceipt& receipt : *receipts)
-        out += tabSeparatedLine(ReceiptListCells(receipt));
+        out += tabSeparatedLine(ReceiptListCells(receipt, *payments));
     writeText(out);
     return 0;
 }

@@ -5,18 +5,32 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kvx {
+
+std::optional<QHash<qint64, PaymentChoice>>
+ReceiptListPayments(const QList<RegisteredReceipt>& receipts) {
+    if (receipts.isEmpty())
+        return QHash<qint64, PaymentChoice>();
+    const auto [first, last] = std::minmax_element(
+        receipts.begin(), receipts.end(),
+        [](const RegisteredReceipt& a, const RegisteredReceipt& b) { return a.serial < b.serial; });
+    return ReadPayments(QStringLiteral("SERIALNO BETWEEN ") + QString::number(first->serial) +
+                        QStringLiteral(" AND ") + QString::number(last->serial));
+}
 
 QStringList ReceiptListHeader() {
     return {QStringLiteral("通し番号"),       QStringLiteral("発行日時"),
             QStringLiteral("宛名"),           QStringLiteral("顧客ID"),
             QStringLiteral("チェックイン日"), QStringLiteral("チェックアウト日"),
             QStringLiteral("領収書No"),       QStringLiteral("合計"),
-            QStringLiteral("状態"),           QStringLiteral("PDF")};
+            QStringLiteral("状態"),           QStringLiteral("PDF"),
+            QStringLiteral("支払方法")};
 }
 
-QStringList ReceiptListCells(const RegisteredReceipt& r) {
+QStringList ReceiptListCells(const RegisteredReceipt& r,
+                             const QHash<qint64, PaymentChoice>& payments) {
     QString state = QStringLiteral("発行済");
     if (r.replaces != 0)
         state = QStringLiteral("再発行（") + ReceiptSerialText(r.replaces) + u'）';
@@ -32,10 +46,12 @@ QStringList ReceiptListCells(const RegisteredReceipt& r) {
             QString::number(r.receipt),
             FormatYen(r.total),
             state,
-            r.pdfName};
+            r.pdfName,
+            PaymentText(payments.value(r.serial))};
 }
 
-QByteArray ReceiptListCsv(const QList<RegisteredReceipt>& receipts) {
+QByteArray ReceiptListCsv(const QList<RegisteredReceipt>& receipts,
+                          const QHash<qint64, PaymentChoice>& payments) {
     const auto line = [](const QStringList& fields) {
         QStringList quoted;
         for (const QString& field : fields)
@@ -44,7 +60,7 @@ QByteArray ReceiptListCsv(const QList<RegisteredReceipt>& receipts) {
     };
     QString text = line(ReceiptListHeader());
     for (const RegisteredReceipt& receipt : receipts)
-        text += line(ReceiptListCells(receipt));
+        text += line(ReceiptListCells(receipt, payments));
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 

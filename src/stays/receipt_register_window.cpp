@@ -29,7 +29,10 @@ namespace kvx {
 namespace {
 
 // The list shows the register's columns but the PDF's name.
-constexpr int kShownColumns = 9;
+QStringList shownColumns(QStringList cells) {
+    cells.removeAt(kReceiptListPdfColumn);
+    return cells;
+}
 
 } // namespace
 
@@ -66,10 +69,10 @@ FR_RYOSYUHK::FR_RYOSYUHK(QWidget* parent) : FunctionKeyForm(parent) {
 
     SP_RYOSYUHK = new Grid(this);
     SP_RYOSYUHK->setObjectName(QStringLiteral("SP_RYOSYUHK"));
-    const int widths[kShownColumns] = {90, 150, 220, 70, 100, 110, 70, 110, 200};
+    const QStringList header = shownColumns(ReceiptListHeader());
+    const int widths[] = {90, 150, 220, 70, 100, 110, 70, 110, 200, 260};
     QList<GridColumn> columns;
-    const QStringList header = ReceiptListHeader();
-    for (int col = 0; col < kShownColumns; ++col)
+    for (int col = 0; col < header.size() && col < int(std::size(widths)); ++col)
         columns.append({header[col], CellType::text(), widths[col]});
     defineColumns(*SP_RYOSYUHK, columns);
     SP_RYOSYUHK->setReadOnly(true);
@@ -112,13 +115,16 @@ bool FR_RYOSYUHK::search() {
     }
     const std::optional<QList<RegisteredReceipt>> rows =
         FindReceipts(std::get<ReceiptSearch>(texts));
-    if (!rows)
+    const std::optional<QHash<qint64, PaymentChoice>> payments =
+        rows ? ReceiptListPayments(*rows) : std::nullopt;
+    if (!payments)
         return false;
     m_rows = *rows;
+    m_payments = *payments;
     SP_RYOSYUHK->setMaxRows(int(m_rows.size()));
     for (int row = 1; row <= m_rows.size(); ++row) {
-        const QStringList cells = ReceiptListCells(m_rows[row - 1]);
-        for (int col = 1; col <= kShownColumns; ++col)
+        const QStringList cells = shownColumns(ReceiptListCells(m_rows[row - 1], m_payments));
+        for (int col = 1; col <= cells.size(); ++col)
             SetCellText(*SP_RYOSYUHK, col, row, cells[col - 1]);
     }
     if (m_rows.isEmpty())
@@ -171,7 +177,7 @@ void FR_RYOSYUHK::writeCsv() {
                       QStringLiteral(".csv"));
     QSaveFile file(path);
     if (!QDir().mkpath(printer.outputFolder()) || !file.open(QIODevice::WriteOnly) ||
-        file.write(ReceiptListCsv(m_rows)) < 0 || !file.commit()) {
+        file.write(ReceiptListCsv(m_rows, m_payments)) < 0 || !file.commit()) {
         showMessage(QStringLiteral("CSVファイルを保存できませんでした。\n") +
                         QDir::toNativeSeparators(path),
                     MsgButtons::Ok, MsgIcon::Exclamation);

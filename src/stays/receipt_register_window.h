@@ -4,8 +4,11 @@
 // receipt; the list written as CSV into the output folder (F6); F12 back.
 #pragma once
 
+#include "billing/receipt_payments.h"
 #include "forms/function_key_form.h"
 #include "stays/receipt_register.h"
+
+#include <QHash>
 
 class QLineEdit;
 
@@ -34,6 +37,7 @@ private:
     std::array<QLineEdit*, 5> m_fields{}; // from, to, min, max, addressee
     Grid* SP_RYOSYUHK;
     QList<RegisteredReceipt> m_rows;
+    QHash<qint64, PaymentChoice> m_payments; // of m_rows, by serial
     QString m_lastCopy;
     QString m_lastCsv;
 };

@@ -87,9 +87,24 @@ TEST_F(Register, SearchesCombineDateAmountAndName) {
             serials << r.serial;
         EXPECT_EQ(serials, c.serials) << c.search.addressee.toStdString();
     }
-    const QByteArray csv = ReceiptListCsv(FindReceipts({}).value().mid(0, 1));
+    // The payment closes each line: as the receipt shows it, empty where none was kept.
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("INSERT INTO T_KVX_PAYMENT VALUES (1, 1, 2, 'カード', 2000)")));
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("INSERT INTO T_KVX_PAYMENT VALUES (1, 2, 1, '現金', 10000)")));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO T_KVX_PAYMENT VALUES (9, 1, 1, '現金', 5)")));
+    const QList<RegisteredReceipt> first = FindReceipts({}).value().mid(0, 2);
+    const std::optional<QHash<qint64, PaymentChoice>> payments = ReceiptListPayments(first);
+    ASSERT_TRUE(payments);
+    EXPECT_EQ(payments->keys(), QList<qint64>{1});
+    const QByteArray csv = ReceiptListCsv(first, *payments);
     EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF\"通し番号\",\"発行日時\""));
     EXPECT_TRUE(csv.contains("\"No.000001\",\"2026/12/01 09:00:00\",\"山田太郎\"")) << csv.data();
+    const QList<QByteArray> lines = csv.split('\n');
+    ASSERT_EQ(lines.size(), 4) << csv.data();
+    EXPECT_TRUE(lines[0].endsWith(",\"PDF\",\"支払方法\"\r"));
+    EXPECT_TRUE(lines[1].endsWith(",\"カード 2,000／現金 10,000\"\r")) << lines[1].data();
+    EXPECT_TRUE(lines[2].endsWith(",\"x.pdf\",\"\"\r")) << lines[2].data();
 }
 
 TEST_F(Register, PdfsWithoutARegisterRowAreSetAsideAndChangedOnesFound) {
