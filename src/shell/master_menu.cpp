@@ -5,6 +5,7 @@
 #include "masters/holiday_window.h"
 #include "masters/inn_profile_window.h"
 #include "masters/lodging_tax_window.h"
+#include "masters/payment_method_window.h"
 #include "masters/room_window.h"
 #include "masters/staff_window.h"
 #include "masters/usage_class_window.h"
@@ -20,13 +21,15 @@ FR_MSTMNTXX::FR_MSTMNTXX(QWidget* parent)
                QStringLiteral("動作環境設定マスタ"), QStringLiteral("部屋マスタ"),
                QStringLiteral("入湯税設定マスタ"), QStringLiteral("祝日マスタ"),
                QStringLiteral("従業員マスタ"), QStringLiteral("宿泊税マスタ"),
-               QStringLiteral("前画面に戻る")},
+               QStringLiteral("支払方法マスタ"), QStringLiteral("前画面に戻る")},
               parent) {
     // In the order of the buttons; the last button closes the menu.
     void (*const windows[])(QWidget*) = {
-        openMenuWindow<FR_RIYOMNTX>, openMenuWindow<FR_MSTRIYOX>, openMenuWindow<FR_MSTENVXX>,
-        openMenuWindow<FR_MSTROOMX>, openMenuWindow<FR_SOKYAKUX>, openMenuWindow<FR_HOLIDAYX>,
-        openMenuWindow<FR_MSTSYAIN>, openMenuWindow<FR_SYUKUZEI>,
+        openMenuWindow<FR_RIYOMNTX>,         openMenuWindow<FR_MSTRIYOX>,
+        openMenuWindow<FR_MSTENVXX>,         openMenuWindow<FR_MSTROOMX>,
+        openMenuWindow<FR_SOKYAKUX>,         openMenuWindow<FR_HOLIDAYX>,
+        openMenuWindow<FR_MSTSYAIN>,         openMenuWindow<FR_SYUKUZEI>,
+        openMenuWindow<PaymentMethodWindow>,
     };
     for (int i = 0; i < int(std::size(windows)); ++i)
         connect(menuButton(i), &QPushButton::clicked, this,

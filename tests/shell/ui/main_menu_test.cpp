@@ -283,11 +283,11 @@ TEST_F(MainMenuTest, ButtonsOpenTheirWindows) {
 
     opened.clear();
     FR_MSTMNTXX masters;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 9; ++i)
         button(masters, QStringLiteral("BT_MENUXXXX"), i)->click();
     EXPECT_EQ(opened, (QStringList{u"FR_RIYOMNTX"_qs, u"FR_MSTRIYOX"_qs, u"FR_MSTENVXX"_qs,
                                    u"FR_MSTROOMX"_qs, u"FR_SOKYAKUX"_qs, u"FR_HOLIDAYX"_qs,
-                                   u"FR_MSTSYAIN"_qs, u"FR_SYUKUZEI"_qs}));
+                                   u"FR_MSTSYAIN"_qs, u"FR_SYUKUZEI"_qs, u"FR_SIHARAIX"_qs}));
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
 }
 
@@ -308,7 +308,7 @@ TEST_F(MainMenuTest, SubMenusShowTheirButtonsAndCloseWithF12) {
          u"マスタ保守メニュー",
          {u"利用者マスタ"_qs, u"利用項目マスタ"_qs, u"動作環境設定マスタ"_qs, u"部屋マスタ"_qs,
           u"入湯税設定マスタ"_qs, u"祝日マスタ"_qs, u"従業員マスタ"_qs, u"宿泊税マスタ"_qs,
-          u"前画面に戻る"_qs}},
+          u"支払方法マスタ"_qs, u"前画面に戻る"_qs}},
     };
     QStringList opened;
     test::ModalScript script([&](QDialog& dialog) {
