@@ -7,6 +7,7 @@
 #include "ctl/holidays_command.h"
 #include "ctl/print_command.h"
 #include "ctl/purge_register_command.h"
+#include "ctl/receipt_commands.h"
 #include "ctl/receipts_command.h"
 #include "ctl/sql_console.h"
 #include "ctl/stay_command.h"
@@ -71,6 +72,16 @@ const std::vector<Command>& commands() {
          "receipts [--from yyyy/mm/dd] [--to yyyy/mm/dd] [--min N] [--max N] [--name TEXT]\n"
          "         [--csv] | --verify   list the register of issued receipts, or check their PDFs",
          receiptsCommand},
+        {"issue",
+         "issue GUEST DATE N [--checkin yyyy/mm/dd] [--pay METHOD[:AMOUNT][,METHOD:AMOUNT]]\n"
+         "                          issue receipt N of the stay as F8 does (archived, not\n"
+         "                          printed) and print its serial",
+         issueCommand},
+        {"reopen",
+         "reopen GUEST DATE [--checkin yyyy/mm/dd]\n"
+         "                          reopen the stay's receipted lines as F7 does and print the\n"
+         "                          serials voided",
+         reopenCommand},
         {"backup", "backup                  back up and compact kvx.mde as kvx does at close",
          backupCommand},
         {"restore", "restore FILE            put the backup copy FILE in place of kvx.mde",

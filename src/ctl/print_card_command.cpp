@@ -22,7 +22,7 @@ int fail(const char* text) {
 int printCardCommand(const QStringList& words) {
     QStringList args = words;
     QDate checkIn;
-    if (!takeCheckInOption("card", args, checkIn))
+    if (!takeCheckInOption("print card", args, checkIn))
         return 1;
     PrintOptions options;
     if (!parsePrintOptions(args, options))
@@ -39,7 +39,7 @@ int printCardCommand(const QStringList& words) {
     if (!day.isValid())
         return fail("DATE must be a date yyyy/mm/dd.");
     const std::optional<StayKey> stay =
-        oneStayCovering("card", options.arguments.at(0), day, checkIn);
+        oneStayCovering("print card", options.arguments.at(0), day, checkIn);
     if (!stay)
         return 1;
     const std::optional<SheetCells> cells = ReadRegistrationCard(*stay);

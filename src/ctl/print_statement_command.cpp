@@ -24,7 +24,7 @@ int fail(const char* text) {
 int printStatementCommand(const QStringList& words) {
     QStringList args = words;
     QDate checkIn;
-    if (!takeCheckInOption("statement", args, checkIn))
+    if (!takeCheckInOption("print statement", args, checkIn))
         return 1;
     PrintOptions options;
     if (!parsePrintOptions(args, options))
@@ -44,7 +44,7 @@ int printStatementCommand(const QStringList& words) {
     if (!day.isValid() || !numberOk || receipt < 1 || receipt > 5)
         return fail("DATE must be a date yyyy/mm/dd and N a receipt number 1 to 5.");
 
-    const std::optional<StayKey> stay = oneStayCovering("statement", guest, day, checkIn);
+    const std::optional<StayKey> stay = oneStayCovering("print statement", guest, day, checkIn);
     if (!stay)
         return 1;
     const std::optional<Statement> statement = ComputeStatement(*stay, receipt);

@@ -9,7 +9,7 @@ namespace kvx::ctl {
 namespace {
 
 void tell(const char* command, const char* text) {
-    std::fprintf(stderr, "kvxctl print %s: %s\n", command, text);
+    std::fprintf(stderr, "kvxctl %s: %s\n", command, text);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// The stay a print command names: GUEST and a DATE the stay covers and, where two stays of the
+// The stay a command names: GUEST and a DATE the stay covers and, where two stays of the
 // guest cover it, --checkin yyyy/mm/dd. Messages go to standard error as
-// "kvxctl print COMMAND: …".
+// "kvxctl COMMAND: …" (`command` is "print card", "issue" …).
 #pragma once
 
 #include "stays/stay_key.h"

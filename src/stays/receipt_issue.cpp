@@ -207,7 +207,8 @@ bool MarkStatementsIssued(const StayKey& stay, const QList<Statement>& statement
            transaction.commit();
 }
 
-QString IssueStatements(QList<Statement> statements, const PaymentChoice& payment) {
+QString IssueStatements(QList<Statement> statements, const PaymentChoice& payment,
+                        QList<qint64>* serials) {
     if (statements.isEmpty())
         return {};
     const std::optional<QList<PaymentMethod>> methods = ReadPaymentMethods();
@@ -263,6 +264,10 @@ QString IssueStatements(QList<Statement> statements, const PaymentChoice& paymen
     if (!done || !transaction.commit()) {
         QFile::remove(archived); // not issued: no receipt may exist for it
         return {};
+    }
+    if (serials) {
+        for (const Statement& s : statements)
+            serials->append(s.serial);
     }
     return archived;
 }

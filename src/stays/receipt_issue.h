@@ -47,8 +47,10 @@ bool MarkStatementsIssued(const StayKey& stay, const QList<Statement>& statement
 // number of the register and the voided receipt it replaces, dated today, rendered together,
 // archived, then in one transaction registered with its figures and payment, their lines
 // marked, KINGAKU raised and the open lines renumbered. The archived PDF's path; empty when
-// nothing was issued (the user was told, and no PDF is left).
-QString IssueStatements(QList<Statement> statements, const PaymentChoice& payment = {});
+// nothing was issued (the user was told, and no PDF is left). `serials`, when given, gets the
+// serial numbers issued, in the statements' order.
+QString IssueStatements(QList<Statement> statements, const PaymentChoice& payment = {},
+                        QList<qint64>* serials = nullptr);
 
 // The statements of the receipts `numbers` of the stay, from its open lines; nullopt when one
 // could not be computed (the user was told).
