@@ -114,7 +114,8 @@ std::optional<QList<ReceiptFigureRow>> ReceiptFigureRows(const StayTotals& total
 std::optional<IssuedFigures> ReadIssuedFigures(const StayKey& key, const BillMasters& masters) {
     const std::optional<QList<StayBills>> stays =
         ReadStayBills(masters, StayCondition(key, QStringLiteral("T_KVX_RIYOU")),
-                      StayCondition(key), QStringLiteral("T_KVX_RIYOU.ID"));
+                      StayCondition(key) + QStringLiteral(" AND RYOSYUDT IS NOT NULL"),
+                      QStringLiteral("T_KVX_RIYOU.ID"));
     if (!stays)
         return std::nullopt;
     IssuedFigures issued;

@@ -122,7 +122,10 @@ FR_RIYOMEIS::FR_RIYOMEIS(QWidget* parent)
                             : col == kTotalColumn
                                 ? LB_RIYOALLX
                                 : amountLabel(this, QStringLiteral("LB_RIYOKEIX_%1").arg(col));
+        m_issuedFigures[col] = amountLabel(this, QStringLiteral("LB_HAKKOZM_%1").arg(col));
     }
+    m_issuedCaption = new QLabel(this);
+    m_issuedCaption->setObjectName(QStringLiteral("LB_HAKKOZMX"));
     setFunctionCaptions({{kClearKey, QStringLiteral("行クリア(F1)")},
                          {kSaveKey, QStringLiteral("保存(F5)")},
                          {kRegisterKey, QStringLiteral("宿泊者名簿(F6)")},
@@ -186,6 +189,9 @@ void FR_RIYOMEIS::buildLayout() {
     totals->addWidget(new QLabel(QStringLiteral("合計"), this), kReceiptNumbers + 1, 0);
     for (int col = 0; col < kFigureColumns; ++col)
         totals->addWidget(m_sumFigures[col], kReceiptNumbers + 1, place(col));
+    totals->addWidget(m_issuedCaption, kReceiptNumbers + 2, 0);
+    for (int col = 0; col < kFigureColumns; ++col)
+        totals->addWidget(m_issuedFigures[col], kReceiptNumbers + 2, place(col));
 
     auto* side = new QVBoxLayout;
     side->addLayout(names);
@@ -434,6 +440,17 @@ void FR_RIYOMEIS::RecalcStayTotals() {
     }
     for (QLabel* label : m_sumFigures)
         label->clear();
+    // Issued receipts are facts: shown as they were issued, apart from what is still open.
+    if (!m_issuedRead && m_stored && m_masters) {
+        m_issuedSum = ReadIssuedFigures(*m_stored, *m_masters);
+        m_issuedRead = true;
+    }
+    const bool issued = m_issuedSum && m_issuedSum->count > 0;
+    m_issuedCaption->setText(issued ? IssuedFiguresCaption(m_issuedSum->count) : QString());
+    const QStringList issuedCells =
+        issued ? inColumns(ReceiptFigureCells(m_issuedSum->figures, rules)) : QStringList();
+    for (int col = 0; col < kFigureColumns; ++col)
+        m_issuedFigures[col]->setText(issuedCells.value(col));
     bool reduced = false;
     for (const ReceiptFigureRow& row : rows.value_or(QList<ReceiptFigureRow>())) {
         const QStringList cells = inColumns(ReceiptFigureCells(row.figures, rules));
@@ -442,15 +459,18 @@ void FR_RIYOMEIS::RecalcStayTotals() {
             labels[col]->setText(cells.value(col));
         reduced = reduced || row.figures.taxReduced != Currency();
     }
+    reduced = reduced || (issued && m_issuedSum->figures.taxReduced != Currency());
     // The reduced rate's column only where a receipt charges it: the panel stays narrow.
     m_figureCaptions[kReducedTaxColumn]->setVisible(reduced);
     for (const auto& row : m_figures)
         row[kReducedTaxColumn]->setVisible(reduced);
     m_sumFigures[kReducedTaxColumn]->setVisible(reduced);
+    m_issuedFigures[kReducedTaxColumn]->setVisible(reduced);
     m_figureCaptions[kLodgingTaxColumn]->setVisible(lodgingTax);
     for (const auto& row : m_figures)
         row[kLodgingTaxColumn]->setVisible(lodgingTax);
     m_sumFigures[kLodgingTaxColumn]->setVisible(lodgingTax);
+    m_issuedFigures[kLodgingTaxColumn]->setVisible(lodgingTax);
 }
 
 void FR_RIYOMEIS::headerEdited(int col) {
@@ -654,6 +674,8 @@ void FR_RIYOMEIS::OpenRegister() {
 void FR_RIYOMEIS::reload() {
     m_masters.reset();
     m_issued.clear();
+    m_issuedSum.reset();
+    m_issuedRead = false;
     InitStayEntry();
     LoadStayRecord();
     RecalcStayTotals();

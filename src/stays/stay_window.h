@@ -8,6 +8,7 @@
 #include "forms/function_key_form.h"
 #include "stays/stay_header.h"
 #include "stays/stay_key.h"
+#include "stays/stay_model.h"
 #include "stays/stay_totals.h"
 
 #include <QDate>
@@ -46,6 +47,8 @@ public:
     // 6 宿泊税 (shown before the total, only where it is levied).
     QLabel* receiptFigure(int index, int col) const { return m_figures.at(index).at(col); }
     QLabel* sumFigure(int col) const { return m_sumFigures.at(col); }
+    QLabel* issuedCaption() const { return m_issuedCaption; }
+    QLabel* issuedFigure(int col) const { return m_issuedFigures.at(col); }
     QLabel* totalLabel() const { return LB_RIYOALLX; }
     QFrame* inputFrame() const { return FM_RIYOMEIS; }
     QCheckBox* lodgingTaxExempt() const { return CK_SYUKUMEN; }
@@ -131,6 +134,11 @@ private:
     std::array<QLabel*, kFigureColumns> m_figureCaptions{};
     std::array<std::array<QLabel*, kFigureColumns>, 5> m_figures{};
     std::array<QLabel*, kFigureColumns> m_sumFigures{};
+    // The receipts already issued, as they were issued; read once per load.
+    QLabel* m_issuedCaption;
+    std::array<QLabel*, kFigureColumns> m_issuedFigures{};
+    std::optional<IssuedFigures> m_issuedSum;
+    bool m_issuedRead = false; // tried once per load: a failure is told once
     std::array<QLabel*, 5> LB_RYOSYKEI{};
     QLabel* LB_RIYOKEIX;
     QLabel* LB_RIYOALLX;

@@ -273,6 +273,10 @@ TEST_F(Receipts, AQualifiedInvoiceShowsTheIssuerItsNumberAndTheTaxPerRate) {
     test::press(Qt::Key_F8);
     EXPECT_EQ(issued(), QStringList({QStringLiteral("1|1|34166"),
                                      QStringLiteral("1|1|1|現金|34166"), QStringLiteral("0")}));
+    // Back in the window, the issued receipt stands apart from what is still open.
+    EXPECT_EQ(window.issuedCaption()->text(), QStringLiteral("発行済（1枚）"));
+    EXPECT_EQ(window.issuedFigure(5)->text(), QStringLiteral("34,166"));
+    EXPECT_EQ(window.totalLabel()->text(), QStringLiteral("0"));
     const QStringList pdfs = archived();
     ASSERT_EQ(pdfs.size(), 1) << messages.texts().join(u'\n').toStdString();
     QProcess text;
@@ -280,43 +284,55 @@ TEST_F(Receipts, AQualifiedInvoiceShowsTheIssuerItsNumberAndTheTaxPerRate) {
                {QDir(ReceiptArchiveFolder()).filePath(pdfs.first()), QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(60000));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput()).remove(u' ');
-    for (const char16_t* expected : {u"湯の宿", u"登録番号T1234567890123", u"お土産菓子※",
-                                     u"消費税(10%)", u"消費税(8%)", u"※は軽減税率対象", u"34,166"})
+    for (const char16_t* expected :
+         {u"湯の宿", u"登録番号T1234567890123", u"お土産菓子※", u"消費税(10%)", u"消費税(8%)",
+          u"※は軽減税率対象", u"34,166", u"お支払方法", u"現金"})
         EXPECT_TRUE(printed.contains(QString::fromUtf16(expected)))
             << QString::fromUtf16(expected).toStdString();
+    // Received today, whatever day the stay leaves.
+    EXPECT_TRUE(printed.contains(QDate::currentDate().toString(u"yyyy年M月d日"_qs)))
+        << printed.toStdString();
 }
 
-TEST_F(Receipts, AKillBetweenThePdfAndItsRegisterRowLeavesNoIssuedReceipt) {
-    // This very program, run again to issue receipt 1 and killed once its PDF is archived.
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KVX_FAULT_AT"), QStringLiteral("receipt-archived"));
-    environment.insert(QStringLiteral("KVX_ISSUE_FOLDER"), db.dir().path());
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=ReceiptIssueChild.*")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().data();
-    ASSERT_EQ(archived().size(), 1) << "the PDF was written";
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_RECEIPT")),
-              QStringList({QStringLiteral("0")}));
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_MEISAI WHERE RYOSYUDT IS NULL")),
-              QStringList({QStringLiteral("3")}));
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT KINGAKU FROM T_KVX_RIYOU")),
-              QStringList({QStringLiteral("0")}));
-    // The next open of the database, once it is clear no issue is still being committed.
-    QFile pdf(QDir(ReceiptArchiveFolder()).filePath(archived().first()));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(pdf.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                QFileDevice::FileModificationTime));
-    pdf.close();
-    EXPECT_EQ(SetAsideUnissuedReceipts(), 1);
-    EXPECT_TRUE(archived().isEmpty());
+TEST_F(Receipts, AKillDuringTheIssueLeavesNoIssuedReceiptNorPartOfOne) {
+    // This very program, run again to issue receipt 1 and killed once its PDF is archived, and
+    // once its register row is written but not yet its figures and payment.
+    for (const char* fault : {"receipt-archived", "receipt-row-written"}) {
+        SCOPED_TRACE(fault);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KVX_FAULT_AT"), QString::fromLatin1(fault));
+        environment.insert(QStringLiteral("KVX_ISSUE_FOLDER"), db.dir().path());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=ReceiptIssueChild.*")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().data();
+        ASSERT_EQ(archived().size(), 1) << "the PDF was written";
+        for (const char* table : {"T_KVX_RECEIPT", "T_KVX_PAYMENT", "T_KVX_RECEIPTLINE",
+                                  "T_KVX_RECEIPTBATH", "T_KVX_RECEIPTSYUKU"})
+            EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)),
+                      QStringList({QStringLiteral("0")}))
+                << table;
+        EXPECT_EQ(
+            db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_MEISAI WHERE RYOSYUDT IS NULL")),
+            QStringList({QStringLiteral("3")}));
+        EXPECT_EQ(db.rows(QStringLiteral("SELECT KINGAKU FROM T_KVX_RIYOU")),
+                  QStringList({QStringLiteral("0")}));
+        // The next open of the database, once it is clear no issue is still being committed.
+        QFile pdf(QDir(ReceiptArchiveFolder()).filePath(archived().first()));
+        ASSERT_TRUE(pdf.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(pdf.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                    QFileDevice::FileModificationTime));
+        pdf.close();
+        EXPECT_EQ(SetAsideUnissuedReceipts(), 1);
+        EXPECT_TRUE(archived().isEmpty());
+    }
     EXPECT_EQ(QDir(ReceiptArchiveFolder() + QStringLiteral("/unissued"))
                   .entryList({QStringLiteral("*.pdf")}, QDir::Files)
                   .size(),
-              1);
+              2);
 }
 
 // The child of the kill test above; it runs only when that test starts it.
