@@ -180,6 +180,10 @@ bool readDetails(const QString& table, const QString& serials, QHash<qint64, qsi
 
 } // namespace
 
+QString ReceiptSerialText(qint64 serial) {
+    return QStringLiteral("No.") + QString::number(serial).rightJustified(6, u'0');
+}
+
 bool StoreIssuedBill(SaveTransaction& transaction, qint64 serial, const QList<BillLine>& lines,
                      const Bill& b) {
     const QString figures =

@@ -17,6 +17,9 @@ namespace kvx {
 
 class SaveTransaction;
 
+// "No.000123": how a receipt's serial number is printed and listed.
+QString ReceiptSerialText(qint64 serial);
+
 struct IssuedBill {
     qint64 serial = 0;
     QString guestId;

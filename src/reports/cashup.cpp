@@ -1,6 +1,7 @@
 #include "reports/cashup.h"
 
 #include "billing/bill_masters.h"
+#include "billing/issued_bills.h"
 #include "messages/message_box.h"
 #include "values/jet_date.h"
 #include "zulcom/query_helpers.h"
@@ -15,11 +16,6 @@ namespace kvx {
 namespace {
 
 const QString kUnrecorded = QStringLiteral("（支払方法記録なし）");
-
-// As the receipt prints it ("No.000123").
-QString serialText(qint64 serial) {
-    return QStringLiteral("No.") + QString::number(serial).rightJustified(6, u'0');
-}
 
 QString kindText(CashUpLine::Kind kind) {
     switch (kind) {
@@ -129,7 +125,7 @@ std::optional<ReportSheet> CashUpSheet(const CashUpDay& day) {
     int voided = 0;
     int r = 4;
     for (const CashUpLine& line : day.lines) {
-        text('A', r, serialText(line.serial));
+        text('A', r, ReceiptSerialText(line.serial));
         text('B', r, line.time.toString(QStringLiteral("HH:mm")));
         text('C', r, kindText(line.kind));
         text('D', r, line.addressee);

@@ -74,10 +74,6 @@ RegisteredReceipt readRow(const RecordSet& r) {
 
 } // namespace
 
-QString ReceiptSerialText(qint64 serial) {
-    return QStringLiteral("No.") + QString::number(serial).rightJustified(6, u'0');
-}
-
 QString VoidedReceiptMark(const RegisteredReceipt& receipt) {
     if (!receipt.voided.isValid())
         return {};

@@ -4,6 +4,7 @@
 // re-issue is marked voided, never deleted. Kept whatever happens to the stay or guest.
 #pragma once
 
+#include "billing/issued_bills.h"
 #include "stays/statement.h"
 
 #include <QDateTime>
@@ -43,9 +44,6 @@ struct RegisteredReceipt {
 // What a copy of the receipt is stamped with besides "控え（再印刷）": "無効" for a voided one,
 // with the serial that replaced it ("無効（No.000002 で再発行）"); empty while it stands.
 QString VoidedReceiptMark(const RegisteredReceipt& receipt);
-
-// "No.000123": how a serial number is printed and listed.
-QString ReceiptSerialText(qint64 serial);
 
 // Inside the open `transaction`: the first of `count` new serial numbers. The counter row is
 // updated first, so a second terminal issuing at the same moment waits for this transaction
