@@ -29,6 +29,9 @@ QString moneyLiteral(Currency amount) {
 }
 
 const QString kMissing = QStringLiteral("対象の利用データが見つかりません。");
+const QString kChangedElsewhere =
+    QStringLiteral("この領収書の明細は、他の端末で発行または変更されました。\n"
+                   "画面を開き直してから、もう一度発行してください。");
 
 } // namespace
 
@@ -144,10 +147,49 @@ QString ArchiveReceiptPdf(const QString& pdf, const QList<Statement>& statements
 
 namespace {
 
+// The open lines of the statement's number are still those it was made from: another
+// terminal may have issued them, renumbered them by an issue of its own, or saved other
+// lines since. Read inside the issuing transaction.
+std::optional<bool> stillAsComputed(const StayKey& stay, const Statement& s) {
+    std::unique_ptr<RecordSet> r = openRecords(
+        QStringLiteral("SELECT KBN, LNO, KAMOKU, TANKA, SURYO FROM T_KVX_MEISAI WHERE") +
+        StayCondition(stay) + QStringLiteral(" AND RYOSYUDT IS NULL AND RYOSYUNO = ") +
+        QString::number(s.receipt) + QStringLiteral(" ORDER BY KBN, LNO "));
+    if (!r)
+        return std::nullopt;
+    int rows = 0;
+    qsizetype next = 0;
+    bool same = true;
+    for (; !r->eof() && same; r->moveNext()) {
+        ++rows;
+        const std::optional<ItemClass> itemClass = ItemClassOf(fieldText(*r, u"KBN"));
+        if (!itemClass)
+            continue;
+        const BillLine* line = next < s.lines.size() ? &s.lines.at(next++) : nullptr;
+        same = line && line->itemClass == *itemClass &&
+               line->lineNo == NullToDefault(r->field(u"LNO")).toInt64() &&
+               line->itemId == fieldText(*r, u"KAMOKU") &&
+               NullToDefault(r->field(u"TANKA")).checkedCurrency() == line->price &&
+               NullToDefault(r->field(u"SURYO")).checkedCurrency() == line->quantity;
+    }
+    closeRecords(r);
+    return same && rows == s.openRows && next == s.lines.size();
+}
+
 // The marks of one stay's statements inside the open transaction.
 bool markIssued(SaveTransaction& transaction, const StayKey& stay,
                 const QList<Statement>& statements, QDate today) {
     for (const Statement& s : statements) {
+        const std::optional<bool> unchanged = stillAsComputed(stay, s);
+        if (!unchanged) {
+            transaction.rollback();
+            return false;
+        }
+        if (!*unchanged) {
+            transaction.rollback();
+            showMessage(kChangedElsewhere, MsgButtons::Ok, MsgIcon::Exclamation);
+            return false;
+        }
         // Only the lines printed now: earlier receipts keep their dates.
         if (!transaction.exec(QStringLiteral("UPDATE T_KVX_MEISAI SET  RYOSYUDT = ") +
                               JetDateLiteral(today) + QStringLiteral(", UPDDATE = ") +
@@ -156,6 +198,7 @@ bool markIssued(SaveTransaction& transaction, const StayKey& stay,
                               QStringLiteral(" AND RYOSYUNO = ") + QString::number(s.receipt) +
                               QStringLiteral(" AND RYOSYUDT IS NULL")))
             return false;
+
         if (!transaction.execOne(QStringLiteral("UPDATE T_KVX_RIYOU  SET KINGAKU = KINGAKU + ") +
                                      moneyLiteral(s.charges()) + QStringLiteral(" WHERE") +
                                      StayCondition(stay),

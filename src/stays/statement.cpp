@@ -32,9 +32,10 @@ QString rateText(Currency rate) {
     return rate.toString() + u'%';
 }
 
-// The open lines of the receipt number, class by class in line order.
+// The open lines of the receipt number, class by class in line order; `rows` counts every
+// open row of the number, a line of no known class too.
 std::optional<QList<BillLine>> readLines(const StayKey& stay, int receipt,
-                                         const BillMasters& masters) {
+                                         const BillMasters& masters, int& rows) {
     std::unique_ptr<RecordSet> r =
         openRecords(QStringLiteral("SELECT * FROM T_KVX_MEISAI WHERE") + StayCondition(stay) +
                     QStringLiteral(" AND RYOSYUDT IS NULL ") + QStringLiteral(" AND RYOSYUNO = ") +
@@ -42,7 +43,9 @@ std::optional<QList<BillLine>> readLines(const StayKey& stay, int receipt,
     if (!r)
         return std::nullopt;
     QList<BillLine> lines;
+    rows = 0;
     for (; !r->eof(); r->moveNext()) {
+        ++rows;
         const std::optional<ItemClass> itemClass = ItemClassOf(fieldText(*r, u"KBN"));
         if (!itemClass)
             continue;
@@ -296,7 +299,7 @@ std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
             return std::nullopt;
         input.lodgingTaxExempt = *exempt;
     }
-    std::optional<QList<BillLine>> lines = readLines(stay, receipt, settings.masters);
+    std::optional<QList<BillLine>> lines = readLines(stay, receipt, settings.masters, s.openRows);
     if (!lines)
         return std::nullopt;
     input.lines = std::move(*lines);

@@ -291,6 +291,32 @@ TEST_F(Bill, MarkingIssuesOnlyTheNumbersPrintedAndRenumbersTheRest) {
         QStringList({QStringLiteral("0")}));
 }
 
+// Two terminals made the same statement; the second to issue finds its lines issued, or one
+// more line added to the number, and issues nothing.
+TEST_F(Bill, AStatementWhoseLinesChangedSinceItWasMadeIsNotIssued) {
+    env(10, 0);
+    stay(4, 2, 0);
+    line("1", "000001", 15000, 1, 1);
+    line("2", "000001", 700, 1, 2);
+    const Statement first = statement(1);
+    const Statement second = statement(2);
+    ASSERT_TRUE(MarkStatementsIssued(key, {first}, QDate(2026, 12, 13)));
+    const QStringList marked =
+        db.rows(QStringLiteral("SELECT LNO, RYOSYUNO, RYOSYUDT FROM T_KVX_MEISAI ORDER BY LNO"));
+    messages.clear();
+    EXPECT_FALSE(MarkStatementsIssued(key, {first}, QDate(2026, 12, 13)));
+    line("2", "000001", 300, 1, 1); // number 2 was renumbered 1; this joins it
+    EXPECT_FALSE(MarkStatementsIssued(key, {second}, QDate(2026, 12, 13)));
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts().first().startsWith(
+        QStringLiteral("この領収書の明細は、他の端末で発行または変更されました。")));
+    EXPECT_EQ(db.rows(QStringLiteral(
+                  "SELECT LNO, RYOSYUNO, RYOSYUDT FROM T_KVX_MEISAI WHERE LNO <= 2 ORDER BY LNO")),
+              marked);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT KINGAKU FROM T_KVX_RIYOU")),
+              QStringList({QStringLiteral("15000")}));
+}
+
 TEST_F(Bill, AFailingUpdateMidIssueRollsBackEveryMark) {
     env(10, 0);
     stay(4, 2, 0);
