@@ -46,6 +46,67 @@ TEST(CurrencyParse, UnicodeAndAsciiTextReadAlike) {
         << "an ideographic space around a typed amount is trimmed";
 }
 
+// Rounded once, at the place asked for, from the digits as written.
+TEST(CurrencyParse, RoundsToTheDecimalsAskedForOnce) {
+    const struct {
+        const char* text;
+        int decimals;
+        std::optional<qint64> units;
+    } cases[] = {
+        {"0.00495", 2, 0}, // not 0.0050 first, then 0.01
+        {"0.005", 2, 100},
+        {"-0.005", 2, -100},
+        {"-0.00499999", 2, 0},
+        {"10.005", 2, 100100},
+        {"1234.56785", 0, 12350000},
+        {"1234.56785", 2, 12345700},
+        {"1234.56785", 4, 12345679},
+        {"199.5", 0, 2000000},
+        {"-0.4", 0, 0},
+        {"0.99995", 4, 10000},
+        {"9,999,999,999.9999", 0, 100000000000000},
+        {"9,999,999,999.9999", 4, 99999999999999},
+        {"922337203685477.4999", 0, 9223372036854770000},
+        {"922337203685477.5", 0, {}}, // rounds past the limit
+        {"12", 6, 120000},            // more places than money has: four
+        {"abc", 2, {}},
+    };
+    for (const auto& c : cases) {
+        const auto amount = Currency::parse(QString::fromLatin1(c.text), c.decimals);
+        EXPECT_EQ(amount ? std::optional(amount->units()) : std::nullopt, c.units)
+            << c.text << " to " << c.decimals;
+    }
+}
+
+// Limits are compared with the value as written, never a rounded one.
+TEST(CurrencyParse, TextComparesExactlyWithAnAmount) {
+    using O = std::strong_ordering;
+    const Currency rateLimit = Currency::fromUnits(999900); // 99.99
+    const struct {
+        const char* text;
+        Currency amount;
+        std::optional<O> order;
+    } cases[] = {
+        {"99.99", rateLimit, O::equal},
+        {"99.990000", rateLimit, O::equal},
+        {"99.99001", rateLimit, O::greater},
+        {"99.98999999", rateLimit, O::less},
+        {"100", rateLimit, O::greater},
+        {"-0.00001", Currency(), O::less},
+        {"0.00001", Currency(), O::greater},
+        {"-0", Currency(), O::equal},
+        {"-5.00001", Currency::fromYen(-5), O::less},
+        {"-4.99999", Currency::fromYen(-5), O::greater},
+        {"9,999,999,999.99999", Currency::fromYen(10000000000), O::less},
+        {"1,000", Currency::fromYen(1000), O::equal},
+        {"922337203685478", Currency::max(), std::nullopt}, // beyond money altogether
+        {"1e3", Currency(), std::nullopt},
+        {"", Currency(), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::compareText(QString::fromLatin1(c.text), c.amount), c.order) << c.text;
+}
+
 const Currency kMax = Currency::max();
 const Currency kMin = Currency::min();
 const Currency kOneUnit = Currency::fromUnits(1);

@@ -64,20 +64,27 @@ bool Currency::subtract(Currency o) {
 
 namespace {
 
-// The digits of an amount, "," separators skipped; the text is already trimmed.
-template <typename Text> std::optional<qint64> parseUnits(Text t) {
+// The digits of an amount as written, "," separators skipped: the whole yen, the first four
+// decimals, the fifth, and whether any digit after the fourth is not 0. The text is already
+// trimmed.
+struct AmountDigits {
+    bool negative = false;
+    qint64 whole = 0;
+    qint64 fraction = 0; // the first four decimals, in units
+    int fifth = 0;
+    bool beyond = false;
+};
+
+template <typename Text> std::optional<AmountDigits> readDigits(Text t) {
+    AmountDigits a;
     size_t i = 0;
     while (i < t.size() && t[i] == ',')
         ++i;
-    bool negative = false;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
-        negative = t[i] == '-';
+        a.negative = t[i] == '-';
         ++i;
     }
-    qint64 whole = 0;
-    qint64 fraction = 0;
     int fractionDigits = 0;
-    bool roundUp = false;
     bool anyDigit = false;
     bool inFraction = false;
     for (; i < t.size(); ++i) {
@@ -93,36 +100,57 @@ template <typename Text> std::optional<qint64> parseUnits(Text t) {
         anyDigit = true;
         const int d = c - u'0';
         if (!inFraction) {
-            if (whole > (std::numeric_limits<qint64>::max() / Currency::kUnitsPerYen - d) / 10)
+            if (a.whole > (std::numeric_limits<qint64>::max() / Currency::kUnitsPerYen - d) / 10)
                 return std::nullopt;
-            whole = whole * 10 + d;
-        } else if (fractionDigits < 4) {
-            fraction = fraction * 10 + d;
-            ++fractionDigits;
-        } else if (fractionDigits == 4) {
-            roundUp = d >= 5;
+            a.whole = a.whole * 10 + d;
+        } else {
+            if (fractionDigits < 4)
+                a.fraction = a.fraction * 10 + d;
+            else if (fractionDigits == 4)
+                a.fifth = d;
+            a.beyond = a.beyond || (fractionDigits >= 4 && d != 0);
             ++fractionDigits;
         }
     }
     if (!anyDigit)
         return std::nullopt;
     for (int k = std::min(fractionDigits, 4); k < 4; ++k)
-        fraction *= 10;
+        a.fraction *= 10;
+    return a;
+}
+
+// The amount rounded to `decimals` places, half away from zero; nullopt when it does not fit.
+std::optional<qint64> roundedUnits(const AmountDigits& a, int decimals) {
+    qint64 step = 1; // units of the last place kept
+    for (int k = std::clamp(decimals, 0, 4); k < 4; ++k)
+        step *= 10;
+    const qint64 rest = a.fraction % step;
+    // Below four places half a step is whole units, so the digits after the fourth cannot
+    // tip it; at four places the fifth digit decides.
+    const bool up = step == 1 ? a.fifth >= 5 : rest >= step / 2;
     // The fraction can still carry the largest whole amount past the limit.
     qint64 units = 0;
-    if (__builtin_mul_overflow(whole, Currency::kUnitsPerYen, &units) ||
-        __builtin_add_overflow(units, fraction + (roundUp ? 1 : 0), &units))
+    if (__builtin_mul_overflow(a.whole, Currency::kUnitsPerYen, &units) ||
+        __builtin_add_overflow(units, a.fraction - rest + (up ? step : 0), &units))
         return std::nullopt;
-    return negative ? -units : units;
+    return a.negative ? -units : units;
+}
+
+std::optional<AmountDigits> readText(QStringView text) {
+    const QStringView t = text.trimmed();
+    return readDigits(std::u16string_view(t.utf16(), size_t(t.size())));
 }
 
 } // namespace
 
 std::optional<Currency> Currency::parse(QStringView text) {
-    const QStringView t = text.trimmed();
-    if (const auto units = parseUnits(std::u16string_view(t.utf16(), size_t(t.size()))))
-        return Currency(*units);
-    return std::nullopt;
+    return parse(text, 4);
+}
+
+std::optional<Currency> Currency::parse(QStringView text, int decimals) {
+    const std::optional<AmountDigits> digits = readText(text);
+    const std::optional<qint64> units = digits ? roundedUnits(*digits, decimals) : std::nullopt;
+    return units ? std::optional(Currency(*units)) : std::nullopt;
 }
 
 std::optional<Currency> Currency::parse(std::string_view ascii) {
@@ -131,9 +159,24 @@ std::optional<Currency> Currency::parse(std::string_view ascii) {
         ascii.remove_prefix(1);
     while (!ascii.empty() && blank(ascii.back()))
         ascii.remove_suffix(1);
-    if (const auto units = parseUnits(ascii))
-        return Currency(*units);
-    return std::nullopt;
+    const std::optional<AmountDigits> digits = readDigits(ascii);
+    const std::optional<qint64> units = digits ? roundedUnits(*digits, 4) : std::nullopt;
+    return units ? std::optional(Currency(*units)) : std::nullopt;
+}
+
+std::optional<std::strong_ordering> Currency::compareText(QStringView text, Currency amount) {
+    std::optional<AmountDigits> digits = readText(text);
+    if (!digits)
+        return std::nullopt;
+    // The value cut to four places; what was cut lies past it, away from 0, by less than a
+    // unit, so it only decides where the cut value equals the amount.
+    digits->fifth = 0;
+    const std::optional<qint64> cut = roundedUnits(*digits, 4);
+    if (!cut)
+        return std::nullopt;
+    if (*cut != amount.m_units || !digits->beyond)
+        return *cut <=> amount.m_units;
+    return digits->negative ? std::strong_ordering::less : std::strong_ordering::greater;
 }
 
 namespace {

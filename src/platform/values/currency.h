@@ -35,6 +35,13 @@ public:
     static std::optional<Currency> parse(QStringView text);
     // The same for text in ASCII, as a database server writes it.
     static std::optional<Currency> parse(std::string_view ascii);
+    // The same rounded to `decimals` places (0 to 4), half away from zero, from the digits as
+    // written: "0.00495" to two places is 0.00, where rounding to four first would give 0.01.
+    static std::optional<Currency> parse(QStringView text, int decimals);
+    // Where the exact value of a text parse reads lies against an amount, however many
+    // decimals it has: "99.99001" is above 99.99, which parse rounds it to. Nullopt for text
+    // parse refuses.
+    static std::optional<std::strong_ordering> compareText(QStringView text, Currency amount);
 
     constexpr qint64 units() const { return m_units; }
     double toDouble() const { return double(m_units) / kUnitsPerYen; }
