@@ -104,19 +104,15 @@ QString SchoolTripExemption() {
     return QStringLiteral("修学旅行・学校行事");
 }
 
-ExemptStayKey ExemptStayKeyOf(const QString& guestId, QDate checkIn, QDate checkOut) {
-    return {guestId.toCaseFolded(), checkIn.toJulianDay(), checkOut.toJulianDay()};
-}
-
-std::optional<QSet<ExemptStayKey>> ReadLodgingTaxExemptStays() {
+std::optional<QSet<StayKey>> ReadLodgingTaxExemptStays() {
     std::unique_ptr<RecordSet> r =
         openRecords(QStringLiteral("SELECT ID, CKIDATE, CKODATE FROM T_KVX_SYUKUZEIMEN"));
     if (!r)
         return std::nullopt;
-    QSet<ExemptStayKey> stays;
+    QSet<StayKey> stays;
     for (; !r->eof(); r->moveNext()) {
-        stays.insert(ExemptStayKeyOf(fieldText(*r, u"ID"), r->value(u"CKIDATE").toDate().date(),
-                                     r->value(u"CKODATE").toDate().date()));
+        stays.insert({fieldText(*r, u"ID"), r->value(u"CKIDATE").toDate().date(),
+                      r->value(u"CKODATE").toDate().date()});
     }
     closeRecords(r);
     return stays;

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "billing/lodging_tax.h"
+#include "keys/stay_key.h"
 
 #include <QDate>
-#include <QHashFunctions>
 #include <QSet>
 #include <QString>
 #include <optional>
@@ -25,18 +25,8 @@ QString LodgingTaxRuleInsertSql(const LodgingTaxRule& rule);
 // The reason text a stay exempt from 宿泊税 is stored with.
 QString SchoolTripExemption();
 
-// A stay as the exemption table names it: the guest ID case-folded, check-in, check-out.
-struct ExemptStayKey {
-    QString guest;
-    qint64 checkIn = 0;
-    qint64 checkOut = 0;
-    friend bool operator==(const ExemptStayKey&, const ExemptStayKey&) = default;
-    friend size_t qHash(const ExemptStayKey& key, size_t seed = 0) {
-        return qHashMulti(seed, key.guest, key.checkIn, key.checkOut);
-    }
-};
-ExemptStayKey ExemptStayKeyOf(const QString& guestId, QDate checkIn, QDate checkOut);
-std::optional<QSet<ExemptStayKey>> ReadLodgingTaxExemptStays();
+// The stays exempt from 宿泊税.
+std::optional<QSet<StayKey>> ReadLodgingTaxExemptStays();
 std::optional<bool> IsLodgingTaxExempt(const QString& guestId, QDate checkIn, QDate checkOut);
 
 // True when the town exempts day use (check-out on the check-in day) from the bath tax.

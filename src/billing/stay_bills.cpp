@@ -13,27 +13,15 @@ namespace kvx {
 
 namespace {
 
-// A stay as both queries name it; the guest ID without regard to case, as the database
-// compares it.
-struct StayIdentity {
-    QString guest;
-    qint64 checkIn;
-    qint64 checkOut;
-    friend bool operator==(const StayIdentity&, const StayIdentity&) = default;
-    friend size_t qHash(const StayIdentity& key, size_t seed = 0) {
-        return qHashMulti(seed, key.guest, key.checkIn, key.checkOut);
-    }
-};
-
 // The key columns of a result, looked up once rather than by name on every row.
 class StayColumns {
 public:
     explicit StayColumns(const RecordSet& records)
         : m_guest(records.fieldIndex(u"ID")), m_checkIn(records.fieldIndex(u"CKIDATE")),
           m_checkOut(records.fieldIndex(u"CKODATE")) {}
-    StayIdentity of(const RecordSet& records) const {
-        return {records.value(m_guest).toString().toCaseFolded(), day(records, m_checkIn),
-                day(records, m_checkOut)};
+    StayKey of(const RecordSet& records) const {
+        return {records.value(m_guest).toString(), records.value(m_checkIn).toDate().date(),
+                records.value(m_checkOut).toDate().date()};
     }
     static qint64 day(const RecordSet& records, int column) {
         return records.value(column).toDate().date().toJulianDay();
@@ -53,7 +41,7 @@ struct Stay {
 };
 
 bool readStays(const QString& where, const QString& orderBy, QList<Stay>& stays,
-               QHash<StayIdentity, qsizetype>& index) {
+               QHash<StayKey, qsizetype>& index) {
     std::unique_ptr<RecordSet> r = openRecords(
         QStringLiteral("SELECT ID, CKIDATE, CKODATE, NINZU1, NINZU2, SOKYAKU FROM T_KVX_RIYOU "
                        "WHERE ") +
@@ -79,7 +67,7 @@ bool readStays(const QString& where, const QString& orderBy, QList<Stay>& stays,
 // False when a query failed; `tooLarge` when a line's amount is beyond money. The lines are
 // read by their own condition, on an index of the lines, and matched to the stays here.
 bool readLines(const BillMasters& masters, const QString& lineWhere, QList<Stay>& stays,
-               const QHash<StayIdentity, qsizetype>& index, bool& tooLarge) {
+               const QHash<StayKey, qsizetype>& index, bool& tooLarge) {
     std::unique_ptr<RecordSet> r =
         openRecords(QStringLiteral("SELECT ID, CKIDATE, CKODATE, KBN, KAMOKU, TANKA, SURYO, "
                                    "RYOSYUNO, RYOSYUDT, LNO FROM T_KVX_MEISAI WHERE ") +
@@ -131,7 +119,7 @@ bool readLines(const BillMasters& masters, const QString& lineWhere, QList<Stay>
 // The stored receipts of the stays read, by stay, then by issue day and receipt number: the
 // lines issued together under a number on a day are those receipts (two when the number was
 // issued twice that day).
-using StoredReceipts = QHash<StayIdentity, QMap<std::pair<qint64, qint64>, QList<Bill>>>;
+using StoredReceipts = QHash<StayKey, QMap<std::pair<qint64, qint64>, QList<Bill>>>;
 
 std::optional<StoredReceipts> readStoredReceipts(const QString& where) {
     const std::optional<QList<IssuedBill>> issued = ReadIssuedBills(
@@ -143,10 +131,8 @@ std::optional<StoredReceipts> readStoredReceipts(const QString& where) {
         return std::nullopt;
     StoredReceipts stored;
     for (const IssuedBill& receipt : *issued) {
-        stored[{receipt.guestId.toCaseFolded(), receipt.checkIn.toJulianDay(),
-                receipt.checkOut.toJulianDay()}]
-              [{receipt.issued.date().toJulianDay(), receipt.receipt}]
-                  .append(receipt.bill);
+        const StayKey key{receipt.guestId, receipt.checkIn, receipt.checkOut};
+        stored[key][{receipt.issued.date().toJulianDay(), receipt.receipt}].append(receipt.bill);
     }
     return stored;
 }
@@ -156,7 +142,7 @@ std::optional<StoredReceipts> readStoredReceipts(const QString& where) {
 std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const QString& where,
                                               const QString& lineWhere, const QString& orderBy) {
     QList<Stay> stays;
-    QHash<StayIdentity, qsizetype> index;
+    QHash<StayKey, qsizetype> index;
     bool tooLarge = false;
     if (!readStays(where, orderBy, stays, index) ||
         !readLines(masters, lineWhere, stays, index, tooLarge))
@@ -167,9 +153,9 @@ std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const 
     if (!stored)
         return std::nullopt;
     // The exempt stays matter only where 宿泊税 is levied.
-    QSet<ExemptStayKey> exempt;
+    QSet<StayKey> exempt;
     if (masters.rules.lodgingTax.inForce()) {
-        std::optional<QSet<ExemptStayKey>> read = ReadLodgingTaxExemptStays();
+        std::optional<QSet<StayKey>> read = ReadLodgingTaxExemptStays();
         if (!read)
             return std::nullopt;
         exempt = std::move(*read);
@@ -182,8 +168,8 @@ std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const 
         input.children = stay.bills.children;
         input.nights = stay.bills.checkIn.daysTo(stay.bills.checkOut);
         input.checkIn = stay.bills.checkIn;
-        input.lodgingTaxExempt = exempt.contains(
-            ExemptStayKeyOf(stay.bills.guestId, stay.bills.checkIn, stay.bills.checkOut));
+        input.lodgingTaxExempt =
+            exempt.contains(StayKey{stay.bills.guestId, stay.bills.checkIn, stay.bills.checkOut});
         input.usageClass = stay.usageClass;
         // Issued receipts first, in the order they were issued, then the open ones.
         QList<std::pair<qint64, qint64>> keys = stay.groups.keys();
@@ -199,8 +185,7 @@ std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const 
         }
         const std::optional<ReceiptGroup> bearer = ReceiptBearingPersonBathTax(groups);
         const auto storedOfStay =
-            stored->constFind({stay.bills.guestId.toCaseFolded(), stay.bills.checkIn.toJulianDay(),
-                               stay.bills.checkOut.toJulianDay()});
+            stored->constFind(StayKey{stay.bills.guestId, stay.bills.checkIn, stay.bills.checkOut});
         for (qsizetype i = 0; i < keys.size(); ++i) {
             const auto& key = keys[i];
             // An issued receipt adds what it said when it was issued.

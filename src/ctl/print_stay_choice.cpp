@@ -1,6 +1,6 @@
 #include "ctl/print_stay_choice.h"
 
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 
 #include <cstdio>
 

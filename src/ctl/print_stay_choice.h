@@ -3,7 +3,7 @@
 // "kvxctl COMMAND: …" (`command` is "print card", "issue" …).
 #pragma once
 
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 
 #include <QDate>
 #include <QStringList>

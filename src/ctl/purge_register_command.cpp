@@ -4,7 +4,7 @@
 #include "ctl/text_output.h"
 #include "messages/message_box.h"
 #include "register/register_rows.h"
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include "register/register_person.h"
 #include "spreadsheet/new_workbook.h"
 #include "spreadsheet/sheet_cells.h"
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 
 #include <QByteArray>
 #include <QList>

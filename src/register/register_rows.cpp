@@ -156,23 +156,18 @@ std::optional<QList<RegisterPerson>> LoadRegister(const StayKey& key) {
     return persons;
 }
 
-QString RegisterStayText(const StayKey& key) {
-    return key.guestId + u' ' + key.checkIn.toString(QStringLiteral("yyyy/MM/dd")) + u' ' +
-           key.checkOut.toString(QStringLiteral("yyyy/MM/dd"));
-}
-
-std::optional<QHash<QString, QList<RegisterPerson>>> RegistersCovering(QDate day) {
+std::optional<QHash<StayKey, QList<RegisterPerson>>> RegistersCovering(QDate day) {
     std::unique_ptr<RecordSet> records =
         openRecords(QStringLiteral("SELECT * FROM T_KVX_MEIBO WHERE CKIDATE <= ") +
                     JetDateLiteral(day) + QStringLiteral(" AND CKODATE >= ") + JetDateLiteral(day) +
                     QStringLiteral(" AND SAKUJO IS NULL ORDER BY ID, CKIDATE, CKODATE, LNO"));
     if (!records)
         return std::nullopt;
-    QHash<QString, QList<RegisterPerson>> registers;
+    QHash<StayKey, QList<RegisterPerson>> registers;
     for (; !records->eof(); records->moveNext()) {
         const StayKey key{fieldText(*records, u"ID"), records->value(u"CKIDATE").toDate().date(),
                           records->value(u"CKODATE").toDate().date()};
-        registers[RegisterStayText(key)] << ReadRegisterPerson(*records);
+        registers[key] << ReadRegisterPerson(*records);
     }
     closeRecords(records);
     return registers;

@@ -4,8 +4,8 @@
 // on: a later change of the guest record changes no register.
 #pragma once
 
+#include "keys/stay_key.h"
 #include "register/register_person.h"
-#include "stays/stay_key.h"
 
 #include <QHash>
 #include <QList>
@@ -32,10 +32,8 @@ RegisterPerson ReadRegisterPerson(const jetdb::RecordSet& records);
 std::optional<QList<RegisterPerson>> LoadRegister(const StayKey& key);
 
 // The lines of every stay covering `day` (check-in on or before, check-out on or after), by
-// RegisterStayText of the stay; nullopt when the query failed.
-std::optional<QHash<QString, QList<RegisterPerson>>> RegistersCovering(QDate day);
-// "000001 2026/12/12 2026/12/14": the stay as a key of RegistersCovering.
-QString RegisterStayText(const StayKey& key);
+// stay; nullopt when the query failed.
+std::optional<QHash<StayKey, QList<RegisterPerson>>> RegistersCovering(QDate day);
 
 // Replaces the stay's lines by `persons`, numbered 1 onward in the order given, in one
 // transaction; passport copies no line names any more are removed after the commit. False

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "spreadsheet/sheet_cells.h"
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 // card template on the default printer (or into the output folder without one).
 #pragma once
 
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 
 class QWidget;
 

@@ -1,6 +1,7 @@
 #include "reports/daily_sales.h"
 
 #include "billing/issued_bills.h"
+#include "keys/stay_key.h"
 #include "messages/message_box.h"
 #include "values/jet_date.h"
 #include "zulcom/missing_item.h"
@@ -49,9 +50,8 @@ struct OrderedLine {
 
 // The issued receipts of the day's stays as their register keeps them, and the key of the
 // lines they stand for: stay, issue day, receipt number.
-QString issuedKey(const QString& guest, qint64 checkIn, qint64 issuedDay, qint64 receipt) {
-    return QStringLiteral("%1|%2|%3|%4").arg(guest).arg(checkIn).arg(issuedDay).arg(receipt);
-}
+// An issued group of lines: the stay, and its issue day and receipt number.
+using IssuedGroup = std::pair<StayKey, std::pair<qint64, qint64>>;
 
 std::optional<QList<IssuedBill>> readIssuedOfDay(const QString& day) {
     return ReadIssuedBills(QStringLiteral("CKODATE = ") + day +
@@ -84,12 +84,12 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
     if (!issued)
         return std::nullopt;
     // Lines of an issued receipt are listed as it printed them, whatever the items say now.
-    QSet<QString> kept;
+    QSet<IssuedGroup> kept;
     QList<OrderedLine> ordered;
     for (const IssuedBill& receipt : *issued) {
         const QString guest = receipt.guestId.toCaseFolded();
-        kept.insert(issuedKey(guest, receipt.checkIn.toJulianDay(),
-                              receipt.issued.date().toJulianDay(), receipt.receipt));
+        kept.insert({StayKey{receipt.guestId, receipt.checkIn, receipt.checkOut},
+                     {receipt.issued.date().toJulianDay(), receipt.receipt}});
         for (const BillLine& line : receipt.lines) {
             OrderedLine printed{{QString::number(int(line.itemClass)), line.masterName,
                                  line.quantity.toDouble(), line.price},
@@ -105,11 +105,12 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
         return std::nullopt;
     for (; !records->eof(); records->moveNext()) {
         const QString guest = fieldText(*records, u"ID").toCaseFolded();
-        const qint64 checkIn = records->value(u"CKIDATE").toDate().date().toJulianDay();
+        const QDate checkIn = records->value(u"CKIDATE").toDate().date();
         const Variant issuedOn = records->value(u"RYOSYUDT");
         if (!issuedOn.isNull() &&
-            kept.contains(issuedKey(guest, checkIn, issuedOn.toDate().date().toJulianDay(),
-                                    NullToDefault(records->value(u"RYOSYUNO")).toInt64())))
+            kept.contains({StayKey{guest, checkIn, date},
+                           {issuedOn.toDate().date().toJulianDay(),
+                            NullToDefault(records->value(u"RYOSYUNO")).toInt64()}}))
             continue;
         const std::optional<Currency> price = records->value(u"TANKA").checkedCurrency();
         if (!price) {
@@ -123,7 +124,7 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
             {fieldText(*records, u"KBN"), name, records->value(u"SURYO").toDouble(), *price},
             itemId,
             guest,
-            checkIn,
+            checkIn.toJulianDay(),
             NullToDefault(records->value(u"LNO")).toInt64()};
         ordered.append(line);
     }

@@ -3,7 +3,7 @@
 // statements that replace a grid's open lines.
 #pragma once
 
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 #include "values/currency.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // saving can ask before a room is booked twice.
 #pragma once
 
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 
 #include <QList>
 #include <QString>

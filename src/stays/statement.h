@@ -7,7 +7,7 @@
 #include "billing/bill_masters.h"
 #include "billing/receipt_payments.h"
 #include "spreadsheet/sheet_cells.h"
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 #include "values/currency.h"
 
 #include <QDate>

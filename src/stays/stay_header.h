@@ -2,7 +2,7 @@
 // a stored stay and looking for the guest of an earlier stay.
 #pragma once
 
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 
 #include <QString>
 #include <QStringList>

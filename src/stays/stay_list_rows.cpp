@@ -94,14 +94,14 @@ std::optional<QList<StayListRow>> loadStayList(QDate workDate) {
              fieldText(*records, u"ROOMNAME").trimmed()});
     }
     closeRecords(records);
-    const std::optional<QHash<QString, QList<RegisterPerson>>> registers =
+    const std::optional<QHash<StayKey, QList<RegisterPerson>>> registers =
         RegistersCovering(workDate);
     if (!registers)
         return std::nullopt;
     for (StayListRow& row : rows) {
-        row.registerIncomplete = RegisterIncomplete(
-            registers->value(RegisterStayText({row.guestId, row.checkIn, row.checkOut})),
-            row.adults + row.children);
+        row.registerIncomplete =
+            RegisterIncomplete(registers->value(StayKey{row.guestId, row.checkIn, row.checkOut}),
+                               row.adults + row.children);
     }
     std::sort(rows.begin(), rows.end(), [](const StayListRow& a, const StayListRow& b) {
         return std::tie(a.checkIn, a.guestId, a.checkOut) <

@@ -4,7 +4,7 @@
 
 #include "stays/charge_lines.h"
 #include "stays/stay_header.h"
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 #include "stays/stay_totals.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 #include "register/register_rows.h"
 #include "stays/charge_lines.h"
 #include "stays/stay_header.h"
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 
 #include <QList>
 #include <QString>

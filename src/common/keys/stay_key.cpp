@@ -1,4 +1,4 @@
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 
 #include "values/jet_date.h"
 #include "zulcom/query_helpers.h"

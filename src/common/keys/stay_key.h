@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -15,7 +16,15 @@ struct StayKey {
     QDate checkOut;
 
     bool isValid() const { return !guestId.isEmpty() && checkIn.isValid() && checkOut.isValid(); }
-    bool operator==(const StayKey&) const = default;
+    // The guest ID without regard to case, as the database compares it.
+    friend bool operator==(const StayKey& a, const StayKey& b) {
+        return a.checkIn == b.checkIn && a.checkOut == b.checkOut &&
+               a.guestId.compare(b.guestId, Qt::CaseInsensitive) == 0;
+    }
+    friend size_t qHash(const StayKey& key, size_t seed = 0) {
+        return qHashMulti(seed, key.guestId.toCaseFolded(), key.checkIn.toJulianDay(),
+                          key.checkOut.toJulianDay());
+    }
 };
 
 // "#yyyy/mm/dd#": a Jet date literal.

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "register/register_person.h"
-#include "stays/stay_key.h"
+#include "keys/stay_key.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
