@@ -1,5 +1,6 @@
 #include "masters/charge_item_rows.h"
 
+#include "values/currency.h"
 #include "zulcom/query_helpers.h"
 
 namespace kvx {
@@ -24,7 +25,9 @@ QString idList(const QStringList& ids) {
 } // namespace
 
 bool ChargeItemRow::blank() const {
-    const bool noPrice = price.isEmpty() || price.toDouble() == 0;
+    // No amount, or 0: no price.
+    const std::optional<Currency> amount = Currency::parse(price);
+    const bool noPrice = !amount || *amount == Currency();
     return name.trimmed().isEmpty() && printedName.trimmed().isEmpty() && noPrice && taxClass < 0;
 }
 

@@ -10,9 +10,13 @@ namespace kvx {
 
 namespace {
 
-bool withinRange(const QString& text, double maximum) {
+// Compared as written, so that 99.99001 is above 99.99 however many decimals it has.
+bool withinRange(const QString& text, Currency maximum) {
     static const QRegularExpression form(QStringLiteral(R"(^\s*\d+(\.\d+)?\s*$)"));
-    return form.match(text).hasMatch() && text.toDouble() <= maximum;
+    if (!form.match(text).hasMatch())
+        return false;
+    const std::optional<std::strong_ordering> order = Currency::compareText(text, maximum);
+    return order && *order <= 0; // beyond money is above any limit
 }
 
 } // namespace
@@ -24,13 +28,14 @@ QString environmentSaveProblem(const EnvironmentRow& row) {
         return QStringLiteral("入湯税課税対象が未選択です。");
     if (row.receiptName < 0)
         return QStringLiteral("領収書宛名出力指示が未選択です。");
-    if (!row.taxRate.isEmpty() && !withinRange(row.taxRate, 99.99))
+    if (!row.taxRate.isEmpty() && !withinRange(row.taxRate, kLargestTaxRate))
         return QStringLiteral("消費税率には0～99.99の数値を入力して下さい。");
-    if (!row.serviceRate.isEmpty() && !withinRange(row.serviceRate, 100))
+    if (!row.serviceRate.isEmpty() && !withinRange(row.serviceRate, Currency::fromYen(100)))
         return QStringLiteral("サービス料(%)には0～100の数値を入力して下さい。");
-    if (!row.bathTax.isEmpty() && !(isWholeNumber(row.bathTax) && withinRange(row.bathTax, 99999)))
+    if (!row.bathTax.isEmpty() &&
+        !(isWholeNumber(row.bathTax) && withinRange(row.bathTax, Currency::fromYen(99999))))
         return QStringLiteral("入湯税額には0～99,999の整数を入力して下さい。");
-    if (!row.reducedRate.isEmpty() && !withinRange(row.reducedRate, 99.99))
+    if (!row.reducedRate.isEmpty() && !withinRange(row.reducedRate, kLargestTaxRate))
         return QStringLiteral("軽減税率には0～99.99の数値を入力して下さい。");
     return {};
 }

@@ -2,9 +2,14 @@
 // statements that store it.
 #pragma once
 
+#include "values/currency.h"
+
 #include <QString>
 
 namespace kvx {
+
+// The largest consumption-tax and reduced rate, 99.99 %.
+inline constexpr Currency kLargestTaxRate = Currency::fromUnits(99'9900);
 
 struct EnvironmentRow {
     // Cells 1 to 3 as typed: consumption-tax rate, service-charge rate, bath-tax amount.

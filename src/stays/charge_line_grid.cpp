@@ -12,7 +12,7 @@ namespace {
 const QString kReceiptList = QStringLiteral("1\t2\t3\t4\t5");
 
 QList<GridColumn> lineColumns() {
-    CellType amount = CellType::currency(-99999999999.0, 99999999999.0);
+    CellType amount = CellType::currency(-99999999999, 99999999999);
     return {
         {QString(), CellType::button(QStringLiteral("×")), 24},
         {QString(), CellType::comboBox(), 40},

@@ -55,7 +55,7 @@ TEST_F(GridFixture, TextOfCells) {
 
 TEST_F(GridFixture, NumberCurrencyAndCheckBoxTexts) {
     grid.setColumnType(1, CellType::currency());
-    grid.setColumnType(2, CellType::number(0, 99.99, 2));
+    grid.setColumnType(2, CellType::number(Currency(), Currency::fromUnits(99'9900), 2));
     grid.setColumnType(3, CellType::checkBox());
     struct Case {
         int col;
@@ -68,6 +68,19 @@ TEST_F(GridFixture, NumberCurrencyAndCheckBoxTexts) {
         {1, QString(), QString(), QString()},
         {2, QStringLiteral("8"), QStringLiteral("8.00"), QStringLiteral("8.00")},
         {2, QStringLiteral("10.005"), QStringLiteral("10.01"), QStringLiteral("10.01")},
+        // Rounded once from the digits written, where a double would fall just below the half.
+        {2, QStringLiteral("1.005"), QStringLiteral("1.01"), QStringLiteral("1.01")},
+        {2, QStringLiteral("0.285"), QStringLiteral("0.29"), QStringLiteral("0.29")},
+        {2, QStringLiteral("0.00495"), QStringLiteral("0.00"), QStringLiteral("0.00")},
+        {2, QStringLiteral("99999999999.995"), QStringLiteral("100000000000.00"),
+         QStringLiteral("100000000000.00")},
+        {1, QStringLiteral("1234.56785"), QStringLiteral("1235"), QStringLiteral("1,235")},
+        {1, QStringLiteral("9,999,999,999.4999"), QStringLiteral("9999999999"),
+         QStringLiteral("9,999,999,999")},
+        {1, QStringLiteral("9,999,999,999.9999"), QStringLiteral("10000000000"),
+         QStringLiteral("10,000,000,000")},
+        {1, QStringLiteral("-0.5"), QStringLiteral("-1"), QStringLiteral("-1")},
+        {1, QStringLiteral("12,34"), QStringLiteral("12,34"), QStringLiteral("12,34")},
         {3, QStringLiteral("1"), QStringLiteral("1"), QString()},
         {3, QStringLiteral("True"), QStringLiteral("1"), QString()},
         {3, QStringLiteral("0"), QStringLiteral("0"), QString()},
@@ -405,6 +418,60 @@ TEST_F(GridKeys, FullWidthTypingInAHalfWidthCellIsKeptAsMeant) {
         QApplication::sendEvent(edit, &commit);
         key(Qt::Key_Return);
         EXPECT_EQ(grid->GetText(c.col, c.row), QString::fromUtf16(c.stored));
+    }
+}
+
+// Money typed into number and currency cells is read exactly, as decimals: the limits hold to
+// the last digit and nothing passes through floating point.
+TEST_F(GridKeys, MoneyTypedIsTakenExactlyWithinItsLimits) {
+    const CellType price = CellType::currency(-9999999, 9999999);
+    const CellType amount = CellType::currency(-99999999999, 99999999999);
+    const CellType rate = CellType::number(Currency(), Currency::fromUnits(99'9900), 2);
+    const CellType quantity = CellType::number(0, 9999);
+    const struct {
+        const char* what;
+        CellType type;
+        const char16_t* typed;
+        bool inputMethod;       // handed over converted, full width, as the input method does
+        const char16_t* stored; // "7" where the cell refuses it and keeps its value
+        const char16_t* shown;
+    } cases[] = {
+        {"digits", price, u"1234567", false, u"1234567", u"1,234,567"},
+        {"separators", price, u"1,234,567", false, u"1234567", u"1,234,567"},
+        {"full width", price, u"１，２３４", true, u"1234", u"1,234"},
+        {"full-width minus", price, u"－５００", true, u"-500", u"-500"},
+        {"the lowest", price, u"-9999999", false, u"-9999999", u"-9,999,999"},
+        {"the highest", price, u"9,999,999", false, u"9999999", u"9,999,999"},
+        {"one above", price, u"10000000", false, u"7", u"7"},
+        {"one below", price, u"-10000000", false, u"7", u"7"},
+        {"the largest amount", amount, u"99999999999", false, u"99999999999", u"99,999,999,999"},
+        {"one yen more", amount, u"100000000000", false, u"7", u"7"},
+        {"beyond money", amount, u"99999999999999999999", false, u"7", u"7"},
+        {"the highest rate", rate, u"99.99", false, u"99.99", u"99.99"},
+        {"a rate in full width", rate, u"８．２５", true, u"8.25", u"8.25"},
+        {"a rate above", rate, u"100", false, u"7.00", u"7.00"},
+        {"the largest quantity", quantity, u"9999", false, u"9999", u"9999"},
+        {"a quantity above", quantity, u"10000", false, u"7", u"7"},
+    };
+    for (const auto& c : cases) {
+        grid->setCellType(4, 1, c.type);
+        grid->SetText(4, 1, QStringLiteral("7"));
+        grid->setActiveCell(4, 1);
+        const QString typed = QString::fromUtf16(c.typed);
+        if (c.inputMethod) {
+            typeText(QStringLiteral("0"));
+            auto* edit = qobject_cast<QLineEdit*>(focus());
+            ASSERT_TRUE(edit) << c.what;
+            edit->clear();
+            QInputMethodEvent commit;
+            commit.setCommitString(typed);
+            QApplication::sendEvent(edit, &commit);
+        } else {
+            typeText(typed);
+        }
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetText(4, 1), QString::fromUtf16(c.stored)) << c.what;
+        EXPECT_EQ(grid->item(0, 3)->text(), QString::fromUtf16(c.shown)) << c.what;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "grid/cell_type.h"
 
+#include <algorithm>
+
 namespace kvx {
 
 CellType CellType::text(int maxLength, InputMode mode) {
@@ -9,19 +11,20 @@ CellType CellType::text(int maxLength, InputMode mode) {
     return t;
 }
 
-CellType CellType::number(double minimum, double maximum, int decimals, bool thousandsSeparator) {
+CellType CellType::number(Currency minimum, Currency maximum, int decimals,
+                          bool thousandsSeparator) {
     CellType t;
     t.kind = CellKind::Number;
     t.inputMode = InputMode::HalfWidth;
     t.minimum = minimum;
     t.maximum = maximum;
-    t.decimals = decimals;
+    t.decimals = std::clamp(decimals, 0, 4); // as many as money has
     t.thousandsSeparator = thousandsSeparator;
     t.alignment = Qt::AlignRight | Qt::AlignVCenter;
     return t;
 }
 
-CellType CellType::currency(double minimum, double maximum) {
+CellType CellType::currency(Currency minimum, Currency maximum) {
     CellType t = number(minimum, maximum, 0, true);
     t.kind = CellKind::Currency;
     return t;

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScopedValueRollback>
-#include <cmath>
+#include <algorithm>
 
 namespace kvx {
 
@@ -31,7 +31,7 @@ QString normalised(const CellType& type, const QString& text) {
     switch (type.kind) {
     case CellKind::Number:
     case CellKind::Currency:
-        if (const std::optional<double> value = gridnum::parse(text))
+        if (const std::optional<Currency> value = gridnum::parse(text, type.decimals))
             return gridnum::plain(*value, type.decimals);
         return text.trimmed().isEmpty() ? QString() : text;
     case CellKind::CheckBox:
@@ -354,7 +354,7 @@ void Grid::refreshCell(int col, int row) {
     case CellKind::Number:
     case CellKind::Currency:
         shown = storedValue(col, row);
-        if (type.thousandsSeparator && gridnum::parse(shown))
+        if (type.thousandsSeparator && gridnum::parse(shown, type.decimals))
             shown = gridnum::grouped(shown);
         break;
     case CellKind::CheckBox:

@@ -22,8 +22,8 @@ namespace {
 QLineEdit* numberEditor(QWidget* parent, const CellType& type) {
     auto* edit = new QLineEdit(parent);
     // Full-width forms pass too (an input method left on); the cell stores them as ASCII.
-    QString pattern = type.minimum < 0 ? QStringLiteral("[-－]?[0-9０-９,，]*")
-                                       : QStringLiteral("[0-9０-９,，]*");
+    QString pattern = type.minimum < Currency() ? QStringLiteral("[-－]?[0-9０-９,，]*")
+                                                : QStringLiteral("[0-9０-９,，]*");
     if (type.decimals > 0)
         pattern += QStringLiteral("([.．][0-9０-９]{0,%1})?").arg(type.decimals);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
@@ -32,8 +32,13 @@ QLineEdit* numberEditor(QWidget* parent, const CellType& type) {
     return edit;
 }
 
-bool inRange(const CellType& type, double value) {
-    return type.maximum <= type.minimum || (value >= type.minimum && value <= type.maximum);
+// The value as typed against the limits, exactly: 99.99001 is above 99.99.
+bool inRange(const CellType& type, const QString& text) {
+    const std::optional<std::strong_ordering> low = gridnum::compare(text, type.minimum);
+    const std::optional<std::strong_ordering> high = gridnum::compare(text, type.maximum);
+    if (!low || !high)
+        return false; // not a number, or beyond money
+    return type.maximum <= type.minimum || (*low >= 0 && *high <= 0);
 }
 
 } // namespace
@@ -145,8 +150,7 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
                              ? toHalfWidthAscii(edit->text())
                              : edit->text();
     if (type.isNumeric() && !text.trimmed().isEmpty()) {
-        const std::optional<double> value = gridnum::parse(text);
-        if (!value || !inRange(type, *value)) {
+        if (!inRange(type, text)) {
             QApplication::beep(); // the cell keeps its value
             return;
         }

@@ -96,10 +96,10 @@ bool writeGridWorkbook(const Grid& grid, const QString& path, const QString& she
         for (int i = 0; i < cols.size(); ++i) {
             const CellType type = grid.cellType(cols[i], r);
             const QString value = grid.GetText(cols[i], r);
-            const std::optional<double> number =
-                writesAsNumber(type) ? gridnum::parse(value) : std::nullopt;
-            if (number)
-                worksheet_write_number(sheet, sheetRow, lxw_col_t(i), *number,
+            const std::optional<Currency> number =
+                writesAsNumber(type) ? gridnum::parse(value, type.decimals) : std::nullopt;
+            if (number) // a workbook's numbers are doubles
+                worksheet_write_number(sheet, sheetRow, lxw_col_t(i), number->toDouble(),
                                        formats.forNumber(type));
             else
                 worksheet_write_string(sheet, sheetRow, lxw_col_t(i), value.toUtf8().constData(),

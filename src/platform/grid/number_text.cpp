@@ -1,30 +1,42 @@
 #include "grid/number_text.h"
 
 #include <QRegularExpression>
-#include <cmath>
+#include <algorithm>
 
 namespace kvx::gridnum {
 
-std::optional<double> parse(QStringView text) {
+bool isNumber(QStringView text) {
     static const QRegularExpression form(
         QStringLiteral(R"(^\s*[-+]?(\d{1,3}(,\d{3})+|\d*)(\.\d*)?\s*$)"));
-    const QString t = text.toString();
-    if (!form.match(t).hasMatch())
-        return std::nullopt;
-    QString digits = t.trimmed();
-    digits.remove(u',');
-    bool ok = false;
-    const double value = digits.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return form.match(text).hasMatch();
 }
 
-QString plain(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    QString text = QString::number(std::round(value * scale) / scale, 'f', decimals);
-    if (text.startsWith(u'-') && text.toDouble() == 0)
-        text.remove(0, 1); // no "-0"
+std::optional<Currency> parse(QStringView text, int decimals) {
+    return isNumber(text) ? Currency::parse(text, decimals) : std::nullopt;
+}
+
+std::optional<std::strong_ordering> compare(QStringView text, Currency limit) {
+    return isNumber(text) ? Currency::compareText(text, limit) : std::nullopt;
+}
+
+QString plain(Currency value, int decimals) {
+    decimals = std::clamp(decimals, 0, 4);
+    // Currency's text has no trailing zeros and no "-0"; the places are filled in here.
+    QString text = value.toString();
+    qsizetype dot = text.indexOf(u'.');
+    if (dot < 0) {
+        if (decimals == 0)
+            return text;
+        dot = text.size();
+        text += u'.';
+    }
+    const qsizetype places = text.size() - dot - 1;
+    if (decimals == 0)
+        text.truncate(dot);
+    else if (places < decimals)
+        text += QString(decimals - places, u'0');
+    else
+        text.truncate(dot + 1 + decimals);
     return text;
 }
 

@@ -1,6 +1,8 @@
 // The widget-free rules of the master windows: numbering of new charge items, the
-// whole-number test of key and amount cells, and the usage-class save statements.
+// whole-number test of key and amount cells, the usage-class save statements and the limits
+// of the environment settings.
 #include "masters/charge_item_rows.h"
+#include "masters/environment_settings.h"
 #include "masters/usage_class_rows.h"
 #include "zulcom/record_queries.h"
 
@@ -42,6 +44,39 @@ TEST(UsageClassStatements, TheTableIsReplacedByTheRowsWithAnId) {
               QStringList(
                   {u"DELETE FROM T_KVX_SOKYAKU "_s,
                    u"INSERT INTO T_KVX_SOKYAKU VALUES ('0','0','一般''宿泊','0','5999','75')"_s}));
+}
+
+// Rates and the bath tax are held to their limits as written, to the last decimal.
+TEST(EnvironmentLimits, RatesAndAmountAreComparedExactly) {
+    const QString taxRate = u"消費税率には0～99.99の数値を入力して下さい。"_s;
+    const QString service = u"サービス料(%)には0～100の数値を入力して下さい。"_s;
+    const QString bathTax = u"入湯税額には0～99,999の整数を入力して下さい。"_s;
+    const QString reduced = u"軽減税率には0～99.99の数値を入力して下さい。"_s;
+    const struct {
+        QString EnvironmentRow::*cell;
+        QString text;
+        QString problem;
+    } cases[] = {
+        {&EnvironmentRow::taxRate, u"99.99"_s, {}},
+        {&EnvironmentRow::taxRate, u"99.990000"_s, {}},
+        {&EnvironmentRow::taxRate, u"99.99001"_s, taxRate},
+        {&EnvironmentRow::taxRate, u"99.9900000000000000001"_s, taxRate},
+        {&EnvironmentRow::taxRate, u"8.000001"_s, {}},
+        {&EnvironmentRow::taxRate, u"100"_s, taxRate},
+        {&EnvironmentRow::serviceRate, u"100"_s, {}},
+        {&EnvironmentRow::serviceRate, u"100.00001"_s, service},
+        {&EnvironmentRow::serviceRate, u"10%"_s, service},
+        {&EnvironmentRow::bathTax, u"99999"_s, {}},
+        {&EnvironmentRow::bathTax, u"100000"_s, bathTax},
+        {&EnvironmentRow::bathTax, u"99999999999999999999"_s, bathTax},
+        {&EnvironmentRow::reducedRate, u"8"_s, {}},
+        {&EnvironmentRow::reducedRate, u"99.99000000001"_s, reduced},
+    };
+    for (const auto& c : cases) {
+        EnvironmentRow row{{}, {}, {}, 0, 0, 0, 0, {}};
+        row.*c.cell = c.text;
+        EXPECT_EQ(environmentSaveProblem(row), c.problem) << c.text.toStdString();
+    }
 }
 
 } // namespace
