@@ -6,29 +6,43 @@
 
 namespace kvx {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-// Val: the leading number of a text, blanks skipped; 0 when there is none.
-double leadingNumber(const QString& text) {
-    QString digits;
+// Val: the leading number of a text as plain decimal text, digit for digit (an amount
+// written as text is not rounded on its way into the SQL); blanks are skipped and "0" is
+// given when there is no number.
+QString leadingNumber(const QString& text) {
+    QString whole;
+    QString fraction;
+    bool negative = false;
+    bool started = false; // a sign, a digit or the point was read
     bool seenDot = false;
     bool seenDigit = false;
     for (const QChar c : text) {
         if (c == u' ' || c == u'\t')
             continue;
-        if ((c == u'-' || c == u'+') && digits.isEmpty()) {
-            digits += c;
+        if ((c == u'-' || c == u'+') && !started) {
+            negative = c == u'-';
         } else if (c == u'.' && !seenDot) {
             seenDot = true;
-            digits += c;
         } else if (c >= u'0' && c <= u'9') {
             seenDigit = true;
-            digits += c;
+            (seenDot ? fraction : whole) += c;
         } else {
             break;
         }
+        started = true;
     }
-    return seenDigit ? digits.toDouble() : 0.0;
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (!seenDigit || (whole.isEmpty() && fraction.isEmpty()))
+        return QStringLiteral("0");
+    return (negative ? QStringLiteral("-") : QString()) + (whole.isEmpty() ? u"0"_s : whole) +
+           (fraction.isEmpty() ? QString() : u'.' + fraction);
 }
 
 QString plainDecimal(double value) {
@@ -52,10 +66,8 @@ QString numberText(const Variant& value) {
     case T::Long:
     case T::Boolean:
         return QString::number(value.toInt64());
-    case T::String: {
-        const double number = leadingNumber(value.toString().remove(u','));
-        return number == 0.0 ? QStringLiteral("0") : plainDecimal(number);
-    }
+    case T::String:
+        return leadingNumber(value.toString().remove(u','));
     default: {
         const double number = value.toDouble();
         return number == 0.0 ? QStringLiteral("0") : plainDecimal(number);

@@ -58,6 +58,16 @@ TEST(Literal, FieldsByTheirAdoType) {
         {adDBTimeStamp, Variant::fromDate(makeDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))),
          u"#20240102030405#"},
         {adGUID, Variant::fromString(u"x"_qs), u""},
+        // A number held as text is written digit for digit, as Val reads it, never rounded.
+        {adCurrency, Variant::fromString(u"1234.56785"_qs), u"1234.56785"},
+        {adCurrency, Variant::fromString(u"9,999,999,999.9999"_qs), u"9999999999.9999"},
+        {adCurrency, Variant::fromString(u"922337203685477.5807"_qs), u"922337203685477.5807"},
+        {adDouble, Variant::fromString(u" - 007.50円"_qs), u"-7.5"},
+        {adDouble, Variant::fromString(u".5"_qs), u"0.5"},
+        {adDouble, Variant::fromString(u"-0.000"_qs), u"0"},
+        {adDouble, Variant::fromString(u"1.2.3"_qs), u"1.2"},
+        {adDouble, Variant::fromString(u"--5"_qs), u"0"},
+        {adDouble, Variant::fromString(u"abc"_qs), u"0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ADODB001::GF_ADDTCONV(Field{u"F"_qs, c.type, c.value}, 0, 0),
