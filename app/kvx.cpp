@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
 
     // LibreOffice starts while the clerk logs in, so the first printout need not wait for it.
     kvx::PdfRenderer().warmUp();
-    kvx::FR_MAINMENU menu;
+    kvx::MainMenu menu;
     if (!menu.load())
         return 0;
     menu.showMaximized();

@@ -74,7 +74,7 @@ BENCHMARK_CAPTURE(surnameSearch, yama, QStringLiteral("山"))->Unit(benchmark::k
 
 // F3 in the search window: the query and the list filled.
 void searchWindowF3(benchmark::State& state, const QString& prefix) {
-    FR_USERSRCH window;
+    GuestSearchWindow window;
     window.findChild<QLineEdit*>(QStringLiteral("TX_USRSIMEI"))->setText(prefix);
     for (auto _ : state)
         window.functionButton(2)->click();
@@ -87,7 +87,7 @@ void guestWindow100Stays(benchmark::State& state) {
     for (auto _ : state) {
         G_USERMODE = 1;
         G_USERID = kRegular;
-        FR_USRMNTXX window;
+        GuestWindow window;
         benchmark::DoNotOptimize(&window);
     }
 }

@@ -36,14 +36,14 @@ QDate busyDay() {
 
 void calendarOpen(benchmark::State& state) {
     for (auto _ : state) {
-        FR_SCDLDISP calendar;
+        CalendarWindow calendar;
         benchmark::DoNotOptimize(calendar.shownDate());
     }
 }
 BENCHMARK(calendarOpen)->Unit(benchmark::kMillisecond);
 
 void calendarMonthChange(benchmark::State& state) {
-    FR_SCDLDISP calendar;
+    CalendarWindow calendar;
     int step = 0;
     for (auto _ : state) {
         // Back and forth over this month and the next, where the stays are.
@@ -68,7 +68,7 @@ void stayListOpen(benchmark::State& state) {
     G_WORKDATE = makeDateTime(busyDay());
     qsizetype rows = 0;
     for (auto _ : state) {
-        FR_RIYOULST list;
+        StayListWindow list;
         rows = list.stays().size();
     }
     state.counters["stays"] = double(rows);
@@ -119,7 +119,7 @@ void bulkReceipts(benchmark::State& state) {
         state.PauseTiming();
         runSql(QStringLiteral("UPDATE T_KVX_MEISAI SET RYOSYUDT = NULL WHERE") + bulkLines());
         runSql(QStringLiteral("UPDATE T_KVX_RIYOU SET KINGAKU = 0 WHERE") + bulkLines());
-        FR_RIYOULST list;
+        StayListWindow list;
         state.ResumeTiming();
         list.functionButton(7)->click();
     }

@@ -37,7 +37,7 @@ void nameMiddleStay() {
 void openStayInEditMode(benchmark::State& state) {
     nameMiddleStay();
     for (auto _ : state) {
-        FR_RIYOMEIS window;
+        StayWindow window;
         benchmark::DoNotOptimize(window.storedStay());
     }
 }
@@ -45,7 +45,7 @@ BENCHMARK(openStayInEditMode)->Unit(benchmark::kMillisecond);
 
 void recalcWithFortyLines(benchmark::State& state) {
     nameMiddleStay();
-    FR_RIYOMEIS window;
+    StayWindow window;
     for (int k = 0; k < 4; ++k) {
         Grid& grid = *window.lineGrid(k);
         for (int row = 1; row <= ChargeLineGrid::kLineRows; ++row) {

@@ -26,7 +26,7 @@ QPushButton* namedButton(const char16_t* name, const char16_t* caption, QWidget*
 
 } // namespace
 
-FR_ADRSSELX::FR_ADRSSELX(QWidget* parent) : QDialog(parent) {
+AddressLookupWindow::AddressLookupWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FR_ADRSSELX"));
     setWindowTitle(QStringLiteral("住所選択"));
 
@@ -58,9 +58,9 @@ FR_ADRSSELX::FR_ADRSSELX(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     resize(560, 420);
 
-    connect(BT_SELECTXX, &QPushButton::clicked, this, &FR_ADRSSELX::select);
-    connect(BT_RESRCHXX, &QPushButton::clicked, this, &FR_ADRSSELX::SearchByAddress);
-    connect(BT_CANCELXX, &QPushButton::clicked, this, &FR_ADRSSELX::cancel);
+    connect(BT_SELECTXX, &QPushButton::clicked, this, &AddressLookupWindow::select);
+    connect(BT_RESRCHXX, &QPushButton::clicked, this, &AddressLookupWindow::SearchByAddress);
+    connect(BT_CANCELXX, &QPushButton::clicked, this, &AddressLookupWindow::cancel);
     // Enter or a double click on an entry chooses it, as 選択 does.
     connect(LS_ADRSLIST, &QListWidget::itemActivated, this, [this] {
         if (BT_SELECTXX->isEnabled())
@@ -82,7 +82,7 @@ FR_ADRSSELX::FR_ADRSSELX(QWidget* parent) : QDialog(parent) {
     }
 }
 
-void FR_ADRSSELX::SearchByPostNo() {
+void AddressLookupWindow::SearchByPostNo() {
     showResult(
         kvx::SearchByPostNo(G_ADRSKEY),
         QStringLiteral("指定の郵便番号に対する住所が見つかりませんでした。"),
@@ -90,15 +90,15 @@ void FR_ADRSSELX::SearchByPostNo() {
                        "て再実行してください。"));
 }
 
-void FR_ADRSSELX::SearchByAddress() {
+void AddressLookupWindow::SearchByAddress() {
     showResult(kvx::SearchByAddress(TX_USRADRS1->text(), TX_USRADRS2->text()),
                QStringLiteral("指定の住所に対する郵便番号が見つかりませんでした。"),
                QStringLiteral("住所での検索結果が200件を超えました。住所指定を詳細にしてから再実行"
                               "してください。"));
 }
 
-void FR_ADRSSELX::showResult(const AddressSearch& search, const QString& notFound,
-                             const QString& tooMany) {
+void AddressLookupWindow::showResult(const AddressSearch& search, const QString& notFound,
+                                     const QString& tooMany) {
     if (search.outcome == AddressSearch::Outcome::Failed)
         return; // the session told why; the list stays as it was
     LS_ADRSLIST->clear();
@@ -117,7 +117,7 @@ void FR_ADRSSELX::showResult(const AddressSearch& search, const QString& notFoun
     LS_ADRSLIST->setFocus();
 }
 
-void FR_ADRSSELX::select() {
+void AddressLookupWindow::select() {
     const int row = LS_ADRSLIST->currentRow();
     if (row < 0 || row >= m_entries.size() || !LS_ADRSLIST->currentItem()->isSelected()) {
         showMessage(QStringLiteral("データが未選択です。"), MsgButtons::Ok, MsgIcon::Exclamation);
@@ -127,7 +127,7 @@ void FR_ADRSSELX::select() {
     accept();
 }
 
-void FR_ADRSSELX::cancel() {
+void AddressLookupWindow::cancel() {
     G_ADRSKEY.clear();
     G_ADRS1.clear();
     G_ADRS2.clear();

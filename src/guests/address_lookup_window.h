@@ -14,10 +14,10 @@ class QPushButton;
 
 namespace kvx {
 
-class FR_ADRSSELX : public QDialog {
+class AddressLookupWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit FR_ADRSSELX(QWidget* parent = nullptr);
+    explicit AddressLookupWindow(QWidget* parent = nullptr);
 
 private:
     void SearchByPostNo();

@@ -27,7 +27,7 @@ enum Column { Id = 1, Name, PostNo, Adrs1, Adrs2, TelNo, LastUse };
 
 } // namespace
 
-FR_USERSRCH::FR_USERSRCH(QWidget* parent) : FunctionKeyForm(parent) {
+GuestSearchWindow::GuestSearchWindow(QWidget* parent) : FunctionKeyForm(parent) {
     setObjectName(QStringLiteral("FR_USERSRCH"));
     setWindowTitle(QStringLiteral("顧客情報管理"));
 
@@ -73,7 +73,7 @@ FR_USERSRCH::FR_USERSRCH(QWidget* parent) : FunctionKeyForm(parent) {
     connect(functionButton(0), &QPushButton::clicked, this, [this] { openGuest(0); });
     connect(functionButton(1), &QPushButton::clicked, this,
             [this] { openSelected(1, QStringLiteral("編集対象が未選択です。")); });
-    connect(functionButton(2), &QPushButton::clicked, this, &FR_USERSRCH::SearchGuests);
+    connect(functionButton(2), &QPushButton::clicked, this, &GuestSearchWindow::SearchGuests);
     connect(functionButton(3), &QPushButton::clicked, this,
             [this] { openSelected(-1, QStringLiteral("削除対象が未選択です。")); });
     connect(functionButton(7), &QPushButton::clicked, this, [this] { PrintGuestList(this); });
@@ -89,7 +89,7 @@ FR_USERSRCH::FR_USERSRCH(QWidget* parent) : FunctionKeyForm(parent) {
     });
     // Enter in a search field searches: the clerk types a name and goes straight to the list.
     for (QLineEdit* edit : {TX_USRSIMEI, TX_USRKANAX, TX_USRTELNO})
-        connect(edit, &QLineEdit::returnPressed, this, &FR_USERSRCH::SearchGuests);
+        connect(edit, &QLineEdit::returnPressed, this, &GuestSearchWindow::SearchGuests);
     setEnterActsIn({TX_USRSIMEI, TX_USRKANAX, TX_USRTELNO});
 
     CenterForm(*this);
@@ -98,12 +98,12 @@ FR_USERSRCH::FR_USERSRCH(QWidget* parent) : FunctionKeyForm(parent) {
     setWindowState(Qt::WindowMaximized);
 }
 
-void FR_USERSRCH::InitUserList() {
+void GuestSearchWindow::InitUserList() {
     SP_USERLIST->setColumnHidden(Id, true);
     SP_USERLIST->setMaxRows(0);
 }
 
-bool FR_USERSRCH::SearchGuests() {
+bool GuestSearchWindow::SearchGuests() {
     const std::optional<QList<GuestSearchRow>> rows =
         kvx::SearchGuests(TX_USRSIMEI->text(), TX_USRKANAX->text(), TX_USRTELNO->text());
     if (!rows)
@@ -124,7 +124,7 @@ bool FR_USERSRCH::SearchGuests() {
     return true;
 }
 
-void FR_USERSRCH::openSelected(int mode, const QString& notSelected) {
+void GuestSearchWindow::openSelected(int mode, const QString& notSelected) {
     const int row = SP_USERLIST->activeRow();
     if (row < 1 || row > SP_USERLIST->MaxRows()) {
         showMessage(notSelected, MsgButtons::Ok, MsgIcon::Exclamation);
@@ -134,10 +134,10 @@ void FR_USERSRCH::openSelected(int mode, const QString& notSelected) {
     openGuest(mode);
 }
 
-void FR_USERSRCH::openGuest(int mode) {
+void GuestSearchWindow::openGuest(int mode) {
     G_USERMODE = mode;
     {
-        FR_USRMNTXX guest(this);
+        GuestWindow guest(this);
         showModal(guest);
     }
     if (G_UPDATED) {

@@ -12,10 +12,10 @@ namespace kvx {
 
 class Grid;
 
-class FR_USERSRCH : public FunctionKeyForm {
+class GuestSearchWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
-    explicit FR_USERSRCH(QWidget* parent = nullptr);
+    explicit GuestSearchWindow(QWidget* parent = nullptr);
 
 private:
     void InitUserList();

@@ -63,7 +63,7 @@ bool lookUpAddress(QWidget* parent) {
                     MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
-    FR_ADRSSELX lookup(parent);
+    AddressLookupWindow lookup(parent);
     return showModal(lookup) == QDialog::Accepted;
 }
 
@@ -73,7 +73,7 @@ QString yenText(Currency amount) {
 
 } // namespace
 
-FR_USRMNTXX::FR_USRMNTXX(QWidget* parent) : FunctionKeyForm(parent) {
+GuestWindow::GuestWindow(QWidget* parent) : FunctionKeyForm(parent) {
     setObjectName(QStringLiteral("FR_USRMNTXX"));
     setWindowTitle(QStringLiteral("顧客情報編集"));
 
@@ -158,9 +158,9 @@ FR_USRMNTXX::FR_USRMNTXX(QWidget* parent) : FunctionKeyForm(parent) {
     layout->addWidget(functionKeyBar());
 
     setFunctionCaption(kCloseKey, QStringLiteral("終了(F12)"));
-    connect(functionButton(4), &QPushButton::clicked, this, &FR_USRMNTXX::pressF5);
-    connect(BT_POSTSRCH, &QPushButton::clicked, this, &FR_USRMNTXX::SearchAddressByPostNo);
-    connect(BT_ADRSSRCH, &QPushButton::clicked, this, &FR_USRMNTXX::SearchPostNoByAddress);
+    connect(functionButton(4), &QPushButton::clicked, this, &GuestWindow::pressF5);
+    connect(BT_POSTSRCH, &QPushButton::clicked, this, &GuestWindow::SearchAddressByPostNo);
+    connect(BT_ADRSSRCH, &QPushButton::clicked, this, &GuestWindow::SearchPostNoByAddress);
 
     // Every change of a text marks the data edited; a choice from a list does not.
     for (QLineEdit* edit :
@@ -182,7 +182,7 @@ FR_USRMNTXX::FR_USRMNTXX(QWidget* parent) : FunctionKeyForm(parent) {
     setWindowState(Qt::WindowMaximized);
 }
 
-void FR_USRMNTXX::InitGuestScreen() {
+void GuestWindow::InitGuestScreen() {
     const bool deleting = G_USERMODE == -1;
     setFunctionCaption(4, deleting ? QStringLiteral("削除(F5)") : QStringLiteral("保存(F5)"));
     FM_RIYODATA->setEnabled(!deleting);
@@ -200,7 +200,7 @@ void FR_USRMNTXX::InitGuestScreen() {
     CB_USRADRS1->setEditText(QString());
 }
 
-void FR_USRMNTXX::LoadGuest() {
+void GuestWindow::LoadGuest() {
     const std::optional<GuestRecord> guest = ReadGuest(G_USERID);
     if (!guest)
         return;
@@ -208,7 +208,7 @@ void FR_USRMNTXX::LoadGuest() {
     showHistory();
 }
 
-void FR_USRMNTXX::showHistory() {
+void GuestWindow::showHistory() {
     QList<StayHistoryRow> stays;
     ReadStayHistory(G_USERID, stays); // on a failure none, and the user was told
     SP_RIREKIXX->setMaxRows(int(stays.size()));
@@ -231,7 +231,7 @@ void FR_USRMNTXX::showHistory() {
     SP_RIREKIXX->setColumnHidden(LodgingTax, !lodgingTax);
 }
 
-void FR_USRMNTXX::showGuest(const GuestRecord& guest) {
+void GuestWindow::showGuest(const GuestRecord& guest) {
     for (int i = 0; i <= int(GuestField::Mail2); ++i) {
         const auto field = GuestField(i);
         if (field == GuestField::Adrs1)
@@ -242,7 +242,7 @@ void FR_USRMNTXX::showGuest(const GuestRecord& guest) {
     CB_DMSENDXX->setCurrentIndex(guest.dmSend == 1 ? 1 : 0);
 }
 
-GuestRecord FR_USRMNTXX::typedGuest() const {
+GuestRecord GuestWindow::typedGuest() const {
     GuestRecord guest;
     for (int i = 0; i <= int(GuestField::Mail2); ++i) {
         const auto field = GuestField(i);
@@ -254,7 +254,7 @@ GuestRecord FR_USRMNTXX::typedGuest() const {
     return guest;
 }
 
-QWidget* FR_USRMNTXX::fieldWidget(GuestField field) const {
+QWidget* GuestWindow::fieldWidget(GuestField field) const {
     switch (field) {
     case GuestField::Name1:
         return TX_USERNAME[0];
@@ -284,7 +284,7 @@ QWidget* FR_USRMNTXX::fieldWidget(GuestField field) const {
     return TX_MAILADR2;
 }
 
-bool FR_USRMNTXX::SaveGuest() {
+bool GuestWindow::SaveGuest() {
     if (showMessage(QStringLiteral("編集したデータを保存しますか。"), MsgButtons::OkCancel,
                     MsgIcon::Information) != MsgResult::Ok)
         return false;
@@ -304,7 +304,7 @@ bool FR_USRMNTXX::SaveGuest() {
     return UpdateGuest(G_USERID, guest);
 }
 
-bool FR_USRMNTXX::DeleteGuest() {
+bool GuestWindow::DeleteGuest() {
     for (const QString& question :
          {QStringLiteral("表示データを削除しますか。"),
           QStringLiteral("表示データを削除すると、顧客の利用履歴も全て削除されます。本当によろしい"
@@ -319,7 +319,7 @@ bool FR_USRMNTXX::DeleteGuest() {
     return removal.has_value();
 }
 
-void FR_USRMNTXX::pressF5() {
+void GuestWindow::pressF5() {
     if (G_USERMODE == -1) {
         if (DeleteGuest()) {
             showMessage(QStringLiteral("正常に削除しました。"), MsgButtons::Ok,
@@ -339,7 +339,7 @@ void FR_USRMNTXX::pressF5() {
     G_UPDATED = true;
 }
 
-void FR_USRMNTXX::SearchAddressByPostNo() {
+void GuestWindow::SearchAddressByPostNo() {
     G_ADRSKEY = TX_POSTNOXX->text();
     G_ADRSMODE = 1;
     if (!lookUpAddress(this))
@@ -352,7 +352,7 @@ void FR_USRMNTXX::SearchAddressByPostNo() {
     }
 }
 
-void FR_USRMNTXX::SearchPostNoByAddress() {
+void GuestWindow::SearchPostNoByAddress() {
     G_ADRS1 = CB_USRADRS1->currentText();
     G_ADRS2 = TX_USRADRS2->text();
     G_ADRSMODE = 2;
@@ -360,7 +360,7 @@ void FR_USRMNTXX::SearchPostNoByAddress() {
         TX_POSTNOXX->setText(G_ADRSKEY);
 }
 
-bool FR_USRMNTXX::eventFilter(QObject* watched, QEvent* event) {
+bool GuestWindow::eventFilter(QObject* watched, QEvent* event) {
     for (QLineEdit* name : TX_USERNAME) {
         if (watched != name)
             continue;
@@ -372,13 +372,13 @@ bool FR_USRMNTXX::eventFilter(QObject* watched, QEvent* event) {
     return FunctionKeyForm::eventFilter(watched, event);
 }
 
-void FR_USRMNTXX::nameFocusIn(QLineEdit* name) {
+void GuestWindow::nameFocusIn(QLineEdit* name) {
     name->selectAll();
     StartImeReadCapture(name, G_IMEREAD);
     m_capturing = true;
 }
 
-void FR_USRMNTXX::nameFocusOut() {
+void GuestWindow::nameFocusOut() {
     if (!m_capturing)
         return;
     m_capturing = false;
@@ -388,7 +388,7 @@ void FR_USRMNTXX::nameFocusOut() {
         TX_USERKANA->setText(TX_USERKANA->text() + toFullWidth(G_IMEREAD));
 }
 
-void FR_USRMNTXX::closeEvent(QCloseEvent* event) {
+void GuestWindow::closeEvent(QCloseEvent* event) {
     if (m_edited &&
         showMessage(
             QStringLiteral("表示中のデータは編集されています。変更を破棄して終了しますか？"),

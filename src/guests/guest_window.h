@@ -19,10 +19,10 @@ namespace kvx {
 
 class Grid;
 
-class FR_USRMNTXX : public FunctionKeyForm {
+class GuestWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
-    explicit FR_USRMNTXX(QWidget* parent = nullptr);
+    explicit GuestWindow(QWidget* parent = nullptr);
 
     bool isEdited() const { return m_edited; }
 

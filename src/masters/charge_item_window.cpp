@@ -29,7 +29,7 @@ constexpr int kSaveKey = 4;
 // The load fills this many rows at least, then cuts the grid to the items read.
 constexpr int kLoadRows = 100;
 
-const char16_t* const kClassCaptions[FR_MSTRIYOX::kClasses] = {
+const char16_t* const kClassCaptions[ChargeItemWindow::kClasses] = {
     u"宿泊項目", u"飲食項目", u"非課税（立替等）項目", u"クーポン・予約金等"};
 const QString kTaxClasses = QStringLiteral("課税\t非課税");
 
@@ -70,7 +70,7 @@ std::optional<QSet<QString>> itemsInUse(const QString& kbn, const QStringList& i
 
 } // namespace
 
-FR_MSTRIYOX::FR_MSTRIYOX(QWidget* parent)
+ChargeItemWindow::ChargeItemWindow(QWidget* parent)
     : FunctionKeyForm(parent), m_classes(new QButtonGroup(this)), SP_RIYOXXXX(new Grid(this)),
       BT_UPXXXXXX(new QPushButton(QStringLiteral("選択行を上へ移動"), this)),
       BT_DOWNXXXX(new QPushButton(QStringLiteral("選択行を下へ移動"), this)) {
@@ -115,16 +115,16 @@ FR_MSTRIYOX::FR_MSTRIYOX(QWidget* parent)
     layout->addLayout(moves);
     layout->addWidget(functionKeyBar());
 
-    connect(functionButton(kAddKey), &QPushButton::clicked, this, &FR_MSTRIYOX::addRow);
-    connect(functionButton(kDeleteKey), &QPushButton::clicked, this, &FR_MSTRIYOX::remove);
-    connect(functionButton(kSaveKey), &QPushButton::clicked, this, &FR_MSTRIYOX::save);
+    connect(functionButton(kAddKey), &QPushButton::clicked, this, &ChargeItemWindow::addRow);
+    connect(functionButton(kDeleteKey), &QPushButton::clicked, this, &ChargeItemWindow::remove);
+    connect(functionButton(kSaveKey), &QPushButton::clicked, this, &ChargeItemWindow::save);
     connect(BT_UPXXXXXX, &QPushButton::clicked, this, [this] { moveRow(-1); });
     connect(BT_DOWNXXXX, &QPushButton::clicked, this, [this] { moveRow(1); });
     connect(&grid, &Grid::buttonClicked, this, [this](int col, int row) {
         if (col == ColAllMonths)
             selectAllMonths(row);
     });
-    connect(&grid, &Grid::comboSelChanged, this, &FR_MSTRIYOX::usageChosen);
+    connect(&grid, &Grid::comboSelChanged, this, &ChargeItemWindow::usageChosen);
     // Arrow keys move between the options and choose as they go; any choice reloads.
     connect(m_classes, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
@@ -137,7 +137,7 @@ FR_MSTRIYOX::FR_MSTRIYOX(QWidget* parent)
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-bool FR_MSTRIYOX::eventFilter(QObject* watched, QEvent* event) {
+bool ChargeItemWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == SP_RIYOXXXX) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
@@ -150,7 +150,7 @@ bool FR_MSTRIYOX::eventFilter(QObject* watched, QEvent* event) {
     return FunctionKeyForm::eventFilter(watched, event);
 }
 
-FR_MSTRIYOX::UsageLists FR_MSTRIYOX::readUsageLists() const {
+ChargeItemWindow::UsageLists ChargeItemWindow::readUsageLists() const {
     QStringList ids{QStringLiteral("*")};
     QStringList names{QStringLiteral("(全て)")};
     std::unique_ptr<RecordSet> records =
@@ -165,18 +165,18 @@ FR_MSTRIYOX::UsageLists FR_MSTRIYOX::readUsageLists() const {
     return {ids.join(u'\t'), names.join(u'\t')};
 }
 
-void FR_MSTRIYOX::prepareRow(int row, const UsageLists& lists) {
+void ChargeItemWindow::prepareRow(int row, const UsageLists& lists) {
     Grid& grid = *SP_RIYOXXXX;
     grid.setComboList(ColTaxClass, row, kTaxClasses);
     grid.setComboList(ColUsageId, row, lists.ids);
     grid.setComboList(ColUsageName, row, lists.names);
 }
 
-QString FR_MSTRIYOX::currentKbn() const {
+QString ChargeItemWindow::currentKbn() const {
     return QString::number(std::max(0, m_classes->checkedId()) + 1);
 }
 
-void FR_MSTRIYOX::load() {
+void ChargeItemWindow::load() {
     Grid& grid = *SP_RIYOXXXX;
     grid.setVisible(false);
     grid.setMaxRows(0); // nothing of the class shown before stays
@@ -214,7 +214,7 @@ void FR_MSTRIYOX::load() {
     grid.setVisible(true);
 }
 
-QList<ChargeItemRow> FR_MSTRIYOX::gridRows() const {
+QList<ChargeItemRow> ChargeItemWindow::gridRows() const {
     const Grid& grid = *SP_RIYOXXXX;
     QList<ChargeItemRow> rows;
     for (int row = 1; row <= grid.MaxRows(); ++row) {
@@ -234,7 +234,7 @@ QList<ChargeItemRow> FR_MSTRIYOX::gridRows() const {
     return rows;
 }
 
-void FR_MSTRIYOX::addRow() {
+void ChargeItemWindow::addRow() {
     Grid& grid = *SP_RIYOXXXX;
     const int row = grid.MaxRows() + 1;
     InsertGridRow(grid, row, 1);
@@ -243,7 +243,7 @@ void FR_MSTRIYOX::addRow() {
     grid.setActiveCell(ColName, row);
 }
 
-void FR_MSTRIYOX::moveRow(int step) {
+void ChargeItemWindow::moveRow(int step) {
     Grid& grid = *SP_RIYOXXXX;
     const int row = grid.activeRow();
     const int target = row + step;
@@ -254,12 +254,12 @@ void FR_MSTRIYOX::moveRow(int step) {
     grid.setActiveCell(grid.activeCol(), target);
 }
 
-void FR_MSTRIYOX::selectAllMonths(int row) {
+void ChargeItemWindow::selectAllMonths(int row) {
     for (int col = ColFirstMonth; col <= ColLastMonth; ++col)
         SetCellText(*SP_RIYOXXXX, col, row, QStringLiteral("1"));
 }
 
-void FR_MSTRIYOX::usageChosen(int col, int row) {
+void ChargeItemWindow::usageChosen(int col, int row) {
     if (col != ColUsageName)
         return;
     // Keeps the hidden list of IDs on the chosen name. Set directly, not by making the
@@ -268,7 +268,7 @@ void FR_MSTRIYOX::usageChosen(int col, int row) {
     grid.setTypeComboBoxCurSel(ColUsageId, row, grid.TypeComboBoxCurSel(ColUsageName, row));
 }
 
-void FR_MSTRIYOX::save() {
+void ChargeItemWindow::save() {
     if (!confirmSave())
         return;
     const QList<ChargeItemRow> rows = gridRows();
@@ -311,9 +311,9 @@ void FR_MSTRIYOX::save() {
     load();
 }
 
-bool FR_MSTRIYOX::saveReducedRate(SaveTransaction& transaction, const QString& kbn,
-                                  const QString& id, const ChargeItemRow& row,
-                                  const QString& stamp) {
+bool ChargeItemWindow::saveReducedRate(SaveTransaction& transaction, const QString& kbn,
+                                       const QString& id, const ChargeItemRow& row,
+                                       const QString& stamp) {
     if (!row.reduced)
         return transaction.exec(reducedRateDeleteSql(kbn, {id}));
     const std::optional<Variant> count = QueryFirstValue(reducedRateCountSql(kbn, id), u"RECNUM");
@@ -324,7 +324,7 @@ bool FR_MSTRIYOX::saveReducedRate(SaveTransaction& transaction, const QString& k
                                 : reducedRateInsertSql(kbn, id, stamp));
 }
 
-void FR_MSTRIYOX::remove() {
+void ChargeItemWindow::remove() {
     if (showMessage(QStringLiteral("選択したデータを削除します。よろしいですか。"),
                     MsgButtons::OkCancel, MsgIcon::Exclamation, SYSTEM_TITLE,
                     kCancelPreselected) != MsgResult::Ok)

@@ -17,7 +17,7 @@ namespace kvx {
 class Grid;
 class SaveTransaction;
 
-class FR_MSTRIYOX : public FunctionKeyForm {
+class ChargeItemWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
     static constexpr int kClasses = 4;
@@ -39,7 +39,7 @@ public:
     };
 
     // Places the window and shows the lodging items (class "1").
-    explicit FR_MSTRIYOX(QWidget* parent = nullptr);
+    explicit ChargeItemWindow(QWidget* parent = nullptr);
 
     Grid* grid() const { return SP_RIYOXXXX; }
     QRadioButton* classOption(int index) const { return OP_RIYOKBNX.at(index); }

@@ -59,7 +59,7 @@ QStringList offeredFolders() {
 
 } // namespace
 
-FR_MSTENVXX::FR_MSTENVXX(QWidget* parent)
+EnvironmentWindow::EnvironmentWindow(QWidget* parent)
     : FunctionKeyForm(parent), SP_ENVXXXXX(new Grid(this)), LB_BACKUPXX(new QLabel(this)),
       DR_BACKUPXX(new QComboBox(this)), BT_BACKUPXX(new QPushButton(this)) {
     setObjectName(QStringLiteral("FR_MSTENVXX"));
@@ -67,18 +67,16 @@ FR_MSTENVXX::FR_MSTENVXX(QWidget* parent)
 
     Grid& grid = *SP_ENVXXXXX;
     grid.setObjectName(QStringLiteral("SP_ENVXXXXX"));
-    defineColumns(
-        grid,
-        {
-            {QStringLiteral("消費税率"), CellType::number(Currency(), kLargestTaxRate, 2), 90},
-            {QStringLiteral("サービス料(%)"), CellType::number(0, 100, 2), 110},
-            {QStringLiteral("入湯税額"), CellType::number(0, 99999, 0, true), 90},
-            {QStringLiteral("入湯税対象区分"), CellType::comboBox(), 140},
-            {QStringLiteral("入湯税課税対象"), CellType::comboBox(), 150},
-            {QStringLiteral("領収書宛名"), CellType::comboBox(), 100},
-            {QStringLiteral("領収書用紙"), CellType::comboBox(), 100},
-            {QStringLiteral("軽減税率"), CellType::number(Currency(), kLargestTaxRate, 2), 90},
-        });
+    defineColumns(grid, {
+                            {QStringLiteral("消費税率"), CellType::number(0, 99.99, 2), 90},
+                            {QStringLiteral("サービス料(%)"), CellType::number(0, 100, 2), 110},
+                            {QStringLiteral("入湯税額"), CellType::number(0, 99999, 0, true), 90},
+                            {QStringLiteral("入湯税対象区分"), CellType::comboBox(), 140},
+                            {QStringLiteral("入湯税課税対象"), CellType::comboBox(), 150},
+                            {QStringLiteral("領収書宛名"), CellType::comboBox(), 100},
+                            {QStringLiteral("領収書用紙"), CellType::comboBox(), 100},
+                            {QStringLiteral("軽減税率"), CellType::number(0, 99.99, 2), 90},
+                        });
     grid.setMaxRows(1);
     grid.setComboList(ColBathTaxPersons, kRow, QStringLiteral("大人のみ\t大人・子供両方"));
     grid.setComboList(ColBathTaxPer, kRow, QStringLiteral("１泊につき1回\t１利用につき１回"));
@@ -97,11 +95,11 @@ FR_MSTENVXX::FR_MSTENVXX(QWidget* parent)
     BT_BACKUPXX->setObjectName(QStringLiteral("BT_BACKUPXX"));
     BT_BACKUPXX->setText(QStringLiteral("参照..."));
     BT_BACKUPXX->setAutoDefault(false);
-    connect(BT_BACKUPXX, &QPushButton::clicked, this, &FR_MSTENVXX::chooseBackupFolder);
+    connect(BT_BACKUPXX, &QPushButton::clicked, this, &EnvironmentWindow::chooseBackupFolder);
 
     setFunctionCaptions(
         {{kSaveKey, QStringLiteral("保存(F5)")}, {kCloseKey, QStringLiteral("終了(F12)")}});
-    connect(functionButton(kSaveKey), &QPushButton::clicked, this, &FR_MSTENVXX::save);
+    connect(functionButton(kSaveKey), &QPushButton::clicked, this, &EnvironmentWindow::save);
 
     auto* backup = new QHBoxLayout;
     backup->addWidget(LB_BACKUPXX);
@@ -120,11 +118,11 @@ FR_MSTENVXX::FR_MSTENVXX(QWidget* parent)
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-QString FR_MSTENVXX::backupFolder() const {
+QString EnvironmentWindow::backupFolder() const {
     return DR_BACKUPXX->currentData().toString();
 }
 
-void FR_MSTENVXX::load() {
+void EnvironmentWindow::load() {
     Grid& grid = *SP_ENVXXXXX;
     if (std::unique_ptr<RecordSet> records =
             openRecords(QStringLiteral("SELECT * FROM T_KVX_ENV"))) {
@@ -150,7 +148,7 @@ void FR_MSTENVXX::load() {
         selectBackupFolder(stored);
 }
 
-EnvironmentRow FR_MSTENVXX::gridRow() {
+EnvironmentRow EnvironmentWindow::gridRow() {
     Grid& grid = *SP_ENVXXXXX;
     return {GetCellText(grid, ColTaxRate, kRow),      GetCellText(grid, ColServiceRate, kRow),
             GetCellText(grid, ColBathTax, kRow),      GetComboIndex(grid, ColBathTaxPersons, kRow),
@@ -158,7 +156,7 @@ EnvironmentRow FR_MSTENVXX::gridRow() {
             GetComboIndex(grid, ColPaper, kRow),      GetCellText(grid, ColReducedRate, kRow)};
 }
 
-void FR_MSTENVXX::save() {
+void EnvironmentWindow::save() {
     if (!confirmSave())
         return;
     const EnvironmentRow row = gridRow();
@@ -185,13 +183,13 @@ void FR_MSTENVXX::save() {
     showSaved();
 }
 
-void FR_MSTENVXX::chooseBackupFolder() {
+void EnvironmentWindow::chooseBackupFolder() {
     const QString folder = chooseFolder(this, LB_BACKUPXX->text(), backupFolder());
     if (!folder.isEmpty())
         selectBackupFolder(folder);
 }
 
-void FR_MSTENVXX::selectBackupFolder(const QString& folder) {
+void EnvironmentWindow::selectBackupFolder(const QString& folder) {
     const QString clean = QDir::cleanPath(folder);
     int index = DR_BACKUPXX->findData(clean);
     if (index < 0) {

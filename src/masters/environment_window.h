@@ -15,11 +15,11 @@ namespace kvx {
 
 class Grid;
 
-class FR_MSTENVXX : public FunctionKeyForm {
+class EnvironmentWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
     // Places the window and loads the settings row and the backup folder.
-    explicit FR_MSTENVXX(QWidget* parent = nullptr);
+    explicit EnvironmentWindow(QWidget* parent = nullptr);
 
     Grid* grid() const { return SP_ENVXXXXX; }
     // The folder chosen for the backups (no closing "/").

@@ -53,7 +53,7 @@ std::optional<QList<NationalHoliday>> readHolidays(const QString& sql) {
 
 } // namespace
 
-FR_HOLIDAYX::FR_HOLIDAYX(QWidget* parent) : FunctionKeyForm(parent) {
+HolidayWindow::HolidayWindow(QWidget* parent) : FunctionKeyForm(parent) {
     setObjectName(QStringLiteral("FR_HOLIDAYX"));
     setWindowTitle(QStringLiteral("祝日マスタ保守"));
 
@@ -83,26 +83,26 @@ FR_HOLIDAYX::FR_HOLIDAYX(QWidget* parent) : FunctionKeyForm(parent) {
                          {4, QStringLiteral("保存(F5)")},
                          {5, QStringLiteral("祝日自動設定(F6)")},
                          {11, QStringLiteral("終了(F12)")}});
-    connect(functionButton(1), &QPushButton::clicked, this, &FR_HOLIDAYX::addRow);
-    connect(functionButton(2), &QPushButton::clicked, this, &FR_HOLIDAYX::deleteRow);
-    connect(functionButton(3), &QPushButton::clicked, this, &FR_HOLIDAYX::copyPreviousYear);
+    connect(functionButton(1), &QPushButton::clicked, this, &HolidayWindow::addRow);
+    connect(functionButton(2), &QPushButton::clicked, this, &HolidayWindow::deleteRow);
+    connect(functionButton(3), &QPushButton::clicked, this, &HolidayWindow::copyPreviousYear);
     connect(functionButton(4), &QPushButton::clicked, this, [this] {
         if (yearChosenOrTell())
             save(true);
     });
-    connect(functionButton(5), &QPushButton::clicked, this, &FR_HOLIDAYX::fillNationalHolidays);
+    connect(functionButton(5), &QPushButton::clicked, this, &HolidayWindow::fillNationalHolidays);
     connect(SP_HOLIDAYX, &Grid::textChanged, this, [this] { m_edited = true; });
 
     CenterForm(*this);
     for (int year = kFirstYear; year <= kLastYear; ++year)
         CB_NENDOXXX->addItem(QString::number(year), year);
     CB_NENDOXXX->setCurrentIndex(-1);
-    connect(CB_NENDOXXX, &QComboBox::currentIndexChanged, this, &FR_HOLIDAYX::yearChosen);
+    connect(CB_NENDOXXX, &QComboBox::currentIndexChanged, this, &HolidayWindow::yearChosen);
     SP_HOLIDAYX->hide();
     setWindowState(Qt::WindowMaximized);
 }
 
-std::optional<QDate> FR_HOLIDAYX::dateInFiscalYear(const QString& monthDay, int fiscalYear) {
+std::optional<QDate> HolidayWindow::dateInFiscalYear(const QString& monthDay, int fiscalYear) {
     static const QRegularExpression shape(QStringLiteral("^(\\d{1,2})/(\\d{1,2})$"));
     const QRegularExpressionMatch match = shape.match(monthDay.trimmed());
     if (!match.hasMatch())
@@ -113,13 +113,13 @@ std::optional<QDate> FR_HOLIDAYX::dateInFiscalYear(const QString& monthDay, int 
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
-bool FR_HOLIDAYX::yearChosenOrTell() {
+bool HolidayWindow::yearChosenOrTell() {
     if (m_year == 0)
         tellNoYear();
     return m_year != 0;
 }
 
-void FR_HOLIDAYX::yearChosen(int index) {
+void HolidayWindow::yearChosen(int index) {
     if (index == m_yearIndex)
         return;
     // The edits belong to the year shown: they are saved under it, or the choice is undone.
@@ -139,14 +139,14 @@ void FR_HOLIDAYX::yearChosen(int index) {
     SP_HOLIDAYX->show();
 }
 
-void FR_HOLIDAYX::loadGrid(int fiscalYear) {
+void HolidayWindow::loadGrid(int fiscalYear) {
     const std::optional<QList<NationalHoliday>> days = readHolidays(
         QStringLiteral("SELECT * FROM T_KVX_HOLIDAY ") + QStringLiteral(" WHERE NENDO = ") +
         yearLiteral(fiscalYear) + QStringLiteral(" ORDER BY HOLDATE"));
     fillGrid(days.value_or(QList<NationalHoliday>()));
 }
 
-void FR_HOLIDAYX::fillGrid(const QList<NationalHoliday>& days) {
+void HolidayWindow::fillGrid(const QList<NationalHoliday>& days) {
     SP_HOLIDAYX->setMaxRows(0);
     SP_HOLIDAYX->setMaxRows(int(days.size())); // every holiday, however many
     for (int row = 1; row <= days.size(); ++row) {
@@ -156,7 +156,7 @@ void FR_HOLIDAYX::fillGrid(const QList<NationalHoliday>& days) {
     }
 }
 
-void FR_HOLIDAYX::addRow() {
+void HolidayWindow::addRow() {
     if (m_year == 0)
         return;
     const int row = SP_HOLIDAYX->MaxRows() + 1;
@@ -165,7 +165,7 @@ void FR_HOLIDAYX::addRow() {
     SP_HOLIDAYX->setActiveCell(Day, row);
 }
 
-void FR_HOLIDAYX::deleteRow() {
+void HolidayWindow::deleteRow() {
     const int row = SP_HOLIDAYX->activeRow();
     if (m_year == 0 || row < 1 || row > SP_HOLIDAYX->MaxRows())
         return;
@@ -176,7 +176,7 @@ void FR_HOLIDAYX::deleteRow() {
     m_edited = true; // the row goes from the table only with the next save
 }
 
-void FR_HOLIDAYX::copyPreviousYear() {
+void HolidayWindow::copyPreviousYear() {
     if (!yearChosenOrTell())
         return;
     if (showMessage(QStringLiteral("前年度の祝日データをコピーしますか？"), MsgButtons::OkCancel,
@@ -195,7 +195,7 @@ void FR_HOLIDAYX::copyPreviousYear() {
     m_edited = true;
 }
 
-void FR_HOLIDAYX::fillNationalHolidays() {
+void HolidayWindow::fillNationalHolidays() {
     if (!yearChosenOrTell())
         return;
     const std::optional<QList<NationalHoliday>> days = NationalHolidaysOfFiscalYear(m_year);
@@ -214,7 +214,7 @@ void FR_HOLIDAYX::fillNationalHolidays() {
     m_edited = true;
 }
 
-bool FR_HOLIDAYX::checkRows() {
+bool HolidayWindow::checkRows() {
     for (int row = 1; row <= SP_HOLIDAYX->MaxRows(); ++row) {
         QString problem;
         if (!dateInFiscalYear(GetCellText(*SP_HOLIDAYX, Day, row), m_year))
@@ -229,7 +229,7 @@ bool FR_HOLIDAYX::checkRows() {
     return true;
 }
 
-bool FR_HOLIDAYX::save(bool tellSuccess) {
+bool HolidayWindow::save(bool tellSuccess) {
     if (!confirmSave() || !checkRows())
         return false;
     const QString year = yearLiteral(m_year);
@@ -255,7 +255,7 @@ bool FR_HOLIDAYX::save(bool tellSuccess) {
     return true;
 }
 
-void FR_HOLIDAYX::closeEvent(QCloseEvent* event) {
+void HolidayWindow::closeEvent(QCloseEvent* event) {
     if (m_edited && !ConfirmLeavingEdits([this] { return save(false); })) {
         event->ignore();
         return;

@@ -17,13 +17,13 @@ namespace kvx {
 
 class Grid;
 
-class FR_HOLIDAYX : public FunctionKeyForm {
+class HolidayWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
     static constexpr int kFirstYear = 2008;
     static constexpr int kLastYear = 2099;
 
-    explicit FR_HOLIDAYX(QWidget* parent = nullptr);
+    explicit HolidayWindow(QWidget* parent = nullptr);
 
     bool isEdited() const { return m_edited; }
     // The fiscal year shown in the grid; 0 before one is chosen.

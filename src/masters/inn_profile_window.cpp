@@ -46,7 +46,7 @@ bool badRegistrationNumber(const QLineEdit* field) {
 
 } // namespace
 
-FR_RIYOMNTX::FR_RIYOMNTX(QWidget* parent) : FunctionKeyForm(parent) {
+InnProfileWindow::InnProfileWindow(QWidget* parent) : FunctionKeyForm(parent) {
     setObjectName(QStringLiteral("FR_RIYOMNTX"));
     setWindowTitle(QStringLiteral("利用者マスタ保守"));
 
@@ -77,14 +77,14 @@ FR_RIYOMNTX::FR_RIYOMNTX(QWidget* parent) : FunctionKeyForm(parent) {
     layout->addWidget(functionKeyBar());
 
     setFunctionCaptions({{4, QStringLiteral("保存(F5)")}, {11, QStringLiteral("終了(F12)")}});
-    connect(functionButton(4), &QPushButton::clicked, this, &FR_RIYOMNTX::save);
+    connect(functionButton(4), &QPushButton::clicked, this, &InnProfileWindow::save);
 
     CenterForm(*this);
     load();
     setWindowState(Qt::WindowMaximized);
 }
 
-void FR_RIYOMNTX::load() {
+void InnProfileWindow::load() {
     const QList<QLineEdit*> fields = {TX_USERNAME, TX_POSTNOXX, TX_USRADRS1, TX_USRADRS2,
                                       TX_USRTELNO, TX_USRFAXNO, TX_USREMAIL, TX_USRURLXX};
     for (QLineEdit* field : fields)
@@ -104,7 +104,7 @@ void FR_RIYOMNTX::load() {
         TX_TOROKUNO->setText(invoice->registrationNumber);
 }
 
-bool FR_RIYOMNTX::checkInput() {
+bool InnProfileWindow::checkInput() {
     const struct {
         bool failed;
         QLineEdit* field;
@@ -134,7 +134,7 @@ bool FR_RIYOMNTX::checkInput() {
     return true;
 }
 
-bool FR_RIYOMNTX::acceptCheckDigit() {
+bool InnProfileWindow::acceptCheckDigit() {
     const QString number = registrationNumber(TX_TOROKUNO);
     if (number.isEmpty() || RegistrationCheckDigitMatches(number))
         return true;
@@ -149,7 +149,7 @@ bool FR_RIYOMNTX::acceptCheckDigit() {
     return false;
 }
 
-void FR_RIYOMNTX::save() {
+void InnProfileWindow::save() {
     if (!confirmSave() || !checkInput() || !acceptCheckDigit())
         return;
     QStringList values;

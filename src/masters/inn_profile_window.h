@@ -9,10 +9,10 @@ class QLineEdit;
 
 namespace kvx {
 
-class FR_RIYOMNTX : public FunctionKeyForm {
+class InnProfileWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
-    explicit FR_RIYOMNTX(QWidget* parent = nullptr);
+    explicit InnProfileWindow(QWidget* parent = nullptr);
 
 private:
     void load();

@@ -37,11 +37,11 @@ enum Column {
 
 // Room to add rows below the stored ones.
 constexpr int kSpareRows = 10;
-constexpr qint64 kLargestAmount = 999999999;
+constexpr double kLargestAmount = 999999999;
 
 } // namespace
 
-FR_SYUKUZEI::FR_SYUKUZEI(QWidget* parent)
+LodgingTaxWindow::LodgingTaxWindow(QWidget* parent)
     : FunctionKeyForm(parent), SP_SYUKUZEI(new Grid(this)), LS_SYUKUUSE(new QListWidget(this)),
       CK_HIGAERIX(new QCheckBox(
           QStringLiteral("日帰り利用（チェックイン日にチェックアウト）は入湯税を免除する"), this)) {
@@ -69,8 +69,8 @@ FR_SYUKUZEI::FR_SYUKUZEI(QWidget* parent)
                          {kSaveKey, QStringLiteral("保存(F5)")},
                          {kCloseKey, QStringLiteral("終了(F12)")}});
     connect(functionButton(kCopyKey), &QPushButton::clicked, this,
-            &FR_SYUKUZEI::copyStartingPlaces);
-    connect(functionButton(kSaveKey), &QPushButton::clicked, this, &FR_SYUKUZEI::save);
+            &LodgingTaxWindow::copyStartingPlaces);
+    connect(functionButton(kSaveKey), &QPushButton::clicked, this, &LodgingTaxWindow::save);
     connect(SP_SYUKUZEI, &Grid::textChanged, this, [this](int col, int) {
         if (col == ColCode)
             refreshAuthorities(checkedAuthorities());
@@ -100,7 +100,7 @@ FR_SYUKUZEI::FR_SYUKUZEI(QWidget* parent)
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void FR_SYUKUZEI::load() {
+void LodgingTaxWindow::load() {
     bool tooLarge = false;
     const std::optional<QList<LodgingTaxRule>> rules = ReadAllLodgingTaxRules(tooLarge);
     const std::optional<LodgingTaxRules> inForce =
@@ -116,7 +116,7 @@ void FR_SYUKUZEI::load() {
     CK_HIGAERIX->setChecked(dayUseFree.value_or(false));
 }
 
-void FR_SYUKUZEI::showRows(const QList<LodgingTaxRow>& rows) {
+void LodgingTaxWindow::showRows(const QList<LodgingTaxRow>& rows) {
     Grid& grid = *SP_SYUKUZEI;
     const QSignalBlocker quiet(&grid);
     grid.setMaxRows(int(rows.size()) + kSpareRows);
@@ -129,7 +129,7 @@ void FR_SYUKUZEI::showRows(const QList<LodgingTaxRow>& rows) {
     }
 }
 
-QList<LodgingTaxRow> FR_SYUKUZEI::gridRows() const {
+QList<LodgingTaxRow> LodgingTaxWindow::gridRows() const {
     const Grid& grid = *SP_SYUKUZEI;
     QList<LodgingTaxRow> rows;
     for (int row = 1; row <= grid.MaxRows(); ++row) {
@@ -141,7 +141,7 @@ QList<LodgingTaxRow> FR_SYUKUZEI::gridRows() const {
     return rows;
 }
 
-void FR_SYUKUZEI::refreshAuthorities(const QStringList& inForce) {
+void LodgingTaxWindow::refreshAuthorities(const QStringList& inForce) {
     QStringList codes;
     for (const LodgingTaxRow& row : gridRows()) {
         const QString code = row.code.trimmed();
@@ -157,7 +157,7 @@ void FR_SYUKUZEI::refreshAuthorities(const QStringList& inForce) {
     }
 }
 
-QStringList FR_SYUKUZEI::checkedAuthorities() const {
+QStringList LodgingTaxWindow::checkedAuthorities() const {
     QStringList codes;
     for (int i = 0; i < LS_SYUKUUSE->count(); ++i) {
         if (LS_SYUKUUSE->item(i)->checkState() == Qt::Checked)
@@ -166,7 +166,7 @@ QStringList FR_SYUKUZEI::checkedAuthorities() const {
     return codes;
 }
 
-void FR_SYUKUZEI::copyStartingPlaces() {
+void LodgingTaxWindow::copyStartingPlaces() {
     QList<LodgingTaxRow> rows;
     QStringList codes;
     for (const LodgingTaxRow& row : gridRows()) {
@@ -185,7 +185,7 @@ void FR_SYUKUZEI::copyStartingPlaces() {
     refreshAuthorities(inForce);
 }
 
-void FR_SYUKUZEI::save() {
+void LodgingTaxWindow::save() {
     if (!confirmSave())
         return;
     const QList<LodgingTaxRow> rows = gridRows();

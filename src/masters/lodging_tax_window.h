@@ -14,14 +14,14 @@ namespace kvx {
 
 class Grid;
 
-class FR_SYUKUZEI : public FunctionKeyForm {
+class LodgingTaxWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
     static constexpr int kCopyKey = 2;
     static constexpr int kSaveKey = 4;
 
     // Places the window and loads the tables.
-    explicit FR_SYUKUZEI(QWidget* parent = nullptr);
+    explicit LodgingTaxWindow(QWidget* parent = nullptr);
 
     Grid* grid() const { return SP_SYUKUZEI; }
     QListWidget* authorities() const { return LS_SYUKUUSE; }

@@ -25,7 +25,7 @@ constexpr int kMemoLength = 30;
 
 } // namespace
 
-FR_MSTROOMX::FR_MSTROOMX(QWidget* parent) : FunctionKeyForm(parent) {
+RoomWindow::RoomWindow(QWidget* parent) : FunctionKeyForm(parent) {
     setObjectName(QStringLiteral("FR_MSTROOMX"));
     setWindowTitle(QStringLiteral("部屋マスタ保守"));
 
@@ -46,9 +46,9 @@ FR_MSTROOMX::FR_MSTROOMX(QWidget* parent) : FunctionKeyForm(parent) {
                          {2, QStringLiteral("行削除(F3)")},
                          {4, QStringLiteral("保存(F5)")},
                          {11, QStringLiteral("終了(F12)")}});
-    connect(functionButton(1), &QPushButton::clicked, this, &FR_MSTROOMX::addRow);
-    connect(functionButton(2), &QPushButton::clicked, this, &FR_MSTROOMX::deleteRow);
-    connect(functionButton(4), &QPushButton::clicked, this, &FR_MSTROOMX::save);
+    connect(functionButton(1), &QPushButton::clicked, this, &RoomWindow::addRow);
+    connect(functionButton(2), &QPushButton::clicked, this, &RoomWindow::deleteRow);
+    connect(functionButton(4), &QPushButton::clicked, this, &RoomWindow::save);
 
     CenterForm(*this);
     SP_ROOMXXXX->setColumnHidden(Id, true);
@@ -56,7 +56,7 @@ FR_MSTROOMX::FR_MSTROOMX(QWidget* parent) : FunctionKeyForm(parent) {
     setWindowState(Qt::WindowMaximized);
 }
 
-void FR_MSTROOMX::loadGrid() {
+void RoomWindow::loadGrid() {
     SP_ROOMXXXX->setMaxRows(0);
     std::unique_ptr<RecordSet> records =
         openRecords(QStringLiteral("SELECT * FROM T_KVX_ROOM ORDER BY ID"));
@@ -74,14 +74,14 @@ void FR_MSTROOMX::loadGrid() {
     closeRecords(records);
 }
 
-void FR_MSTROOMX::addRow() {
+void RoomWindow::addRow() {
     const int row = SP_ROOMXXXX->MaxRows() + 1;
     InsertGridRow(*SP_ROOMXXXX, row, 1);
     SP_ROOMXXXX->setFocus();
     SP_ROOMXXXX->setActiveCell(Name, row);
 }
 
-void FR_MSTROOMX::deleteRow() {
+void RoomWindow::deleteRow() {
     const int row = SP_ROOMXXXX->activeRow();
     if (row < 1 || row > SP_ROOMXXXX->MaxRows())
         return;
@@ -103,7 +103,7 @@ void FR_MSTROOMX::deleteRow() {
     SP_ROOMXXXX->setFocus();
 }
 
-void FR_MSTROOMX::save() {
+void RoomWindow::save() {
     if (!confirmSave())
         return;
     SaveTransaction transaction;

@@ -9,10 +9,10 @@ namespace kvx {
 
 class Grid;
 
-class FR_MSTROOMX : public FunctionKeyForm {
+class RoomWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
-    explicit FR_MSTROOMX(QWidget* parent = nullptr);
+    explicit RoomWindow(QWidget* parent = nullptr);
 
 private:
     enum Column { Id = 1, Name, Size, Capacity, Memo };

@@ -35,7 +35,7 @@ constexpr int kMailLength = 100;
 
 } // namespace
 
-FR_MSTSYAIN::FR_MSTSYAIN(QWidget* parent) : FunctionKeyForm(parent) {
+StaffWindow::StaffWindow(QWidget* parent) : FunctionKeyForm(parent) {
     setObjectName(QStringLiteral("FR_MSTSYAIN"));
     setWindowTitle(QStringLiteral("利用ユーザマスタ"));
 
@@ -65,11 +65,11 @@ FR_MSTSYAIN::FR_MSTSYAIN(QWidget* parent) : FunctionKeyForm(parent) {
                          {5, QStringLiteral("パスワード(F6)")},
                          {7, QStringLiteral("印刷(F8)")},
                          {11, QStringLiteral("終了(F12)")}});
-    connect(functionButton(1), &QPushButton::clicked, this, &FR_MSTSYAIN::addRow);
-    connect(functionButton(3), &QPushButton::clicked, this, &FR_MSTSYAIN::deleteMarked);
+    connect(functionButton(1), &QPushButton::clicked, this, &StaffWindow::addRow);
+    connect(functionButton(3), &QPushButton::clicked, this, &StaffWindow::deleteMarked);
     connect(functionButton(4), &QPushButton::clicked, this, [this] { save(true); });
-    connect(functionButton(5), &QPushButton::clicked, this, &FR_MSTSYAIN::setPassword);
-    connect(functionButton(7), &QPushButton::clicked, this, &FR_MSTSYAIN::print);
+    connect(functionButton(5), &QPushButton::clicked, this, &StaffWindow::setPassword);
+    connect(functionButton(7), &QPushButton::clicked, this, &StaffWindow::print);
     // Marking a row for deletion is no edit of the data.
     connect(SP_SYAINXXX, &Grid::textChanged, this, [this](int col, int) {
         if (col != Delete)
@@ -82,11 +82,11 @@ FR_MSTSYAIN::FR_MSTSYAIN(QWidget* parent) : FunctionKeyForm(parent) {
     setWindowState(Qt::WindowMaximized);
 }
 
-void FR_MSTSYAIN::prepareRow(int row) {
+void StaffWindow::prepareRow(int row) {
     SP_SYAINXXX->setComboList(Authority, row, kAuthorities);
 }
 
-void FR_MSTSYAIN::loadGrid() {
+void StaffWindow::loadGrid() {
     SP_SYAINXXX->setMaxRows(0);
     std::unique_ptr<RecordSet> records =
         openRecords(QStringLiteral("SELECT * FROM T_KVX_SYAIN ORDER BY NAME"));
@@ -107,7 +107,7 @@ void FR_MSTSYAIN::loadGrid() {
     closeRecords(records);
 }
 
-void FR_MSTSYAIN::addRow() {
+void StaffWindow::addRow() {
     const int row = SP_SYAINXXX->MaxRows() + 1;
     InsertGridRow(*SP_SYAINXXX, row, 1);
     prepareRow(row);
@@ -115,7 +115,7 @@ void FR_MSTSYAIN::addRow() {
     SP_SYAINXXX->setActiveCell(LoginId, row);
 }
 
-bool FR_MSTSYAIN::checkRows() {
+bool StaffWindow::checkRows() {
     for (int row = 1; row <= SP_SYAINXXX->MaxRows(); ++row) {
         if (GetCellText(*SP_SYAINXXX, LoginId, row).trimmed().isEmpty())
             continue;
@@ -132,7 +132,7 @@ bool FR_MSTSYAIN::checkRows() {
     return true;
 }
 
-bool FR_MSTSYAIN::save(bool tellSuccess) {
+bool StaffWindow::save(bool tellSuccess) {
     if (!confirmSave() || !checkRows())
         return false;
     SaveTransaction transaction;
@@ -185,7 +185,7 @@ bool FR_MSTSYAIN::save(bool tellSuccess) {
     return true;
 }
 
-void FR_MSTSYAIN::deleteMarked() {
+void StaffWindow::deleteMarked() {
     if (showMessage(QStringLiteral("選択データを削除してもよろしいですか"), MsgButtons::OkCancel,
                     MsgIcon::Information, SYSTEM_TITLE, kCancelPreselected) != MsgResult::Ok)
         return;
@@ -215,7 +215,7 @@ void FR_MSTSYAIN::deleteMarked() {
     loadGrid();
 }
 
-void FR_MSTSYAIN::setPassword() {
+void StaffWindow::setPassword() {
     const int row = SP_SYAINXXX->activeRow();
     const bool stored =
         row >= 1 && row <= SP_SYAINXXX->MaxRows() && SP_SYAINXXX->isLocked(LoginId, row);
@@ -226,18 +226,18 @@ void FR_MSTSYAIN::setPassword() {
         return;
     }
     // Only this account's password is written: the grid and its edits stay as they are.
-    FR_PASSWORD dialog(FR_PASSWORD::Mode::SetPassword, GetCellText(*SP_SYAINXXX, LoginId, row),
-                       this);
+    PasswordDialog dialog(PasswordDialog::Mode::SetPassword,
+                          GetCellText(*SP_SYAINXXX, LoginId, row), this);
     showModal(dialog);
 }
 
-void FR_MSTSYAIN::print() {
+void StaffWindow::print() {
     if (PrintGridViaSpreadsheet(*SP_SYAINXXX, QStringLiteral("FR_MSTSYAIN")))
         showMessage(QStringLiteral("印刷処理を終了しました。"), MsgButtons::Ok,
                     MsgIcon::Information);
 }
 
-void FR_MSTSYAIN::closeEvent(QCloseEvent* event) {
+void StaffWindow::closeEvent(QCloseEvent* event) {
     if (m_edited && !ConfirmLeavingEdits([this] { return save(false); })) {
         event->ignore();
         return;

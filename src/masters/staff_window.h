@@ -12,10 +12,10 @@ namespace kvx {
 
 class Grid;
 
-class FR_MSTSYAIN : public FunctionKeyForm {
+class StaffWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
-    explicit FR_MSTSYAIN(QWidget* parent = nullptr);
+    explicit StaffWindow(QWidget* parent = nullptr);
 
     bool isEdited() const { return m_edited; }
 

@@ -19,12 +19,12 @@ namespace {
 enum Column { ColId = 1, ColSubId, ColName, ColLower, ColUpper, ColBathTax };
 
 constexpr int kSaveKey = 4;
-constexpr qint64 kLargestKey = 999999999;
-constexpr qint64 kLargestAmount = 999999999;
+constexpr double kLargestKey = 999999999;
+constexpr double kLargestAmount = 999999999;
 
 } // namespace
 
-FR_SOKYAKUX::FR_SOKYAKUX(QWidget* parent)
+UsageClassWindow::UsageClassWindow(QWidget* parent)
     : FunctionKeyForm(parent), LB_NOTEXXXX(new QLabel(this)), SP_SOKYAKUX(new Grid(this)) {
     setObjectName(QStringLiteral("FR_SOKYAKUX"));
     setWindowTitle(QStringLiteral("入湯税区分マスタ"));
@@ -48,7 +48,7 @@ FR_SOKYAKUX::FR_SOKYAKUX(QWidget* parent)
 
     setFunctionCaptions(
         {{kSaveKey, QStringLiteral("保存(F5)")}, {kCloseKey, QStringLiteral("終了(F12)")}});
-    connect(functionButton(kSaveKey), &QPushButton::clicked, this, &FR_SOKYAKUX::save);
+    connect(functionButton(kSaveKey), &QPushButton::clicked, this, &UsageClassWindow::save);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LB_NOTEXXXX);
@@ -61,7 +61,7 @@ FR_SOKYAKUX::FR_SOKYAKUX(QWidget* parent)
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void FR_SOKYAKUX::load() {
+void UsageClassWindow::load() {
     Grid& grid = *SP_SOKYAKUX;
     std::unique_ptr<RecordSet> records =
         openRecords(QStringLiteral("SELECT * FROM T_KVX_SOKYAKU ORDER BY ID"));
@@ -77,7 +77,7 @@ void FR_SOKYAKUX::load() {
     closeRecords(records);
 }
 
-QList<UsageClassRow> FR_SOKYAKUX::gridRows() const {
+QList<UsageClassRow> UsageClassWindow::gridRows() const {
     const Grid& grid = *SP_SOKYAKUX;
     QList<UsageClassRow> rows;
     for (int row = 1; row <= grid.MaxRows(); ++row) {
@@ -88,7 +88,7 @@ QList<UsageClassRow> FR_SOKYAKUX::gridRows() const {
     return rows;
 }
 
-void FR_SOKYAKUX::save() {
+void UsageClassWindow::save() {
     if (!confirmSave())
         return;
     const QList<UsageClassRow> rows = gridRows();

@@ -13,13 +13,13 @@ namespace kvx {
 
 class Grid;
 
-class FR_SOKYAKUX : public FunctionKeyForm {
+class UsageClassWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
     static constexpr int kGridRows = 10;
 
     // Places the window and loads the table.
-    explicit FR_SOKYAKUX(QWidget* parent = nullptr);
+    explicit UsageClassWindow(QWidget* parent = nullptr);
 
     Grid* grid() const { return SP_SOKYAKUX; }
 

@@ -33,7 +33,7 @@ void tell(const QString& text) {
 
 } // namespace
 
-FR_PRMEIBOX::FR_PRMEIBOX(QWidget* parent)
+RegisterPrintWindow::RegisterPrintWindow(QWidget* parent)
     : ReportWindow(QStringLiteral("FR_PRMEIBOX"), QStringLiteral("宿泊者名簿印刷"),
                    QStringLiteral("宿泊者名簿の印刷・CSV出力を行います。\r\n"
                                   "到着日の範囲を指定し、「印刷」または「CSV出力」ボタンを押下して"
@@ -48,13 +48,13 @@ FR_PRMEIBOX::FR_PRMEIBOX(QWidget* parent)
     form->addRow(QStringLiteral("到着日（まで）"), FM_DATETOXX);
     inputArea()->addLayout(form);
     QPushButton* csv = addButton(QStringLiteral("BT_CSVXXXXX"), QStringLiteral("CSV出力"));
-    connect(csv, &QPushButton::clicked, this, &FR_PRMEIBOX::writeCsv);
+    connect(csv, &QPushButton::clicked, this, &RegisterPrintWindow::writeCsv);
     finishLayout();
     setLastField(FM_DATETOXX);
     FM_DATEFROM->setFocus();
 }
 
-std::optional<FR_PRMEIBOX::Range> FR_PRMEIBOX::range() const {
+std::optional<RegisterPrintWindow::Range> RegisterPrintWindow::range() const {
     const QDate from = ParseEntryDate(FM_DATEFROM->text());
     const QDate to = ParseEntryDate(FM_DATETOXX->text());
     if (!from.isValid() || !to.isValid() || to < from) {
@@ -64,7 +64,8 @@ std::optional<FR_PRMEIBOX::Range> FR_PRMEIBOX::range() const {
     return Range{from, to};
 }
 
-std::optional<FR_PRMEIBOX::RangeLines> FR_PRMEIBOX::linesOfRange(const QString& noneText) const {
+std::optional<RegisterPrintWindow::RangeLines>
+RegisterPrintWindow::linesOfRange(const QString& noneText) const {
     const std::optional<Range> period = range();
     if (!period)
         return std::nullopt;
@@ -78,7 +79,7 @@ std::optional<FR_PRMEIBOX::RangeLines> FR_PRMEIBOX::linesOfRange(const QString& 
     return RangeLines{*period, std::move(*lines)};
 }
 
-void FR_PRMEIBOX::print() {
+void RegisterPrintWindow::print() {
     const std::optional<RangeLines> chosen =
         linesOfRange(QStringLiteral("印刷対象データが存在しませんでした。"));
     if (!chosen)
@@ -93,7 +94,7 @@ void FR_PRMEIBOX::print() {
         [](const QString& pdf) { MakeFilePrivate(pdf); });
 }
 
-void FR_PRMEIBOX::writeCsv() {
+void RegisterPrintWindow::writeCsv() {
     const std::optional<RangeLines> chosen =
         linesOfRange(QStringLiteral("出力対象データが存在しませんでした。"));
     if (!chosen)

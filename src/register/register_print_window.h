@@ -15,10 +15,10 @@ class QLineEdit;
 
 namespace kvx {
 
-class FR_PRMEIBOX : public ReportWindow {
+class RegisterPrintWindow : public ReportWindow {
     Q_OBJECT
 public:
-    explicit FR_PRMEIBOX(QWidget* parent = nullptr);
+    explicit RegisterPrintWindow(QWidget* parent = nullptr);
 
     // The file the last "CSV出力" wrote; empty before.
     QString lastCsv() const { return m_lastCsv; }

@@ -63,7 +63,7 @@ public:
 
 } // namespace
 
-FR_MEIBOXXX::FR_MEIBOXXX(const StayKey& stay, QWidget* parent)
+RegisterWindow::RegisterWindow(const StayKey& stay, QWidget* parent)
     : FunctionKeyForm(parent), m_stay(stay) {
     setObjectName(QStringLiteral("FR_MEIBOXXX"));
     setWindowTitle(QStringLiteral("宿泊者名簿"));
@@ -72,7 +72,7 @@ FR_MEIBOXXX::FR_MEIBOXXX(const StayKey& stay, QWidget* parent)
     CenterForm(*this);
 }
 
-void FR_MEIBOXXX::buildLayout() {
+void RegisterWindow::buildLayout() {
     LB_STAYINFO = new QLabel(this);
     LB_STAYINFO->setObjectName(QStringLiteral("LB_STAYINFO"));
     LS_MEIBOXXX = new QListWidget(this);
@@ -142,17 +142,18 @@ void FR_MEIBOXXX::buildLayout() {
                          {kViewKey, QStringLiteral("画像表示(F7)")},
                          {kCardKey, QStringLiteral("宿泊カード(F8)")},
                          {kCloseKey, QStringLiteral("戻る(F12)")}});
-    connect(functionButton(kAddKey), &QPushButton::clicked, this, &FR_MEIBOXXX::addPerson);
-    connect(functionButton(kRemoveKey), &QPushButton::clicked, this, &FR_MEIBOXXX::removePerson);
+    connect(functionButton(kAddKey), &QPushButton::clicked, this, &RegisterWindow::addPerson);
+    connect(functionButton(kRemoveKey), &QPushButton::clicked, this, &RegisterWindow::removePerson);
     connect(functionButton(kSaveKey), &QPushButton::clicked, this, [this] {
         if (save())
             showMessage(QStringLiteral("正常に保存されました。"), MsgButtons::Ok,
                         MsgIcon::Information);
     });
     connect(functionButton(kImageKey), &QPushButton::clicked, this,
-            &FR_MEIBOXXX::choosePassportImage);
-    connect(functionButton(kViewKey), &QPushButton::clicked, this, &FR_MEIBOXXX::viewPassportImage);
-    connect(functionButton(kCardKey), &QPushButton::clicked, this, &FR_MEIBOXXX::printCard);
+            &RegisterWindow::choosePassportImage);
+    connect(functionButton(kViewKey), &QPushButton::clicked, this,
+            &RegisterWindow::viewPassportImage);
+    connect(functionButton(kCardKey), &QPushButton::clicked, this, &RegisterWindow::printCard);
     connect(LS_MEIBOXXX, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_loading && row >= 0)
             choosePerson(row);
@@ -182,7 +183,7 @@ void FR_MEIBOXXX::buildLayout() {
     });
 }
 
-void FR_MEIBOXXX::loadRegister() {
+void RegisterWindow::loadRegister() {
     std::unique_ptr<RecordSet> stay = openRecords(
         QStringLiteral("SELECT T_KVX_RIYOU.NINZU1, T_KVX_RIYOU.NINZU2, T_KVX_USER.NAME1, "
                        "T_KVX_USER.NAME2 FROM T_KVX_RIYOU LEFT JOIN T_KVX_USER ON "
@@ -215,7 +216,7 @@ void FR_MEIBOXXX::loadRegister() {
     m_edited = offered;
 }
 
-void FR_MEIBOXXX::refreshList() {
+void RegisterWindow::refreshList() {
     m_loading = true;
     while (LS_MEIBOXXX->count() > m_persons.size())
         delete LS_MEIBOXXX->takeItem(LS_MEIBOXXX->count() - 1);
@@ -233,7 +234,7 @@ void FR_MEIBOXXX::refreshList() {
     m_loading = false;
 }
 
-void FR_MEIBOXXX::choosePerson(int index) {
+void RegisterWindow::choosePerson(int index) {
     if (index < 0 || index >= m_persons.size() || index == m_current)
         return;
     if (m_current >= 0)
@@ -245,7 +246,7 @@ void FR_MEIBOXXX::choosePerson(int index) {
     m_loading = false;
 }
 
-void FR_MEIBOXXX::showPerson() {
+void RegisterWindow::showPerson() {
     m_loading = true;
     const RegisterPerson p = m_current >= 0 ? m_persons[m_current] : RegisterPerson();
     TX_SIMEI1XX->setText(p.name1);
@@ -265,7 +266,7 @@ void FR_MEIBOXXX::showPerson() {
     refreshThumbnail();
 }
 
-void FR_MEIBOXXX::takePerson() {
+void RegisterWindow::takePerson() {
     if (m_current < 0 || m_current >= m_persons.size())
         return;
     RegisterPerson& p = m_persons[m_current];
@@ -286,7 +287,7 @@ void FR_MEIBOXXX::takePerson() {
     p.passportNo = TX_PASSNOXX->text();
 }
 
-void FR_MEIBOXXX::refreshForeignFields() {
+void RegisterWindow::refreshForeignFields() {
     const bool foreign = CK_GAIKOKUX->isChecked();
     CB_KOKUSEKI->setEnabled(foreign);
     TX_PASSNOXX->setEnabled(foreign);
@@ -294,7 +295,7 @@ void FR_MEIBOXXX::refreshForeignFields() {
     functionButton(kImageKey)->setEnabled(foreign);
 }
 
-void FR_MEIBOXXX::refreshThumbnail() {
+void RegisterWindow::refreshThumbnail() {
     const QString name = m_current >= 0 ? m_persons[m_current].passportImage : QString();
     const QPixmap image = name.isEmpty() ? QPixmap() : QPixmap(PassportImagePath(name));
     if (image.isNull()) {
@@ -308,7 +309,7 @@ void FR_MEIBOXXX::refreshThumbnail() {
     functionButton(kViewKey)->setEnabled(!image.isNull());
 }
 
-void FR_MEIBOXXX::addPerson() {
+void RegisterWindow::addPerson() {
     takePerson();
     RegisterPerson companion;
     // A companion usually shares the address of the one before.
@@ -327,7 +328,7 @@ void FR_MEIBOXXX::addPerson() {
     TX_SIMEI1XX->setFocus();
 }
 
-void FR_MEIBOXXX::removePerson() {
+void RegisterWindow::removePerson() {
     if (m_current <= 0) {
         showMessage(QStringLiteral("宿泊の代表者は削除できません。"), MsgButtons::Ok,
                     MsgIcon::Exclamation);
@@ -345,7 +346,7 @@ void FR_MEIBOXXX::removePerson() {
     choosePerson(0);
 }
 
-void FR_MEIBOXXX::goToFirstGap() {
+void RegisterWindow::goToFirstGap() {
     for (qsizetype i = 0; i < m_persons.size(); ++i) {
         const QStringList missing = MissingRegisterItems(m_persons[i]);
         if (missing.isEmpty())
@@ -364,7 +365,7 @@ void FR_MEIBOXXX::goToFirstGap() {
     addPerson(); // only persons are missing
 }
 
-bool FR_MEIBOXXX::save() {
+bool RegisterWindow::save() {
     takePerson();
     if (!m_stay.checkIn.isValid() || m_stay.checkIn <= QDate::currentDate()) {
         if (AskToCompleteRegister(m_persons, m_partySize) == RegisterAnswer::GoBack) {
@@ -393,7 +394,7 @@ bool FR_MEIBOXXX::save() {
     return true;
 }
 
-bool FR_MEIBOXXX::attachPassportImage(const QString& path) {
+bool RegisterWindow::attachPassportImage(const QString& path) {
     if (m_current < 0 || !CK_GAIKOKUX->isChecked()) {
         showMessage(
             QStringLiteral("旅券の写しは「日本国内に住所を有しない外国人」の方に付けます。"),
@@ -414,7 +415,7 @@ bool FR_MEIBOXXX::attachPassportImage(const QString& path) {
     return true;
 }
 
-void FR_MEIBOXXX::choosePassportImage() {
+void RegisterWindow::choosePassportImage() {
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("旅券の写しを選択"), QString(),
         QStringLiteral("画像 (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff *.webp);;すべて (*)"));
@@ -422,7 +423,7 @@ void FR_MEIBOXXX::choosePassportImage() {
         attachPassportImage(path);
 }
 
-void FR_MEIBOXXX::viewPassportImage() {
+void RegisterWindow::viewPassportImage() {
     if (m_current < 0 || m_persons[m_current].passportImage.isEmpty())
         return;
     const QPixmap image(PassportImagePath(m_persons[m_current].passportImage));
@@ -432,7 +433,7 @@ void FR_MEIBOXXX::viewPassportImage() {
     showModal(view);
 }
 
-void FR_MEIBOXXX::printCard() {
+void RegisterWindow::printCard() {
     if (m_edited) {
         if (showMessage(QStringLiteral("未保存のデータが存在します。宿泊カード印刷前にデータを保存"
                                        "してもよろしいですか？"),
@@ -443,7 +444,7 @@ void FR_MEIBOXXX::printCard() {
     PrintRegistrationCard(m_stay, this);
 }
 
-bool FR_MEIBOXXX::eventFilter(QObject* watched, QEvent* event) {
+bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == LB_PASSIMGX) {
         if (event->type() == QEvent::DragEnter) {
             auto* drag = static_cast<QDragEnterEvent*>(event);
@@ -464,7 +465,7 @@ bool FR_MEIBOXXX::eventFilter(QObject* watched, QEvent* event) {
     return FunctionKeyForm::eventFilter(watched, event);
 }
 
-void FR_MEIBOXXX::closeEvent(QCloseEvent* event) {
+void RegisterWindow::closeEvent(QCloseEvent* event) {
     if (m_edited &&
         showMessage(kUnsaved, MsgButtons::OkCancel, MsgIcon::Exclamation) != MsgResult::Ok) {
         event->ignore();

@@ -21,7 +21,7 @@ class QListWidget;
 
 namespace kvx {
 
-class FR_MEIBOXXX : public FunctionKeyForm {
+class RegisterWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
     static constexpr int kAddKey = 0;
@@ -32,7 +32,7 @@ public:
     static constexpr int kCardKey = 7;
 
     // The stay must be stored; the window reads its register and party.
-    explicit FR_MEIBOXXX(const StayKey& stay, QWidget* parent = nullptr);
+    explicit RegisterWindow(const StayKey& stay, QWidget* parent = nullptr);
 
     const QList<RegisterPerson>& persons() const { return m_persons; }
     int currentPerson() const { return m_current; }

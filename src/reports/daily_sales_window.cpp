@@ -5,14 +5,14 @@
 
 namespace kvx {
 
-FR_DAILYPRN::FR_DAILYPRN(QWidget* parent)
+DailySalesWindow::DailySalesWindow(QWidget* parent)
     : DateReportWindow(QStringLiteral("FR_DAILYPRN"), QStringLiteral("日次売上集計表印刷"),
                        QStringLiteral("日次売上集計表印刷を行います。\r\n"
                                       "印刷を行うには日付を指定し、"
                                       "「印刷」ボタンを押下してください。"),
                        parent) {}
 
-void FR_DAILYPRN::printDate(QDate date) {
+void DailySalesWindow::printDate(QDate date) {
     if (const auto sheet = readDailySalesSheet(date)) {
         PrintProgressDialog progress(this, QStringLiteral("PG_DAILYXX"),
                                      QStringLiteral("日次売上集計表の印刷データを作成しています…"));

@@ -6,10 +6,10 @@
 
 namespace kvx {
 
-class FR_DAILYPRN : public DateReportWindow {
+class DailySalesWindow : public DateReportWindow {
     Q_OBJECT
 public:
-    explicit FR_DAILYPRN(QWidget* parent = nullptr);
+    explicit DailySalesWindow(QWidget* parent = nullptr);
 
 protected:
     void printDate(QDate date) override;

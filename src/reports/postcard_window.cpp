@@ -15,7 +15,7 @@
 
 namespace kvx {
 
-FR_PRNDMXXX::FR_PRNDMXXX(QWidget* parent)
+PostcardWindow::PostcardWindow(QWidget* parent)
     : ReportWindow(QStringLiteral("FR_PRNDMXXX"), QStringLiteral("DM印刷"),
                    QStringLiteral("DM印刷を行います。\r\n"
                                   "印刷を行うにはプリンタを選択して、「印刷」ボタンを押下してくだ"
@@ -51,11 +51,11 @@ FR_PRNDMXXX::FR_PRNDMXXX(QWidget* parent)
     connect(addButton(QStringLiteral("BT_SELCLEAR"), QStringLiteral("全解除")),
             &QPushButton::clicked, this, [this] { selectAll(false); });
     finishLayout();
-    connect(LS_DMUSERXX, &QListWidget::itemSelectionChanged, this, &FR_PRNDMXXX::showCount);
+    connect(LS_DMUSERXX, &QListWidget::itemSelectionChanged, this, &PostcardWindow::showCount);
     loadGuests();
 }
 
-void FR_PRNDMXXX::loadGuests() {
+void PostcardWindow::loadGuests() {
     const auto guests = readDirectMailGuests();
     for (const DirectMailGuest& guest : guests.value_or(QList<DirectMailGuest>())) {
         LS_DMUSERXX->addItem(guest.listText);
@@ -65,12 +65,12 @@ void FR_PRNDMXXX::loadGuests() {
     showCount(); // an empty list changes no selection
 }
 
-void FR_PRNDMXXX::showCount() {
+void PostcardWindow::showCount() {
     TX_DMKENSUX->setText(QLocale(QLocale::Japanese).toString(LS_DMUSERXX->selectedItems().size()) +
                          QStringLiteral("件"));
 }
 
-void FR_PRNDMXXX::selectAll(bool selected) {
+void PostcardWindow::selectAll(bool selected) {
     // One selection change for the whole list, so the count is made once.
     if (selected)
         LS_DMUSERXX->selectAll();
@@ -78,7 +78,7 @@ void FR_PRNDMXXX::selectAll(bool selected) {
         LS_DMUSERXX->clearSelection();
 }
 
-void FR_PRNDMXXX::print() {
+void PostcardWindow::print() {
     const bool hasPrinters = CB_PRINTERX->count() > 0;
     const QString printer = CB_PRINTERX->currentText();
     if (hasPrinters && (CB_PRINTERX->currentIndex() < 0 || printer.isEmpty())) {

@@ -13,10 +13,10 @@ class QListWidget;
 
 namespace kvx {
 
-class FR_PRNDMXXX : public ReportWindow {
+class PostcardWindow : public ReportWindow {
     Q_OBJECT
 public:
-    explicit FR_PRNDMXXX(QWidget* parent = nullptr);
+    explicit PostcardWindow(QWidget* parent = nullptr);
 
 protected:
     void print() override;

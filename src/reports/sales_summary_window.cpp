@@ -34,7 +34,7 @@ Grid* monthCell(QWidget* parent, const QString& name) {
 
 } // namespace
 
-FR_PRURIAGE::FR_PRURIAGE(QWidget* parent)
+SalesSummaryWindow::SalesSummaryWindow(QWidget* parent)
     : ReportWindow(QStringLiteral("FR_PRURIAGE"), QStringLiteral("売上集計表印刷"),
                    QStringLiteral("売上集計表印刷を行います。\r\n"
                                   "印刷を行うには「印刷」ボタンを押下してください。"),
@@ -59,7 +59,7 @@ FR_PRURIAGE::FR_PRURIAGE(QWidget* parent)
     SP_STARTYMX->setFocus();
 }
 
-void FR_PRURIAGE::print() {
+void SalesSummaryWindow::print() {
     SP_STARTYMX->commitEdit();
     SP_ENDYMXXX->commitEdit();
     const auto period =

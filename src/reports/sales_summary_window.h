@@ -8,10 +8,10 @@ namespace kvx {
 
 class Grid;
 
-class FR_PRURIAGE : public ReportWindow {
+class SalesSummaryWindow : public ReportWindow {
     Q_OBJECT
 public:
-    explicit FR_PRURIAGE(QWidget* parent = nullptr);
+    explicit SalesSummaryWindow(QWidget* parent = nullptr);
 
 protected:
     void print() override;

@@ -12,7 +12,7 @@
 
 namespace kvx {
 
-FR_ZEISINKK::FR_ZEISINKK(QWidget* parent)
+TaxFilingWindow::TaxFilingWindow(QWidget* parent)
     : ReportWindow(QStringLiteral("FR_ZEISINKK"), QStringLiteral("宿泊税・入湯税申告集計表印刷"),
                    QStringLiteral("チェックアウト日が対象年月の利用を集計します。\r\n"
                                   "税目と年月を指定し、「印刷」ボタンを押下してください。"),
@@ -40,7 +40,7 @@ FR_ZEISINKK::FR_ZEISINKK(QWidget* parent)
     FM_MONTHXXX->setFocus();
 }
 
-void FR_ZEISINKK::print() {
+void TaxFilingWindow::print() {
     const auto month = filingMonthFromText(FM_MONTHXXX->text());
     if (const QString* error = std::get_if<QString>(&month)) {
         showMessage(*error, MsgButtons::Ok, MsgIcon::Exclamation);

@@ -9,10 +9,10 @@ class QRadioButton;
 
 namespace kvx {
 
-class FR_ZEISINKK : public ReportWindow {
+class TaxFilingWindow : public ReportWindow {
     Q_OBJECT
 public:
-    explicit FR_ZEISINKK(QWidget* parent = nullptr);
+    explicit TaxFilingWindow(QWidget* parent = nullptr);
 
 protected:
     void print() override;

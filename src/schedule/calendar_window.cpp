@@ -32,7 +32,7 @@ QColor colourOf(quint32 rgb) {
 
 } // namespace
 
-FR_SCDLDISP::FR_SCDLDISP(QWidget* parent) : FunctionKeyForm(parent) {
+CalendarWindow::CalendarWindow(QWidget* parent) : FunctionKeyForm(parent) {
     setObjectName(QStringLiteral("FR_SCDLDISP"));
     setWindowTitle(QStringLiteral("利用入力－日付選択"));
 
@@ -86,12 +86,12 @@ FR_SCDLDISP::FR_SCDLDISP(QWidget* parent) : FunctionKeyForm(parent) {
             [this] { showMonth(m_date.addMonths(-1)); });
     connect(functionButton(2), &QPushButton::clicked, this,
             [this] { showMonth(m_date.addMonths(1)); });
-    connect(functionButton(3), &QPushButton::clicked, this, &FR_SCDLDISP::pickMonth);
-    connect(SP_CALENDAR, &Grid::doubleClickedAt, this, &FR_SCDLDISP::dayDoubleClicked);
+    connect(functionButton(3), &QPushButton::clicked, this, &CalendarWindow::pickMonth);
+    connect(SP_CALENDAR, &Grid::doubleClickedAt, this, &CalendarWindow::dayDoubleClicked);
     // The day under the cursor opens with Enter too.
     SP_CALENDAR->setEnterActivates(true);
-    connect(SP_CALENDAR, &Grid::enterActivated, this, &FR_SCDLDISP::dayDoubleClicked);
-    connect(SP_CALENDAR, &Grid::buttonClicked, this, &FR_SCDLDISP::toggleBand);
+    connect(SP_CALENDAR, &Grid::enterActivated, this, &CalendarWindow::dayDoubleClicked);
+    connect(SP_CALENDAR, &Grid::buttonClicked, this, &CalendarWindow::toggleBand);
 
     CenterForm(*this);
     showMonth(QDate::currentDate());
@@ -99,7 +99,7 @@ FR_SCDLDISP::FR_SCDLDISP(QWidget* parent) : FunctionKeyForm(parent) {
     setWindowState(Qt::WindowMaximized);
 }
 
-void FR_SCDLDISP::showMonth(QDate date) {
+void CalendarWindow::showMonth(QDate date) {
     m_date = date;
     LB_DATEXXXX->setText(date.toString(QStringLiteral("yyyy/MM/dd")));
     redrawMonth();
@@ -111,7 +111,7 @@ void FR_SCDLDISP::showMonth(QDate date) {
     SP_CALENDAR->setActiveCell(columnOfDate(cursor), dayRowOfBand(bandOfDate(cursor)));
 }
 
-void FR_SCDLDISP::redrawMonth() {
+void CalendarWindow::redrawMonth() {
     m_month = loadCalendarMonth(m_date);
     SP_CALENDAR->setUpdatesEnabled(false);
     clearCalendar();
@@ -120,7 +120,7 @@ void FR_SCDLDISP::redrawMonth() {
     SP_CALENDAR->setUpdatesEnabled(true);
 }
 
-void FR_SCDLDISP::clearCalendar() {
+void CalendarWindow::clearCalendar() {
     for (int band = 1; band <= kCalendarBands; ++band) {
         const int dayRow = dayRowOfBand(band);
         for (int col = 2; col <= kCalendarCols; ++col) {
@@ -139,7 +139,7 @@ void FR_SCDLDISP::clearCalendar() {
     }
 }
 
-void FR_SCDLDISP::drawMonth(const CalendarMonth& month) {
+void CalendarWindow::drawMonth(const CalendarMonth& month) {
     for (const CalendarDay& day : month.days) {
         const int dayRow = dayRowOfBand(day.band);
         SP_CALENDAR->SetText(day.column, dayRow, fullWidthDay(day.date.day()));
@@ -154,7 +154,7 @@ void FR_SCDLDISP::drawMonth(const CalendarMonth& month) {
         showBandLines(band, false);
 }
 
-void FR_SCDLDISP::showBandLines(int band, bool expanded) {
+void CalendarWindow::showBandLines(int band, bool expanded) {
     const int row = dayRowOfBand(band) + kShownEntryRows;
     for (const CalendarDay& day : m_month.days) {
         if (day.band != band || day.stays <= kShownEntryRows)
@@ -166,14 +166,14 @@ void FR_SCDLDISP::showBandLines(int band, bool expanded) {
     }
 }
 
-void FR_SCDLDISP::pickMonth() {
-    FR_SCDLYMDX picker(this);
+void CalendarWindow::pickMonth() {
+    MonthPickerWindow picker(this);
     showModal(picker);
     if (picker.chosenMonth() && *picker.chosenMonth() != m_date)
         showMonth(*picker.chosenMonth());
 }
 
-void FR_SCDLDISP::dayDoubleClicked(int col, int row) {
+void CalendarWindow::dayDoubleClicked(int col, int row) {
     const int band = bandOfRow(row);
     if (band == 0 || col < 2)
         return;
@@ -182,7 +182,7 @@ void FR_SCDLDISP::dayDoubleClicked(int col, int row) {
         return; // outside the month
     G_WORKDATE = makeDateTime(QDate(m_date.year(), m_date.month(), day));
     {
-        FR_RIYOULST list(this);
+        StayListWindow list(this);
         showModal(list);
     }
     if (G_UPDATED) {
@@ -191,7 +191,7 @@ void FR_SCDLDISP::dayDoubleClicked(int col, int row) {
     }
 }
 
-bool FR_SCDLDISP::eventFilter(QObject* watched, QEvent* event) {
+bool CalendarWindow::eventFilter(QObject* watched, QEvent* event) {
     // PageUp and PageDown turn the months; taken before the grid, which would otherwise also
     // move its cursor a page.
     if (watched == SP_CALENDAR && event->type() == QEvent::KeyPress) {
@@ -210,7 +210,7 @@ bool FR_SCDLDISP::eventFilter(QObject* watched, QEvent* event) {
     return FunctionKeyForm::eventFilter(watched, event);
 }
 
-void FR_SCDLDISP::toggleBand(int col, int row) {
+void CalendarWindow::toggleBand(int col, int row) {
     if (col != 1 || bandOfEntryRow(row) == 0)
         return;
     const bool show = SP_CALENDAR->isRowHidden(row + kShownEntryRows);

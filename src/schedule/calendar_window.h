@@ -18,10 +18,10 @@ namespace kvx {
 
 class Grid;
 
-class FR_SCDLDISP : public FunctionKeyForm {
+class CalendarWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
-    explicit FR_SCDLDISP(QWidget* parent = nullptr);
+    explicit CalendarWindow(QWidget* parent = nullptr);
 
     // The reference date of the month shown (LB_DATEXXXX).
     QDate shownDate() const { return m_date; }

@@ -27,7 +27,7 @@ QLineEdit* maskedField(const QString& name, const QString& mask, QWidget* parent
 
 } // namespace
 
-FR_SCDLYMDX::FR_SCDLYMDX(QWidget* parent) : QDialog(parent) {
+MonthPickerWindow::MonthPickerWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FR_SCDLYMDX"));
     setWindowTitle(QStringLiteral("スケジュール年月指定"));
 
@@ -50,7 +50,7 @@ FR_SCDLYMDX::FR_SCDLYMDX(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    connect(BT_OKXXXXXX, &QPushButton::clicked, this, &FR_SCDLYMDX::takeMonth);
+    connect(BT_OKXXXXXX, &QPushButton::clicked, this, &MonthPickerWindow::takeMonth);
     connect(BT_CANCELXX, &QPushButton::clicked, this, &QDialog::reject);
 
     // Whatever month the calendar shows, the picker starts on the current one.
@@ -62,7 +62,7 @@ FR_SCDLYMDX::FR_SCDLYMDX(QWidget* parent) : QDialog(parent) {
     QTimer::singleShot(0, FM_YEARXXXX, &QLineEdit::selectAll);
 }
 
-bool FR_SCDLYMDX::eventFilter(QObject* watched, QEvent* event) {
+bool MonthPickerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && (watched == FM_YEARXXXX || watched == FM_MONTHXXX)) {
         // A masked field is typed over from its start, not from where the click landed.
         QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
@@ -76,7 +76,7 @@ bool FR_SCDLYMDX::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void FR_SCDLYMDX::takeMonth() {
+void MonthPickerWindow::takeMonth() {
     const std::optional<QDate> month = pickedMonth(FM_YEARXXXX->text(), FM_MONTHXXX->text());
     if (!month) {
         showMessage(QStringLiteral("年月指定に誤りがあります。"), MsgButtons::Ok,

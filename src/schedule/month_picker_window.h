@@ -12,10 +12,10 @@ class QPushButton;
 
 namespace kvx {
 
-class FR_SCDLYMDX : public QDialog {
+class MonthPickerWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit FR_SCDLYMDX(QWidget* parent = nullptr);
+    explicit MonthPickerWindow(QWidget* parent = nullptr);
 
     // The first of the month taken with OK; nullopt until then.
     std::optional<QDate> chosenMonth() const { return m_chosen; }

@@ -26,7 +26,7 @@ bool CheckLogin(const QString& id, const QString& password) {
     return true;
 }
 
-FR_LOGINXXX::FR_LOGINXXX(QWidget* parent) : QDialog(parent) {
+LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FR_LOGINXXX"));
     setWindowTitle(SYSTEM_TITLE + QStringLiteral("　ログオン"));
 
@@ -68,9 +68,9 @@ FR_LOGINXXX::FR_LOGINXXX(QWidget* parent) : QDialog(parent) {
     BT_OKXXXXXX->setAutoDefault(false);
     BT_CANCELXX->setAutoDefault(false);
     BT_PASSWORD->setAutoDefault(false);
-    connect(BT_OKXXXXXX, &QPushButton::clicked, this, &FR_LOGINXXX::login);
-    connect(BT_CANCELXX, &QPushButton::clicked, this, &FR_LOGINXXX::cancel);
-    connect(BT_PASSWORD, &QPushButton::clicked, this, &FR_LOGINXXX::changePassword);
+    connect(BT_OKXXXXXX, &QPushButton::clicked, this, &LoginWindow::login);
+    connect(BT_CANCELXX, &QPushButton::clicked, this, &LoginWindow::cancel);
+    connect(BT_PASSWORD, &QPushButton::clicked, this, &LoginWindow::changePassword);
 
     resize(420, 170);
     CenterForm(*this);
@@ -79,7 +79,7 @@ FR_LOGINXXX::FR_LOGINXXX(QWidget* parent) : QDialog(parent) {
     G_LOGINOK = false; // also what the close box leaves
 }
 
-bool FR_LOGINXXX::eventFilter(QObject* watched, QEvent* event) {
+bool LoginWindow::eventFilter(QObject* watched, QEvent* event) {
     SelectAllOnFocusIn(watched, event);
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -102,13 +102,13 @@ bool FR_LOGINXXX::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void FR_LOGINXXX::keyPressEvent(QKeyEvent* event) {
+void LoginWindow::keyPressEvent(QKeyEvent* event) {
     if (eventFilter(this, event))
         return;
     QDialog::keyPressEvent(event);
 }
 
-void FR_LOGINXXX::login() {
+void LoginWindow::login() {
     G_LOGINOK = CheckLogin(TX_USERIDXX->text(), TX_PASSWORD->text());
     if (G_LOGINOK) {
         accept();
@@ -120,8 +120,8 @@ void FR_LOGINXXX::login() {
     TX_USERIDXX->selectAll();
 }
 
-void FR_LOGINXXX::changePassword() {
-    FR_PASSWORD dialog(FR_PASSWORD::Mode::OwnPassword, TX_USERIDXX->text(), this);
+void LoginWindow::changePassword() {
+    PasswordDialog dialog(PasswordDialog::Mode::OwnPassword, TX_USERIDXX->text(), this);
     if (showModal(dialog) != QDialog::Accepted)
         return;
     // Ready for the login with the new password.
@@ -130,7 +130,7 @@ void FR_LOGINXXX::changePassword() {
     TX_PASSWORD->setFocus();
 }
 
-void FR_LOGINXXX::cancel() {
+void LoginWindow::cancel() {
     G_LOGINOK = false;
     reject();
 }

@@ -17,9 +17,9 @@ namespace kvx {
 // False also when the query failed.
 bool CheckLogin(const QString& id, const QString& password);
 
-class FR_LOGINXXX : public QDialog {
+class LoginWindow : public QDialog {
 public:
-    explicit FR_LOGINXXX(QWidget* parent = nullptr);
+    explicit LoginWindow(QWidget* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

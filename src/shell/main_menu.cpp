@@ -32,7 +32,7 @@ namespace kvx {
 
 namespace {
 
-enum MenuItem { Guests, FrontDesk, PrintMenu, MasterMenu, Restore, Exit };
+enum MenuItem { Guests, FrontDesk, Prints, Masters, Restore, Exit };
 
 // Design layout (twips).
 constexpr int kDesignWidth = 12000;
@@ -66,7 +66,7 @@ void runUpgrade(const QString& statement) {
 
 } // namespace
 
-FR_MAINMENU::FR_MAINMENU(QWidget* parent) : QWidget(parent) {
+MainMenu::MainMenu(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FR_MAINMENU"));
     setWindowTitle(SYSTEM_TITLE);
 
@@ -94,27 +94,27 @@ FR_MAINMENU::FR_MAINMENU(QWidget* parent) : QWidget(parent) {
                                    QStringLiteral("データ復旧"), QStringLiteral("システム終了")},
                                   kFirstButtonTop, kButtonStep);
     connect(BT_MENUITEM[Guests], &QPushButton::clicked, this,
-            [this] { openMenuWindow<FR_USERSRCH>(this); });
+            [this] { openMenuWindow<GuestSearchWindow>(this); });
     connect(BT_MENUITEM[FrontDesk], &QPushButton::clicked, this,
-            [this] { openMenuWindow<FR_SCDLDISP>(this); });
-    connect(BT_MENUITEM[PrintMenu], &QPushButton::clicked, this,
-            [this] { openMenuWindow<FR_DMPRINTX>(this); });
-    connect(BT_MENUITEM[MasterMenu], &QPushButton::clicked, this,
-            [this] { openMenuWindow<FR_MSTMNTXX>(this); });
-    connect(BT_MENUITEM[Restore], &QPushButton::clicked, this, &FR_MAINMENU::openRestore);
+            [this] { openMenuWindow<CalendarWindow>(this); });
+    connect(BT_MENUITEM[Prints], &QPushButton::clicked, this,
+            [this] { openMenuWindow<PrintMenu>(this); });
+    connect(BT_MENUITEM[Masters], &QPushButton::clicked, this,
+            [this] { openMenuWindow<MasterMenu>(this); });
+    connect(BT_MENUITEM[Restore], &QPushButton::clicked, this, &MainMenu::openRestore);
     connect(BT_MENUITEM[Exit], &QPushButton::clicked, this, &QWidget::close);
     m_keys = new MenuKeys(BT_MENUITEM, this);
 
     TM_MENUXXXX = new QTimer(this);
     TM_MENUXXXX->setObjectName(QStringLiteral("TM_MENUXXXX"));
     TM_MENUXXXX->setInterval(1000);
-    connect(TM_MENUXXXX, &QTimer::timeout, this, &FR_MAINMENU::showClock);
+    connect(TM_MENUXXXX, &QTimer::timeout, this, &MainMenu::showClock);
 
     resize(pixelsFromTwips(kDesignWidth), pixelsFromTwips(kDesignHeight));
     placeControls();
 }
 
-bool FR_MAINMENU::load() {
+bool MainMenu::load() {
     WriteStartupSettings();
     const SessionStart start = InitMainSession(*this);
     m_ownsDatabase = start != SessionStart::OtherInstanceRunning;
@@ -123,7 +123,7 @@ bool FR_MAINMENU::load() {
         // Before the login, which compares hashes.
         UpgradeStaffPasswords(*G_DB);
         if (SystemSettings.NINSYO == u"1") {
-            FR_LOGINXXX login(this);
+            LoginWindow login(this);
             showModal(login);
             if (!G_LOGINOK)
                 return false;
@@ -160,29 +160,29 @@ bool FR_MAINMENU::load() {
     return true;
 }
 
-void FR_MAINMENU::showClock() {
+void MainMenu::showClock() {
     LB_SYSDATEX->setText(
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy年MM月dd日 HH時mm分ss秒")));
 }
 
-void FR_MAINMENU::hideLogin() {
+void MainMenu::hideLogin() {
     LB_LOGINTTL->hide();
     LB_LOGINUSR->hide();
 }
 
-void FR_MAINMENU::disableWork() {
+void MainMenu::disableWork() {
     for (int i = Guests; i < Restore; ++i)
         BT_MENUITEM[i]->setEnabled(false);
 }
 
-void FR_MAINMENU::openRestore() {
+void MainMenu::openRestore() {
     int result = QDialog::Rejected;
     {
         // The window opens the session again at the latest when it goes.
-        FR_DATAMNTX window(m_ownsDatabase, this);
+        RestoreWindow window(m_ownsDatabase, this);
         result = showModal(window);
     }
-    if (result == FR_DATAMNTX::Restored) {
+    if (result == RestoreWindow::Restored) {
         m_restored = true;
         close();
         return;
@@ -192,7 +192,7 @@ void FR_MAINMENU::openRestore() {
         disableWork();
 }
 
-void FR_MAINMENU::closeEvent(QCloseEvent* event) {
+void MainMenu::closeEvent(QCloseEvent* event) {
     event->accept();
     if (m_closed)
         return;
@@ -217,7 +217,7 @@ void FR_MAINMENU::closeEvent(QCloseEvent* event) {
                     MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
-void FR_MAINMENU::keyPressEvent(QKeyEvent* event) {
+void MainMenu::keyPressEvent(QKeyEvent* event) {
     if (isCloseKey(*event)) {
         close();
         return;
@@ -229,12 +229,12 @@ void FR_MAINMENU::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void FR_MAINMENU::resizeEvent(QResizeEvent* event) {
+void MainMenu::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeControls();
 }
 
-void FR_MAINMENU::placeControls() {
+void MainMenu::placeControls() {
     const int width = outerWidthTwips(*this);
     const int clockLeft = width - twipsFromPixels(LB_SYSDATEX->width()) - kClockRightGap;
     if (clockLeft >= 0)

@@ -16,9 +16,9 @@ namespace kvx {
 
 class MenuKeys;
 
-class FR_MAINMENU : public QWidget {
+class MainMenu : public QWidget {
 public:
-    explicit FR_MAINMENU(QWidget* parent = nullptr);
+    explicit MainMenu(QWidget* parent = nullptr);
 
     // False when the program must end at once, before any copy is made (login cancelled).
     bool load();

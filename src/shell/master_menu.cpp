@@ -15,7 +15,7 @@
 
 namespace kvx {
 
-FR_MSTMNTXX::FR_MSTMNTXX(QWidget* parent)
+MasterMenu::MasterMenu(QWidget* parent)
     : SubMenu(QStringLiteral("FR_MSTMNTXX"), QStringLiteral("マスタ保守メニュー"),
               {QStringLiteral("利用者マスタ"), QStringLiteral("利用項目マスタ"),
                QStringLiteral("動作環境設定マスタ"), QStringLiteral("部屋マスタ"),
@@ -25,10 +25,10 @@ FR_MSTMNTXX::FR_MSTMNTXX(QWidget* parent)
               parent) {
     // In the order of the buttons; the last button closes the menu.
     void (*const windows[])(QWidget*) = {
-        openMenuWindow<FR_RIYOMNTX>,         openMenuWindow<FR_MSTRIYOX>,
-        openMenuWindow<FR_MSTENVXX>,         openMenuWindow<FR_MSTROOMX>,
-        openMenuWindow<FR_SOKYAKUX>,         openMenuWindow<FR_HOLIDAYX>,
-        openMenuWindow<FR_MSTSYAIN>,         openMenuWindow<FR_SYUKUZEI>,
+        openMenuWindow<InnProfileWindow>,    openMenuWindow<ChargeItemWindow>,
+        openMenuWindow<EnvironmentWindow>,   openMenuWindow<RoomWindow>,
+        openMenuWindow<UsageClassWindow>,    openMenuWindow<HolidayWindow>,
+        openMenuWindow<StaffWindow>,         openMenuWindow<LodgingTaxWindow>,
         openMenuWindow<PaymentMethodWindow>,
     };
     for (int i = 0; i < int(std::size(windows)); ++i)

@@ -6,9 +6,9 @@
 
 namespace kvx {
 
-class FR_MSTMNTXX : public SubMenu {
+class MasterMenu : public SubMenu {
 public:
-    explicit FR_MSTMNTXX(QWidget* parent = nullptr);
+    explicit MasterMenu(QWidget* parent = nullptr);
 };
 
 } // namespace kvx

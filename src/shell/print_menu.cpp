@@ -13,17 +13,18 @@
 
 namespace kvx {
 
-FR_DMPRINTX::FR_DMPRINTX(QWidget* parent)
+PrintMenu::PrintMenu(QWidget* parent)
     : SubMenu(QStringLiteral("FR_DMPRINTX"), QStringLiteral("帳票印刷メニュー"),
               {QStringLiteral("DM印刷"), QStringLiteral("日次売上集計表印刷"),
                QStringLiteral("売上集計表印刷（期間指定）"), QStringLiteral("領収書発行控え"),
                QStringLiteral("宿泊税・入湯税申告集計表"), QStringLiteral("宿泊者名簿印刷"),
                QStringLiteral("精算表印刷"), QStringLiteral("前画面に戻る")},
               parent) {
-    void (*const windows[])(QWidget*) = {openMenuWindow<FR_PRNDMXXX>, openMenuWindow<FR_DAILYPRN>,
-                                         openMenuWindow<FR_PRURIAGE>, openMenuWindow<FR_RYOSYUHK>,
-                                         openMenuWindow<FR_ZEISINKK>, openMenuWindow<FR_PRMEIBOX>,
-                                         openMenuWindow<CashUpWindow>};
+    void (*const windows[])(QWidget*) = {
+        openMenuWindow<PostcardWindow>,     openMenuWindow<DailySalesWindow>,
+        openMenuWindow<SalesSummaryWindow>, openMenuWindow<ReceiptRegisterWindow>,
+        openMenuWindow<TaxFilingWindow>,    openMenuWindow<RegisterPrintWindow>,
+        openMenuWindow<CashUpWindow>};
     for (int i = 0; i < int(std::size(windows)); ++i)
         connect(menuButton(i), &QPushButton::clicked, this,
                 [this, open = windows[i]] { open(this); });

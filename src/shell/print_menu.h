@@ -7,9 +7,9 @@
 
 namespace kvx {
 
-class FR_DMPRINTX : public SubMenu {
+class PrintMenu : public SubMenu {
 public:
-    explicit FR_DMPRINTX(QWidget* parent = nullptr);
+    explicit PrintMenu(QWidget* parent = nullptr);
 };
 
 } // namespace kvx

@@ -53,7 +53,7 @@ QString liveDatabaseFile() {
 
 } // namespace
 
-FR_DATAMNTX::FR_DATAMNTX(bool ownsDatabase, QWidget* parent)
+RestoreWindow::RestoreWindow(bool ownsDatabase, QWidget* parent)
     : FunctionKeyForm(parent), m_ownsDatabase(ownsDatabase) {
     setObjectName(QStringLiteral("FR_DATAMNTX"));
     setWindowTitle(QStringLiteral("データ復元"));
@@ -68,7 +68,7 @@ FR_DATAMNTX::FR_DATAMNTX(bool ownsDatabase, QWidget* parent)
 
     setFunctionCaptions(
         {{kRestoreKey, QStringLiteral("復旧(F1)")}, {kCloseKey, QStringLiteral("終了(F12)")}});
-    connect(functionButton(kRestoreKey), &QPushButton::clicked, this, &FR_DATAMNTX::restore);
+    connect(functionButton(kRestoreKey), &QPushButton::clicked, this, &RestoreWindow::restore);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label1);
@@ -81,18 +81,18 @@ FR_DATAMNTX::FR_DATAMNTX(bool ownsDatabase, QWidget* parent)
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-FR_DATAMNTX::~FR_DATAMNTX() {
+RestoreWindow::~RestoreWindow() {
     reopenSession();
 }
 
-void FR_DATAMNTX::done(int result) {
+void RestoreWindow::done(int result) {
     if (result != Restored)
         reopenSession();
     m_finished = true;
     FunctionKeyForm::done(result);
 }
 
-bool FR_DATAMNTX::eventFilter(QObject* watched, QEvent* event) {
+bool RestoreWindow::eventFilter(QObject* watched, QEvent* event) {
     // Putting a copy back is too weighty for a key: only the button does it.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this &&
@@ -101,7 +101,7 @@ bool FR_DATAMNTX::eventFilter(QObject* watched, QEvent* event) {
     return FunctionKeyForm::eventFilter(watched, event);
 }
 
-void FR_DATAMNTX::fillLists() {
+void RestoreWindow::fillLists() {
     // The live file must be closed before anything may replace it; an unopened session
     // stands in so that nothing meets a missing one.
     m_sessionWasOpen = G_DB && G_DB->connection();
@@ -124,7 +124,7 @@ void FR_DATAMNTX::fillLists() {
     }
 }
 
-void FR_DATAMNTX::restore() {
+void RestoreWindow::restore() {
     // Which database is the inn's is unknown: a copy put back may be the wrong one.
     if (!SystemSettings.DatabaseProblem.isEmpty()) {
         showMessage(SystemSettings.DatabaseProblem, MsgButtons::Ok, MsgIcon::Exclamation);
@@ -170,7 +170,7 @@ void FR_DATAMNTX::restore() {
     done(Restored);
 }
 
-bool FR_DATAMNTX::mayReplaceDatabase() {
+bool RestoreWindow::mayReplaceDatabase() {
     if (m_ownsDatabase || m_folderLock.lock)
         return true;
     // Held until the program ends: the other copy may not start on a half-restored file.
@@ -178,7 +178,7 @@ bool FR_DATAMNTX::mayReplaceDatabase() {
     return m_folderLock.state != AppFolderLock::State::HeldElsewhere;
 }
 
-void FR_DATAMNTX::reopenSession() {
+void RestoreWindow::reopenSession() {
     if (m_finished)
         return;
     m_finished = true;

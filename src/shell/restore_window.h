@@ -12,15 +12,15 @@ class QListWidget;
 
 namespace kvx {
 
-class FR_DATAMNTX : public FunctionKeyForm {
+class RestoreWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
     static constexpr int Restored = 2;
 
     // ownsDatabase: this program holds the application folder's lock; otherwise the
     // restore first takes it, and refuses while another program holds it.
-    explicit FR_DATAMNTX(bool ownsDatabase, QWidget* parent = nullptr);
-    ~FR_DATAMNTX() override;
+    explicit RestoreWindow(bool ownsDatabase, QWidget* parent = nullptr);
+    ~RestoreWindow() override;
 
     void done(int result) override;
 

@@ -30,15 +30,16 @@ void fillMethods(QComboBox& box, const QList<PaymentMethod>& methods) {
 
 } // namespace
 
-FR_PRRYOSYU::FR_PRRYOSYU(const QList<int>& numbers, const QList<PaymentMethod>& methods,
-                         QWidget* parent)
-    : FR_PRRYOSYU(numbers, methods, false, parent) {}
+ReceiptIssueDialog::ReceiptIssueDialog(const QList<int>& numbers,
+                                       const QList<PaymentMethod>& methods, QWidget* parent)
+    : ReceiptIssueDialog(numbers, methods, false, parent) {}
 
-FR_PRRYOSYU::FR_PRRYOSYU(const QList<PaymentMethod>& methods, QWidget* parent)
-    : FR_PRRYOSYU({}, methods, true, parent) {}
+ReceiptIssueDialog::ReceiptIssueDialog(const QList<PaymentMethod>& methods, QWidget* parent)
+    : ReceiptIssueDialog({}, methods, true, parent) {}
 
-FR_PRRYOSYU::FR_PRRYOSYU(const QList<int>& numbers, const QList<PaymentMethod>& methods,
-                         bool methodOnly, QWidget* parent)
+ReceiptIssueDialog::ReceiptIssueDialog(const QList<int>& numbers,
+                                       const QList<PaymentMethod>& methods, bool methodOnly,
+                                       QWidget* parent)
     : QDialog(parent), m_methods(methods), LS_RYOSYUNO(new QListWidget(this)),
       CB_SIHARAI1(new QComboBox(this)), CB_SIHARAI2(new QComboBox(this)),
       TX_SIHAKIN2(new QLineEdit(this)),
@@ -100,11 +101,12 @@ FR_PRRYOSYU::FR_PRRYOSYU(const QList<int>& numbers, const QList<PaymentMethod>& 
     for (QWidget* control : QList<QWidget*>{LS_RYOSYUNO, CB_SIHARAI1, CB_SIHARAI2, TX_SIHAKIN2,
                                             BT_ALLCHECK, BT_EXECXXXX})
         control->installEventFilter(this);
-    connect(LS_RYOSYUNO, &QListWidget::itemSelectionChanged, this, &FR_PRRYOSYU::selectionChanged);
+    connect(LS_RYOSYUNO, &QListWidget::itemSelectionChanged, this,
+            &ReceiptIssueDialog::selectionChanged);
     connect(CB_SIHARAI2, &QComboBox::currentIndexChanged, this,
             [this](int index) { TX_SIHAKIN2->setEnabled(index > 0); });
     connect(BT_ALLCHECK, &QPushButton::clicked, this, [this] { LS_RYOSYUNO->selectAll(); });
-    connect(BT_EXECXXXX, &QPushButton::clicked, this, &FR_PRRYOSYU::execute);
+    connect(BT_EXECXXXX, &QPushButton::clicked, this, &ReceiptIssueDialog::execute);
     resize(340, methodOnly ? 120 : 300);
     CenterForm(*this);
     // A single number needs no choice: the method is all there is to answer.
@@ -117,7 +119,7 @@ FR_PRRYOSYU::FR_PRRYOSYU(const QList<int>& numbers, const QList<PaymentMethod>& 
     }
 }
 
-QList<int> FR_PRRYOSYU::chosenNumbers() const {
+QList<int> ReceiptIssueDialog::chosenNumbers() const {
     QList<int> numbers;
     for (int row = 0; row < LS_RYOSYUNO->count(); ++row) {
         const QListWidgetItem* item = LS_RYOSYUNO->item(row);
@@ -127,7 +129,7 @@ QList<int> FR_PRRYOSYU::chosenNumbers() const {
     return numbers;
 }
 
-PaymentPart FR_PRRYOSYU::partOf(const QComboBox* box) const {
+PaymentPart ReceiptIssueDialog::partOf(const QComboBox* box) const {
     const int code = box->currentData().toInt();
     for (const PaymentMethod& method : m_methods) {
         if (method.code == code)
@@ -136,7 +138,7 @@ PaymentPart FR_PRRYOSYU::partOf(const QComboBox* box) const {
     return {};
 }
 
-PaymentChoice FR_PRRYOSYU::payment() const {
+PaymentChoice ReceiptIssueDialog::payment() const {
     PaymentChoice choice{partOf(CB_SIHARAI1)};
     if (CB_SIHARAI2->currentIndex() > 0) {
         PaymentPart second = partOf(CB_SIHARAI2);
@@ -147,18 +149,18 @@ PaymentChoice FR_PRRYOSYU::payment() const {
     return choice;
 }
 
-void FR_PRRYOSYU::selectionChanged() {
+void ReceiptIssueDialog::selectionChanged() {
     BT_EXECXXXX->setEnabled(!LS_RYOSYUNO->selectedItems().isEmpty());
 }
 
-void FR_PRRYOSYU::execute() {
+void ReceiptIssueDialog::execute() {
     G_RYOSYUINFO.clear();
     for (int n : chosenNumbers())
         G_RYOSYUINFO += QString::number(n) + u'\t';
     accept();
 }
 
-bool FR_PRRYOSYU::eventFilter(QObject* watched, QEvent* event) {
+bool ReceiptIssueDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -178,7 +180,7 @@ bool FR_PRRYOSYU::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void FR_PRRYOSYU::keyPressEvent(QKeyEvent* event) {
+void ReceiptIssueDialog::keyPressEvent(QKeyEvent* event) {
     if (isEnterKey(*event)) {
         enter();
         event->accept();
@@ -187,7 +189,7 @@ void FR_PRRYOSYU::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void FR_PRRYOSYU::enter() {
+void ReceiptIssueDialog::enter() {
     // Enter issues from wherever the focus is, once there is something to issue.
     if (BT_EXECXXXX->isEnabled())
         execute();

@@ -19,14 +19,14 @@ class QPushButton;
 
 namespace kvx {
 
-class FR_PRRYOSYU : public QDialog {
+class ReceiptIssueDialog : public QDialog {
     Q_OBJECT
 public:
     // The receipts `numbers` of a stay.
-    FR_PRRYOSYU(const QList<int>& numbers, const QList<PaymentMethod>& methods,
-                QWidget* parent = nullptr);
+    ReceiptIssueDialog(const QList<int>& numbers, const QList<PaymentMethod>& methods,
+                       QWidget* parent = nullptr);
     // The method alone, for every receipt of a bulk print.
-    explicit FR_PRRYOSYU(const QList<PaymentMethod>& methods, QWidget* parent = nullptr);
+    explicit ReceiptIssueDialog(const QList<PaymentMethod>& methods, QWidget* parent = nullptr);
 
     QListWidget* list() const { return LS_RYOSYUNO; }
     QComboBox* methodBox() const { return CB_SIHARAI1; }
@@ -45,8 +45,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    FR_PRRYOSYU(const QList<int>& numbers, const QList<PaymentMethod>& methods, bool methodOnly,
-                QWidget* parent);
+    ReceiptIssueDialog(const QList<int>& numbers, const QList<PaymentMethod>& methods,
+                       bool methodOnly, QWidget* parent);
     void selectionChanged();
     void execute();
     void enter();

@@ -36,7 +36,7 @@ QStringList shownColumns(QStringList cells) {
 
 } // namespace
 
-FR_RYOSYUHK::FR_RYOSYUHK(QWidget* parent) : FunctionKeyForm(parent) {
+ReceiptRegisterWindow::ReceiptRegisterWindow(QWidget* parent) : FunctionKeyForm(parent) {
     setObjectName(QStringLiteral("FR_RYOSYUHK"));
     setWindowTitle(QStringLiteral("領収書発行控え"));
 
@@ -59,7 +59,7 @@ FR_RYOSYUHK::FR_RYOSYUHK(QWidget* parent) : FunctionKeyForm(parent) {
         fields->addWidget(new QLabel(QString::fromUtf16(layout[i].label), conditions),
                           layout[i].row, layout[i].column);
         fields->addWidget(edit, layout[i].row, layout[i].column + 1);
-        connect(edit, &QLineEdit::returnPressed, this, &FR_RYOSYUHK::search);
+        connect(edit, &QLineEdit::returnPressed, this, &ReceiptRegisterWindow::search);
         m_fields[i] = edit;
     }
     m_fields[0]->setPlaceholderText(QStringLiteral("yyyy/mm/dd"));
@@ -88,11 +88,11 @@ FR_RYOSYUHK::FR_RYOSYUHK(QWidget* parent) : FunctionKeyForm(parent) {
                          {4, QStringLiteral("控え表示・印刷(F5)")},
                          {5, QStringLiteral("CSV出力(F6)")},
                          {11, QStringLiteral("戻る(F12)")}});
-    connect(functionButton(2), &QPushButton::clicked, this, &FR_RYOSYUHK::search);
-    connect(functionButton(4), &QPushButton::clicked, this, &FR_RYOSYUHK::showCopy);
-    connect(functionButton(5), &QPushButton::clicked, this, &FR_RYOSYUHK::writeCsv);
+    connect(functionButton(2), &QPushButton::clicked, this, &ReceiptRegisterWindow::search);
+    connect(functionButton(4), &QPushButton::clicked, this, &ReceiptRegisterWindow::showCopy);
+    connect(functionButton(5), &QPushButton::clicked, this, &ReceiptRegisterWindow::writeCsv);
     SP_RYOSYUHK->setEnterActivates(true); // Enter shows the row's copy, as F5 does
-    connect(SP_RYOSYUHK, &Grid::enterActivated, this, &FR_RYOSYUHK::showCopy);
+    connect(SP_RYOSYUHK, &Grid::enterActivated, this, &ReceiptRegisterWindow::showCopy);
     connect(SP_RYOSYUHK, &Grid::doubleClickedAt, this, [this](int, int row) {
         if (row >= 1 && row <= SP_RYOSYUHK->MaxRows()) {
             SP_RYOSYUHK->setActiveCell(1, row);
@@ -105,7 +105,7 @@ FR_RYOSYUHK::FR_RYOSYUHK(QWidget* parent) : FunctionKeyForm(parent) {
     setWindowState(Qt::WindowMaximized);
 }
 
-bool FR_RYOSYUHK::search() {
+bool ReceiptRegisterWindow::search() {
     const auto texts =
         ReceiptSearchFromTexts(m_fields[0]->text(), m_fields[1]->text(), m_fields[2]->text(),
                                m_fields[3]->text(), m_fields[4]->text());
@@ -135,7 +135,7 @@ bool FR_RYOSYUHK::search() {
     return true;
 }
 
-void FR_RYOSYUHK::showCopy() {
+void ReceiptRegisterWindow::showCopy() {
     const int row = SP_RYOSYUHK->activeRow();
     if (row < 1 || row > m_rows.size()) {
         showMessage(QStringLiteral("領収書が選択されていません。"), MsgButtons::Ok,
@@ -168,7 +168,7 @@ void FR_RYOSYUHK::showCopy() {
     showModal(preview);
 }
 
-void FR_RYOSYUHK::writeCsv() {
+void ReceiptRegisterWindow::writeCsv() {
     SpreadsheetPrinter printer(appFolder());
     const QString path =
         QDir(printer.outputFolder())

@@ -16,10 +16,10 @@ namespace kvx {
 
 class Grid;
 
-class FR_RYOSYUHK : public FunctionKeyForm {
+class ReceiptRegisterWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
-    explicit FR_RYOSYUHK(QWidget* parent = nullptr);
+    explicit ReceiptRegisterWindow(QWidget* parent = nullptr);
 
     Grid* list() const { return SP_RYOSYUHK; }
     QLineEdit* field(int index) const { return m_fields.at(index); }

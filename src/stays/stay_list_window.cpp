@@ -34,7 +34,7 @@ const QString kNothingToDelete = QStringLiteral("削除対象が未選択です�
 
 } // namespace
 
-FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
+StayListWindow::StayListWindow(QWidget* parent) : FunctionKeyForm(parent) {
     setObjectName(QStringLiteral("FR_RIYOULST"));
     setWindowTitle(QStringLiteral("利用データ編集（一覧）"));
 
@@ -112,7 +112,7 @@ FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
         }
         const StayListRow& stay = m_stays.at(row - 1);
         {
-            FR_MEIBOXXX window({stay.guestId, stay.checkIn, stay.checkOut}, this);
+            RegisterWindow window({stay.guestId, stay.checkIn, stay.checkOut}, this);
             showModal(window);
         }
         LoadStayList(); // the mark follows what was written
@@ -131,7 +131,7 @@ FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
         if (const int row = chosenRow())
             openChosenStay(row, 1);
     });
-    connect(CK_ZUMIDISP, &QCheckBox::toggled, this, &FR_RIYOULST::LoadStayList);
+    connect(CK_ZUMIDISP, &QCheckBox::toggled, this, &StayListWindow::LoadStayList);
 
     CenterForm(*this);
     LB_RIYODATE->setText(eraDateText(G_WORKDATE.date()));
@@ -139,7 +139,7 @@ FR_RIYOULST::FR_RIYOULST(QWidget* parent) : FunctionKeyForm(parent) {
     setWindowState(Qt::WindowMaximized);
 }
 
-void FR_RIYOULST::LoadStayList() {
+void StayListWindow::LoadStayList() {
     SP_RIYOLIST->hide();
     m_stays = loadStayList(G_WORKDATE.date()).value_or(QList<StayListRow>());
     SP_RIYOLIST->setMaxRows(0);
@@ -165,12 +165,12 @@ void FR_RIYOULST::LoadStayList() {
     SP_RIYOLIST->setFocus();
 }
 
-int FR_RIYOULST::chosenRow() const {
+int StayListWindow::chosenRow() const {
     const int row = SP_RIYOLIST->activeRow();
     return row >= 1 && row <= m_stays.size() && !SP_RIYOLIST->isRowHidden(row) ? row : 0;
 }
 
-void FR_RIYOULST::openChosenStay(int row, int mode) {
+void StayListWindow::openChosenStay(int row, int mode) {
     const StayListRow& stay = m_stays.at(row - 1);
     G_USERID = stay.guestId;
     G_CKIDATE = makeDateTime(stay.checkIn);
@@ -179,9 +179,9 @@ void FR_RIYOULST::openChosenStay(int row, int mode) {
     openStayWindow();
 }
 
-void FR_RIYOULST::openStayWindow() {
+void StayListWindow::openStayWindow() {
     {
-        FR_RIYOMEIS window(this);
+        StayWindow window(this);
         showModal(window);
     }
     // The flag is left set: the calendar reloads in turn when the list closes.
@@ -189,7 +189,7 @@ void FR_RIYOULST::openStayWindow() {
         LoadStayList();
 }
 
-bool FR_RIYOULST::PrintAllReceipts() {
+bool StayListWindow::PrintAllReceipts() {
     const QDate day = G_WORKDATE.date();
     // Nothing to issue is told before the method is asked.
     const std::optional<QList<StayKey>> stays = StaysCheckingOutWithOpenLines(day);
@@ -203,7 +203,7 @@ bool FR_RIYOULST::PrintAllReceipts() {
     const std::optional<QList<PaymentMethod>> methods = ReadPaymentMethods();
     if (!methods)
         return false;
-    FR_PRRYOSYU dialog(*methods, this);
+    ReceiptIssueDialog dialog(*methods, this);
     return showModal(dialog) == QDialog::Accepted &&
            IssueDayReceipts(day, QString(), dialog.payment());
 }

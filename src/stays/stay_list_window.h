@@ -18,10 +18,10 @@ namespace kvx {
 
 class Grid;
 
-class FR_RIYOULST : public FunctionKeyForm {
+class StayListWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
-    explicit FR_RIYOULST(QWidget* parent = nullptr);
+    explicit StayListWindow(QWidget* parent = nullptr);
 
     // The stays loaded, in grid row order (settled ones too, hidden or not).
     const QList<StayListRow>& stays() const { return m_stays; }

@@ -81,7 +81,7 @@ void fitGrid(Grid& grid) {
 
 } // namespace
 
-FR_RIYOMEIS::FR_RIYOMEIS(QWidget* parent)
+StayWindow::StayWindow(QWidget* parent)
     : FunctionKeyForm(parent), FM_RIYOMEIS(new QFrame(this)), SP_RIYOINFX(new Grid(FM_RIYOMEIS)),
       m_header(new StayHeaderGrid(*SP_RIYOINFX)),
       CK_SYUKUMEN(new QCheckBox(QStringLiteral("宿泊税免除（修学旅行・学校行事）"), FM_RIYOMEIS)),
@@ -146,7 +146,7 @@ FR_RIYOMEIS::FR_RIYOMEIS(QWidget* parent)
     SP_RIYOINFX->setActiveCell(m_mode == 0 ? HG::ColSurname : HG::ColCheckIn, HG::kRow);
 }
 
-void FR_RIYOMEIS::buildLayout() {
+void StayWindow::buildLayout() {
     fitGrid(*SP_RIYOINFX);
 
     auto* lines = new QGridLayout;
@@ -230,16 +230,16 @@ void FR_RIYOMEIS::buildLayout() {
     resize(1340, 700);
 }
 
-void FR_RIYOMEIS::connectSignals() {
+void StayWindow::connectSignals() {
     connect(functionButton(kClearKey), &QPushButton::clicked, this, [this] {
         ClearChargeLine();
         RecalcStayTotals();
     });
     connect(functionButton(kSaveKey), &QPushButton::clicked, this,
             [this] { m_mode == -1 ? remove() : save(); });
-    connect(functionButton(kRepeatKey), &QPushButton::clicked, this, &FR_RIYOMEIS::FindRepeatGuest);
-    connect(functionButton(kReissueKey), &QPushButton::clicked, this, &FR_RIYOMEIS::RevertReceipts);
-    connect(functionButton(kRegisterKey), &QPushButton::clicked, this, &FR_RIYOMEIS::OpenRegister);
+    connect(functionButton(kRepeatKey), &QPushButton::clicked, this, &StayWindow::FindRepeatGuest);
+    connect(functionButton(kReissueKey), &QPushButton::clicked, this, &StayWindow::RevertReceipts);
+    connect(functionButton(kRegisterKey), &QPushButton::clicked, this, &StayWindow::OpenRegister);
     connect(functionButton(kPrintKey), &QPushButton::clicked, this, [this] {
         if (const std::optional<QString> printer = ChoosePrinter(this))
             IssueReceipts(*printer);
@@ -290,7 +290,7 @@ void FR_RIYOMEIS::connectSignals() {
         connect(name, &QLineEdit::textEdited, this, [this] { NamesEdited = 1; });
 }
 
-bool FR_RIYOMEIS::jumpBetweenGrids(QWidget* from, bool down) {
+bool StayWindow::jumpBetweenGrids(QWidget* from, bool down) {
     // Seen before the grid or its cell editor, so it works in the middle of typing a cell.
     const auto within = [from](Grid* grid) { return grid == from || grid->isAncestorOf(from); };
     int target = -1;
@@ -308,7 +308,7 @@ bool FR_RIYOMEIS::jumpBetweenGrids(QWidget* from, bool down) {
     return true;
 }
 
-void FR_RIYOMEIS::goToLineGrid(int k) {
+void StayWindow::goToLineGrid(int k) {
     int row = 1; // the first row without an item
     while (row < LG::kLineRows && !m_lines[k]->itemId(row).isEmpty())
         ++row;
@@ -316,14 +316,14 @@ void FR_RIYOMEIS::goToLineGrid(int k) {
     SP_SYUKUHAK[k]->setActiveCell(LG::ColItemName, row);
 }
 
-void FR_RIYOMEIS::ResetEditFlags() {
+void StayWindow::ResetEditFlags() {
     HeaderEdited = 0;
     LineEdited.fill(0);
     NamesEdited = 0;
     ActiveLineGrid = -1;
 }
 
-bool FR_RIYOMEIS::IsStayEdited() const {
+bool StayWindow::IsStayEdited() const {
     if (HeaderEdited == 1)
         return true;
     for (int edited : LineEdited) {
@@ -333,7 +333,7 @@ bool FR_RIYOMEIS::IsStayEdited() const {
     return false;
 }
 
-void FR_RIYOMEIS::InitStayEntry() {
+void StayWindow::InitStayEntry() {
     ResetEditFlags();
     m_header->reset(m_workDate);
     for (ChargeLineGrid* lines : m_lines)
@@ -358,7 +358,7 @@ void FR_RIYOMEIS::InitStayEntry() {
     functionButton(kRegisterKey)->setEnabled(m_mode != -1);
 }
 
-void FR_RIYOMEIS::LoadStayRecord() {
+void StayWindow::LoadStayRecord() {
     m_masters.reset(); // the settings as they are now
     const std::optional<StayModel> model = m_stored ? LoadStayModel(*m_stored) : std::nullopt;
     if (!model) {
@@ -384,7 +384,7 @@ void FR_RIYOMEIS::LoadStayRecord() {
     updateReissueButton();
 }
 
-void FR_RIYOMEIS::updateReissueButton() {
+void StayWindow::updateReissueButton() {
     bool issued = false;
     if (m_stored) {
         const std::optional<Variant> count = QueryFirstValue(
@@ -396,7 +396,7 @@ void FR_RIYOMEIS::updateReissueButton() {
     functionButton(kReissueKey)->setEnabled(issued);
 }
 
-void FR_RIYOMEIS::LoadChargeItemLists() {
+void StayWindow::LoadChargeItemLists() {
     const QString usageClass = m_header->header().usageClassId;
     if (usageClass.isEmpty())
         return;
@@ -404,7 +404,7 @@ void FR_RIYOMEIS::LoadChargeItemLists() {
         m_lines[k]->setItems(ReadChargeItems(k, usageClass, m_workDate.month()));
 }
 
-void FR_RIYOMEIS::RecalcStayTotals() {
+void StayWindow::RecalcStayTotals() {
     if (!m_masters)
         m_masters = ReadBillMasters(); // a failure was told; no figures rather than wrong ones
     std::array<QList<ChargeLine>, kLineGrids> lines;
@@ -473,7 +473,7 @@ void FR_RIYOMEIS::RecalcStayTotals() {
     m_issuedFigures[kLodgingTaxColumn]->setVisible(lodgingTax);
 }
 
-void FR_RIYOMEIS::headerEdited(int col) {
+void StayWindow::headerEdited(int col) {
     HeaderEdited = 1;
     switch (col) {
     case HG::ColCheckIn:
@@ -508,14 +508,14 @@ void FR_RIYOMEIS::headerEdited(int col) {
     }
 }
 
-void FR_RIYOMEIS::nightsFromDates() {
+void StayWindow::nightsFromDates() {
     const QDate in = ParseEntryDate(m_header->text(HG::ColCheckIn));
     const QDate out = ParseEntryDate(m_header->text(HG::ColCheckOut));
     if (in.isValid() && out.isValid())
         m_header->setText(HG::ColNights, QString::number(in.daysTo(out)));
 }
 
-void FR_RIYOMEIS::datesFromNights() {
+void StayWindow::datesFromNights() {
     const QDate in = ParseEntryDate(m_header->text(HG::ColCheckIn));
     const QString nights = m_header->text(HG::ColNights);
     if (in.isValid() && !nights.isEmpty())
@@ -523,7 +523,7 @@ void FR_RIYOMEIS::datesFromNights() {
                           in.addDays(nights.toInt()).toString(QStringLiteral("yyyy/MM/dd")));
 }
 
-void FR_RIYOMEIS::firstUsageClassForNights() {
+void StayWindow::firstUsageClassForNights() {
     if (m_header->text(HG::ColNights).toInt() < 1 || m_header->usageClassCount() == 0)
         return;
     m_header->chooseUsageClass(0);
@@ -531,13 +531,13 @@ void FR_RIYOMEIS::firstUsageClassForNights() {
     RecalcStayTotals();
 }
 
-void FR_RIYOMEIS::headerLeft(int oldCol) {
+void StayWindow::headerLeft(int oldCol) {
     if ((oldCol == HG::ColSurname || oldCol == HG::ColTelephone) &&
         m_header->text(HG::ColKind) == QStringLiteral("新規"))
         FindRepeatGuest();
 }
 
-void FR_RIYOMEIS::FindRepeatGuest() {
+void StayWindow::FindRepeatGuest() {
     // Only a guest not yet registered can be taken over from an earlier stay.
     const QString surname = m_header->text(HG::ColSurname);
     if (!m_header->text(HG::ColGuestId).isEmpty() || surname.trimmed().isEmpty())
@@ -565,7 +565,7 @@ void FR_RIYOMEIS::FindRepeatGuest() {
     HeaderEdited = 1;
 }
 
-void FR_RIYOMEIS::lineEdited(int grid, int col, int row) {
+void StayWindow::lineEdited(int grid, int col, int row) {
     LineEdited[grid] = 1;
     ChargeLineGrid& lines = *m_lines[grid];
     if (col == LG::ColItemName) {
@@ -576,7 +576,7 @@ void FR_RIYOMEIS::lineEdited(int grid, int col, int row) {
     RecalcStayTotals();
 }
 
-QString FR_RIYOMEIS::defaultQuantity(int grid, const QString& itemId) {
+QString StayWindow::defaultQuantity(int grid, const QString& itemId) {
     if (grid != 0)
         return QStringLiteral("1");
     // Lodging: the persons the item is for, each night.
@@ -588,7 +588,7 @@ QString FR_RIYOMEIS::defaultQuantity(int grid, const QString& itemId) {
     return QString::number(std::max<qint64>(1, persons) * std::max<qint64>(1, facts.nights));
 }
 
-void FR_RIYOMEIS::ClearChargeLine() {
+void StayWindow::ClearChargeLine() {
     if (ActiveLineGrid < 0)
         return;
     ChargeLineGrid& lines = *m_lines[ActiveLineGrid];
@@ -609,13 +609,13 @@ void FR_RIYOMEIS::ClearChargeLine() {
     LineEdited[ActiveLineGrid] = 1;
 }
 
-StayHeader FR_RIYOMEIS::enteredHeader() const {
+StayHeader StayWindow::enteredHeader() const {
     StayHeader header = m_header->header();
     header.lodgingTaxExempt = CK_SYUKUMEN->isChecked();
     return header;
 }
 
-bool FR_RIYOMEIS::storeEntry() {
+bool StayWindow::storeEntry() {
     StayEntry entry;
     entry.header = enteredHeader();
     for (int i = 0; i < kAddressees; ++i)
@@ -643,14 +643,14 @@ bool FR_RIYOMEIS::storeEntry() {
     return true;
 }
 
-void FR_RIYOMEIS::save() {
+void StayWindow::save() {
     if (!storeEntry())
         return;
     showMessage(QStringLiteral("正常に保存されました。"), MsgButtons::Ok, MsgIcon::Information);
     CheckRegister();
 }
 
-void FR_RIYOMEIS::CheckRegister() {
+void StayWindow::CheckRegister() {
     if (!m_stored || m_stored->checkIn > QDate::currentDate())
         return;
     const std::optional<QList<RegisterPerson>> persons = LoadRegister(*m_stored);
@@ -660,18 +660,18 @@ void FR_RIYOMEIS::CheckRegister() {
         OpenRegister();
 }
 
-void FR_RIYOMEIS::OpenRegister() {
+void StayWindow::OpenRegister() {
     if ((!m_stored || IsStayEdited() || NamesEdited == 1) &&
         (showMessage(QStringLiteral("未保存のデータが存在します。宿泊者名簿の入力前にデータを保存"
                                     "してもよろしいですか？"),
                      MsgButtons::OkCancel) != MsgResult::Ok ||
          !storeEntry()))
         return;
-    FR_MEIBOXXX window(*m_stored, this);
+    RegisterWindow window(*m_stored, this);
     showModal(window);
 }
 
-void FR_RIYOMEIS::reload() {
+void StayWindow::reload() {
     m_masters.reset();
     m_issued.clear();
     m_issuedSum.reset();
@@ -682,7 +682,7 @@ void FR_RIYOMEIS::reload() {
     G_UPDATED = true;
 }
 
-void FR_RIYOMEIS::IssueReceipts(const QString& printer) {
+void StayWindow::IssueReceipts(const QString& printer) {
     // An addressee typed just before printing is printed too, so it counts here.
     if ((IsStayEdited() || NamesEdited == 1) &&
         (showMessage(
@@ -703,7 +703,7 @@ void FR_RIYOMEIS::IssueReceipts(const QString& printer) {
     if (!methods)
         return;
     // Even a single number asks how it was paid.
-    FR_PRRYOSYU dialog(*numbers, *methods, this);
+    ReceiptIssueDialog dialog(*numbers, *methods, this);
     if (showModal(dialog) != QDialog::Accepted)
         return;
     const QList<int> chosen = dialog.chosenNumbers();
@@ -712,7 +712,7 @@ void FR_RIYOMEIS::IssueReceipts(const QString& printer) {
     reload();
 }
 
-void FR_RIYOMEIS::RevertReceipts() {
+void StayWindow::RevertReceipts() {
     if (!m_stored ||
         showMessage(QStringLiteral("利用明細データを領収書発行前の状態に戻します。"
                                    "領収書発行後に追加・修正したデータは無効になります。"
@@ -723,7 +723,7 @@ void FR_RIYOMEIS::RevertReceipts() {
         reload();
 }
 
-bool FR_RIYOMEIS::eventFilter(QObject* watched, QEvent* event) {
+bool StayWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -743,7 +743,7 @@ bool FR_RIYOMEIS::eventFilter(QObject* watched, QEvent* event) {
     return FunctionKeyForm::eventFilter(watched, event);
 }
 
-void FR_RIYOMEIS::remove() {
+void StayWindow::remove() {
     if (!m_stored) {
         showMessage(QStringLiteral("対象の利用データが見つかりません。"), MsgButtons::Ok,
                     MsgIcon::Exclamation);
@@ -763,7 +763,7 @@ void FR_RIYOMEIS::remove() {
     close();
 }
 
-void FR_RIYOMEIS::closeEvent(QCloseEvent* event) {
+void StayWindow::closeEvent(QCloseEvent* event) {
     if (IsStayEdited() && showMessage(kUnsavedQuestion, MsgButtons::OkCancel,
                                       MsgIcon::Information) != MsgResult::Ok) {
         event->ignore();

@@ -26,7 +26,7 @@ class ChargeLineGrid;
 class Grid;
 class StayHeaderGrid;
 
-class FR_RIYOMEIS : public FunctionKeyForm {
+class StayWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
     static constexpr int kClearKey = 0;
@@ -36,7 +36,7 @@ public:
     static constexpr int kPrintKey = 7;
     static constexpr int kRepeatKey = 8;
 
-    explicit FR_RIYOMEIS(QWidget* parent = nullptr);
+    explicit StayWindow(QWidget* parent = nullptr);
 
     Grid* headerGrid() const { return SP_RIYOINFX; }
     Grid* lineGrid(int index) const { return SP_SYUKUHAK.at(index); }

@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(StayOnServer, ANewStayIsSavedByItsKeysAndItsReceiptsArePrinted) {
-    FR_RIYOMEIS window;
+    StayWindow window;
     ASSERT_TRUE(test::waitForActive(window));
     Grid& header = *window.headerGrid();
     test::typeText(u"山田"_qs);
@@ -100,7 +100,7 @@ TEST_F(StayOnServer, ANewStayIsSavedByItsKeysAndItsReceiptsArePrinted) {
 
     QStringList offered;
     test::ModalScript script([&](QDialog& dialog) {
-        auto* choice = qobject_cast<FR_PRRYOSYU*>(&dialog);
+        auto* choice = qobject_cast<ReceiptIssueDialog*>(&dialog);
         if (!choice)
             return int(QDialog::Rejected);
         for (int i = 0; i < choice->list()->count(); ++i)
@@ -135,7 +135,7 @@ TEST(GuestSearchOnServer, NamesKanaAndTelephoneFindTheirGuestsWithoutRegardToCas
     test::addGuest(db, u"000003"_qs, u"Smith"_qs, u"John"_qs, u"スミス"_qs, u"03-2"_qs);
     test::addStay(db, u"000002"_qs, u"2024/02/10"_qs, u"2024/02/12"_qs);
     test::addStay(db, u"000002"_qs, u"2025/08/01"_qs, u"2025/08/03"_qs);
-    FR_USERSRCH window;
+    GuestSearchWindow window;
     ASSERT_TRUE(test::waitForActive(window));
     Grid* list = window.findChild<Grid*>(u"SP_USERLIST"_qs);
     const auto search = [&](const QString& name, const QString& kana, const QString& tel) {

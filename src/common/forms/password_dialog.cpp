@@ -37,7 +37,7 @@ QPushButton* namedButton(const QString& name, const QString& caption, QWidget* p
 
 } // namespace
 
-FR_PASSWORD::FR_PASSWORD(Mode mode, const QString& id, QWidget* parent)
+PasswordDialog::PasswordDialog(Mode mode, const QString& id, QWidget* parent)
     : QDialog(parent), m_mode(mode) {
     setObjectName(QStringLiteral("FR_PASSWORD"));
     setWindowTitle(SYSTEM_TITLE + QStringLiteral("　パスワード変更"));
@@ -86,7 +86,7 @@ FR_PASSWORD::FR_PASSWORD(Mode mode, const QString& id, QWidget* parent)
           static_cast<QWidget*>(TX_NEWPASS1), static_cast<QWidget*>(TX_NEWPASS2),
           static_cast<QWidget*>(BT_OKXXXXXX), static_cast<QWidget*>(BT_CANCELXX)})
         control->installEventFilter(this);
-    connect(BT_OKXXXXXX, &QPushButton::clicked, this, &FR_PASSWORD::confirm);
+    connect(BT_OKXXXXXX, &QPushButton::clicked, this, &PasswordDialog::confirm);
     connect(BT_CANCELXX, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(440, 210);
@@ -97,7 +97,7 @@ FR_PASSWORD::FR_PASSWORD(Mode mode, const QString& id, QWidget* parent)
     first->setFocus();
 }
 
-QLineEdit* FR_PASSWORD::nextField(const QObject* field) const {
+QLineEdit* PasswordDialog::nextField(const QObject* field) const {
     const QList<QLineEdit*> order =
         m_mode == Mode::OwnPassword
             ? QList<QLineEdit*>{TX_USERIDXX, TX_PASSWORD, TX_NEWPASS1, TX_NEWPASS2}
@@ -106,7 +106,7 @@ QLineEdit* FR_PASSWORD::nextField(const QObject* field) const {
     return at >= 0 && at + 1 < order.size() ? order[at + 1] : nullptr;
 }
 
-bool FR_PASSWORD::eventFilter(QObject* watched, QEvent* event) {
+bool PasswordDialog::eventFilter(QObject* watched, QEvent* event) {
     SelectAllOnFocusIn(watched, event);
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -130,19 +130,19 @@ bool FR_PASSWORD::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void FR_PASSWORD::keyPressEvent(QKeyEvent* event) {
+void PasswordDialog::keyPressEvent(QKeyEvent* event) {
     if (eventFilter(this, event))
         return;
     QDialog::keyPressEvent(event);
 }
 
-void FR_PASSWORD::refuse(const QString& message, QLineEdit* field) {
+void PasswordDialog::refuse(const QString& message, QLineEdit* field) {
     showMessage(message, MsgButtons::Ok, MsgIcon::Exclamation);
     field->setFocus();
     field->selectAll();
 }
 
-void FR_PASSWORD::confirm() {
+void PasswordDialog::confirm() {
     QString name = TX_USERIDXX->text();
     if (m_mode == Mode::OwnPassword) {
         const std::optional<StaffAccount> account =

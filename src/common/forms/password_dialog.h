@@ -13,13 +13,13 @@ class QPushButton;
 
 namespace kvx {
 
-class FR_PASSWORD : public QDialog {
+class PasswordDialog : public QDialog {
 public:
     enum class Mode {
         OwnPassword, // the ID (offered, editable) and the current password are asked
         SetPassword, // for the account `id`, no current password
     };
-    FR_PASSWORD(Mode mode, const QString& id, QWidget* parent = nullptr);
+    PasswordDialog(Mode mode, const QString& id, QWidget* parent = nullptr);
 
     // The stored login ID whose password was changed (after Accepted).
     const QString& changedId() const { return m_changedId; }

@@ -30,7 +30,7 @@ protected:
         G_ADRSKEY = key;
         G_ADRS1 = adrs1;
         G_ADRS2 = adrs2;
-        window = std::make_unique<FR_ADRSSELX>();
+        window = std::make_unique<AddressLookupWindow>();
         window->show();
         list = window->findChild<QListWidget*>(u"LS_ADRSLIST"_qs);
     }
@@ -47,7 +47,7 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
-    std::unique_ptr<FR_ADRSSELX> window;
+    std::unique_ptr<AddressLookupWindow> window;
     QListWidget* list = nullptr;
 };
 

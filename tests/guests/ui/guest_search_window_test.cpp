@@ -23,9 +23,9 @@ namespace {
 using namespace Qt::StringLiterals;
 using test::press;
 
-class GuestSearchWindow : public ::testing::Test {
+class GuestSearchWindowTest : public ::testing::Test {
 protected:
-    GuestSearchWindow() {
+    GuestSearchWindowTest() {
         setAppFolder(db.dir().path());
         test::addGuest(db, u"000001"_qs, u"山田"_qs, u"太郎"_qs, u"ヤマダタロウ"_qs, u"03-1"_qs);
         test::addGuest(db, u"000002"_qs, u"山本"_qs, u"花子"_qs, u"ヤマモトハナコ"_qs, u"06-1"_qs);
@@ -34,7 +34,7 @@ protected:
         G_UPDATED = false;
     }
     void open() {
-        window = std::make_unique<FR_USERSRCH>();
+        window = std::make_unique<GuestSearchWindow>();
         ASSERT_TRUE(test::waitForActive(*window));
         list = window->findChild<Grid*>(u"SP_USERLIST"_qs);
     }
@@ -65,11 +65,11 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
-    std::unique_ptr<FR_USERSRCH> window;
+    std::unique_ptr<GuestSearchWindow> window;
     Grid* list = nullptr;
 };
 
-TEST_F(GuestSearchWindow, SearchListsTheGuestsWithTheirLastStay) {
+TEST_F(GuestSearchWindowTest, SearchListsTheGuestsWithTheirLastStay) {
     open();
     EXPECT_EQ(window->windowTitle(), u"顧客情報管理"_qs);
     QStringList captions;
@@ -110,7 +110,7 @@ TEST_F(GuestSearchWindow, SearchListsTheGuestsWithTheirLastStay) {
     EXPECT_EQ(messages.texts(), QStringList{u"該当する顧客はありません。"_qs});
 }
 
-TEST_F(GuestSearchWindow, EditAndDeleteNeedAChosenGuest) {
+TEST_F(GuestSearchWindowTest, EditAndDeleteNeedAChosenGuest) {
     open();
     QStringList opened;
     test::ModalScript script([&](QDialog& dialog) {
@@ -124,7 +124,7 @@ TEST_F(GuestSearchWindow, EditAndDeleteNeedAChosenGuest) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(GuestSearchWindow, EachKeyOpensTheGuestWindowInItsMode) {
+TEST_F(GuestSearchWindowTest, EachKeyOpensTheGuestWindowInItsMode) {
     open();
     search({});
     QList<std::pair<int, QString>> seen;
@@ -151,7 +151,7 @@ TEST_F(GuestSearchWindow, EachKeyOpensTheGuestWindowInItsMode) {
                                                     {1, u"000002"_qs}}));
 }
 
-TEST_F(GuestSearchWindow, AfterADeleteTheListIsSearchedAgain) {
+TEST_F(GuestSearchWindowTest, AfterADeleteTheListIsSearchedAgain) {
     open();
     search(u"山"_qs);
     list->setActiveCell(2, rowOf(u"000002"_qs));
@@ -168,7 +168,7 @@ TEST_F(GuestSearchWindow, AfterADeleteTheListIsSearchedAgain) {
     EXPECT_EQ(db.rows(u"SELECT COUNT(*) FROM T_KVX_RIYOU"_qs), QStringList{u"0"_qs});
 }
 
-TEST_F(GuestSearchWindow, GuestListOpensInThePreviewOrIsToldEmpty) {
+TEST_F(GuestSearchWindowTest, GuestListOpensInThePreviewOrIsToldEmpty) {
     db.exec(u"UPDATE T_KVX_USER SET DMSEND = 1 WHERE ID = '000003'"_qs);
     open();
     bool loaded = false;

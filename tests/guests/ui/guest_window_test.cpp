@@ -31,9 +31,9 @@ const QString kDeleteStaysQuestion =
 const QString kDiscardQuestion =
     u"表示中のデータは編集されています。変更を破棄して終了しますか？"_qs;
 
-class GuestWindow : public ::testing::Test {
+class GuestWindowTest : public ::testing::Test {
 protected:
-    GuestWindow() {
+    GuestWindowTest() {
         db.exec(u"DELETE FROM T_POSTDIC"_qs);
         db.exec(u"INSERT INTO T_POSTDIC VALUES ('1000005', '東京都', '千代田区', '丸の内')"_qs);
         db.exec(u"UPDATE T_KVX_ENV SET SYOHIZEI = 5"_qs);
@@ -42,7 +42,7 @@ protected:
     void open(int mode, const QString& id = {}) {
         G_USERMODE = mode;
         G_USERID = id;
-        window = std::make_unique<FR_USRMNTXX>();
+        window = std::make_unique<GuestWindow>();
         ASSERT_TRUE(test::waitForActive(*window));
     }
     QLineEdit* edit(const QString& name) { return window->findChild<QLineEdit*>(name); }
@@ -75,10 +75,10 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
-    std::unique_ptr<FR_USRMNTXX> window;
+    std::unique_ptr<GuestWindow> window;
 };
 
-TEST_F(GuestWindow, NewGuestIsSavedOnceAndCorrectedInPlace) {
+TEST_F(GuestWindowTest, NewGuestIsSavedOnceAndCorrectedInPlace) {
     open(0);
     EXPECT_EQ(window->windowTitle(), u"顧客情報編集"_qs);
     EXPECT_EQ(window->functionButton(4)->text(), u"保存(F5)"_qs);
@@ -107,7 +107,7 @@ TEST_F(GuestWindow, NewGuestIsSavedOnceAndCorrectedInPlace) {
     EXPECT_FALSE(window->isVisible()) << "saved edits need no question";
 }
 
-TEST_F(GuestWindow, ARefusedFieldIsToldAndGetsTheFocus) {
+TEST_F(GuestWindowTest, ARefusedFieldIsToldAndGetsTheFocus) {
     const struct {
         const char16_t* field;
         QString text;
@@ -141,7 +141,7 @@ TEST_F(GuestWindow, ARefusedFieldIsToldAndGetsTheFocus) {
     EXPECT_EQ(QApplication::focusWidget(), combo(u"CB_USRADRS1"_qs));
 }
 
-TEST_F(GuestWindow, DeleteAsksTwiceAndTakesTheStaysAlong) {
+TEST_F(GuestWindowTest, DeleteAsksTwiceAndTakesTheStaysAlong) {
     test::addGuest(db, u"000007"_qs, u"山田"_qs, u"太郎"_qs, u"ヤマダタロウ"_qs, u"03"_qs);
     test::addStay(db, u"000007"_qs, u"2024/03/01"_qs, u"2024/03/03"_qs);
     test::addLine(db, u"000007"_qs, u"2024/03/01"_qs, u"2024/03/03"_qs, 1, 10000, 1);
@@ -178,7 +178,7 @@ TEST_F(GuestWindow, DeleteAsksTwiceAndTakesTheStaysAlong) {
     }
 }
 
-TEST_F(GuestWindow, HistoryListsEveryStayWithItsAmounts) {
+TEST_F(GuestWindowTest, HistoryListsEveryStayWithItsAmounts) {
     test::addGuest(db, u"000001"_qs, u"山田"_qs, u"太郎"_qs, u"ヤマダタロウ"_qs, u"03"_qs);
     test::addStay(db, u"000001"_qs, u"2024/03/01"_qs, u"2024/03/03"_qs, 2, 1);
     test::addLine(db, u"000001"_qs, u"2024/03/01"_qs, u"2024/03/03"_qs, 1, 10000, 1);
@@ -224,7 +224,7 @@ TEST_F(GuestWindow, HistoryListsEveryStayWithItsAmounts) {
     EXPECT_EQ(grid->GetText(8, 1), u"0"_qs);
 }
 
-TEST_F(GuestWindow, ReadingsOfBothNamesFollowOneAnother) {
+TEST_F(GuestWindowTest, ReadingsOfBothNamesFollowOneAnother) {
     open(0);
     edit(u"TX_USERKANA"_qs)->setText(u"ア"_qs);
     QLineEdit* family = edit(u"TX_USERNAME_0"_qs);
@@ -248,7 +248,7 @@ TEST_F(GuestWindow, ReadingsOfBothNamesFollowOneAnother) {
     EXPECT_EQ(edit(u"TX_USERKANA"_qs)->text(), u"アヤマダタロウ"_qs);
 }
 
-TEST_F(GuestWindow, LookupsFillTheAddressOrTheCode) {
+TEST_F(GuestWindowTest, LookupsFillTheAddressOrTheCode) {
     test::addGuest(db, u"000001"_qs, u"山田"_qs, u"太郎"_qs, u"ヤマダタロウ"_qs, u"03"_qs);
     db.exec(
         u"UPDATE T_KVX_USER SET POSTNO = '1000005', ADRS1 = '', ADRS2 = '' WHERE ID = '000001'"_qs);
@@ -301,7 +301,7 @@ TEST_F(GuestWindow, LookupsFillTheAddressOrTheCode) {
     EXPECT_EQ(db.rows(u"SELECT ADRS2 FROM T_KVX_USER"_qs), QStringList{QString()});
 }
 
-TEST_F(GuestWindow, EnterMovesToTheNextField) {
+TEST_F(GuestWindowTest, EnterMovesToTheNextField) {
     open(0);
     edit(u"TX_USERNAME_0"_qs)->setFocus();
     press(Qt::Key_Return);

@@ -16,17 +16,17 @@ namespace {
 
 using test::press;
 using namespace Qt::StringLiterals;
-using Col = FR_MSTRIYOX::Column;
+using Col = ChargeItemWindow::Column;
 
 const QString kSaveQuestion = u"編集したデータを保存しますか。"_s;
 const QString kSaved = u"正常に保存されました。"_s;
 const QString kDeleteQuestion = u"選択したデータを削除します。よろしいですか。"_s;
 const QString kDeleted = u"正常に削除されました。"_s;
 
-class ChargeItemWindow : public ::testing::Test {
+class ChargeItemWindowTest : public ::testing::Test {
 protected:
-    FR_MSTRIYOX& open() {
-        window = std::make_unique<FR_MSTRIYOX>();
+    ChargeItemWindow& open() {
+        window = std::make_unique<ChargeItemWindow>();
         EXPECT_TRUE(test::waitForActive(*window));
         grid = window->findChild<Grid*>(u"SP_RIYOXXXX"_s);
         grid->setFocus();
@@ -79,11 +79,11 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
-    std::unique_ptr<FR_MSTRIYOX> window;
+    std::unique_ptr<ChargeItemWindow> window;
     Grid* grid = nullptr;
 };
 
-TEST_F(ChargeItemWindow, OpensOnTheLodgingItemsUnderItsHeaders) {
+TEST_F(ChargeItemWindowTest, OpensOnTheLodgingItemsUnderItsHeaders) {
     open();
     EXPECT_EQ(window->windowTitle(), u"利用項目保守"_s);
     ASSERT_NE(grid, nullptr);
@@ -100,7 +100,7 @@ TEST_F(ChargeItemWindow, OpensOnTheLodgingItemsUnderItsHeaders) {
         EXPECT_EQ(grid->isColumnHidden(col), col == Col::ColId || col == Col::ColUsageId) << col;
 
     QStringList options;
-    for (int i = 0; i < FR_MSTRIYOX::kClasses; ++i)
+    for (int i = 0; i < ChargeItemWindow::kClasses; ++i)
         options << window->findChild<QRadioButton*>(u"OP_RIYOKBNX_%1"_s.arg(i))->text();
     EXPECT_EQ(options, QStringList({u"宿泊項目"_s, u"飲食項目"_s, u"非課税（立替等）項目"_s,
                                     u"クーポン・予約金等"_s}));
@@ -141,7 +141,7 @@ TEST_F(ChargeItemWindow, OpensOnTheLodgingItemsUnderItsHeaders) {
     EXPECT_EQ(grid->GetText(Col::ColUsageId, 1), u"*"_s);
 }
 
-TEST_F(ChargeItemWindow, NewItemsAreNumberedWithinTheirClass) {
+TEST_F(ChargeItemWindowTest, NewItemsAreNumberedWithinTheirClass) {
     ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_KOMOKU WHERE KBN = '4'"_s));
     insertItem(u"2"_s, u"000007"_s, u"地酒"_s, 5);
     open();
@@ -177,7 +177,7 @@ TEST_F(ChargeItemWindow, NewItemsAreNumberedWithinTheirClass) {
     EXPECT_EQ(items(u"1"_s).size(), 4);
 }
 
-TEST_F(ChargeItemWindow, DeletesTheMarkedItemsOfTheShownClassOnly) {
+TEST_F(ChargeItemWindowTest, DeletesTheMarkedItemsOfTheShownClassOnly) {
     open();
     markRow(1);
     press(Qt::Key_F4);
@@ -222,7 +222,7 @@ TEST_F(ChargeItemWindow, DeletesTheMarkedItemsOfTheShownClassOnly) {
     EXPECT_EQ(items(u"4"_s), QStringList({u"000001|予約金|0|1|*|1"_s}));
 }
 
-TEST_F(ChargeItemWindow, ItemsThatChargeLinesUseAreNotDeleted) {
+TEST_F(ChargeItemWindowTest, ItemsThatChargeLinesUseAreNotDeleted) {
     const auto addLine = [&](const QString& table, const QString& kbn, const QString& item) {
         ASSERT_TRUE(db.exec(u"INSERT INTO "_s + table +
                             u" (ID, CKIDATE, CKODATE, KBN, LNO, KAMOKU, TANKA, SURYO, RYOSYUNO) "
@@ -279,7 +279,7 @@ TEST_F(ChargeItemWindow, ItemsThatChargeLinesUseAreNotDeleted) {
               QStringList({u"1"_s}));
 }
 
-TEST_F(ChargeItemWindow, SaveChecksTheRowsThatAreNotBlank) {
+TEST_F(ChargeItemWindowTest, SaveChecksTheRowsThatAreNotBlank) {
     const struct {
         const char* what;
         QString name;
@@ -320,7 +320,7 @@ TEST_F(ChargeItemWindow, SaveChecksTheRowsThatAreNotBlank) {
     EXPECT_EQ(items(u"1"_s).size(), 4);
 }
 
-TEST_F(ChargeItemWindow, AFailedInsertUndoesTheUpdatesOfTheSameSave) {
+TEST_F(ChargeItemWindowTest, AFailedInsertUndoesTheUpdatesOfTheSameSave) {
     ASSERT_TRUE(db.exec(u"CREATE TRIGGER ro BEFORE INSERT ON T_KVX_KOMOKU "
                         u"BEGIN SELECT RAISE(ABORT, 'read only'); END"_s));
     const QStringList before = items(u"1"_s);
@@ -336,7 +336,7 @@ TEST_F(ChargeItemWindow, AFailedInsertUndoesTheUpdatesOfTheSameSave) {
     EXPECT_EQ(grid->GetText(Col::ColPrice, 1), u"16000"_s);
 }
 
-TEST_F(ChargeItemWindow, ReducedRateMarksAreSavedLoadedAndDeletedWithTheirItems) {
+TEST_F(ChargeItemWindowTest, ReducedRateMarksAreSavedLoadedAndDeletedWithTheirItems) {
     auto marks = [this] {
         return db.rows(u"SELECT KBN, ID, KEIGEN FROM T_KVX_KOMOKUZEI ORDER BY KBN, ID"_s);
     };
@@ -400,7 +400,7 @@ TEST_F(ChargeItemWindow, ReducedRateMarksAreSavedLoadedAndDeletedWithTheirItems)
     EXPECT_EQ(marks(), QStringList({u"1|000001|1"_s}));
 }
 
-TEST_F(ChargeItemWindow, AFailedMarkUndoesTheItemsOfTheSameSave) {
+TEST_F(ChargeItemWindowTest, AFailedMarkUndoesTheItemsOfTheSameSave) {
     ASSERT_TRUE(db.exec(u"CREATE TRIGGER ro BEFORE INSERT ON T_KVX_KOMOKUZEI "
                         u"BEGIN SELECT RAISE(ABORT, 'read only'); END"_s));
     const QStringList before = items(u"1"_s);
@@ -416,7 +416,7 @@ TEST_F(ChargeItemWindow, AFailedMarkUndoesTheItemsOfTheSameSave) {
     EXPECT_EQ(grid->GetText(Col::ColReduced, row), u"1"_s);
 }
 
-TEST_F(ChargeItemWindow, AClassWithMoreThanAHundredItemsShowsThemAll) {
+TEST_F(ChargeItemWindowTest, AClassWithMoreThanAHundredItemsShowsThemAll) {
     for (int i = 3; i <= 130; ++i)
         insertItem(u"3"_s, u"%1"_s.arg(i, 6, 10, QLatin1Char('0')), u"立替%1"_s.arg(i), i);
     open();
@@ -429,7 +429,7 @@ TEST_F(ChargeItemWindow, AClassWithMoreThanAHundredItemsShowsThemAll) {
     EXPECT_EQ(grid->MaxRows(), 130);
 }
 
-TEST_F(ChargeItemWindow, MonthsAndRowOrderFromTheKeyboard) {
+TEST_F(ChargeItemWindowTest, MonthsAndRowOrderFromTheKeyboard) {
     open();
     // Space in a month box turns it off; Space in the spacer column sets all twelve.
     grid->setActiveCell(Col::ColFirstMonth + 2, 1);

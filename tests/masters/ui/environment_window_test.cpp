@@ -25,9 +25,9 @@ using namespace Qt::StringLiterals;
 const QString kSaveQuestion = u"編集したデータを保存しますか。"_s;
 const QString kSaved = u"正常に保存されました。"_s;
 
-class EnvironmentWindow : public ::testing::Test {
+class EnvironmentWindowTest : public ::testing::Test {
 protected:
-    EnvironmentWindow() : m_previousFolder(appFolder()) {
+    EnvironmentWindowTest() : m_previousFolder(appFolder()) {
         setAppFolder(db.dir().path());
         SystemSettings = SystemSettingsRecord{};
         QDir().mkpath(backupDir());
@@ -37,14 +37,14 @@ protected:
                 return chosen;
             });
     }
-    ~EnvironmentWindow() override {
+    ~EnvironmentWindowTest() override {
         window.reset();
         setFolderChooser(std::move(m_previousChooser));
         setAppFolder(m_previousFolder);
         SystemSettings = SystemSettingsRecord{};
     }
-    FR_MSTENVXX& open() {
-        window = std::make_unique<FR_MSTENVXX>();
+    EnvironmentWindow& open() {
+        window = std::make_unique<EnvironmentWindow>();
         EXPECT_TRUE(test::waitForActive(*window));
         grid = window->findChild<Grid*>(u"SP_ENVXXXXX"_s);
         drives = window->findChild<QComboBox*>(u"DR_BACKUPXX"_s);
@@ -61,7 +61,7 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
-    std::unique_ptr<FR_MSTENVXX> window;
+    std::unique_ptr<EnvironmentWindow> window;
     Grid* grid = nullptr;
     QComboBox* drives = nullptr;
     QStringList asked;
@@ -72,7 +72,7 @@ private:
     FolderChooser m_previousChooser;
 };
 
-TEST_F(EnvironmentWindow, ShowsTheStoredSettingsUnderItsHeaders) {
+TEST_F(EnvironmentWindowTest, ShowsTheStoredSettingsUnderItsHeaders) {
     open();
     EXPECT_EQ(window->windowTitle(), u"動作環境設定マスタ保守"_s);
     EXPECT_EQ(window->findChild<QLabel*>(u"LB_BACKUPXX"_s)->text(),
@@ -106,7 +106,7 @@ TEST_F(EnvironmentWindow, ShowsTheStoredSettingsUnderItsHeaders) {
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-TEST_F(EnvironmentWindow, TheStoredBackupFolderIsChosenUnlessItIsGone) {
+TEST_F(EnvironmentWindowTest, TheStoredBackupFolderIsChosenUnlessItIsGone) {
     SystemSettings.BACKUP_PATH = backupDir() + u'/';
     open();
     EXPECT_EQ(window->backupFolder(), backupDir());
@@ -118,7 +118,7 @@ TEST_F(EnvironmentWindow, TheStoredBackupFolderIsChosenUnlessItIsGone) {
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-TEST_F(EnvironmentWindow, SavingTwiceKeepsOneRowAndWritesTheBackupFolder) {
+TEST_F(EnvironmentWindowTest, SavingTwiceKeepsOneRowAndWritesTheBackupFolder) {
     ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_ENV"_s));
     open();
     for (int col = 1; col <= 7; ++col)
@@ -157,7 +157,7 @@ TEST_F(EnvironmentWindow, SavingTwiceKeepsOneRowAndWritesTheBackupFolder) {
     EXPECT_EQ(window->backupFolder(), backupDir());
 }
 
-TEST_F(EnvironmentWindow, SaveChecksStopBeforeAnythingIsWritten) {
+TEST_F(EnvironmentWindowTest, SaveChecksStopBeforeAnythingIsWritten) {
     const struct {
         const char* what;
         int col;
@@ -209,7 +209,7 @@ TEST_F(EnvironmentWindow, SaveChecksStopBeforeAnythingIsWritten) {
     EXPECT_EQ(db.rows(u"SELECT NYUTOZEIKB, RYOSYUNAME FROM T_KVX_ENV"_s), QStringList({u"0|1"_s}));
 }
 
-TEST_F(EnvironmentWindow, ReducedRateIsStoredBesideTheRegistrationNumber) {
+TEST_F(EnvironmentWindowTest, ReducedRateIsStoredBesideTheRegistrationNumber) {
     ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_INVOICE VALUES ('T4500100012345', NULL, "
                         u"'2024/01/05 09:00:00', '2024/01/05 09:00:00')"_s));
     const struct {
@@ -249,7 +249,7 @@ TEST_F(EnvironmentWindow, ReducedRateIsStoredBesideTheRegistrationNumber) {
     EXPECT_EQ(db.rows(u"SELECT TOROKUNO, KEIGEN FROM T_KVX_INVOICE"_s), QStringList({u"NULL|8"_s}));
 }
 
-TEST_F(EnvironmentWindow, AFailedRateWriteKeepsTheSettingsRowAndTheFolder) {
+TEST_F(EnvironmentWindowTest, AFailedRateWriteKeepsTheSettingsRowAndTheFolder) {
     ASSERT_TRUE(db.exec(u"CREATE TRIGGER ro BEFORE INSERT ON T_KVX_INVOICE "
                         u"BEGIN SELECT RAISE(ABORT, 'read only'); END"_s));
     const QStringList before = table();
@@ -266,7 +266,7 @@ TEST_F(EnvironmentWindow, AFailedRateWriteKeepsTheSettingsRowAndTheFolder) {
     EXPECT_EQ(iniBackupPath(), u"?"_s);
 }
 
-TEST_F(EnvironmentWindow, AFailedInsertKeepsTheOldRowAndTheOldFolder) {
+TEST_F(EnvironmentWindowTest, AFailedInsertKeepsTheOldRowAndTheOldFolder) {
     ASSERT_TRUE(db.exec(u"CREATE TRIGGER ro BEFORE INSERT ON T_KVX_ENV "
                         u"BEGIN SELECT RAISE(ABORT, 'read only'); END"_s));
     const QStringList before = table();

@@ -22,12 +22,12 @@ const QString kSaved = QStringLiteral("正常に保存されました。");
 const QString kLeaveQuestion =
     QStringLiteral("画面上のデータは編集されています。編集済みデータを保存して終了しますか。");
 
-class HolidayWindow : public ::testing::Test {
+class HolidayWindowTest : public ::testing::Test {
 protected:
-    HolidayWindow() {
+    HolidayWindowTest() {
         store(2024, QStringLiteral("2024/05/03"), QStringLiteral("憲法記念日"));
         store(2024, QStringLiteral("2025/01/01"), QStringLiteral("元日"));
-        window = std::make_unique<FR_HOLIDAYX>();
+        window = std::make_unique<HolidayWindow>();
         EXPECT_TRUE(test::waitForActive(*window));
         years = window->findChild<QComboBox*>(QStringLiteral("CB_NENDOXXX"));
         grid = window->findChild<Grid*>(QStringLiteral("SP_HOLIDAYX"));
@@ -59,12 +59,12 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
-    std::unique_ptr<FR_HOLIDAYX> window;
+    std::unique_ptr<HolidayWindow> window;
     QComboBox* years = nullptr;
     Grid* grid = nullptr;
 };
 
-TEST_F(HolidayWindow, OpensWithNoYearChosenAndTheGridHidden) {
+TEST_F(HolidayWindowTest, OpensWithNoYearChosenAndTheGridHidden) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("祝日マスタ保守"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("LB_NENDOXXX"))->text(),
               QStringLiteral("年度"));
@@ -106,7 +106,7 @@ TEST_F(HolidayWindow, OpensWithNoYearChosenAndTheGridHidden) {
     EXPECT_FALSE(window->isEdited());
 }
 
-TEST_F(HolidayWindow, DaysAreStoredInTheYearOfTheirMonth) {
+TEST_F(HolidayWindowTest, DaysAreStoredInTheYearOfTheirMonth) {
     choose(2024);
     addRow(QStringLiteral("11/3"), QStringLiteral("文化の日"));
     addRow(QStringLiteral("03/20"), QStringLiteral("春分の日"));
@@ -119,7 +119,7 @@ TEST_F(HolidayWindow, DaysAreStoredInTheYearOfTheirMonth) {
                      QStringLiteral("2025/01/01|元日"), QStringLiteral("2025/03/20|春分の日")}));
 }
 
-TEST_F(HolidayWindow, TheTwentyNinthOfFebruaryOnlyInLeapYears) {
+TEST_F(HolidayWindowTest, TheTwentyNinthOfFebruaryOnlyInLeapYears) {
     const struct {
         int year;
         QStringList messages;
@@ -140,7 +140,7 @@ TEST_F(HolidayWindow, TheTwentyNinthOfFebruaryOnlyInLeapYears) {
     }
 }
 
-TEST_F(HolidayWindow, EveryRowNeedsADateAndAName) {
+TEST_F(HolidayWindowTest, EveryRowNeedsADateAndAName) {
     choose(2024);
     const struct {
         QString day;
@@ -169,7 +169,7 @@ TEST_F(HolidayWindow, EveryRowNeedsADateAndAName) {
     EXPECT_EQ(stored(2024).size(), 2);
 }
 
-TEST_F(HolidayWindow, CopiesThePreviousYearUntilSaved) {
+TEST_F(HolidayWindowTest, CopiesThePreviousYearUntilSaved) {
     choose(2025);
     EXPECT_TRUE(shown().isEmpty());
     press(Qt::Key_F4);
@@ -192,7 +192,7 @@ TEST_F(HolidayWindow, CopiesThePreviousYearUntilSaved) {
     EXPECT_EQ(shown(), QStringList({QStringLiteral("05/05|こどもの日")}));
 }
 
-TEST_F(HolidayWindow, AnEmptyGridDeletesTheYear) {
+TEST_F(HolidayWindowTest, AnEmptyGridDeletesTheYear) {
     choose(2024);
     grid->setActiveCell(1, 1);
     press(Qt::Key_F3);
@@ -206,7 +206,7 @@ TEST_F(HolidayWindow, AnEmptyGridDeletesTheYear) {
     EXPECT_TRUE(stored(2024).isEmpty());
 }
 
-TEST_F(HolidayWindow, AnotherYearWithEditsAsksFirst) {
+TEST_F(HolidayWindowTest, AnotherYearWithEditsAsksFirst) {
     choose(2024);
     test::typeIntoCell(*grid, 2, 1, QStringLiteral("憲法の日"));
     ASSERT_TRUE(window->isEdited());
@@ -253,7 +253,7 @@ TEST_F(HolidayWindow, AnotherYearWithEditsAsksFirst) {
     EXPECT_TRUE(stored(2026).isEmpty());
 }
 
-TEST_F(HolidayWindow, ClosingWithEditsAsksFirst) {
+TEST_F(HolidayWindowTest, ClosingWithEditsAsksFirst) {
     choose(2024);
     addRow(QStringLiteral("05/05"), QStringLiteral("こどもの日"));
     messages.answer(MsgResult::Cancel);
@@ -269,7 +269,7 @@ TEST_F(HolidayWindow, ClosingWithEditsAsksFirst) {
 
 // The national holidays of fiscal year 2026, from Showa Day to the substitute holiday of the
 // spring equinox of 2027, which fell on a Sunday.
-TEST_F(HolidayWindow, F6FillsTheNationalHolidaysOfTheYear) {
+TEST_F(HolidayWindowTest, F6FillsTheNationalHolidaysOfTheYear) {
     choose(2026);
     addRow(QStringLiteral("08/15"), QStringLiteral("お盆"));
     messages.clear();
@@ -305,7 +305,7 @@ TEST_F(HolidayWindow, F6FillsTheNationalHolidaysOfTheYear) {
     EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("昭和"));
 }
 
-TEST_F(HolidayWindow, F6RefusesAYearBeyondTheComputedCalendar) {
+TEST_F(HolidayWindowTest, F6RefusesAYearBeyondTheComputedCalendar) {
     choose(2099);
     addRow(QStringLiteral("05/05"), QStringLiteral("こどもの日"));
     messages.clear();
@@ -320,7 +320,7 @@ TEST_F(HolidayWindow, F6RefusesAYearBeyondTheComputedCalendar) {
 
 // Two rows of the same day: the second insert fails, and the delete of the year before it
 // is undone at once; no success is told.
-TEST_F(HolidayWindow, AFailedSaveKeepsTheStoredYear) {
+TEST_F(HolidayWindowTest, AFailedSaveKeepsTheStoredYear) {
     choose(2024);
     addRow(QStringLiteral("05/03"), QStringLiteral("重複"));
     press(Qt::Key_F5);

@@ -22,10 +22,10 @@ const QString kSaved = QStringLiteral("正常に保存しました。");
 const char16_t* const kFields[] = {u"TX_USERNAME", u"TX_POSTNOXX", u"TX_USRADRS1", u"TX_USRADRS2",
                                    u"TX_USRTELNO", u"TX_USRFAXNO", u"TX_USREMAIL", u"TX_USRURLXX"};
 
-class InnProfileWindow : public ::testing::Test {
+class InnProfileWindowTest : public ::testing::Test {
 protected:
     void open() {
-        window = std::make_unique<FR_RIYOMNTX>();
+        window = std::make_unique<InnProfileWindow>();
         EXPECT_TRUE(test::waitForActive(*window));
     }
     QLineEdit* field(const char16_t* name) const {
@@ -45,7 +45,7 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
-    std::unique_ptr<FR_RIYOMNTX> window;
+    std::unique_ptr<InnProfileWindow> window;
     const QStringList valid = {QStringLiteral("旅館 山の湯"),
                                QStringLiteral("390-1520"),
                                QStringLiteral("長野県松本市安曇"),
@@ -56,7 +56,7 @@ protected:
                                QString()};
 };
 
-TEST_F(InnProfileWindow, ShowsItsFieldsAndTheStoredRow) {
+TEST_F(InnProfileWindowTest, ShowsItsFieldsAndTheStoredRow) {
     db.exec(QStringLiteral("INSERT INTO T_KVX_HOTEL VALUES ('旅館 山の湯', '390-1520', "
                            "'長野県松本市安曇', NULL, '0263-00-0000', '0263-00-0001', "
                            "'info@example.jp', NULL, '2024/01/05 09:00:00', "
@@ -92,7 +92,7 @@ TEST_F(InnProfileWindow, ShowsItsFieldsAndTheStoredRow) {
     }
 }
 
-TEST_F(InnProfileWindow, SavingTwiceLeavesOneRowStampedAtTheLastSave) {
+TEST_F(InnProfileWindowTest, SavingTwiceLeavesOneRowStampedAtTheLastSave) {
     open();
     fill(valid);
     press(Qt::Key_F5);
@@ -110,7 +110,7 @@ TEST_F(InnProfileWindow, SavingTwiceLeavesOneRowStampedAtTheLastSave) {
     EXPECT_EQ(stamps[0].section(u'|', 0, 0), stamps[0].section(u'|', 1, 1));
 }
 
-TEST_F(InnProfileWindow, ChecksInOrderAndPutsTheFocusOnTheField) {
+TEST_F(InnProfileWindowTest, ChecksInOrderAndPutsTheFocusOnTheField) {
     const QString fullWidth25 = QString(25, QChar(u'館'));
     const struct {
         int field;
@@ -156,7 +156,7 @@ TEST_F(InnProfileWindow, ChecksInOrderAndPutsTheFocusOnTheField) {
     EXPECT_EQ(messages.texts().last(), QStringLiteral("貴館名が未入力です。"));
 }
 
-TEST_F(InnProfileWindow, RegistrationNumberIsTAndThirteenDigitsOrNothing) {
+TEST_F(InnProfileWindowTest, RegistrationNumberIsTAndThirteenDigitsOrNothing) {
     const QString refused = QStringLiteral("登録番号は「T」に続けて13桁の数字で入力してください。");
     const struct {
         QString typed;
@@ -206,7 +206,7 @@ TEST_F(InnProfileWindow, RegistrationNumberIsTAndThirteenDigitsOrNothing) {
     }
 }
 
-TEST_F(InnProfileWindow, AFailingCheckDigitIsAskedAboutAndNoStoresNothing) {
+TEST_F(InnProfileWindowTest, AFailingCheckDigitIsAskedAboutAndNoStoresNothing) {
     const QString asked = QStringLiteral("登録番号のチェックデジットが一致しません。通知書の登録"
                                          "番号と照合してください。\nこのまま保存しますか。");
     const QString stored = QStringLiteral("旧|1|2||3|4||");
@@ -268,7 +268,7 @@ TEST_F(InnProfileWindow, AFailingCheckDigitIsAskedAboutAndNoStoresNothing) {
     }
 }
 
-TEST_F(InnProfileWindow, TheFirstSaveCreatesTheInvoiceRowWithTheDefaultRate) {
+TEST_F(InnProfileWindowTest, TheFirstSaveCreatesTheInvoiceRowWithTheDefaultRate) {
     open();
     fill(valid);
     field(u"TX_TOROKUNO")->setText(QStringLiteral("T4500100012345"));
@@ -281,7 +281,7 @@ TEST_F(InnProfileWindow, TheFirstSaveCreatesTheInvoiceRowWithTheDefaultRate) {
     EXPECT_EQ(field(u"TX_TOROKUNO")->text(), QStringLiteral("T4500100012345"));
 }
 
-TEST_F(InnProfileWindow, AFailedNumberWriteKeepsTheProfileAsStored) {
+TEST_F(InnProfileWindowTest, AFailedNumberWriteKeepsTheProfileAsStored) {
     db.exec(QStringLiteral("INSERT INTO T_KVX_HOTEL VALUES ('旧', '1', '2', '', '3', '4', '', "
                            "'', '2024/01/05 09:00:00', '2024/01/05 09:00:00')"));
     db.exec(QStringLiteral("CREATE TRIGGER ro BEFORE INSERT ON T_KVX_INVOICE "
@@ -296,7 +296,7 @@ TEST_F(InnProfileWindow, AFailedNumberWriteKeepsTheProfileAsStored) {
     EXPECT_TRUE(invoice().isEmpty());
 }
 
-TEST_F(InnProfileWindow, AFailedSaveKeepsTheStoredRow) {
+TEST_F(InnProfileWindowTest, AFailedSaveKeepsTheStoredRow) {
     db.exec(QStringLiteral("INSERT INTO T_KVX_HOTEL VALUES ('旧', '1', '2', '', '3', '4', '', "
                            "'', '2024/01/05 09:00:00', '2024/01/05 09:00:00')"));
     db.exec(QStringLiteral("ALTER TABLE T_KVX_HOTEL ADD COLUMN EXTRA LONG"));
@@ -307,7 +307,7 @@ TEST_F(InnProfileWindow, AFailedSaveKeepsTheStoredRow) {
     EXPECT_EQ(row(), QStringList({QStringLiteral("旧|1|2||3|4||")}));
 }
 
-TEST_F(InnProfileWindow, F12ClosesWithoutAsking) {
+TEST_F(InnProfileWindowTest, F12ClosesWithoutAsking) {
     open();
     fill(valid);
     press(Qt::Key_F12);

@@ -21,10 +21,10 @@ using namespace Qt::StringLiterals;
 const QString kSaveQuestion = u"編集したデータを保存しますか。"_s;
 const QString kSaved = u"正常に保存されました。"_s;
 
-class LodgingTaxWindow : public ::testing::Test {
+class LodgingTaxWindowTest : public ::testing::Test {
 protected:
     void open() {
-        window = std::make_unique<FR_SYUKUZEI>();
+        window = std::make_unique<LodgingTaxWindow>();
         ASSERT_TRUE(test::waitForActive(*window));
         grid = window->grid();
         grid->setFocus();
@@ -43,11 +43,11 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
-    std::unique_ptr<FR_SYUKUZEI> window;
+    std::unique_ptr<LodgingTaxWindow> window;
     Grid* grid = nullptr;
 };
 
-TEST_F(LodgingTaxWindow, StartingPlacesAreCopiedInTickedAndStored) {
+TEST_F(LodgingTaxWindowTest, StartingPlacesAreCopiedInTickedAndStored) {
     open();
     EXPECT_EQ(window->windowTitle(), u"宿泊税マスタ"_s);
     EXPECT_EQ(window->functionButton(2)->text(), u"初期データ取込(F3)"_s);
@@ -86,7 +86,7 @@ TEST_F(LodgingTaxWindow, StartingPlacesAreCopiedInTickedAndStored) {
     EXPECT_TRUE(window->dayUseBathTaxFree()->isChecked());
 }
 
-TEST_F(LodgingTaxWindow, OverlappingTiersAreRefusedAndNothingIsWritten) {
+TEST_F(LodgingTaxWindowTest, OverlappingTiersAreRefusedAndNothingIsWritten) {
     open();
     press(Qt::Key_F3);
     messages.answer(MsgResult::Ok);

@@ -16,9 +16,9 @@ using test::press;
 const QString kSaveQuestion = QStringLiteral("編集したデータを保存しますか。");
 const QString kSaved = QStringLiteral("正常に保存されました。");
 
-class RoomWindow : public ::testing::Test {
+class RoomWindowTest : public ::testing::Test {
 protected:
-    RoomWindow() {
+    RoomWindowTest() {
         for (const char16_t* values :
              {u"'000001', '松', '10畳', 4, '露天風呂付'", u"'000002', '竹', '8畳', 3, ''",
               u"'000005', '梅', '6畳', 2, NULL"})
@@ -26,7 +26,7 @@ protected:
                     QStringLiteral(", #2024/01/05 09:00:00#, #2024/01/05 09:00:00#)"));
     }
     void open() {
-        window = std::make_unique<FR_MSTROOMX>();
+        window = std::make_unique<RoomWindow>();
         EXPECT_TRUE(test::waitForActive(*window));
         grid = window->findChild<Grid*>(QStringLiteral("SP_ROOMXXXX"));
         ASSERT_NE(grid, nullptr);
@@ -45,11 +45,11 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
-    std::unique_ptr<FR_MSTROOMX> window;
+    std::unique_ptr<RoomWindow> window;
     Grid* grid = nullptr;
 };
 
-TEST_F(RoomWindow, ShowsEveryRoomUnderItsHeadersWithTheIdHidden) {
+TEST_F(RoomWindowTest, ShowsEveryRoomUnderItsHeadersWithTheIdHidden) {
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("部屋マスタ保守"));
     QStringList headers;
@@ -90,7 +90,7 @@ TEST_F(RoomWindow, ShowsEveryRoomUnderItsHeadersWithTheIdHidden) {
     EXPECT_EQ(grid->GetText(1, 123), QStringLiteral("000129"));
 }
 
-TEST_F(RoomWindow, NewRoomsAreNumberedAfterTheHighestAndKeepTheirNumbers) {
+TEST_F(RoomWindowTest, NewRoomsAreNumberedAfterTheHighestAndKeepTheirNumbers) {
     open();
     addRoom(QStringLiteral("桜"), QStringLiteral("12畳"), QStringLiteral("5"));
     press(Qt::Key_F2); // left empty: stored with empty texts and no capacity
@@ -118,7 +118,7 @@ TEST_F(RoomWindow, NewRoomsAreNumberedAfterTheHighestAndKeepTheirNumbers) {
                            QStringLiteral("000007|||NULL|"), QStringLiteral("000008|藤|6畳|2|")}));
 }
 
-TEST_F(RoomWindow, F3DeletesAStoredRoomAtOnce) {
+TEST_F(RoomWindowTest, F3DeletesAStoredRoomAtOnce) {
     open();
     grid->setActiveCell(2, 2);
     messages.answer(MsgResult::Cancel);
@@ -138,7 +138,7 @@ TEST_F(RoomWindow, F3DeletesAStoredRoomAtOnce) {
                                     QStringLiteral("000005|梅|6畳|2|NULL")}));
 }
 
-TEST_F(RoomWindow, AFailedDeleteKeepsTheRow) {
+TEST_F(RoomWindowTest, AFailedDeleteKeepsTheRow) {
     open();
     db.exec(QStringLiteral("DROP TABLE T_KVX_ROOM"));
     grid->setActiveCell(2, 1);
@@ -148,7 +148,7 @@ TEST_F(RoomWindow, AFailedDeleteKeepsTheRow) {
     EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("松"));
 }
 
-TEST_F(RoomWindow, DeletingAnUnsavedRowOnlyRemovesItFromTheGrid) {
+TEST_F(RoomWindowTest, DeletingAnUnsavedRowOnlyRemovesItFromTheGrid) {
     open();
     const QStringList before = rooms();
     addRoom(QStringLiteral("仮"), QString(), QStringLiteral("1"));
@@ -161,7 +161,7 @@ TEST_F(RoomWindow, DeletingAnUnsavedRowOnlyRemovesItFromTheGrid) {
 
 // Names and sizes are cut where ROOMNAME CHAR(10) and ROOMSIZE CHAR(8) end, so that what
 // is typed is always stored.
-TEST_F(RoomWindow, NameAndSizeTakeWhatTheTableStores) {
+TEST_F(RoomWindowTest, NameAndSizeTakeWhatTheTableStores) {
     open();
     addRoom(QStringLiteral("特別室あいうえおかきくけこ"), QStringLiteral("十二畳半と広縁付き"),
             QStringLiteral("99"));
@@ -169,7 +169,7 @@ TEST_F(RoomWindow, NameAndSizeTakeWhatTheTableStores) {
     EXPECT_EQ(rooms().last(), QStringLiteral("000006|特別室あいうえおかき|十二畳半と広縁付|99|"));
 }
 
-TEST_F(RoomWindow, AFailedSaveKeepsTheStoredRooms) {
+TEST_F(RoomWindowTest, AFailedSaveKeepsTheStoredRooms) {
     db.exec(QStringLiteral("ALTER TABLE T_KVX_ROOM ADD COLUMN EXTRA LONG"));
     open();
     const QStringList before = rooms();

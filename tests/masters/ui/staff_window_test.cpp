@@ -30,9 +30,9 @@ const QString kSaved = QStringLiteral("正常に保存されました。");
 const QString kLeaveQuestion =
     QStringLiteral("画面上のデータは編集されています。編集済みデータを保存して終了しますか。");
 
-class StaffWindow : public ::testing::Test {
+class StaffWindowTest : public ::testing::Test {
 protected:
-    StaffWindow() {
+    StaffWindowTest() {
         db.exec(QStringLiteral("INSERT INTO T_KVX_SYAIN VALUES ('sato', '佐藤一郎', 1, "
                                "'secret', 'sato@example.jp', '', '2024/01/05 09:00:00', "
                                "'2024/01/05 09:00:00')"));
@@ -41,8 +41,8 @@ protected:
                                "'2024/01/05 09:00:00')"));
     }
     // The window opened as the master menu opens it, shown and active.
-    FR_MSTSYAIN& open() {
-        window = std::make_unique<FR_MSTSYAIN>();
+    StaffWindow& open() {
+        window = std::make_unique<StaffWindow>();
         EXPECT_TRUE(test::waitForActive(*window));
         grid = window->findChild<Grid*>(QStringLiteral("SP_SYAINXXX"));
         return *window;
@@ -66,11 +66,11 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
-    std::unique_ptr<FR_MSTSYAIN> window;
+    std::unique_ptr<StaffWindow> window;
     Grid* grid = nullptr;
 };
 
-TEST_F(StaffWindow, ShowsEveryAccountWithItsCaptionsAndLocksStoredIds) {
+TEST_F(StaffWindowTest, ShowsEveryAccountWithItsCaptionsAndLocksStoredIds) {
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("利用ユーザマスタ"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("LB_TITLEXXX"))->text(),
@@ -119,7 +119,7 @@ TEST_F(StaffWindow, ShowsEveryAccountWithItsCaptionsAndLocksStoredIds) {
     EXPECT_EQ(grid->GetText(2, 122), QStringLiteral("u119"));
 }
 
-TEST_F(StaffWindow, ANewAccountLogsInWithTheInitialPasswordAndKeepsIt) {
+TEST_F(StaffWindowTest, ANewAccountLogsInWithTheInitialPasswordAndKeepsIt) {
     open();
     addAccount(QStringLiteral("tanaka"), QStringLiteral("田中次郎"), 0);
     EXPECT_TRUE(window->isEdited());
@@ -147,7 +147,7 @@ TEST_F(StaffWindow, ANewAccountLogsInWithTheInitialPasswordAndKeepsIt) {
 }
 
 // Name, authority and mail addresses are the added row's; the password stays.
-TEST_F(StaffWindow, AddedRowWithAStoredIdOverwritesThatAccount) {
+TEST_F(StaffWindowTest, AddedRowWithAStoredIdOverwritesThatAccount) {
     open();
     addAccount(QStringLiteral("sato"), QStringLiteral("佐藤二郎"), 0);
     addAccount(QStringLiteral("new1"), QStringLiteral("新人"), 1);
@@ -163,7 +163,7 @@ TEST_F(StaffWindow, AddedRowWithAStoredIdOverwritesThatAccount) {
     EXPECT_EQ(MatchPassword(added.value(3), QStringLiteral("sffjjbor")), PasswordMatch::Right);
 }
 
-TEST_F(StaffWindow, RowsWithAnIdNeedANameAndAnAuthority) {
+TEST_F(StaffWindowTest, RowsWithAnIdNeedANameAndAnAuthority) {
     open();
     const QStringList before = accounts();
     press(Qt::Key_F2); // a row without ID is left out
@@ -188,7 +188,7 @@ TEST_F(StaffWindow, RowsWithAnIdNeedANameAndAnAuthority) {
     EXPECT_EQ(accounts(), before);
 }
 
-TEST_F(StaffWindow, DeletesTheMarkedAccounts) {
+TEST_F(StaffWindowTest, DeletesTheMarkedAccounts) {
     open();
     grid->setFocus();
     grid->setActiveCell(1, 1);
@@ -223,7 +223,7 @@ TEST_F(StaffWindow, DeletesTheMarkedAccounts) {
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-TEST_F(StaffWindow, ClosingWithEditsAsksFirst) {
+TEST_F(StaffWindowTest, ClosingWithEditsAsksFirst) {
     open();
     test::typeIntoCell(*grid, 3, 1, QStringLiteral("阿部春子"));
     ASSERT_TRUE(window->isEdited());
@@ -265,7 +265,7 @@ TEST_F(StaffWindow, ClosingWithEditsAsksFirst) {
 
 // The first statements of a save succeed, a later one fails: everything is rolled back at
 // once and no success is told.
-TEST_F(StaffWindow, AFailedSaveKeepsTheStoredAccounts) {
+TEST_F(StaffWindowTest, AFailedSaveKeepsTheStoredAccounts) {
     // A table that takes updates but refuses the positional insert of a new account.
     db.exec(QStringLiteral("ALTER TABLE T_KVX_SYAIN ADD COLUMN EXTRA LONG"));
     open();
@@ -282,7 +282,7 @@ TEST_F(StaffWindow, AFailedSaveKeepsTheStoredAccounts) {
 
 // F6 sets the password of the current row's account: typed twice, masked, stored as a hash
 // only; no cell and no export of the grid ever holds it. The grid's edits stay.
-TEST_F(StaffWindow, F6SetsAPasswordThatIsNeverShown) {
+TEST_F(StaffWindowTest, F6SetsAPasswordThatIsNeverShown) {
     open();
     test::typeIntoCell(*grid, 3, 1, QStringLiteral("阿部春子")); // an edit not yet saved
     QStringList dialogs;
@@ -343,7 +343,7 @@ TEST_F(StaffWindow, F6SetsAPasswordThatIsNeverShown) {
     EXPECT_TRUE(names) << "the export holds the accounts";
 }
 
-TEST_F(StaffWindow, F6NeedsAStoredAccountAndCancelStoresNothing) {
+TEST_F(StaffWindowTest, F6NeedsAStoredAccountAndCancelStoresNothing) {
     open();
     const QStringList before = accounts();
     int dialogs = 0;
@@ -373,7 +373,7 @@ TEST_F(StaffWindow, F6NeedsAStoredAccountAndCancelStoresNothing) {
     EXPECT_EQ(accounts(), before);
 }
 
-TEST_F(StaffWindow, PrintsTheList) {
+TEST_F(StaffWindowTest, PrintsTheList) {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
     if (!defaultPrinter().isEmpty())

@@ -1,8 +1,8 @@
 // FR_SOKYAKUX: the usage classes and bath-tax bands edited in the grid and stored by F5,
 // checked in T_KVX_SOKYAKU and through the queries the other windows run on it.
 #include "grid/grid.h"
-#include "support/key_input.h"
 #include "masters/usage_class_window.h"
+#include "support/key_input.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 #include "zulcom/session_state.h"
@@ -20,10 +20,10 @@ using namespace Qt::StringLiterals;
 const QString kSaveQuestion = QStringLiteral("編集したデータを保存しますか。");
 const QString kSaved = QStringLiteral("正常に保存されました。");
 
-class UsageClassWindow : public ::testing::Test {
+class UsageClassWindowTest : public ::testing::Test {
 protected:
-    FR_SOKYAKUX& open() {
-        window = std::make_unique<FR_SOKYAKUX>();
+    UsageClassWindow& open() {
+        window = std::make_unique<UsageClassWindow>();
         EXPECT_TRUE(test::waitForActive(*window));
         grid = window->findChild<Grid*>(QStringLiteral("SP_SOKYAKUX"));
         grid->setFocus();
@@ -39,11 +39,11 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
-    std::unique_ptr<FR_SOKYAKUX> window;
+    std::unique_ptr<UsageClassWindow> window;
     Grid* grid = nullptr;
 };
 
-TEST_F(UsageClassWindow, ShowsTheStoredRowsUnderItsHeaders) {
+TEST_F(UsageClassWindowTest, ShowsTheStoredRowsUnderItsHeaders) {
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("入湯税区分マスタ"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("LB_NOTEXXXX"))->text(),
@@ -71,7 +71,7 @@ TEST_F(UsageClassWindow, ShowsTheStoredRowsUnderItsHeaders) {
                                      {},
                                      {},
                                      QStringLiteral("終了(F12)")}));
-    EXPECT_EQ(grid->MaxRows(), FR_SOKYAKUX::kGridRows);
+    EXPECT_EQ(grid->MaxRows(), UsageClassWindow::kGridRows);
     QStringList shown;
     for (int row = 1; row <= grid->MaxRows(); ++row) {
         QStringList cells;
@@ -87,7 +87,7 @@ TEST_F(UsageClassWindow, ShowsTheStoredRowsUnderItsHeaders) {
                            QStringLiteral("4|0|入湯税対象外|0|0|0"), QStringLiteral("|||||")}));
 }
 
-TEST_F(UsageClassWindow, SaveReplacesTheTableWithTheRowsThatHaveAnId) {
+TEST_F(UsageClassWindowTest, SaveReplacesTheTableWithTheRowsThatHaveAnId) {
     open();
     grid->SetText(1, 6, QString()); // class 4 left out: its ID cleared
     setRow(7, {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("一般宿泊"),
@@ -133,7 +133,7 @@ TEST_F(UsageClassWindow, SaveReplacesTheTableWithTheRowsThatHaveAnId) {
     EXPECT_TRUE(table().isEmpty());
 }
 
-TEST_F(UsageClassWindow, SaveChecksStopBeforeAnythingIsWritten) {
+TEST_F(UsageClassWindowTest, SaveChecksStopBeforeAnythingIsWritten) {
     const struct {
         const char* what;
         QList<std::pair<int, QStringList>> rows; // grid row and its cells
@@ -191,7 +191,7 @@ TEST_F(UsageClassWindow, SaveChecksStopBeforeAnythingIsWritten) {
     EXPECT_EQ(table(), before);
 }
 
-TEST_F(UsageClassWindow, AFailedInsertLeavesTheStoredRowsInPlace) {
+TEST_F(UsageClassWindowTest, AFailedInsertLeavesTheStoredRowsInPlace) {
     ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER ro BEFORE INSERT ON T_KVX_SOKYAKU "
                                        "BEGIN SELECT RAISE(ABORT, 'read only'); END")));
     const QStringList before = table();
@@ -208,7 +208,7 @@ TEST_F(UsageClassWindow, AFailedInsertLeavesTheStoredRowsInPlace) {
     EXPECT_EQ(grid->GetText(3, 3), QStringLiteral("dantai")); // the edit stays on screen
 }
 
-TEST_F(UsageClassWindow, MoreRowsThanTheGridHoldsSurviveASave) {
+TEST_F(UsageClassWindowTest, MoreRowsThanTheGridHoldsSurviveASave) {
     for (int subId = 2; subId <= 9; ++subId)
         db.exec(QStringLiteral("INSERT INTO T_KVX_SOKYAKU VALUES (0, %1, '一般宿泊', %2, %3, 150)")
                     .arg(subId)
@@ -223,7 +223,7 @@ TEST_F(UsageClassWindow, MoreRowsThanTheGridHoldsSurviveASave) {
     EXPECT_EQ(table(), before);
 }
 
-TEST_F(UsageClassWindow, F12ClosesWithoutSaving) {
+TEST_F(UsageClassWindowTest, F12ClosesWithoutSaving) {
     const QStringList before = table();
     open();
     test::typeIntoCell(*grid, 3, 1, QStringLiteral("changed"));

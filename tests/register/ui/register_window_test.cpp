@@ -30,14 +30,14 @@ using test::typeText;
 
 const QString kSaved = u"正常に保存されました。"_qs;
 
-class RegisterWindow : public ::testing::Test, public test::RegisterFixture {
+class RegisterWindowTest : public ::testing::Test, public test::RegisterFixture {
 protected:
-    ~RegisterWindow() override {
+    ~RegisterWindowTest() override {
         if (window)
             window->hide();
     }
     void open(const StayKey& stay) {
-        window = std::make_unique<FR_MEIBOXXX>(stay);
+        window = std::make_unique<RegisterWindow>(stay);
         ASSERT_TRUE(test::waitForActive(*window));
     }
     template <typename T> T* control(const char* name) {
@@ -69,10 +69,10 @@ protected:
     }
 
     QDate today = QDate::currentDate();
-    std::unique_ptr<FR_MEIBOXXX> window;
+    std::unique_ptr<RegisterWindow> window;
 };
 
-TEST_F(RegisterWindow, APartyOfThreeWithAForeignGuestIsEnteredByKeys) {
+TEST_F(RegisterWindowTest, APartyOfThreeWithAForeignGuestIsEnteredByKeys) {
     const StayKey stay = saveStay(today, today.addDays(2), u"000001"_qs);
     open(stay);
     EXPECT_EQ(window->windowTitle(), u"宿泊者名簿"_qs);
@@ -143,7 +143,7 @@ TEST_F(RegisterWindow, APartyOfThreeWithAForeignGuestIsEnteredByKeys) {
 
 // A stay entered before the register was kept has no lines: its guest is offered as line 1,
 // unsaved until F5, so closing asks first.
-TEST_F(RegisterWindow, AStayWithoutLinesOffersItsGuestAsTheFirst) {
+TEST_F(RegisterWindowTest, AStayWithoutLinesOffersItsGuestAsTheFirst) {
     const StayKey stay = saveStay(today, today.addDays(2), u"000001"_qs);
     db.exec(u"DELETE FROM T_KVX_MEIBO"_qs);
     open(stay);
@@ -162,10 +162,10 @@ TEST_F(RegisterWindow, AStayWithoutLinesOffersItsGuestAsTheFirst) {
 
 // The print menu's register: a bad or empty range is told; a range with persons is written as
 // a CSV readable only by the inn's account, one line per person.
-TEST_F(RegisterWindow, ThePrintWindowWritesTheRangeAsAPrivateCsv) {
+TEST_F(RegisterWindowTest, ThePrintWindowWritesTheRangeAsAPrivateCsv) {
     const StayKey stay = saveStay(today, today.addDays(2), u"000001"_qs);
     addCompanions(stay);
-    FR_PRMEIBOX print;
+    RegisterPrintWindow print;
     ASSERT_TRUE(test::waitForActive(print));
     auto* from = print.findChild<QLineEdit*>(u"FM_DATEFROM"_qs);
     auto* to = print.findChild<QLineEdit*>(u"FM_DATETOXX"_qs);
@@ -201,7 +201,7 @@ TEST_F(RegisterWindow, ThePrintWindowWritesTheRangeAsAPrivateCsv) {
     EXPECT_TRUE(text.contains(u"山田"_qs));
 }
 
-TEST_F(RegisterWindow, SavingWithAGapAsksAndYesGoesBackWithNothingWritten) {
+TEST_F(RegisterWindowTest, SavingWithAGapAsksAndYesGoesBackWithNothingWritten) {
     const StayKey stay = saveStay(today.addDays(-1), today.addDays(1));
     open(stay);
     press(Qt::Key_F1);
@@ -241,7 +241,7 @@ TEST_F(RegisterWindow, SavingWithAGapAsksAndYesGoesBackWithNothingWritten) {
     EXPECT_EQ(messages.texts(), QStringList{kSaved});
 }
 
-TEST_F(RegisterWindow, ACopyTakenInAndThenDiscardedIsRemoved) {
+TEST_F(RegisterWindowTest, ACopyTakenInAndThenDiscardedIsRemoved) {
     const StayKey stay = saveStay(today.addDays(5), today.addDays(6));
     open(stay);
     press(Qt::Key_F1);

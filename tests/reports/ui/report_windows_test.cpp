@@ -106,7 +106,7 @@ private:
 };
 
 TEST_F(ReportWindows, SalesSummaryChecksItsMonthsAndPrints) {
-    FR_PRURIAGE window;
+    SalesSummaryWindow window;
     ASSERT_TRUE(waitForActive(window));
     EXPECT_EQ(window.windowTitle(), u"売上集計表印刷"_qs);
     EXPECT_EQ(window.findChild<QLabel*>(u"LB_MSGXXXXX"_qs)->text(),
@@ -177,7 +177,7 @@ TEST_F(ReportWindows, SalesSummaryChecksItsMonthsAndPrints) {
 }
 
 TEST_F(ReportWindows, DailySalesChecksItsDate) {
-    FR_DAILYPRN window;
+    DailySalesWindow window;
     ASSERT_TRUE(waitForActive(window));
     EXPECT_EQ(window.windowTitle(), u"日次売上集計表印刷"_qs);
     auto* date = window.findChild<QLineEdit*>(u"FM_DATEXXXX"_qs);
@@ -251,10 +251,10 @@ TEST_F(ReportWindows, CashUpChecksItsDateAndPrintsTheDay) {
     EXPECT_TRUE(window.isVisible());
 }
 
-class PostcardWindow : public ReportWindows {
+class PostcardWindowTest : public ReportWindows {
 protected:
     void open() {
-        window = std::make_unique<FR_PRNDMXXX>();
+        window = std::make_unique<PostcardWindow>();
         ASSERT_TRUE(waitForActive(*window));
         printers = window->findChild<QComboBox*>(u"CB_PRINTERX"_qs);
         list = window->findChild<QListWidget*>(u"LS_DMUSERXX"_qs);
@@ -267,12 +267,12 @@ protected:
     int selected() const { return int(list->selectedItems().size()); }
     QString count() const { return window->findChild<QLineEdit*>(u"TX_DMKENSUX"_qs)->text(); }
 
-    std::unique_ptr<FR_PRNDMXXX> window;
+    std::unique_ptr<PostcardWindow> window;
     QComboBox* printers = nullptr;
     QListWidget* list = nullptr;
 };
 
-TEST_F(PostcardWindow, ListsTheMailingGuestsAllSelected) {
+TEST_F(PostcardWindowTest, ListsTheMailingGuestsAllSelected) {
     open();
     EXPECT_EQ(window->windowTitle(), u"DM印刷"_qs);
     EXPECT_EQ(printers->currentIndex(), -1) << "no printer chosen on opening";
@@ -310,7 +310,7 @@ TEST_F(PostcardWindow, ListsTheMailingGuestsAllSelected) {
 
 // No printer at all: the cards are kept as a PDF and the clerk is told where, in the words
 // of every other printout; the sender block is the inn's profile.
-TEST_F(PostcardWindow, WithoutAPrinterTheCardsAreKeptAsAPdf) {
+TEST_F(PostcardWindowTest, WithoutAPrinterTheCardsAreKeptAsAPdf) {
     if (!haveLibreOffice())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     inn.addInnProfile();
@@ -340,7 +340,7 @@ TEST_F(PostcardWindow, WithoutAPrinterTheCardsAreKeptAsAPdf) {
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(PostcardWindow, CancelledWhilePreparingSendsNothing) {
+TEST_F(PostcardWindowTest, CancelledWhilePreparingSendsNothing) {
     open();
     choosePrinter();
     // The clerk presses キャンセル as soon as the progress shows.
@@ -364,7 +364,7 @@ TEST_F(PostcardWindow, CancelledWhilePreparingSendsNothing) {
 
 // Cards in chunks: the progress moves per chunk rendered, and a cancel after the first
 // leaves no PDF, and says so.
-TEST_F(PostcardWindow, CancelledBetweenChunksLeavesNoPdf) {
+TEST_F(PostcardWindowTest, CancelledBetweenChunksLeavesNoPdf) {
     if (!haveLibreOffice())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     setSheetsPerChunk(1);
@@ -392,7 +392,7 @@ TEST_F(PostcardWindow, CancelledBetweenChunksLeavesNoPdf) {
     EXPECT_TRUE(pdfsInOutput().isEmpty());
 }
 
-TEST_F(PostcardWindow, ChosenCardsGoToTheChosenPrinterAsOneJob) {
+TEST_F(PostcardWindowTest, ChosenCardsGoToTheChosenPrinterAsOneJob) {
     if (!haveLibreOffice())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     open();

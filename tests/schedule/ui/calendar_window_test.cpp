@@ -36,7 +36,7 @@ protected:
         test::addHoliday(db, u"2026/03/14"_qs, u"土曜の祝日"_qs);
         G_UPDATED = true;
         G_WORKDATE = kUntouched;
-        window = std::make_unique<FR_SCDLDISP>();
+        window = std::make_unique<CalendarWindow>();
         EXPECT_TRUE(test::waitForActive(*window));
         grid = window->findChild<Grid*>(u"SP_CALENDAR"_qs);
         label = window->findChild<QLabel*>(u"LB_DATEXXXX"_qs);
@@ -69,7 +69,7 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
-    std::unique_ptr<FR_SCDLDISP> window;
+    std::unique_ptr<CalendarWindow> window;
     Grid* grid = nullptr;
     QLabel* label = nullptr;
 };

@@ -84,7 +84,7 @@ class AboutBoxTest : public test::ShellWindowTest {};
 
 TEST_F(AboutBoxTest, F1OnTheMainMenuShowsVersionAndFolder) {
     writeIni(QStringLiteral("[SYSTEM]\nNINSYO=0\n"));
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
     menu.show();
     // Pressed where the clerk is: on a menu button.

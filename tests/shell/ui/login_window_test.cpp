@@ -127,7 +127,7 @@ TEST_F(LoginTest, CheckLoginWithHashedPasswords) {
 // "パスワード変更": ID, current password, the new one twice; each refusal told, then the
 // login with the new password.
 TEST_F(LoginTest, AClerkChangesTheirOwnPasswordByKeys) {
-    FR_LOGINXXX window;
+    LoginWindow window;
     ASSERT_TRUE(test::waitForActive(window));
     QLineEdit* id = edit(window, u"TX_USERIDXX");
     QLineEdit* password = edit(window, u"TX_PASSWORD");
@@ -200,7 +200,7 @@ TEST_F(LoginTest, AClerkChangesTheirOwnPasswordByKeys) {
 }
 
 TEST_F(LoginTest, WindowRetriesUntilRightThenCloses) {
-    FR_LOGINXXX window;
+    LoginWindow window;
     window.show();
     QApplication::setActiveWindow(&window);
     EXPECT_EQ(window.windowTitle(), SYSTEM_TITLE + QStringLiteral("　ログオン"));
@@ -244,14 +244,14 @@ TEST_F(LoginTest, WindowRetriesUntilRightThenCloses) {
 }
 
 TEST_F(LoginTest, EscCancelButtonAndCloseBoxLeaveLoginFalse) {
-    const std::function<void(FR_LOGINXXX&)> ways[] = {
-        [](FR_LOGINXXX& w) { QTest::keyClick(edit(w, u"TX_PASSWORD"), Qt::Key_Escape); },
-        [](FR_LOGINXXX& w) { w.findChild<QPushButton*>(QStringLiteral("BT_CANCELXX"))->click(); },
-        [](FR_LOGINXXX& w) { w.close(); },
+    const std::function<void(LoginWindow&)> ways[] = {
+        [](LoginWindow& w) { QTest::keyClick(edit(w, u"TX_PASSWORD"), Qt::Key_Escape); },
+        [](LoginWindow& w) { w.findChild<QPushButton*>(QStringLiteral("BT_CANCELXX"))->click(); },
+        [](LoginWindow& w) { w.close(); },
     };
     for (const auto& cancel : ways) {
         G_LOGINOK = true;
-        FR_LOGINXXX window;
+        LoginWindow window;
         window.show();
         type(edit(window, u"TX_USERIDXX"), QStringLiteral("Sato"));
         type(edit(window, u"TX_PASSWORD"), QStringLiteral("Pass1"));
@@ -264,7 +264,7 @@ TEST_F(LoginTest, EscCancelButtonAndCloseBoxLeaveLoginFalse) {
 }
 
 TEST_F(LoginTest, FocusSelectsTheWholeEntry) {
-    FR_LOGINXXX window;
+    LoginWindow window;
     window.show();
     QApplication::setActiveWindow(&window);
     QLineEdit* id = edit(window, u"TX_USERIDXX");

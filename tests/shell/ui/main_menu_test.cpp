@@ -43,7 +43,7 @@ protected:
                            "('Sato', '佐藤 花子', 0, 'Pass1')")));
         writeIni(QStringLiteral("[SYSTEM]\nNINSYO=0\nBACKUP_PATH=%1\n").arg(backups()));
     }
-    QPushButton* menuButton(FR_MAINMENU& menu, int index) {
+    QPushButton* menuButton(MainMenu& menu, int index) {
         return button(menu, QStringLiteral("BT_MENUITEM"), index);
     }
 };
@@ -72,7 +72,7 @@ TEST_F(MainMenuTest, LoginComesFirstWhenNinsyoIsOne) {
         return runLogin(dialog, {{QStringLiteral("sato"), QStringLiteral("bad")},
                                  {QStringLiteral("sato"), QStringLiteral("pass1")}});
     });
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
     EXPECT_EQ(opened, QStringList{QStringLiteral("FR_LOGINXXX")});
     EXPECT_EQ(m_messages.texts(),
@@ -92,7 +92,7 @@ TEST_F(MainMenuTest, PlainPasswordsAreHashedBeforeTheLogin) {
         storedAtLogin = m_db.rows(QStringLiteral("SELECT PASSWORD FROM T_KVX_SYAIN")).value(0);
         return runLogin(dialog, {{QStringLiteral("SATO"), QStringLiteral("PASS1")}});
     });
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
     EXPECT_TRUE(storedAtLogin.startsWith(u"ci:$argon2id$"_qs)) << storedAtLogin.toStdString();
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
@@ -103,7 +103,7 @@ TEST_F(MainMenuTest, CancelledLoginEndsWithoutAnyCopy) {
     writeIni(QStringLiteral("[SYSTEM]\nNINSYO=1\nBACKUP_PATH=\n"));
     test::ModalScript script([](QDialog& dialog) { return runLogin(dialog, {{}}); });
     {
-        FR_MAINMENU menu;
+        MainMenu menu;
         EXPECT_FALSE(menu.load());
     }
     EXPECT_TRUE(copiesIn(app()).isEmpty());
@@ -119,7 +119,7 @@ TEST_F(MainMenuTest, OnlyNinsyoExactlyOneAsksForTheLogin) {
             opened << dialog.objectName();
             return int(QDialog::Rejected);
         });
-        FR_MAINMENU menu;
+        MainMenu menu;
         ASSERT_TRUE(menu.load());
         EXPECT_TRUE(opened.isEmpty()) << value.toStdString();
         EXPECT_TRUE(label(menu, u"LB_LOGINUSR")->isHidden());
@@ -129,7 +129,7 @@ TEST_F(MainMenuTest, OnlyNinsyoExactlyOneAsksForTheLogin) {
 
 TEST_F(MainMenuTest, CloseCopiesIntoTheWorkingFolderWhenNoBackupFolderIsSet) {
     writeIni(QStringLiteral("[SYSTEM]\nBACKUP_PATH=\n"));
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
     menu.show();
     ASSERT_TRUE(m_db.exec(QStringLiteral(
@@ -152,7 +152,7 @@ TEST_F(MainMenuTest, CloseCopiesIntoTheWorkingFolderWhenNoBackupFolderIsSet) {
 // its copy is named so that the restore window does not offer it.
 TEST_F(MainMenuTest, CloseTellsOfADamagedDatabase) {
     ASSERT_TRUE(test::addSampleRows(live(), 1, 3000));
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
     menu.show();
     {
@@ -181,7 +181,7 @@ TEST_F(MainMenuTest, StartUpgradesRunAtLoad) {
         test::execOnFile(live(), QStringLiteral("DROP TABLE T_KVX_ROOM; DROP TABLE T_KVX_INVOICE; "
                                                 "DROP TABLE T_KVX_KOMOKUZEI; "
                                                 "ALTER TABLE T_KVX_KOMOKU DROP COLUMN CHILD")));
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
     EXPECT_EQ(m_db.rows(QStringLiteral("SELECT count(*) FROM T_KVX_ROOM")), QStringList{u"0"_qs});
@@ -197,11 +197,11 @@ TEST_F(MainMenuTest, StartUpgradesRunAtLoad) {
 // and exit only, may not restore, and leaves no copies when it closes.
 TEST_F(MainMenuTest, SecondCopyOffersRestoreAndExitOnly) {
     ASSERT_TRUE(QFile::copy(live(), backups() + QStringLiteral("kvx240101000000.mde")));
-    FR_MAINMENU first;
+    MainMenu first;
     ASSERT_TRUE(first.load());
     ASSERT_TRUE(first.ownsDatabase());
 
-    FR_MAINMENU second;
+    MainMenu second;
     ASSERT_TRUE(second.load());
     EXPECT_FALSE(second.ownsDatabase());
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
@@ -234,7 +234,7 @@ TEST_F(MainMenuTest, RestoreEndsTheProgramWithoutTheCloseSequence) {
     const QString copy = backups() + QStringLiteral("kvx240101000000.mde");
     ASSERT_TRUE(QFile::copy(live(), copy));
     ASSERT_TRUE(m_db.exec(QStringLiteral("DELETE FROM T_KVX_SYAIN")));
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
     menu.show();
     test::ModalScript script([](QDialog& restore) {
@@ -254,7 +254,7 @@ TEST_F(MainMenuTest, RestoreEndsTheProgramWithoutTheCloseSequence) {
 }
 
 TEST_F(MainMenuTest, RestoreWindowClosedWithoutRestoreLeavesTheMenuWorking) {
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
     test::ModalScript script([](QDialog& restore) {
         EXPECT_FALSE(G_DB->connection()); // released while the window is open
@@ -269,7 +269,7 @@ TEST_F(MainMenuTest, RestoreWindowClosedWithoutRestoreLeavesTheMenuWorking) {
 }
 
 TEST_F(MainMenuTest, ButtonsOpenTheirWindows) {
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
     QStringList opened;
     test::ModalScript script([&](QDialog& dialog) {
@@ -282,7 +282,7 @@ TEST_F(MainMenuTest, ButtonsOpenTheirWindows) {
                                    u"FR_MSTMNTXX"_qs, u"FR_DATAMNTX"_qs}));
 
     opened.clear();
-    FR_MSTMNTXX masters;
+    MasterMenu masters;
     for (int i = 0; i < 9; ++i)
         button(masters, QStringLiteral("BT_MENUXXXX"), i)->click();
     EXPECT_EQ(opened, (QStringList{u"FR_RIYOMNTX"_qs, u"FR_MSTRIYOX"_qs, u"FR_MSTENVXX"_qs,
@@ -292,8 +292,8 @@ TEST_F(MainMenuTest, ButtonsOpenTheirWindows) {
 }
 
 TEST_F(MainMenuTest, SubMenusShowTheirButtonsAndCloseWithF12) {
-    FR_DMPRINTX print;
-    FR_MSTMNTXX masters;
+    PrintMenu print;
+    MasterMenu masters;
     const struct {
         QDialog* menu;
         const char16_t* caption;
@@ -346,7 +346,7 @@ TEST_F(MainMenuTest, SubMenusShowTheirButtonsAndCloseWithF12) {
 
 // The arrow keys walk the menu's buttons and round; Enter opens.
 TEST_F(MainMenuTest, ArrowsMoveBetweenMenuButtonsAndEnterOpens) {
-    FR_DMPRINTX print;
+    PrintMenu print;
     print.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&print));
     const auto at = [&](int i) { return button(print, QStringLiteral("BT_MENUXXXX"), i); };
@@ -374,7 +374,7 @@ TEST_F(MainMenuTest, ArrowsMoveBetweenMenuButtonsAndEnterOpens) {
 
 // F12 on the print menu returns to the main menu, which stays.
 TEST_F(MainMenuTest, F12OnThePrintMenuReturnsToTheMainMenu) {
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
     menu.show();
     bool closedByF12 = false;
@@ -391,7 +391,7 @@ TEST_F(MainMenuTest, F12OnThePrintMenuReturnsToTheMainMenu) {
 }
 
 TEST_F(MainMenuTest, ClockShowsTheTimeEverySecond) {
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
     auto* timer = menu.findChild<QTimer*>(QStringLiteral("TM_MENUXXXX"));
     ASSERT_TRUE(timer);
@@ -410,7 +410,7 @@ TEST_F(MainMenuTest, ClockShowsTheTimeEverySecond) {
 }
 
 TEST_F(MainMenuTest, LayoutFollowsTheWidthAndSurvivesANarrowWindow) {
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
     menu.showNormal();
     menu.resize(1200, 800);

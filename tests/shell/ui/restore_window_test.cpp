@@ -32,17 +32,17 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    static QStringList lines(FR_DATAMNTX& window, const char16_t* list) {
+    static QStringList lines(RestoreWindow& window, const char16_t* list) {
         QStringList texts;
         auto* widget = window.findChild<QListWidget*>(QString::fromUtf16(list));
         for (int i = 0; i < widget->count(); ++i)
             texts << widget->item(i)->text();
         return texts;
     }
-    static void choose(FR_DATAMNTX& window, int line) {
+    static void choose(RestoreWindow& window, int line) {
         window.findChild<QListWidget*>(QStringLiteral("LS_DATALIST"))->setCurrentRow(line);
     }
-    static QPushButton* key(FR_DATAMNTX& window, int index) {
+    static QPushButton* key(RestoreWindow& window, int index) {
         return window.findChild<QPushButton*>(QStringLiteral("BT_FUNCXXXX_%1").arg(index));
     }
     static QStringList staff() {
@@ -63,7 +63,7 @@ TEST_F(RestoreWindowTest, ListsTheCopiesNewestFirst) {
     backUpAs(QStringLiteral("kvx.mde"));
     backUpAs(QStringLiteral("kvxtemp.mde"));
     backUpAs(QStringLiteral("kvx240701000000.mde.part"));
-    FR_DATAMNTX window(true);
+    RestoreWindow window(true);
     EXPECT_EQ(window.windowTitle(), u"データ復元");
     EXPECT_FALSE(G_DB->connection());
 
@@ -90,13 +90,13 @@ TEST_F(RestoreWindowTest, ListsTheCopiesOfTheCloseSequence) {
     }
     names.removeDuplicates();
     std::sort(names.begin(), names.end(), std::greater<>());
-    FR_DATAMNTX window(true);
+    RestoreWindow window(true);
     EXPECT_EQ(lines(window, u"LS_DATALST2"), names);
 }
 
 TEST_F(RestoreWindowTest, NothingChosenAsksForAChoiceAndTheF1KeyDoesNothing) {
     backUpAs(QStringLiteral("kvx240531183015.mde"));
-    FR_DATAMNTX window(true);
+    RestoreWindow window(true);
     window.show();
     QTest::keyClick(window.findChild<QListWidget*>(QStringLiteral("LS_DATALIST")), Qt::Key_F1);
     EXPECT_TRUE(m_messages.shown().isEmpty());
@@ -111,7 +111,7 @@ TEST_F(RestoreWindowTest, RestorePutsTheCopyBackAndEnds) {
     backUpAs(QStringLiteral("kvx240531183015.mde"));
     ASSERT_TRUE(m_db.exec(QStringLiteral(
         "INSERT INTO T_KVX_SYAIN (NAME, KNAME, KENGEN, PASSWORD) VALUES ('Ito', 'y', 0, 'p')")));
-    FR_DATAMNTX window(true);
+    RestoreWindow window(true);
     window.show();
     choose(window, 0);
     key(window, 0)->click();
@@ -120,7 +120,7 @@ TEST_F(RestoreWindowTest, RestorePutsTheCopyBackAndEnds) {
     EXPECT_EQ(m_messages.shown()[0].text,
               u"データの復元が終了しました。本システムを起動しなおしてください。");
     EXPECT_EQ(m_messages.shown()[0].icon, MsgIcon::None);
-    EXPECT_EQ(window.result(), FR_DATAMNTX::Restored);
+    EXPECT_EQ(window.result(), RestoreWindow::Restored);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(staff(), QStringList{u"Sato"_qs});
     EXPECT_EQ(test::integrityOf(live()), u"ok");
@@ -131,7 +131,7 @@ TEST_F(RestoreWindowTest, RestorePutsTheCopyBackAndEnds) {
 // A copy that cannot be put back is told; the live file and the program go on as they were.
 TEST_F(RestoreWindowTest, BrokenCopyIsRefusedAndTheSessionComesBack) {
     writeFile(backups() + QStringLiteral("kvx240531183015.mde"), QByteArray(4096, 'x'));
-    FR_DATAMNTX window(true);
+    RestoreWindow window(true);
     window.show();
     choose(window, 0);
     key(window, 0)->click();
@@ -160,7 +160,7 @@ TEST_F(RestoreWindowTest, FileOfAnotherProgramIsRefused) {
     ASSERT_TRUE(test::execOnFile(backups() + QStringLiteral("kvx240531183015.mde"),
                                  QStringLiteral("CREATE TABLE photos (id, taken DATE)")));
     const QByteArray before = bytesOf(live());
-    FR_DATAMNTX window(true);
+    RestoreWindow window(true);
     window.show();
     choose(window, 0);
     key(window, 0)->click();
@@ -181,13 +181,13 @@ TEST_F(RestoreWindowTest, ReplacedFileIsListedAndCanBePutBack) {
     ASSERT_TRUE(m_db.exec(QStringLiteral(
         "INSERT INTO T_KVX_SYAIN (NAME, KNAME, KENGEN, PASSWORD) VALUES ('Ito', 'y', 0, 'p')")));
     {
-        FR_DATAMNTX window(true);
+        RestoreWindow window(true);
         choose(window, 0);
         key(window, 0)->click();
-        ASSERT_EQ(window.result(), FR_DATAMNTX::Restored);
+        ASSERT_EQ(window.result(), RestoreWindow::Restored);
     }
     EXPECT_EQ(staff(), QStringList{u"Sato"_qs});
-    FR_DATAMNTX window(true);
+    RestoreWindow window(true);
     const QStringList shown = lines(window, u"LS_DATALIST");
     const QStringList names = lines(window, u"LS_DATALST2");
     ASSERT_EQ(names.size(), 2);
@@ -200,7 +200,7 @@ TEST_F(RestoreWindowTest, ReplacedFileIsListedAndCanBePutBack) {
     m_messages.clear();
     choose(window, int(kept));
     key(window, 0)->click();
-    EXPECT_EQ(window.result(), FR_DATAMNTX::Restored);
+    EXPECT_EQ(window.result(), RestoreWindow::Restored);
     EXPECT_EQ(staff(), (QStringList{u"Ito"_qs, u"Sato"_qs}));
 }
 
@@ -211,7 +211,7 @@ TEST_F(RestoreWindowTest, NotOwningTheDatabaseWaitsForTheOtherCopy) {
     ASSERT_TRUE(m_db.exec(QStringLiteral("DELETE FROM T_KVX_SYAIN")));
     auto other = std::make_unique<QLockFile>(app() + QStringLiteral("kvx.lock"));
     ASSERT_TRUE(other->tryLock(0));
-    FR_DATAMNTX window(false);
+    RestoreWindow window(false);
     window.show();
     choose(window, 0);
     key(window, 0)->click();
@@ -223,7 +223,7 @@ TEST_F(RestoreWindowTest, NotOwningTheDatabaseWaitsForTheOtherCopy) {
 
     other.reset();
     key(window, 0)->click();
-    EXPECT_EQ(window.result(), FR_DATAMNTX::Restored);
+    EXPECT_EQ(window.result(), RestoreWindow::Restored);
     EXPECT_EQ(staff(), QStringList{u"Sato"_qs});
 }
 
@@ -234,7 +234,7 @@ TEST_F(RestoreWindowTest, DamagedIniPutsNothingBack) {
     ASSERT_TRUE(m_db.exec(QStringLiteral("DELETE FROM T_KVX_SYAIN")));
     writeIni(QStringLiteral("[SYSTEM]\nBACKUP_PATH=%1\n[DataBase]\nDataBase=1\n").arg(backups()));
     LoadSessionSettings();
-    FR_DATAMNTX window(true);
+    RestoreWindow window(true);
     window.show();
     choose(window, 0);
     key(window, 0)->click();
@@ -272,10 +272,11 @@ TEST(RestoreWindowFolderTest, FolderNamedWithEquals) {
     ini.close();
     LoadSessionSettings();
 
-    FR_DATAMNTX window(true);
+    RestoreWindow window(true);
     window.findChild<QListWidget*>(QStringLiteral("LS_DATALIST"))->setCurrentRow(0);
     window.findChild<QPushButton*>(QStringLiteral("BT_FUNCXXXX_0"))->click();
-    EXPECT_EQ(window.result(), FR_DATAMNTX::Restored) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(window.result(), RestoreWindow::Restored)
+        << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(test::queryFile(folder + QStringLiteral("/kvx.mde"),
                               QStringLiteral("SELECT count(*) FROM T_POSTDIC")),
               QStringList{u"0"_qs});

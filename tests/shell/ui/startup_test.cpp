@@ -53,10 +53,10 @@ protected:
         ASSERT_TRUE(test::createKvxDatabase(m_app.file(QStringLiteral("kvx.mde"))));
     }
 
-    static QPushButton* menuButton(FR_MAINMENU& menu, int index) {
+    static QPushButton* menuButton(MainMenu& menu, int index) {
         return menu.findChild<QPushButton*>(QStringLiteral("BT_MENUITEM_%1").arg(index));
     }
-    static QLabel* label(FR_MAINMENU& menu, const char16_t* name) {
+    static QLabel* label(MainMenu& menu, const char16_t* name) {
         return menu.findChild<QLabel*>(QString::fromUtf16(name));
     }
 
@@ -78,7 +78,7 @@ TEST_F(StartupTest, WritesOnlyTheThreeKeysForThisFolder) {
 
 TEST_F(StartupTest, MenuWithoutDatabaseOffersRestoreAndExitOnly) {
     writeIni(QStringLiteral("[SYSTEM]\nNINSYO=0\n"));
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
 
     ASSERT_FALSE(m_messages.shown().isEmpty());
@@ -105,7 +105,7 @@ TEST_F(StartupTest, MenuWithoutDatabaseOffersRestoreAndExitOnly) {
 TEST_F(StartupTest, MenuWithDatabaseIsReadyAndLoadsTheSettings) {
     createDatabase();
     writeIni(QStringLiteral("[SYSTEM]\nNINSYO=0\nBACKUP_PATH=/srv/bk\n"));
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
 
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
@@ -123,7 +123,7 @@ TEST_F(StartupTest, FormInfDumpsTheMenuAtStart) {
     const QString dumpDir = m_app.file(QStringLiteral("dump"));
     ASSERT_TRUE(QDir().mkpath(dumpDir));
     writeIni(QStringLiteral("[SYSTEM]\nFORM_INF=1abc\nFORM_INF_PATH=") + dumpDir + u'\n');
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
 
     QFile dump(dumpDir + QStringLiteral("/FR_MAINMENU.csv"));
@@ -174,7 +174,7 @@ TEST_F(StartupTest, UnreadableOrDamagedIniConnectsNowhere) {
         }
         m_messages.clear();
         {
-            FR_MAINMENU menu;
+            MainMenu menu;
             ASSERT_TRUE(menu.load());
             ASSERT_EQ(m_messages.shown().size(), 2) << m_messages.texts().join(u'|').toStdString();
             EXPECT_EQ(m_messages.shown()[0].title, u"MIRALDOS.INI");
@@ -229,7 +229,7 @@ TEST_F(StartupTest, FileThatIsNotKvxsIsLeftAlone) {
         file.close();
         m_messages.clear();
         {
-            FR_MAINMENU menu;
+            MainMenu menu;
             ASSERT_TRUE(menu.load());
             ASSERT_EQ(m_messages.shown().size(), 2) << m_messages.texts().join(u'|').toStdString();
             EXPECT_TRUE(m_messages.shown()[0].text.contains(QString::fromUtf16(c.message)))
@@ -251,7 +251,7 @@ TEST_F(StartupTest, FileThatIsNotKvxsIsLeftAlone) {
 }
 
 TEST_F(StartupTest, F12AndTheExitButtonCloseTheMenu) {
-    FR_MAINMENU menu;
+    MainMenu menu;
     ASSERT_TRUE(menu.load());
     menu.show();
     QApplication::setActiveWindow(&menu);
@@ -268,11 +268,11 @@ TEST_F(StartupTest, F12AndTheExitButtonCloseTheMenu) {
 // belongs to the first.
 TEST_F(StartupTest, SecondMenuInTheSameFolderDoesNotConnect) {
     createDatabase();
-    FR_MAINMENU first;
+    MainMenu first;
     ASSERT_TRUE(first.load());
     m_messages.clear();
 
-    FR_MAINMENU second;
+    MainMenu second;
     EXPECT_TRUE(second.load());
     EXPECT_FALSE(second.ownsDatabase());
     EXPECT_TRUE(m_messages.shown().isEmpty());

@@ -22,9 +22,9 @@
 namespace kvx {
 namespace {
 
-class RegisterWindow : public ::testing::Test {
+class ReceiptRegisterWindowTest : public ::testing::Test {
 protected:
-    RegisterWindow() : previousFolder(appFolder()) {
+    ReceiptRegisterWindowTest() : previousFolder(appFolder()) {
         setAppFolder(db.dir().path());
         QDir().mkpath(ReceiptArchiveFolder());
         // A one-page receipt PDF, as the archive keeps it.
@@ -55,11 +55,11 @@ protected:
                         .arg(r.total)
                         .arg(FileSha256(pdf), QLatin1String(r.extra)));
         }
-        window = std::make_unique<FR_RYOSYUHK>();
+        window = std::make_unique<ReceiptRegisterWindow>();
         window->show();
         EXPECT_TRUE(test::waitForActive(*window));
     }
-    ~RegisterWindow() override { setAppFolder(previousFolder); }
+    ~ReceiptRegisterWindowTest() override { setAppFolder(previousFolder); }
     void fill(std::initializer_list<const char*> texts) {
         int i = 0;
         for (const char* text : texts)
@@ -75,10 +75,10 @@ protected:
     test::TestDatabase db;
     test::ScriptedMessages messages;
     QString previousFolder;
-    std::unique_ptr<FR_RYOSYUHK> window;
+    std::unique_ptr<ReceiptRegisterWindow> window;
 };
 
-TEST_F(RegisterWindow, FieldsCombineAndBadOnesAreTold) {
+TEST_F(ReceiptRegisterWindowTest, FieldsCombineAndBadOnesAreTold) {
     const struct {
         std::initializer_list<const char*> fields;
         QStringList rows;
@@ -112,7 +112,7 @@ TEST_F(RegisterWindow, FieldsCombineAndBadOnesAreTold) {
     }
 }
 
-TEST_F(RegisterWindow, TheCopyIsStampedAndTheListGoesToCsv) {
+TEST_F(ReceiptRegisterWindowTest, TheCopyIsStampedAndTheListGoesToCsv) {
     QStringList previews;
     test::ModalScript script([&](QDialog& dialog) {
         previews << dialog.windowTitle();

@@ -90,9 +90,9 @@ protected:
     QString previousFolder;
     // FR_PRRYOSYU answered as a clerk does, by keys where the focus is; one answer per
     // opening, in order.
-    QList<std::function<void(FR_PRRYOSYU&)>> answers;
+    QList<std::function<void(ReceiptIssueDialog&)>> answers;
     test::ModalScript answerDialog{[this](QDialog& dialog) {
-        auto* choice = qobject_cast<FR_PRRYOSYU*>(&dialog);
+        auto* choice = qobject_cast<ReceiptIssueDialog*>(&dialog);
         if (!choice || answers.isEmpty()) {
             ADD_FAILURE() << "unexpected " << dialog.objectName().toStdString();
             return int(QDialog::Rejected);
@@ -106,7 +106,7 @@ protected:
 TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
     QStringList offered;
     test::ModalScript script([&](QDialog& dialog) {
-        auto* choice = qobject_cast<FR_PRRYOSYU*>(&dialog);
+        auto* choice = qobject_cast<ReceiptIssueDialog*>(&dialog);
         if (!choice)
             return int(QDialog::Rejected);
         for (int i = 0; i < choice->list()->count(); ++i)
@@ -117,7 +117,7 @@ TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
         return dialog.result();
     });
     db.exec(QStringLiteral("UPDATE T_KVX_ENV SET PRINTER = 0")); // each receipt and the inn's copy
-    FR_RIYOMEIS window;
+    StayWindow window;
     ASSERT_TRUE(test::waitForActive(window));
     EXPECT_EQ(window.lineGrid(0)->GetText(LG::ColItemName, 1), QStringLiteral("1泊2食（大人）"));
     test::press(Qt::Key_F8);
@@ -146,7 +146,7 @@ TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
     EXPECT_EQ(db.rows(QStringLiteral("SELECT KINGAKU FROM T_KVX_RIYOU")),
               QStringList({QStringLiteral("32100")}));
     EXPECT_EQ(window.lineGrid(0)->GetText(LG::ColItemName, 1), QString());
-    EXPECT_TRUE(window.functionButton(FR_RIYOMEIS::kReissueKey)->isEnabled());
+    EXPECT_TRUE(window.functionButton(StayWindow::kReissueKey)->isEnabled());
     EXPECT_TRUE(G_UPDATED);
 
     messages.answer(MsgResult::Ok);
@@ -156,7 +156,7 @@ TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
     EXPECT_EQ(db.rows(QStringLiteral("SELECT KINGAKU FROM T_KVX_RIYOU")),
               QStringList({QStringLiteral("0")}));
     EXPECT_EQ(window.lineGrid(0)->GetText(LG::ColItemName, 1), QStringLiteral("1泊2食（大人）"));
-    EXPECT_FALSE(window.functionButton(FR_RIYOMEIS::kReissueKey)->isEnabled());
+    EXPECT_FALSE(window.functionButton(StayWindow::kReissueKey)->isEnabled());
 
     // The register: serials 1 and 2 issued, then voided by F7; F8 again gives 3 and 4, each
     // printed as issued again for the one it replaces.
@@ -190,11 +190,11 @@ TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
 }
 
 TEST_F(Receipts, TheDialogTakesASplitPaymentByKeysAndRefusesOneThatDoesNotAddUp) {
-    FR_RIYOMEIS window;
+    StayWindow window;
     ASSERT_TRUE(test::waitForActive(window));
     // No.1 (and No.2 too) with Space, 2 クレジットカード, and 1 現金 for the amount typed.
     const auto split = [](bool both, const QString& cash) {
-        return [both, cash](FR_PRRYOSYU& dialog) {
+        return [both, cash](ReceiptIssueDialog& dialog) {
             EXPECT_EQ(QApplication::focusWidget(), dialog.list());
             space();
             if (both) {
@@ -259,14 +259,14 @@ TEST_F(Receipts, AQualifiedInvoiceShowsTheIssuerItsNumberAndTheTaxPerRate) {
         "'0123-45-6789','','','',#2026/12/01#,#2026/12/01#)"));
     db.exec(QStringLiteral(
         "INSERT INTO T_KVX_INVOICE VALUES ('T1234567890123', 8, #2026/12/01#, #2026/12/01#)"));
-    FR_RIYOMEIS window;
+    StayWindow window;
     ASSERT_TRUE(test::waitForActive(window));
     // 30,000 at 10 %, 1,080 at 8 %; the total the window shows is the one the receipt prints.
     EXPECT_EQ(window.sumFigure(2)->text(), QStringLiteral("3,000"));
     EXPECT_EQ(window.sumFigure(3)->text(), QStringLiteral("86"));
     EXPECT_EQ(window.totalLabel()->text(), QStringLiteral("34,166"));
     // The one number comes chosen and 現金 with it: one keystroke issues.
-    answers << [](FR_PRRYOSYU& dialog) {
+    answers << [](ReceiptIssueDialog& dialog) {
         EXPECT_EQ(dialog.methodBox()->currentText(), QStringLiteral("1 現金"));
         test::press(Qt::Key_Return);
     };
@@ -351,9 +351,9 @@ TEST(ReceiptIssueChild, DISABLED_IssuesReceiptOneOfTheStayInTheFolderGiven) {
 TEST_F(Receipts, AStatementThatCannotBeProducedMarksNothing) {
     SystemSettings.REPORT_PATH = db.dir().path(); // no templates there
     db.exec(QStringLiteral("DELETE FROM T_KVX_MEISAI WHERE RYOSYUNO = 2"));
-    FR_RIYOMEIS window;
+    StayWindow window;
     ASSERT_TRUE(test::waitForActive(window));
-    answers << [](FR_PRRYOSYU&) { test::press(Qt::Key_Return); };
+    answers << [](ReceiptIssueDialog&) { test::press(Qt::Key_Return); };
     test::press(Qt::Key_F8);
     ASSERT_FALSE(messages.texts().isEmpty());
     EXPECT_TRUE(messages.texts().last().startsWith(QStringLiteral("領収書のひな形を開けません。")));
@@ -366,10 +366,10 @@ TEST_F(Receipts, AStatementThatCannotBeProducedMarksNothing) {
 
 TEST_F(Receipts, NothingOpenIsToldAndEscInTheDialogPrintsNothing) {
     G_RYOSYUINFO = QStringLiteral("1\t");
-    FR_RIYOMEIS window;
+    StayWindow window;
     ASSERT_TRUE(test::waitForActive(window));
     const QStringList before = issued();
-    answers << [](FR_PRRYOSYU& dialog) {
+    answers << [](ReceiptIssueDialog& dialog) {
         space();
         test::press(Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());

@@ -75,7 +75,7 @@ protected:
 
     void open(QDate workDate) {
         G_WORKDATE = makeDateTime(workDate);
-        window = std::make_unique<FR_RIYOULST>();
+        window = std::make_unique<StayListWindow>();
         ASSERT_TRUE(test::waitForActive(*window));
         grid = window->findChild<Grid*>(u"SP_RIYOLIST"_qs);
         showSettled = window->findChild<QCheckBox*>(u"CK_ZUMIDISP"_qs);
@@ -98,7 +98,7 @@ protected:
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
-    std::unique_ptr<FR_RIYOULST> window;
+    std::unique_ptr<StayListWindow> window;
     Grid* grid = nullptr;
     QCheckBox* showSettled = nullptr;
     QList<Opened> opened;
@@ -273,7 +273,7 @@ protected:
         return QString::fromUtf8(text.readAllStandardOutput());
     }
     void pressF8() {
-        FR_RIYOULST list;
+        StayListWindow list;
         ASSERT_TRUE(test::waitForActive(list));
         press(Qt::Key_F8);
         shown.clear();

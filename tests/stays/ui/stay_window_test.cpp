@@ -34,14 +34,14 @@ using test::press;
 
 const QString kSaved = QStringLiteral("正常に保存されました。");
 
-class StayWindow : public ::testing::Test {
+class StayWindowTest : public ::testing::Test {
 protected:
-    StayWindow() {
+    StayWindowTest() {
         G_WORKDATE = QDateTime(QDate(2026, 12, 12), QTime(0, 0));
         G_UPDATED = false;
         G_CKIDATE = G_CKODATE = QDateTime();
     }
-    ~StayWindow() override {
+    ~StayWindowTest() override {
         if (window) {
             window->hide();
             window.reset();
@@ -53,7 +53,7 @@ protected:
         G_USERID = guest;
         G_CKIDATE = key.checkIn.isValid() ? QDateTime(key.checkIn, QTime(0, 0)) : QDateTime();
         G_CKODATE = key.checkOut.isValid() ? QDateTime(key.checkOut, QTime(0, 0)) : QDateTime();
-        window = std::make_unique<FR_RIYOMEIS>();
+        window = std::make_unique<StayWindow>();
         ASSERT_TRUE(test::waitForActive(*window));
         header = window->headerGrid();
     }
@@ -122,11 +122,11 @@ protected:
         registerWindows << dialog.objectName();
         return int(QDialog::Rejected);
     }};
-    std::unique_ptr<FR_RIYOMEIS> window;
+    std::unique_ptr<StayWindow> window;
     Grid* header = nullptr;
 };
 
-TEST_F(StayWindow, ShowsItsCaptionsHeadersAndKeys) {
+TEST_F(StayWindowTest, ShowsItsCaptionsHeadersAndKeys) {
     openNew();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("利用明細入力"));
     QStringList headers;
@@ -155,7 +155,7 @@ TEST_F(StayWindow, ShowsItsCaptionsHeadersAndKeys) {
     EXPECT_FALSE(window->functionButton(6)->isEnabled()); // nothing issued yet
 }
 
-TEST_F(StayWindow, ANewStayIsEnteredAndSavedFromTheKeyboardUnderGuest000001) {
+TEST_F(StayWindowTest, ANewStayIsEnteredAndSavedFromTheKeyboardUnderGuest000001) {
     openNew();
     // The cursor starts on the surname; Enter walks on through the header.
     EXPECT_EQ(header->activeCol(), HG::ColSurname);
@@ -230,7 +230,7 @@ TEST_F(StayWindow, ANewStayIsEnteredAndSavedFromTheKeyboardUnderGuest000001) {
     EXPECT_EQ(window->addressee(0)->text(), QStringLiteral("山田商事"));
 }
 
-TEST_F(StayWindow, AListCellIsChosenByTypingAndWalkedOnWithEnter) {
+TEST_F(StayWindowTest, AListCellIsChosenByTypingAndWalkedOnWithEnter) {
     openNew();
     chooseHeader(HG::ColUsageName, 0);
     Grid& drinks = lines(1);
@@ -259,7 +259,7 @@ TEST_F(StayWindow, AListCellIsChosenByTypingAndWalkedOnWithEnter) {
     EXPECT_EQ(QApplication::focusWidget(), &lines(0));
 }
 
-TEST_F(StayWindow, ARepeatGuestIsTakenOverWhenTheSurnameIsLeft) {
+TEST_F(StayWindowTest, ARepeatGuestIsTakenOverWhenTheSurnameIsLeft) {
     insertGuest(QStringLiteral("000007"), QStringLiteral("佐藤"), QStringLiteral("0551234567"));
     openNew();
     typeHeader(HG::ColTelephone, QStringLiteral("0551234567"));
@@ -285,7 +285,7 @@ TEST_F(StayWindow, ARepeatGuestIsTakenOverWhenTheSurnameIsLeft) {
               QStringList({QStringLiteral("000007|1|1")}));
 }
 
-TEST_F(StayWindow, SeveralMatchingGuestsAreNotTakenOver) {
+TEST_F(StayWindowTest, SeveralMatchingGuestsAreNotTakenOver) {
     insertGuest(QStringLiteral("000001"), QStringLiteral("佐藤"), QStringLiteral("0551234567"));
     insertGuest(QStringLiteral("000002"), QStringLiteral("佐野"), QStringLiteral("0551234567"));
     openNew();
@@ -301,7 +301,7 @@ TEST_F(StayWindow, SeveralMatchingGuestsAreNotTakenOver) {
     EXPECT_EQ(header->GetText(HG::ColKind, 1), QStringLiteral("新規"));
 }
 
-TEST_F(StayWindow, AChosenItemBringsItsQuantityAndTheReceiptNumberAbove) {
+TEST_F(StayWindowTest, AChosenItemBringsItsQuantityAndTheReceiptNumberAbove) {
     openNew();
     typeHeader(HG::ColNights, QStringLiteral("2"));
     typeHeader(HG::ColAdults, QStringLiteral("3"));
@@ -339,7 +339,7 @@ TEST_F(StayWindow, AChosenItemBringsItsQuantityAndTheReceiptNumberAbove) {
 
 // Taken from the open list (Alt+↓, ↓, Enter), an item leaves the cursor on the price, the
 // next cell that takes input, with its quantity filled; no second Enter is needed.
-TEST_F(StayWindow, AnItemTakenFromTheOpenListMovesTheCursorOn) {
+TEST_F(StayWindowTest, AnItemTakenFromTheOpenListMovesTheCursorOn) {
     openNew();
     chooseHeader(HG::ColUsageName, 0);
     Grid& drinks = lines(1);
@@ -371,7 +371,7 @@ TEST_F(StayWindow, AnItemTakenFromTheOpenListMovesTheCursorOn) {
 
 // A new guest typed through the input method gets the reading of both names, as from the
 // guest window; a guest typed without conversion is stored without one.
-TEST_F(StayWindow, ANewGuestKeepsTheReadingOfItsNames) {
+TEST_F(StayWindowTest, ANewGuestKeepsTheReadingOfItsNames) {
     const auto convert = [](const QString& kana, const QString& converted) {
         QWidget* editor = QApplication::focusWidget();
         for (const QString& preedit : {kana, converted}) {
@@ -410,7 +410,7 @@ TEST_F(StayWindow, ANewGuestKeepsTheReadingOfItsNames) {
               QStringList({QStringLiteral("000001")}));
 }
 
-TEST_F(StayWindow, ChecksComeInOrderAndNothingIsWritten) {
+TEST_F(StayWindowTest, ChecksComeInOrderAndNothingIsWritten) {
     openNew();
     struct Step {
         std::function<void()> act;
@@ -459,7 +459,7 @@ TEST_F(StayWindow, ChecksComeInOrderAndNothingIsWritten) {
               QStringList({QStringLiteral("0")}));
 }
 
-TEST_F(StayWindow, AnAddresseeEditIsSavedButDoesNotCountAsUnsaved) {
+TEST_F(StayWindowTest, AnAddresseeEditIsSavedButDoesNotCountAsUnsaved) {
     insertGuest(QStringLiteral("000003"), QStringLiteral("田中"), QString());
     insertStay(QStringLiteral("000003"), QStringLiteral("2026/12/11"),
                QStringLiteral("2026/12/13"));
@@ -479,7 +479,7 @@ TEST_F(StayWindow, AnAddresseeEditIsSavedButDoesNotCountAsUnsaved) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(StayWindow, TheUnsavedQuestionKeepsTheWindowOnCancel) {
+TEST_F(StayWindowTest, TheUnsavedQuestionKeepsTheWindowOnCancel) {
     openNew();
     typeHeader(HG::ColSurname, QStringLiteral("鈴木"));
     messages.answer(MsgResult::Cancel);
@@ -492,7 +492,7 @@ TEST_F(StayWindow, TheUnsavedQuestionKeepsTheWindowOnCancel) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(StayWindow, NightsZeroKeepTheUsageClassOneOrMoreResetIt) {
+TEST_F(StayWindowTest, NightsZeroKeepTheUsageClassOneOrMoreResetIt) {
     openNew();
     chooseHeader(HG::ColUsageName, 2); // 日帰り
     typeHeader(HG::ColCheckOut, QStringLiteral("2026/12/12"));
@@ -505,7 +505,7 @@ TEST_F(StayWindow, NightsZeroKeepTheUsageClassOneOrMoreResetIt) {
     EXPECT_EQ(header->GetText(HG::ColUsageId, 1), QStringLiteral("0"));
 }
 
-TEST_F(StayWindow, ItemsAreOfferedForTheUsageClassAndMonthOnly) {
+TEST_F(StayWindowTest, ItemsAreOfferedForTheUsageClassAndMonthOnly) {
     // Only for class 1 (団体); only in June; for every class and month.
     db.exec(
         QStringLiteral("UPDATE T_KVX_KOMOKU SET SOKYAKU = '1' WHERE KBN = '2' AND ID = '000001'"));
@@ -521,7 +521,7 @@ TEST_F(StayWindow, ItemsAreOfferedForTheUsageClassAndMonthOnly) {
                            QStringLiteral("追加料理")}));
 }
 
-TEST_F(StayWindow, ALineClearedFromTheMiddleKeepsTheOtherNumbersAndReloadCompacts) {
+TEST_F(StayWindowTest, ALineClearedFromTheMiddleKeepsTheOtherNumbersAndReloadCompacts) {
     openNew();
     typeHeader(HG::ColSurname, QStringLiteral("高橋"));
     typeHeader(HG::ColCheckOut, QStringLiteral("2026/12/12"));
@@ -547,7 +547,7 @@ TEST_F(StayWindow, ALineClearedFromTheMiddleKeepsTheOtherNumbersAndReloadCompact
     EXPECT_EQ(lines(1).GetText(LG::ColItemName, 3), QString());
 }
 
-TEST_F(StayWindow, ReceiptedLinesAreNotShownAndNotTouchedByASave) {
+TEST_F(StayWindowTest, ReceiptedLinesAreNotShownAndNotTouchedByASave) {
     const QString id = QStringLiteral("000004");
     insertGuest(id, QStringLiteral("伊藤"), QString());
     insertStay(id, QStringLiteral("2026/12/11"), QStringLiteral("2026/12/12"));
@@ -567,7 +567,7 @@ TEST_F(StayWindow, ReceiptedLinesAreNotShownAndNotTouchedByASave) {
                      id + QStringLiteral("|2026/12/11|2026/12/12|2|1|000002|800|3|1|NULL")}));
 }
 
-TEST_F(StayWindow, LodgingTaxShowsWhereLeviedAndTheSchoolTripBoxTakesItOff) {
+TEST_F(StayWindowTest, LodgingTaxShowsWhereLeviedAndTheSchoolTripBoxTakesItOff) {
     const QString id = QStringLiteral("000005");
     const QString in = QStringLiteral("2026/12/10"), out = QStringLiteral("2026/12/12");
     insertGuest(id, QStringLiteral("京都"), QString());
@@ -614,7 +614,7 @@ TEST_F(StayWindow, LodgingTaxShowsWhereLeviedAndTheSchoolTripBoxTakesItOff) {
     EXPECT_FALSE(window->IsStayEdited());
 }
 
-TEST_F(StayWindow, TwoStaysOfOneGuestOnOneDayEachOpenAndSaveTheirOwn) {
+TEST_F(StayWindowTest, TwoStaysOfOneGuestOnOneDayEachOpenAndSaveTheirOwn) {
     const QString id = QStringLiteral("000005");
     insertGuest(id, QStringLiteral("渡辺"), QString());
     insertStay(id, QStringLiteral("2026/12/10"), QStringLiteral("2026/12/12"));
@@ -642,7 +642,7 @@ TEST_F(StayWindow, TwoStaysOfOneGuestOnOneDayEachOpenAndSaveTheirOwn) {
                            QStringLiteral("2026/12/12|2026/12/13")}));
 }
 
-TEST_F(StayWindow, ADateMoveCarriesEveryLineIssuedOnesToo) {
+TEST_F(StayWindowTest, ADateMoveCarriesEveryLineIssuedOnesToo) {
     const QString id = QStringLiteral("000006");
     insertGuest(id, QStringLiteral("中村"), QString());
     insertStay(id, QStringLiteral("2026/12/12"), QStringLiteral("2026/12/13"));
@@ -664,7 +664,7 @@ TEST_F(StayWindow, ADateMoveCarriesEveryLineIssuedOnesToo) {
     EXPECT_EQ(window->storedStay()->checkIn, QDate(2026, 12, 20));
 }
 
-TEST_F(StayWindow, AFailingStatementRollsTheWholeSaveBack) {
+TEST_F(StayWindowTest, AFailingStatementRollsTheWholeSaveBack) {
     // The database refuses one item's line: the guest, the stay and the other lines go too.
     db.exec(QStringLiteral(
         "CREATE TRIGGER refuse_line BEFORE INSERT ON T_KVX_MEISAI WHEN NEW.KAMOKU = '000004' "
@@ -683,7 +683,7 @@ TEST_F(StayWindow, AFailingStatementRollsTheWholeSaveBack) {
     EXPECT_FALSE(G_UPDATED);
 }
 
-TEST_F(StayWindow, DeleteModeAsksThenRemovesTheStayAndAllItsLines) {
+TEST_F(StayWindowTest, DeleteModeAsksThenRemovesTheStayAndAllItsLines) {
     const QString id = QStringLiteral("000008");
     insertGuest(id, QStringLiteral("加藤"), QString());
     insertStay(id, QStringLiteral("2026/12/12"), QStringLiteral("2026/12/13"));
@@ -710,7 +710,7 @@ TEST_F(StayWindow, DeleteModeAsksThenRemovesTheStayAndAllItsLines) {
               QStringList({QStringLiteral("2026/12/13")}));
 }
 
-TEST_F(StayWindow, ALineOfAGoneItemIsShownUnderItsNumberAndKeptBySaving) {
+TEST_F(StayWindowTest, ALineOfAGoneItemIsShownUnderItsNumberAndKeptBySaving) {
     const QString id = QStringLiteral("000005");
     const QString in = QStringLiteral("2026/12/11"), out = QStringLiteral("2026/12/12");
     insertGuest(id, QStringLiteral("高橋"), QString());
@@ -731,7 +731,7 @@ TEST_F(StayWindow, ALineOfAGoneItemIsShownUnderItsNumberAndKeptBySaving) {
     EXPECT_EQ(stayLines(), expected) << "the line of the gone item is still there";
 }
 
-TEST_F(StayWindow, AnAmountBeyondMoneyShowsNoFigureAndIsNotSavedAgain) {
+TEST_F(StayWindowTest, AnAmountBeyondMoneyShowsNoFigureAndIsNotSavedAgain) {
     // Stored by other means than this window: the largest price ten times over.
     const QString id = QStringLiteral("000005");
     const QString in = QStringLiteral("2026/12/11"), out = QStringLiteral("2026/12/12");
