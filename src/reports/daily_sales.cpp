@@ -92,7 +92,7 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
                      {receipt.issued.date().toJulianDay(), receipt.receipt}});
         for (const BillLine& line : receipt.lines) {
             OrderedLine printed{{QString::number(int(line.itemClass)), line.masterName,
-                                 line.quantity.toDouble(), line.price},
+                                 line.quantity, line.price, line.amount},
                                 line.itemId,
                                 guest,
                                 receipt.checkIn.toJulianDay(),
@@ -113,19 +113,22 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
                             NullToDefault(records->value(u"RYOSYUNO")).toInt64()}}))
             continue;
         const std::optional<Currency> price = records->value(u"TANKA").checkedCurrency();
-        if (!price) {
+        // SURYO is a double column: taken as money at once, and multiplied as the bill does.
+        const std::optional<Currency> quantity = records->value(u"SURYO").checkedCurrency();
+        const std::optional<Currency> amount =
+            price && quantity ? price->times(*quantity) : std::nullopt;
+        if (!amount) {
             closeRecords(records);
             return TellAmountTooLarge();
         }
         const QString itemId = fieldText(*records, u"ITEMID");
         const QString name = records->value(u"MASTERID").isNull() ? MissingItemName(itemId)
                                                                   : fieldText(*records, u"KAMOKU");
-        OrderedLine line{
-            {fieldText(*records, u"KBN"), name, records->value(u"SURYO").toDouble(), *price},
-            itemId,
-            guest,
-            checkIn.toJulianDay(),
-            NullToDefault(records->value(u"LNO")).toInt64()};
+        OrderedLine line{{fieldText(*records, u"KBN"), name, *quantity, *price, *amount},
+                         itemId,
+                         guest,
+                         checkIn.toJulianDay(),
+                         NullToDefault(records->value(u"LNO")).toInt64()};
         ordered.append(line);
     }
     closeRecords(records);
@@ -174,15 +177,13 @@ std::optional<ReportSheet> dailySalesSheet(QDate date, const QList<DailyLine>& l
                            QStringLiteral(" ＊＊＊"));
             previous = line.itemClass;
         }
-        const std::optional<Currency> units = Currency::fromDouble(line.quantity);
-        const std::optional<Currency> amount = units ? line.unitPrice.times(*units) : std::nullopt;
-        if (!amount || !classSums[line.itemClass].add(*amount))
+        if (!classSums[line.itemClass].add(line.amount))
             return TellAmountTooLarge();
         label(r, line.itemName);
-        put("B", r, Variant::fromDouble(line.quantity));
+        put("B", r, money(line.quantity)); // a whole quantity reads as the same number
         put("C", r, money(line.unitPrice));
         if (line.itemClass != u"4")
-            put("D", r, money(*amount));
+            put("D", r, money(line.amount));
         ++r;
     }
     label(r, QStringLiteral("　＊＊＊") + className(previous) + QStringLiteral(" 小計　＊＊＊"));

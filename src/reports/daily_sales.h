@@ -24,8 +24,9 @@ std::variant<QDate, QString> dailyDateFromText(const QString& text);
 struct DailyLine {
     QString itemClass; // KBN "1" to "4"
     QString itemName;
-    double quantity = 0;
+    Currency quantity; // exact: half a portion is 0.5
     Currency unitPrice;
+    Currency amount; // unit price × quantity, exact, as the line's bill has it
 };
 
 // The lines of the stays checking out on `date`, by class and item; a line whose item is

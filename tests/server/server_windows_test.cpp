@@ -201,13 +201,15 @@ QString reportsOf(DatabaseHost host) {
         const auto lines = readDailyLines(day);
         EXPECT_TRUE(lines);
         // Lines of one item come in the order of their guests, whatever the database.
-        QList<double> lodging;
+        QList<Currency> lodging;
         for (const DailyLine& line : lines.value_or(QList<DailyLine>())) {
             if (line.itemClass == u"1"_qs && line.unitPrice == Currency::fromYen(12000))
                 lodging.append(line.quantity);
         }
         if (day == QDate(2024, 3, 17)) {
-            EXPECT_EQ(lodging, QList<double>({4, 5, 6, 7, 8}));
+            EXPECT_EQ(lodging, QList<Currency>({Currency::fromYen(4), Currency::fromYen(5),
+                                                Currency::fromYen(6), Currency::fromYen(7),
+                                                Currency::fromYen(8)}));
         }
         const auto bills = masters ? readDailyBills(day, *masters) : std::nullopt;
         EXPECT_TRUE(bills);

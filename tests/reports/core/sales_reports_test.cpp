@@ -288,6 +288,28 @@ TEST_F(DailySalesTest, ReducedRateSweetsAreTaxedAtTheirRate) {
                "A12 ＊＊＊領収書合計＊＊＊|D12 23166", "frame A3:E12"}));
 }
 
+// A part of a portion or of a night: the quantity as typed, the amount to the sen.
+TEST_F(DailySalesTest, FractionalQuantitiesGiveExactAmounts) {
+    inn.addGuest(u"000001"_qs, u"山田"_qs, u"太郎"_qs);
+    const QString in = u"2024/03/15"_qs, out = u"2024/03/16"_qs;
+    inn.addStay(u"000001"_qs, in, out);
+    inn.addLine(u"000001"_qs, in, out, u"2"_qs, u"000002"_qs, 333, 1.25);
+    inn.addLine(u"000001"_qs, in, out, u"3"_qs, u"000001"_qs, 1001, 0.5);
+    EXPECT_EQ(daily("2024/03/16"),
+              lines({"D2 2024/03/16", "A4 ＊＊＊ 飲食項目 ＊＊＊",
+                     "A5 お土産（非課税）|B5 1.25|C5 333|D5 416.25",
+                     "A6 　＊＊＊ 飲食項目 小計 ＊＊＊|D6 416.25",
+                     "A7 ＊＊＊ 非課税（立替等）項目 ＊＊＊", "A8 立替金|B8 0.5|C8 1001|D8 500.5",
+                     "A9 　＊＊＊非課税（立替等）項目 小計　＊＊＊|D9 500.5",
+                     "A10 ＊＊＊日次合計＊＊＊|D10 916.75|E10 0",
+                     "A11 ＊＊＊領収書合計＊＊＊|D11 916.75", "frame A3:E11"}));
+    const auto read = readDailyLines(QDate(2024, 3, 16));
+    ASSERT_TRUE(read && read->size() == 2);
+    EXPECT_EQ(read->at(0).quantity, Currency::fromUnits(1'2500));
+    EXPECT_EQ(read->at(0).amount, Currency::fromUnits(416'2500));
+    EXPECT_EQ(read->at(1).amount, Currency::fromUnits(500'5000));
+}
+
 TEST_F(DailySalesTest, LineOfAnItemGoneFromTheMasterStaysInEverySum) {
     inn.addGuest(u"000001"_qs, u"山田"_qs, u"太郎"_qs);
     const QString in = u"2024/03/15"_qs, out = u"2024/03/16"_qs;
