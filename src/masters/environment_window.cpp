@@ -67,16 +67,18 @@ EnvironmentWindow::EnvironmentWindow(QWidget* parent)
 
     Grid& grid = *SP_ENVXXXXX;
     grid.setObjectName(QStringLiteral("SP_ENVXXXXX"));
-    defineColumns(grid, {
-                            {QStringLiteral("消費税率"), CellType::number(0, 99.99, 2), 90},
-                            {QStringLiteral("サービス料(%)"), CellType::number(0, 100, 2), 110},
-                            {QStringLiteral("入湯税額"), CellType::number(0, 99999, 0, true), 90},
-                            {QStringLiteral("入湯税対象区分"), CellType::comboBox(), 140},
-                            {QStringLiteral("入湯税課税対象"), CellType::comboBox(), 150},
-                            {QStringLiteral("領収書宛名"), CellType::comboBox(), 100},
-                            {QStringLiteral("領収書用紙"), CellType::comboBox(), 100},
-                            {QStringLiteral("軽減税率"), CellType::number(0, 99.99, 2), 90},
-                        });
+    defineColumns(
+        grid,
+        {
+            {QStringLiteral("消費税率"), CellType::number(Currency(), kLargestTaxRate, 2), 90},
+            {QStringLiteral("サービス料(%)"), CellType::number(0, 100, 2), 110},
+            {QStringLiteral("入湯税額"), CellType::number(0, 99999, 0, true), 90},
+            {QStringLiteral("入湯税対象区分"), CellType::comboBox(), 140},
+            {QStringLiteral("入湯税課税対象"), CellType::comboBox(), 150},
+            {QStringLiteral("領収書宛名"), CellType::comboBox(), 100},
+            {QStringLiteral("領収書用紙"), CellType::comboBox(), 100},
+            {QStringLiteral("軽減税率"), CellType::number(Currency(), kLargestTaxRate, 2), 90},
+        });
     grid.setMaxRows(1);
     grid.setComboList(ColBathTaxPersons, kRow, QStringLiteral("大人のみ\t大人・子供両方"));
     grid.setComboList(ColBathTaxPer, kRow, QStringLiteral("１泊につき1回\t１利用につき１回"));

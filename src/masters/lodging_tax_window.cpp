@@ -37,7 +37,7 @@ enum Column {
 
 // Room to add rows below the stored ones.
 constexpr int kSpareRows = 10;
-constexpr double kLargestAmount = 999999999;
+constexpr qint64 kLargestAmount = 999999999;
 
 } // namespace
 

@@ -19,8 +19,8 @@ namespace {
 enum Column { ColId = 1, ColSubId, ColName, ColLower, ColUpper, ColBathTax };
 
 constexpr int kSaveKey = 4;
-constexpr double kLargestKey = 999999999;
-constexpr double kLargestAmount = 999999999;
+constexpr qint64 kLargestKey = 999999999;
+constexpr qint64 kLargestAmount = 999999999;
 
 } // namespace
 
