@@ -2,6 +2,8 @@
 
 #include "zulcom/text_helpers.h"
 
+#include <algorithm>
+
 namespace kvx {
 
 namespace {
@@ -160,6 +162,11 @@ std::optional<Bill> ComputeBill(const BillInput& input, const BillRules& rules) 
         return std::nullopt;
     bill.grandTotal = *grandTotal;
     return bill;
+}
+
+bool HoldsLodging(const QList<BillLine>& lines) {
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [](const BillLine& line) { return line.itemClass == ItemClass::Lodging; });
 }
 
 std::optional<ReceiptGroup> ReceiptBearingPersonBathTax(QList<ReceiptGroup> groups) {

@@ -70,6 +70,10 @@ struct BillInput {
     bool bearsPersonBathTax = true;
 };
 
+// True when the lines hold a lodging (class 1) line: a receipt's claim to bear the
+// per-person bath tax.
+bool HoldsLodging(const QList<BillLine>& lines);
+
 // One receipt of a stay, issued or to come, as far as the bath tax asks.
 struct ReceiptGroup {
     qint64 issuedDay = 0; // Julian day of the issue; 0 for the open lines

@@ -33,31 +33,28 @@ private:
     int m_checkOut;
 };
 
-struct Stay {
-    StayBills bills;
-    qint64 usageClass = -1;
-    // By issue day (0 for the open lines) and receipt number.
-    QMap<std::pair<qint64, qint64>, QList<BillLine>> groups;
-};
-
-bool readStays(const QString& where, const QString& orderBy, QList<Stay>& stays,
+bool readStays(const QString& where, const QString& orderBy, QList<StayLines>& stays,
                QHash<StayKey, qsizetype>& index) {
     std::unique_ptr<RecordSet> r = openRecords(
-        QStringLiteral("SELECT ID, CKIDATE, CKODATE, NINZU1, NINZU2, SOKYAKU FROM T_KVX_RIYOU "
-                       "WHERE ") +
+        QStringLiteral("SELECT T_KVX_RIYOU.ID, T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.CKODATE, NINZU1, "
+                       "NINZU2, SOKYAKU, RYOSYUNM1, RYOSYUNM2, RYOSYUNM3, RYOSYUNM4, RYOSYUNM5, "
+                       "T_KVX_USER.NAME1, T_KVX_USER.NAME2 FROM T_KVX_RIYOU LEFT JOIN T_KVX_USER "
+                       "ON T_KVX_USER.ID = T_KVX_RIYOU.ID WHERE ") +
         where + QStringLiteral(" ORDER BY ") + orderBy);
     if (!r)
         return false;
     const StayColumns columns(*r);
     for (; !r->eof(); r->moveNext()) {
-        Stay stay;
-        stay.bills.guestId = fieldText(*r, u"ID");
-        stay.bills.checkIn = NullToDefault(r->field(u"CKIDATE")).toDate().date();
-        stay.bills.checkOut = NullToDefault(r->field(u"CKODATE")).toDate().date();
-        stay.bills.adults = NullToDefault(r->field(u"NINZU1")).toInt64();
-        stay.bills.children = NullToDefault(r->field(u"NINZU2")).toInt64();
+        StayLines stay;
+        stay.key = columns.of(*r);
+        stay.adults = NullToDefault(r->field(u"NINZU1")).toInt64();
+        stay.children = NullToDefault(r->field(u"NINZU2")).toInt64();
         stay.usageClass = NullToDefault(r->field(u"SOKYAKU")).toInt64();
-        index.insert(columns.of(*r), stays.size());
+        for (int i = 0; i < int(stay.addressees.size()); ++i)
+            stay.addressees[i] = fieldText(*r, QStringLiteral("RYOSYUNM%1").arg(i + 1));
+        stay.guestSurname = fieldText(*r, u"NAME1");
+        stay.guestGivenName = fieldText(*r, u"NAME2");
+        index.insert(stay.key, stays.size());
         stays.append(stay);
     }
     closeRecords(r);
@@ -66,7 +63,7 @@ bool readStays(const QString& where, const QString& orderBy, QList<Stay>& stays,
 
 // False when a query failed; `tooLarge` when a line's amount is beyond money. The lines are
 // read by their own condition, on an index of the lines, and matched to the stays here.
-bool readLines(const BillMasters& masters, const QString& lineWhere, QList<Stay>& stays,
+bool readLines(const BillMasters& masters, const QString& lineWhere, QList<StayLines>& stays,
                const QHash<StayKey, qsizetype>& index, bool& tooLarge) {
     std::unique_ptr<RecordSet> r =
         openRecords(QStringLiteral("SELECT ID, CKIDATE, CKODATE, KBN, KAMOKU, TANKA, SURYO, "
@@ -95,9 +92,14 @@ bool readLines(const BillMasters& masters, const QString& lineWhere, QList<Stay>
             stay = found == index.cend() ? -1 : *found;
             previousKey = key;
         }
+        if (stay < 0)
+            continue; // a line of no stay read
+        const qint64 day = r->value(issued).isNull() ? 0 : StayColumns::day(*r, issued);
+        const ReceiptKey group{day, NullToDefault(r->value(receipt)).toInt64()};
+        ++stays[stay].rows[group];
         const std::optional<ItemClass> itemClass = ItemClassOf(r->value(kbn).toString());
-        if (stay < 0 || !itemClass)
-            continue; // lines of no stay, or of a class no bill knows
+        if (!itemClass)
+            continue; // a class no bill knows
         const std::optional<Currency> unitPrice = NullToDefault(r->value(price)).checkedCurrency();
         const std::optional<Currency> units = NullToDefault(r->value(quantity)).checkedCurrency();
         std::optional<BillLine> line =
@@ -109,10 +111,18 @@ bool readLines(const BillMasters& masters, const QString& lineWhere, QList<Stay>
             break;
         }
         line->lineNo = NullToDefault(r->value(lineNo)).toInt64();
-        const qint64 day = r->value(issued).isNull() ? 0 : StayColumns::day(*r, issued);
-        stays[stay].groups[{day, NullToDefault(r->value(receipt)).toInt64()}].append(*line);
+        stays[stay].groups[group].append(*line);
     }
     closeRecords(r);
+    // Class and line order, as a statement prints them.
+    for (StayLines& read : stays) {
+        for (QList<BillLine>& lines : read.groups) {
+            std::stable_sort(lines.begin(), lines.end(), [](const BillLine& a, const BillLine& b) {
+                return std::pair(int(a.itemClass), a.lineNo) <
+                       std::pair(int(b.itemClass), b.lineNo);
+            });
+        }
+    }
     return true;
 }
 
@@ -139,9 +149,38 @@ std::optional<StoredReceipts> readStoredReceipts(const QString& where) {
 
 } // namespace
 
-std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const QString& where,
+QList<ReceiptKey> StayLines::receipts() const {
+    QList<ReceiptKey> keys = groups.keys();
+    std::stable_partition(keys.begin(), keys.end(), [](const auto& key) { return key.first != 0; });
+    return keys;
+}
+
+std::optional<ReceiptKey> StayLines::bathTaxBearer() const {
+    QList<ReceiptGroup> receiptGroups;
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+        receiptGroups.append({it.key().first, it.key().second, HoldsLodging(it.value())});
+    const std::optional<ReceiptGroup> bearer = ReceiptBearingPersonBathTax(receiptGroups);
+    if (!bearer)
+        return std::nullopt;
+    return ReceiptKey{bearer->issuedDay, bearer->receipt};
+}
+
+std::optional<Bill> StayLines::bill(const ReceiptKey& receipt, const BillRules& rules) const {
+    BillInput input;
+    input.adults = adults;
+    input.children = children;
+    input.nights = NightsOf(key);
+    input.checkIn = key.checkIn;
+    input.lodgingTaxExempt = lodgingTaxExempt;
+    input.usageClass = usageClass;
+    input.lines = groups.value(receipt);
+    input.bearsPersonBathTax = bathTaxBearer() == receipt;
+    return ComputeBill(input, rules);
+}
+
+std::optional<QList<StayLines>> ReadStayLines(const BillMasters& masters, const QString& where,
                                               const QString& lineWhere, const QString& orderBy) {
-    QList<Stay> stays;
+    QList<StayLines> stays;
     QHash<StayKey, qsizetype> index;
     bool tooLarge = false;
     if (!readStays(where, orderBy, stays, index) ||
@@ -149,71 +188,60 @@ std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const 
         return std::nullopt;
     if (tooLarge)
         return TellAmountTooLarge();
-    const std::optional<StoredReceipts> stored = readStoredReceipts(where);
+    // The exempt stays matter only where 宿泊税 is levied.
+    if (masters.rules.lodgingTax.inForce()) {
+        const std::optional<QSet<StayKey>> exempt = ReadLodgingTaxExemptStays();
+        if (!exempt)
+            return std::nullopt;
+        for (StayLines& stay : stays)
+            stay.lodgingTaxExempt = exempt->contains(stay.key);
+    }
+    return stays;
+}
+
+std::optional<QList<StayBills>> ReadStayBills(const BillMasters& masters, const QString& where,
+                                              const QString& lineWhere, const QString& orderBy) {
+    const std::optional<QList<StayLines>> stays = ReadStayLines(masters, where, lineWhere, orderBy);
+    const std::optional<StoredReceipts> stored = stays ? readStoredReceipts(where) : std::nullopt;
     if (!stored)
         return std::nullopt;
-    // The exempt stays matter only where 宿泊税 is levied.
-    QSet<StayKey> exempt;
-    if (masters.rules.lodgingTax.inForce()) {
-        std::optional<QSet<StayKey>> read = ReadLodgingTaxExemptStays();
-        if (!read)
-            return std::nullopt;
-        exempt = std::move(*read);
-    }
     QList<StayBills> result;
-    result.reserve(stays.size());
-    for (Stay& stay : stays) {
-        BillInput input;
-        input.adults = stay.bills.adults;
-        input.children = stay.bills.children;
-        input.nights = stay.bills.checkIn.daysTo(stay.bills.checkOut);
-        input.checkIn = stay.bills.checkIn;
-        input.lodgingTaxExempt =
-            exempt.contains(StayKey{stay.bills.guestId, stay.bills.checkIn, stay.bills.checkOut});
-        input.usageClass = stay.usageClass;
-        // Issued receipts first, in the order they were issued, then the open ones.
-        QList<std::pair<qint64, qint64>> keys = stay.groups.keys();
-        std::stable_partition(keys.begin(), keys.end(),
-                              [](const auto& key) { return key.first != 0; });
-        QList<ReceiptGroup> groups;
-        for (const auto& key : keys) {
-            const QList<BillLine>& lines = stay.groups[key];
-            groups.append({key.first, key.second,
-                           std::any_of(lines.cbegin(), lines.cend(), [](const BillLine& line) {
-                               return line.itemClass == ItemClass::Lodging;
-                           })});
-        }
-        const std::optional<ReceiptGroup> bearer = ReceiptBearingPersonBathTax(groups);
-        const auto storedOfStay =
-            stored->constFind(StayKey{stay.bills.guestId, stay.bills.checkIn, stay.bills.checkOut});
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            const auto& key = keys[i];
+    result.reserve(stays->size());
+    for (const StayLines& stay : *stays) {
+        StayBills bills{stay.key.guestId,
+                        stay.key.checkIn,
+                        stay.key.checkOut,
+                        stay.adults,
+                        stay.children,
+                        {},
+                        {}};
+        const auto storedOfStay = stored->constFind(stay.key);
+        for (const ReceiptKey& receipt : stay.receipts()) {
+            const QDate issuedOn = receipt.first ? QDate::fromJulianDay(receipt.first) : QDate();
             // An issued receipt adds what it said when it was issued.
-            if (key.first != 0 && storedOfStay != stored->cend() && storedOfStay->contains(key)) {
-                for (const Bill& bill : storedOfStay->value(key)) {
-                    if (!stay.bills.totals.add(bill))
+            if (receipt.first != 0 && storedOfStay != stored->cend() &&
+                storedOfStay->contains(receipt)) {
+                for (const Bill& bill : storedOfStay->value(receipt)) {
+                    if (!bills.totals.add(bill))
                         return TellAmountTooLarge();
-                    stay.bills.receipts.append(
-                        {int(key.second), QDate::fromJulianDay(key.first), bill});
+                    bills.receipts.append({int(receipt.second), issuedOn, bill});
                 }
                 continue;
             }
-            input.lines = stay.groups.value(key);
-            input.bearsPersonBathTax = bearer == groups[i];
-            const std::optional<Bill> bill = ComputeBill(input, masters.rules);
-            if (!bill || !stay.bills.totals.add(*bill))
+            const std::optional<Bill> bill = stay.bill(receipt, masters.rules);
+            if (!bill || !bills.totals.add(*bill))
                 return TellAmountTooLarge();
-            stay.bills.receipts.append(
-                {int(key.second), key.first ? QDate::fromJulianDay(key.first) : QDate(), *bill});
+            bills.receipts.append({int(receipt.second), issuedOn, *bill});
         }
-        result.append(std::move(stay.bills));
+        result.append(std::move(bills));
     }
     return result;
 }
 
 std::optional<QList<ReceiptGroup>> ReadReceiptGroups(const QString& where, bool withOpen) {
     std::unique_ptr<RecordSet> r = openRecords(
-        QStringLiteral("SELECT RYOSYUDT, RYOSYUNO, MIN(KBN) AS FIRSTKBN FROM T_KVX_MEISAI WHERE ") +
+        QStringLiteral("SELECT RYOSYUDT, RYOSYUNO, MAX(CASE WHEN KBN = '1' THEN 1 ELSE 0 END) AS "
+                       "LODGING FROM T_KVX_MEISAI WHERE ") +
         where + (withOpen ? QString() : QStringLiteral(" AND RYOSYUDT IS NOT NULL")) +
         QStringLiteral(" GROUP BY RYOSYUDT, RYOSYUNO"));
     if (!r)
@@ -223,7 +251,7 @@ std::optional<QList<ReceiptGroup>> ReadReceiptGroups(const QString& where, bool 
     for (; !r->eof(); r->moveNext()) {
         groups.append({r->value(issuedColumn).isNull() ? 0 : StayColumns::day(*r, issuedColumn),
                        NullToDefault(r->field(u"RYOSYUNO")).toInt64(),
-                       fieldText(*r, u"FIRSTKBN") == u"1"});
+                       NullToDefault(r->field(u"LODGING")).toInt64() == 1});
     }
     closeRecords(r);
     return groups;

@@ -329,11 +329,19 @@ bool IssueStayReceipts(const StayKey& stay, const QList<int>& numbers, const QSt
 
 std::optional<QList<Statement>> StayStatements(const StayKey& stay, const QList<int>& numbers) {
     const std::optional<StatementSettings> settings = ReadStatementSettings();
-    if (!settings)
+    const std::optional<QList<StayLines>> read =
+        settings ? ReadStatementStays(*settings, StayCondition(stay, QStringLiteral("T_KVX_RIYOU")),
+                                      StayCondition(stay))
+                 : std::nullopt;
+    if (!read)
         return std::nullopt;
+    if (read->isEmpty()) {
+        showMessage(kMissing, MsgButtons::Ok, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
     QList<Statement> statements;
     for (int n : numbers) {
-        std::optional<Statement> statement = ComputeStatement(stay, n, *settings);
+        std::optional<Statement> statement = MakeStatement(read->first(), n, *settings);
         if (!statement)
             return std::nullopt;
         statements.append(*statement);
@@ -342,18 +350,23 @@ std::optional<QList<Statement>> StayStatements(const StayKey& stay, const QList<
 }
 
 std::optional<QList<Statement>> DayStatements(QDate checkOut) {
-    const std::optional<QList<StayKey>> stays = StaysCheckingOutWithOpenLines(checkOut);
-    const std::optional<StatementSettings> settings =
-        stays ? ReadStatementSettings() : std::nullopt;
-    if (!settings)
+    // Every table read once for the day: the settings, the stays with their guests, the lines.
+    const std::optional<StatementSettings> settings = ReadStatementSettings();
+    const QString day = JetDateLiteral(checkOut);
+    const std::optional<QList<StayLines>> stays =
+        settings ? ReadStatementStays(*settings, QStringLiteral("T_KVX_RIYOU.CKODATE = ") + day,
+                                      QStringLiteral("CKODATE = ") + day)
+                 : std::nullopt;
+    if (!stays)
         return std::nullopt;
     QList<Statement> all;
-    for (const StayKey& stay : *stays) {
-        const std::optional<QList<int>> numbers = OpenReceiptNumbers(stay);
-        if (!numbers)
-            return std::nullopt;
-        for (int n : *numbers) {
-            const std::optional<Statement> statement = ComputeStatement(stay, n, *settings);
+    for (const StayLines& stay : *stays) {
+        // Its open receipt numbers, ascending.
+        for (const ReceiptKey& receipt : stay.groups.keys()) {
+            if (receipt.first != 0)
+                continue;
+            const std::optional<Statement> statement =
+                MakeStatement(stay, int(receipt.second), *settings);
             if (!statement)
                 return std::nullopt;
             all.append(*statement);

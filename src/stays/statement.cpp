@@ -32,41 +32,6 @@ QString rateText(Currency rate) {
     return rate.toString() + u'%';
 }
 
-// The open lines of the receipt number, class by class in line order; `rows` counts every
-// open row of the number, a line of no known class too.
-std::optional<QList<BillLine>> readLines(const StayKey& stay, int receipt,
-                                         const BillMasters& masters, int& rows) {
-    std::unique_ptr<RecordSet> r =
-        openRecords(QStringLiteral("SELECT * FROM T_KVX_MEISAI WHERE") + StayCondition(stay) +
-                    QStringLiteral(" AND RYOSYUDT IS NULL ") + QStringLiteral(" AND RYOSYUNO = ") +
-                    QString::number(receipt) + QStringLiteral(" ORDER BY KBN, LNO "));
-    if (!r)
-        return std::nullopt;
-    QList<BillLine> lines;
-    rows = 0;
-    for (; !r->eof(); r->moveNext()) {
-        ++rows;
-        const std::optional<ItemClass> itemClass = ItemClassOf(fieldText(*r, u"KBN"));
-        if (!itemClass)
-            continue;
-        const std::optional<Currency> price = NullToDefault(r->field(u"TANKA")).checkedCurrency();
-        const std::optional<Currency> quantity =
-            NullToDefault(r->field(u"SURYO")).checkedCurrency();
-        std::optional<BillLine> line =
-            price && quantity
-                ? masters.line(*itemClass, fieldText(*r, u"KAMOKU"), *price, *quantity)
-                : std::nullopt;
-        if (!line) {
-            closeRecords(r);
-            return TellAmountTooLarge();
-        }
-        line->lineNo = intField(*r, u"LNO");
-        lines.append(*line);
-    }
-    closeRecords(r);
-    return lines;
-}
-
 // The totals after the advances: the service charge, the sums per rate with their tax, the
 // bath tax.
 void appendTotals(QList<StatementRow>& rows, const Bill& bill, const BillRules& rules) {
@@ -134,21 +99,22 @@ void appendTotals(QList<StatementRow>& rows, const Bill& bill, const BillRules& 
     }
 }
 
-// The issuer block in the cells the template names; the inn profile's texts, the number only
-// when the inn is registered. A damaged template is told now, or the statement would go
-// without its issuer; a missing one is told when the statement is printed.
-std::optional<SheetCells> issuerCells(const StatementSettings& settings, Statement& s) {
+// The issuer block in the cells the template names, and the cells it names for the serial,
+// the re-issue note and the payment: read once for a print job. The inn profile's texts, the
+// number only when the inn is registered. A damaged template is told now, or the statements
+// would go without their issuer; a missing one is told when they are printed.
+bool readTemplateCells(StatementSettings& settings) {
     Workbook book;
     if (!QFile::exists(StatementTemplatePath(settings.printer)))
-        return SheetCells();
+        return true;
     if (!OpenStatementTemplate(book, settings.printer))
-        return std::nullopt;
-    s.serialCell = book.definedNameCell(QStringLiteral("RECEIPT_SERIAL"));
-    s.reissueCell = book.definedNameCell(QStringLiteral("RECEIPT_REISSUE"));
-    s.paymentCell = book.definedNameCell(QStringLiteral("RECEIPT_PAYMENT"));
+        return false;
+    settings.serialCell = book.definedNameCell(QStringLiteral("RECEIPT_SERIAL"));
+    settings.reissueCell = book.definedNameCell(QStringLiteral("RECEIPT_REISSUE"));
+    settings.paymentCell = book.definedNameCell(QStringLiteral("RECEIPT_PAYMENT"));
     std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM T_KVX_HOTEL"));
     if (!r)
-        return std::nullopt;
+        return false;
     QList<std::pair<const char*, QString>> values;
     if (!r->eof()) {
         const QString postNo = fieldText(*r, u"POSTNO");
@@ -164,13 +130,12 @@ std::optional<SheetCells> issuerCells(const StatementSettings& settings, Stateme
     closeRecords(r);
     if (!settings.registrationNumber.isEmpty())
         values.append({"ISSUER_NUMBER", QStringLiteral("登録番号 ") + settings.registrationNumber});
-    SheetCells cells;
     for (const auto& [name, text] : values) {
         const QString cell = book.definedNameCell(QLatin1String(name));
         if (!cell.isEmpty() && !text.trimmed().isEmpty())
-            cells.append({cell, Variant::fromString(text)});
+            settings.issuer.append({cell, Variant::fromString(text)});
     }
-    return cells;
+    return true;
 }
 
 } // namespace
@@ -212,6 +177,8 @@ std::optional<StatementSettings> ReadStatementSettings() {
     if (!invoice)
         return std::nullopt;
     settings.registrationNumber = invoice->registrationNumber;
+    if (!readTemplateCells(settings))
+        return std::nullopt;
     return settings;
 }
 
@@ -249,77 +216,54 @@ QList<StatementRow> StatementRows(const QList<BillLine>& lines, const Bill& bill
     return rows;
 }
 
-std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
-                                          const StatementSettings& settings) {
+std::optional<Statement> MakeStatement(const StayLines& stay, int receipt,
+                                       const StatementSettings& settings) {
+    const ReceiptKey open{0, receipt};
+    const std::optional<Bill> bill = stay.bill(open, settings.masters.rules);
+    if (!bill)
+        return TellAmountTooLarge();
     Statement s;
-    s.stay = stay;
+    s.stay = stay.key;
     s.receipt = receipt;
     s.printer = settings.printer;
+    s.adults = stay.adults;
+    s.children = stay.children;
+    s.addressee = stay.guestSurname;
+    if (settings.addresseeName == 1 && !stay.guestGivenName.isEmpty())
+        s.addressee += QStringLiteral("　") + stay.guestGivenName;
+    if (receipt >= 1 && receipt <= int(stay.addressees.size()) &&
+        !stay.addressees[receipt - 1].trimmed().isEmpty())
+        s.addressee = stay.addressees[receipt - 1];
+    s.bill = *bill;
+    s.lines = stay.groups.value(open);
+    s.lineCount = int(s.lines.size());
+    s.openRows = stay.rows.value(open);
+    s.rows = StatementRows(s.lines, s.bill, settings.masters.rules);
+    s.issuer = settings.issuer;
+    s.serialCell = settings.serialCell;
+    s.reissueCell = settings.reissueCell;
+    s.paymentCell = settings.paymentCell;
+    return s;
+}
 
-    std::unique_ptr<RecordSet> guest =
-        openRecords(QStringLiteral("SELECT * FROM T_KVX_USER ") + QStringLiteral(" WHERE ID = ") +
-                    ToSqlLiteral(stay.guestId));
-    if (!guest)
-        return std::nullopt;
-    if (!guest->eof()) {
-        s.addressee = fieldText(*guest, u"NAME1");
-        const QString given = fieldText(*guest, u"NAME2");
-        if (settings.addresseeName == 1 && !given.isEmpty())
-            s.addressee += QStringLiteral("　") + given;
-    }
-    closeRecords(guest);
+std::optional<QList<StayLines>> ReadStatementStays(const StatementSettings& settings,
+                                                   const QString& where, const QString& lineWhere) {
+    return ReadStayLines(settings.masters, where, lineWhere,
+                         QStringLiteral("T_KVX_RIYOU.ID, T_KVX_RIYOU.CKIDATE"));
+}
 
-    std::unique_ptr<RecordSet> header =
-        openRecords(QStringLiteral("SELECT * FROM T_KVX_RIYOU WHERE") + StayCondition(stay));
-    if (!header)
+std::optional<Statement> ComputeStatement(const StayKey& stay, int receipt,
+                                          const StatementSettings& settings) {
+    const std::optional<QList<StayLines>> read = ReadStatementStays(
+        settings, StayCondition(stay, QStringLiteral("T_KVX_RIYOU")), StayCondition(stay));
+    if (!read)
         return std::nullopt;
-    if (header->eof()) {
-        closeRecords(header);
+    if (read->isEmpty()) {
         showMessage(QStringLiteral("対象の利用データが見つかりません。"), MsgButtons::Ok,
                     MsgIcon::Exclamation);
         return std::nullopt;
     }
-    BillInput input;
-    input.adults = s.adults = intField(*header, u"NINZU1");
-    input.children = s.children = intField(*header, u"NINZU2");
-    input.usageClass = intField(*header, u"SOKYAKU");
-    input.nights = NightsOf(stay);
-    input.checkIn = stay.checkIn;
-    if (receipt >= 1 && receipt <= 5) {
-        const QString named = fieldText(*header, QStringLiteral("RYOSYUNM%1").arg(receipt));
-        if (!named.trimmed().isEmpty())
-            s.addressee = named;
-    }
-    closeRecords(header);
-
-    if (settings.masters.rules.lodgingTax.inForce()) {
-        const std::optional<bool> exempt =
-            IsLodgingTaxExempt(stay.guestId, stay.checkIn, stay.checkOut);
-        if (!exempt)
-            return std::nullopt;
-        input.lodgingTaxExempt = *exempt;
-    }
-    std::optional<QList<BillLine>> lines = readLines(stay, receipt, settings.masters, s.openRows);
-    if (!lines)
-        return std::nullopt;
-    input.lines = std::move(*lines);
-    const std::optional<QList<ReceiptGroup>> groups = ReadReceiptGroups(StayCondition(stay), true);
-    if (!groups)
-        return std::nullopt;
-    const std::optional<ReceiptGroup> bearer = ReceiptBearingPersonBathTax(*groups);
-    input.bearsPersonBathTax = bearer && bearer->issuedDay == 0 && bearer->receipt == receipt;
-    const std::optional<Bill> bill = ComputeBill(input, settings.masters.rules);
-    if (!bill)
-        return TellAmountTooLarge();
-    s.bill = *bill;
-    s.lineCount = int(input.lines.size());
-    s.lines = input.lines;
-    s.rows = StatementRows(input.lines, s.bill, settings.masters.rules);
-    const std::optional<SheetCells> issuer = issuerCells(settings, s);
-    if (!issuer)
-        return std::nullopt;
-    s.issuer = *issuer;
-    return s;
+    return MakeStatement(read->first(), receipt, settings);
 }
 
 QList<SheetCells> StatementSheets(const Statement& s, bool innCopy) {

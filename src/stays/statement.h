@@ -6,8 +6,9 @@
 #include "billing/bill.h"
 #include "billing/bill_masters.h"
 #include "billing/receipt_payments.h"
-#include "spreadsheet/sheet_cells.h"
+#include "billing/stay_bills.h"
 #include "keys/stay_key.h"
+#include "spreadsheet/sheet_cells.h"
 #include "values/currency.h"
 
 #include <QDate>
@@ -25,6 +26,12 @@ struct StatementSettings {
     int addresseeName = 0;      // RYOSYUNAME: 0 surname, 1 surname and given name
     int printer = 0;            // PRINTER: 0 two portrait sheets, 1 one landscape sheet
     QString registrationNumber; // "T" and 13 digits; empty when not registered
+    // What the template names: the issuer block filled from the inn profile, and the cells
+    // of the serial, the re-issue note and the payment (empty where it names none).
+    SheetCells issuer;
+    QString serialCell;
+    QString reissueCell;
+    QString paymentCell;
 };
 // nullopt when they could not be read (the session told the user).
 std::optional<StatementSettings> ReadStatementSettings();
@@ -73,6 +80,17 @@ struct Statement {
 // reduced-rate note.
 QList<StatementRow> StatementRows(const QList<BillLine>& lines, const Bill& bill,
                                   const BillRules& rules);
+
+// The statement of open receipt number `receipt` of a stay as read: a plain function of the
+// stay's lines and the settings of the print job. Nullopt when a figure does not fit in money
+// (the user was told).
+std::optional<Statement> MakeStatement(const StayLines& stay, int receipt,
+                                       const StatementSettings& settings);
+
+// The stays matching `where` with their lines (ReadStayLines), in guest and check-in order,
+// as statements read them.
+std::optional<QList<StayLines>> ReadStatementStays(const StatementSettings& settings,
+                                                   const QString& where, const QString& lineWhere);
 
 // The statement of receipt number `receipt` of the stay from its open lines; nullopt when a
 // query failed, the stay is not there or a figure does not fit in money (the user was told).

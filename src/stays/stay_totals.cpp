@@ -54,8 +54,7 @@ std::optional<StayTotals> ComputeStayTotals(const std::array<QList<ChargeLine>, 
             return std::nullopt;
         receiptLines[receipt] = std::move(*found);
         if (!receiptLines[receipt].isEmpty()) {
-            groups.append(
-                {0, receipt + 1, receiptLines[receipt].first().itemClass == ItemClass::Lodging});
+            groups.append({0, receipt + 1, HoldsLodging(receiptLines[receipt])});
         }
     }
     const std::optional<ReceiptGroup> bearer = ReceiptBearingPersonBathTax(groups);
