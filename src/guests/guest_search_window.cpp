@@ -99,7 +99,7 @@ GuestSearchWindow::GuestSearchWindow(QWidget* parent) : FunctionKeyForm(parent) 
 }
 
 void GuestSearchWindow::InitUserList() {
-    SP_USERLIST->setColumnHidden(Id, true);
+    SP_USERLIST->setColumnHiddenAt(Id, true);
     SP_USERLIST->setMaxRows(0);
 }
 

@@ -145,7 +145,7 @@ GuestWindow::GuestWindow(QWidget* parent) : FunctionKeyForm(parent) {
                                  {QStringLiteral("消費税"), CellType::currency(), 110},
                                  {QStringLiteral("利用金額総計"), CellType::currency(), 140},
                                  {QStringLiteral("うち宿泊税"), CellType::currency(), 110}});
-    SP_RIREKIXX->setColumnHidden(LodgingTax, true);
+    SP_RIREKIXX->setColumnHiddenAt(LodgingTax, true);
     SP_RIREKIXX->setReadOnly(true);
     SP_RIREKIXX->setRowSelect(true);
     auto* historyLabel = new QLabel(QStringLiteral("利用履歴"), this);
@@ -228,7 +228,7 @@ void GuestWindow::showHistory() {
             SetCellText(*SP_RIREKIXX, col, row, values[col - 1]);
         lodgingTax = lodgingTax || stay.lodgingTax != Currency();
     }
-    SP_RIREKIXX->setColumnHidden(LodgingTax, !lodgingTax);
+    SP_RIREKIXX->setColumnHiddenAt(LodgingTax, !lodgingTax);
 }
 
 void GuestWindow::showGuest(const GuestRecord& guest) {

@@ -90,8 +90,8 @@ ChargeItemWindow::ChargeItemWindow(QWidget* parent)
     Grid& grid = *SP_RIYOXXXX;
     grid.setObjectName(QStringLiteral("SP_RIYOXXXX"));
     defineColumns(grid, chargeItemColumns());
-    grid.setColumnHidden(ColId, true);
-    grid.setColumnHidden(ColUsageId, true);
+    grid.setColumnHiddenAt(ColId, true);
+    grid.setColumnHiddenAt(ColUsageId, true);
 
     BT_UPXXXXXX->setObjectName(QStringLiteral("BT_UPXXXXXX"));
     BT_DOWNXXXX->setObjectName(QStringLiteral("BT_DOWNXXXX"));

@@ -51,7 +51,7 @@ RoomWindow::RoomWindow(QWidget* parent) : FunctionKeyForm(parent) {
     connect(functionButton(4), &QPushButton::clicked, this, &RoomWindow::save);
 
     CenterForm(*this);
-    SP_ROOMXXXX->setColumnHidden(Id, true);
+    SP_ROOMXXXX->setColumnHiddenAt(Id, true);
     loadGrid();
     setWindowState(Qt::WindowMaximized);
 }

@@ -24,7 +24,7 @@ Grid* monthCell(QWidget* parent, const QString& name) {
     grid->setColumnType(1, CellType::text(10, InputMode::HalfWidth));
     grid->setColumnHeadersVisible(false);
     grid->setRowHeadersVisible(false);
-    grid->setColumnWidth(1, 110);
+    grid->setColumnWidthAt(1, 110);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setFixedSize(114, grid->rowHeight(0) + 4);

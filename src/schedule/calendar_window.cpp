@@ -49,7 +49,7 @@ CalendarWindow::CalendarWindow(QWidget* parent) : FunctionKeyForm(parent) {
     SP_CALENDAR->verticalHeader()->setDefaultSectionSize(kRowHeight);
     SP_CALENDAR->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     SP_CALENDAR->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    SP_CALENDAR->setColumnWidth(1, kButtonColumnWidth);
+    SP_CALENDAR->setColumnWidthAt(1, kButtonColumnWidth);
     CellType centred = CellType::text();
     centred.alignment = Qt::AlignCenter;
     SP_CALENDAR->setCellType(1, kTitleRow, centred);
@@ -134,7 +134,7 @@ void CalendarWindow::clearCalendar() {
             }
         }
         for (int row = dayRow + kShownEntryRows + 1; row <= dayRow + kEntryRows; ++row)
-            SP_CALENDAR->setRowHidden(row, true);
+            SP_CALENDAR->setRowHiddenAt(row, true);
         SP_CALENDAR->SetText(1, dayRow + 1, kExpand);
     }
 }
@@ -213,9 +213,9 @@ bool CalendarWindow::eventFilter(QObject* watched, QEvent* event) {
 void CalendarWindow::toggleBand(int col, int row) {
     if (col != 1 || bandOfEntryRow(row) == 0)
         return;
-    const bool show = SP_CALENDAR->isRowHidden(row + kShownEntryRows);
+    const bool show = SP_CALENDAR->isRowHiddenAt(row + kShownEntryRows);
     for (int r = row + kShownEntryRows; r < row + kEntryRows; ++r)
-        SP_CALENDAR->setRowHidden(r, !show);
+        SP_CALENDAR->setRowHiddenAt(r, !show);
     SP_CALENDAR->SetText(1, row, show ? kCollapse : kExpand);
     showBandLines(bandOfEntryRow(row), show);
 }

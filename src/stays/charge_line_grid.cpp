@@ -32,8 +32,8 @@ ChargeLineGrid::ChargeLineGrid(int index, Grid& grid)
     grid.setObjectName(QStringLiteral("SP_SYUKUHAK_%1").arg(index));
     defineColumns(grid, lineColumns());
     grid.setMaxRows(kSubtotalRow);
-    grid.setColumnHidden(ColItemId, true);
-    grid.setColumnHidden(ColListPrice, true);
+    grid.setColumnHiddenAt(ColItemId, true);
+    grid.setColumnHiddenAt(ColListPrice, true);
     grid.setRowHeadersVisible(false);
     grid.setEntryWalk(true);
     for (int row = 1; row <= kLineRows; ++row) {

@@ -48,7 +48,7 @@ StayHeaderGrid::StayHeaderGrid(Grid& grid) : QObject(&grid), m_grid(grid) {
     grid.setMaxRows(1);
     grid.setRowHeadersVisible(false);
     for (int col : {ColGuestId, ColRoomId, ColUsageId, ColStaffId})
-        grid.setColumnHidden(col, true);
+        grid.setColumnHiddenAt(col, true);
     grid.setLocked(ColKind, kRow, true);
     grid.setEntryWalk(true);
     grid.setComboList(ColTransport, kRow, TransportNames().join(u'\t'));

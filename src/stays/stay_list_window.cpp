@@ -64,8 +64,8 @@ StayListWindow::StayListWindow(QWidget* parent) : FunctionKeyForm(parent) {
                                  {QStringLiteral("領収書発行"), centred, 90},
                                  {QStringLiteral("部屋"), text, 100},
                                  {QStringLiteral("名簿"), centred, 70}});
-    SP_RIYOLIST->setColumnHidden(Unused, true);
-    SP_RIYOLIST->setColumnHidden(GuestId, true);
+    SP_RIYOLIST->setColumnHiddenAt(Unused, true);
+    SP_RIYOLIST->setColumnHiddenAt(GuestId, true);
     SP_RIYOLIST->setReadOnly(true);
     SP_RIYOLIST->setRowSelect(true);
 
@@ -149,14 +149,14 @@ void StayListWindow::LoadStayList() {
         const QStringList cells = stayListCells(stay);
         for (int col = GuestId; col <= RegisterMark; ++col)
             SP_RIYOLIST->SetText(col, row, cells.at(col - GuestId));
-        SP_RIYOLIST->setRowHidden(row, stay.receipts == ReceiptState::Settled &&
-                                           !CK_ZUMIDISP->isChecked());
+        SP_RIYOLIST->setRowHiddenAt(row, stay.receipts == ReceiptState::Settled &&
+                                             !CK_ZUMIDISP->isChecked());
     }
     SP_RIYOLIST->show();
     // The cursor on the first stay shown, so that Enter or F2 opens it at once.
     if (!chosenRow()) {
         for (int row = 1; row <= m_stays.size(); ++row) {
-            if (!SP_RIYOLIST->isRowHidden(row)) {
+            if (!SP_RIYOLIST->isRowHiddenAt(row)) {
                 SP_RIYOLIST->setActiveCell(Name, row);
                 break;
             }
@@ -167,7 +167,7 @@ void StayListWindow::LoadStayList() {
 
 int StayListWindow::chosenRow() const {
     const int row = SP_RIYOLIST->activeRow();
-    return row >= 1 && row <= m_stays.size() && !SP_RIYOLIST->isRowHidden(row) ? row : 0;
+    return row >= 1 && row <= m_stays.size() && !SP_RIYOLIST->isRowHiddenAt(row) ? row : 0;
 }
 
 void StayListWindow::openChosenStay(int row, int mode) {

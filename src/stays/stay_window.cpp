@@ -71,8 +71,8 @@ void fitGrid(Grid& grid) {
     grid.verticalHeader()->setDefaultSectionSize(21);
     int width = 2 * grid.frameWidth();
     for (int col = 1; col <= grid.MaxCols(); ++col) {
-        if (!grid.isColumnHidden(col))
-            width += grid.columnWidth(col);
+        if (!grid.isColumnHiddenAt(col))
+            width += grid.columnWidthAt(col);
     }
     const int height =
         2 * grid.frameWidth() + grid.horizontalHeader()->sizeHint().height() + grid.MaxRows() * 21;

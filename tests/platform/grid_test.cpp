@@ -141,6 +141,22 @@ TEST_F(GridFixture, NewRowsTakeTheColumnKind) {
     EXPECT_EQ(grid.cellType(3, 6).kind, CellKind::Currency);
 }
 
+// The grid's own layout functions count from 1 and end in "At"; Qt's, counting from 0, stay
+// reachable beside them.
+TEST_F(GridFixture, LayoutCountsFromOneBesideQtsOwn) {
+    grid.setColumnHiddenAt(2, true);
+    EXPECT_TRUE(grid.isColumnHidden(1));
+    grid.setRowHidden(3, true);
+    EXPECT_TRUE(grid.isRowHiddenAt(4));
+    EXPECT_FALSE(grid.isRowHiddenAt(3));
+    grid.setColumnWidthAt(1, 77);
+    EXPECT_EQ(grid.columnWidth(0), 77);
+    grid.setColumnWidth(2, 55);
+    EXPECT_EQ(grid.columnWidthAt(3), 55);
+    grid.setColumnHiddenAt(0, true); // outside: ignored
+    EXPECT_FALSE(grid.isColumnHidden(0));
+}
+
 TEST_F(GridFixture, RowExchangeMovesEverything) {
     grid.setColumnType(2, CellType::comboBox());
     grid.SetText(1, 1, QStringLiteral("上"));
@@ -184,7 +200,7 @@ protected:
     GridKeys() : grid(new Grid(&window)) {
         grid->setMaxCols(4);
         grid->setMaxRows(3);
-        grid->setColumnHidden(3, true);
+        grid->setColumnHiddenAt(3, true);
         grid->setColumnType(2, CellType::comboBox());
         grid->setColumnType(4, CellType::number(0, 99));
         for (int row = 1; row <= 3; ++row)
@@ -488,13 +504,13 @@ TEST_F(GridFixture, ExportWritesHeadersAndVisibleCells) {
     grid.setColumnHeader(1, QStringLiteral("利用者ID"));
     grid.setColumnHeader(2, QStringLiteral("利用名（漢字）"));
     grid.setColumnHeader(3, QStringLiteral("隠し"));
-    grid.setColumnHidden(3, true);
+    grid.setColumnHiddenAt(3, true);
     grid.setColumnType(2, CellType::currency());
     grid.SetText(1, 1, QStringLiteral("sato"));
     grid.SetText(2, 1, QStringLiteral("12500"));
     grid.SetText(3, 1, QStringLiteral("秘密"));
     grid.SetText(1, 2, QStringLiteral("隠れ行"));
-    grid.setRowHidden(2, true);
+    grid.setRowHiddenAt(2, true);
     const QString file = dir.filePath(QStringLiteral("out.xlsx"));
     ASSERT_TRUE(grid.ExportToExcel(file, QStringLiteral("FR_MSTSYAIN")));
     EXPECT_TRUE(zipPart(file, QStringLiteral("xl/workbook.xml"))

@@ -8,7 +8,7 @@ void defineColumns(Grid& grid, const QList<GridColumn>& columns) {
         const GridColumn& column = columns.at(col - 1);
         grid.setColumnHeader(col, column.header);
         grid.setColumnType(col, column.type);
-        grid.setColumnWidth(col, column.width);
+        grid.setColumnWidthAt(col, column.width);
     }
 }
 

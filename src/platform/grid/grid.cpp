@@ -214,21 +214,21 @@ void Grid::swapRows(int row1, int row2) {
     }
 }
 
-void Grid::setColumnHidden(int col, bool hidden) {
+void Grid::setColumnHiddenAt(int col, bool hidden) {
     if (col >= 1 && col <= MaxCols())
         QTableWidget::setColumnHidden(col - 1, hidden);
 }
 
-bool Grid::isColumnHidden(int col) const {
+bool Grid::isColumnHiddenAt(int col) const {
     return QTableWidget::isColumnHidden(col - 1);
 }
 
-void Grid::setRowHidden(int row, bool hidden) {
+void Grid::setRowHiddenAt(int row, bool hidden) {
     if (row >= 1 && row <= MaxRows())
         QTableWidget::setRowHidden(row - 1, hidden);
 }
 
-bool Grid::isRowHidden(int row) const {
+bool Grid::isRowHiddenAt(int row) const {
     return QTableWidget::isRowHidden(row - 1);
 }
 
@@ -287,13 +287,13 @@ void Grid::setRowHeadersVisible(bool visible) {
     verticalHeader()->setVisible(visible);
 }
 
-void Grid::setColumnWidth(int col, int pixels) {
+void Grid::setColumnWidthAt(int col, int pixels) {
     QTableWidget::setColumnWidth(col - 1, pixels);
 }
-int Grid::columnWidth(int col) const {
+int Grid::columnWidthAt(int col) const {
     return QTableWidget::columnWidth(col - 1);
 }
-void Grid::setRowHeight(int row, int pixels) {
+void Grid::setRowHeightAt(int row, int pixels) {
     QTableWidget::setRowHeight(row - 1, pixels);
 }
 

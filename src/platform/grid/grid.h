@@ -1,6 +1,9 @@
 // Grid — the table control of every list and entry table (the SP_ controls), a QTableWidget.
 // Cells are addressed by column and row, both counted from 1, through the operations below;
 // the QTableWidget functions that take a row first or count from 0 are for layout only.
+// Where Qt has a function of the same name counting from 0, the one counting from 1 ends in
+// "At" (setColumnHiddenAt, columnWidthAt), so that Qt's own is not hidden and a call reads
+// which count it takes.
 // Each cell has a kind (text, number, currency, check box, push button, list); a column's
 // kind applies to its cells unless a cell has its own. Out-of-range addresses read "" and
 // are ignored on write.
@@ -79,13 +82,13 @@ public:
     void swapRows(int row1, int row2);
 
     // Appearance, counted from 1. For colours and locks, column or row -1 stands for all.
-    void setColumnHidden(int col, bool hidden);
-    bool isColumnHidden(int col) const;
-    void setRowHidden(int row, bool hidden);
-    bool isRowHidden(int row) const;
-    void setColumnWidth(int col, int pixels);
-    int columnWidth(int col) const;
-    void setRowHeight(int row, int pixels);
+    void setColumnHiddenAt(int col, bool hidden);
+    bool isColumnHiddenAt(int col) const;
+    void setRowHiddenAt(int row, bool hidden);
+    bool isRowHiddenAt(int row) const;
+    void setColumnWidthAt(int col, int pixels);
+    int columnWidthAt(int col) const;
+    void setRowHeightAt(int row, int pixels);
     void setBackColor(int col, int row, const QColor& color);
     QColor backColor(int col, int row) const;
     void setForeColor(int col, int row, const QColor& color);

@@ -30,7 +30,7 @@ bool Grid::moveToNextCell(bool forward) {
         const bool passedOver =
             m_entryWalk &&
             (isLocked(col + 1, row + 1) || cellType(col + 1, row + 1).kind == CellKind::Button);
-        if (!QTableWidget::isRowHidden(row) && !QTableWidget::isColumnHidden(col) && !passedOver) {
+        if (!isRowHidden(row) && !isColumnHidden(col) && !passedOver) {
             setCurrentCell(row, col);
             return true;
         }

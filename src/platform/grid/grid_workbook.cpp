@@ -78,20 +78,20 @@ bool writeGridWorkbook(const Grid& grid, const QString& path, const QString& she
 
     QList<int> cols;
     for (int c = 1; c <= grid.MaxCols(); ++c) {
-        if (!grid.isColumnHidden(c))
+        if (!grid.isColumnHiddenAt(c))
             cols.append(c);
     }
     for (int i = 0; i < cols.size(); ++i) {
         const auto col = lxw_col_t(i);
         // Width in characters, from the width on screen.
-        worksheet_set_column(sheet, col, col, std::max(4.0, grid.columnWidth(cols[i]) / 7.0),
+        worksheet_set_column(sheet, col, col, std::max(4.0, grid.columnWidthAt(cols[i]) / 7.0),
                              nullptr);
         worksheet_write_string(sheet, 0, col, grid.columnHeader(cols[i]).toUtf8().constData(),
                                formats.header);
     }
     lxw_row_t sheetRow = 1;
     for (int r = 1; r <= grid.MaxRows(); ++r) {
-        if (grid.isRowHidden(r))
+        if (grid.isRowHiddenAt(r))
             continue;
         for (int i = 0; i < cols.size(); ++i) {
             const CellType type = grid.cellType(cols[i], r);

@@ -92,7 +92,7 @@ TEST_F(GuestSearchWindowTest, SearchListsTheGuestsWithTheirLastStay) {
         headers << list->columnHeader(col);
     EXPECT_EQ(headers, QStringList({u"顧客氏名"_qs, u"郵便番号"_qs, u"住所１"_qs, u"住所２"_qs,
                                     u"電話番号"_qs, u"最新の利用年月日"_qs}));
-    EXPECT_TRUE(list->isColumnHidden(1));
+    EXPECT_TRUE(list->isColumnHiddenAt(1));
     EXPECT_EQ(list->MaxRows(), 0) << "the list starts empty";
 
     search(u"山"_qs);

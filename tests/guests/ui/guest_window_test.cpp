@@ -189,7 +189,7 @@ TEST_F(GuestWindowTest, HistoryListsEveryStayWithItsAmounts) {
     const auto shownHeaders = [&] {
         QStringList headers;
         for (int col = 1; col <= grid->MaxCols(); ++col) {
-            if (!grid->isColumnHidden(col))
+            if (!grid->isColumnHiddenAt(col))
                 headers << grid->columnHeader(col);
         }
         return headers;

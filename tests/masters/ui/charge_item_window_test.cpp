@@ -97,7 +97,7 @@ TEST_F(ChargeItemWindowTest, OpensOnTheLodgingItemsUnderItsHeaders) {
     expected << QString();
     EXPECT_EQ(headers, expected);
     for (int col = 1; col <= grid->MaxCols(); ++col)
-        EXPECT_EQ(grid->isColumnHidden(col), col == Col::ColId || col == Col::ColUsageId) << col;
+        EXPECT_EQ(grid->isColumnHiddenAt(col), col == Col::ColId || col == Col::ColUsageId) << col;
 
     QStringList options;
     for (int i = 0; i < ChargeItemWindow::kClasses; ++i)

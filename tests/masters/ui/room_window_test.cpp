@@ -58,7 +58,7 @@ TEST_F(RoomWindowTest, ShowsEveryRoomUnderItsHeadersWithTheIdHidden) {
     EXPECT_EQ(headers,
               QStringList({QStringLiteral("ID"), QStringLiteral("部屋名称"), QStringLiteral("広さ"),
                            QStringLiteral("標準利用人数"), QStringLiteral("備考・メモ")}));
-    EXPECT_TRUE(grid->isColumnHidden(1));
+    EXPECT_TRUE(grid->isColumnHiddenAt(1));
     QStringList captions;
     for (int i = 0; i < FunctionKeyForm::kFunctionKeys; ++i)
         captions << window->functionButton(i)->text();

@@ -61,7 +61,7 @@ protected:
         QStringList rows;
         const int dayRow = 3 + 11 * (band - 1);
         for (int row = dayRow; row <= dayRow + 10; ++row) {
-            if (grid->isRowHidden(row))
+            if (grid->isRowHiddenAt(row))
                 rows << QString::number(row - dayRow);
         }
         return rows;

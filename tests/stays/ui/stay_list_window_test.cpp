@@ -84,7 +84,7 @@ protected:
     QStringList visibleRows() const {
         QStringList rows;
         for (int row = 1; row <= grid->MaxRows(); ++row) {
-            if (!grid->isRowHidden(row))
+            if (!grid->isRowHiddenAt(row))
                 rows << grid->GetText(3, row) + u'|' + grid->GetText(4, row) + u'|' +
                             grid->GetText(12, row);
         }
@@ -126,8 +126,8 @@ TEST_F(StayListWindowTest, ShowsTheDatesStaysAndSettledOnesOnRequest) {
                                      {},
                                      {},
                                      u"戻る(F12)"_qs}));
-    EXPECT_TRUE(grid->isColumnHidden(1));
-    EXPECT_TRUE(grid->isColumnHidden(2));
+    EXPECT_TRUE(grid->isColumnHiddenAt(1));
+    EXPECT_TRUE(grid->isColumnHiddenAt(2));
     QStringList headers;
     for (int col = 3; col <= 14; ++col)
         headers << grid->columnHeader(col);
@@ -279,7 +279,7 @@ protected:
         shown.clear();
         auto* grid = list.findChild<Grid*>(u"SP_RIYOLIST"_qs);
         for (int row = 1; row <= grid->MaxRows(); ++row) {
-            if (!grid->isRowHidden(row))
+            if (!grid->isRowHiddenAt(row))
                 shown << grid->GetText(2, row) + u'|' + grid->GetText(12, row);
         }
     }

@@ -137,7 +137,7 @@ TEST_F(StayWindowTest, ShowsItsCaptionsHeadersAndKeys) {
                   "種別 宿泊者（姓） 宿泊者（名） 電話番号 チェックイン日 チェックアウト日 泊数 "
                   "大人人数 子供人数 利用区分 部屋 入込 交通手段 送迎 担当"));
     for (int col : {HG::ColGuestId, HG::ColRoomId, HG::ColUsageId, HG::ColStaffId})
-        EXPECT_TRUE(header->isColumnHidden(col)) << col;
+        EXPECT_TRUE(header->isColumnHiddenAt(col)) << col;
     EXPECT_EQ(header->GetText(HG::ColKind, 1), QStringLiteral("新規"));
     EXPECT_EQ(header->GetText(HG::ColCheckIn, 1), QStringLiteral("2026/12/12"));
     QStringList captions;
