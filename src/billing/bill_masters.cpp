@@ -21,7 +21,7 @@ std::optional<Currency> moneyField(const RecordSet& r, QStringView name) {
 }
 
 // False when a query failed; `tooLarge` set when a stored rate is beyond money.
-bool readSettings(BillRules& rules, bool& tooLarge) {
+bool readSettings(BillRules& rules, ReceiptLayout& layout, bool& tooLarge) {
     std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM T_KVX_ENV "));
     if (!r)
         return false;
@@ -33,6 +33,8 @@ bool readSettings(BillRules& rules, bool& tooLarge) {
         rules.serviceRate = service.value_or(Currency());
         rules.bathTaxPersons = int(intField(*r, u"NYUTOZEIKB"));
         rules.bathTaxPer = int(intField(*r, u"NYUTOZEITAISYO"));
+        layout.addresseeName = int(intField(*r, u"RYOSYUNAME"));
+        layout.printer = int(intField(*r, u"PRINTER"));
     }
     closeRecords(r);
     return true;
@@ -123,7 +125,8 @@ std::optional<BillLine> BillMasters::line(ItemClass itemClass, const QString& it
 std::optional<BillMasters> ReadBillMasters() {
     BillMasters masters;
     bool tooLarge = false;
-    if (!readSettings(masters.rules, tooLarge) || !readBathTax(masters.rules, tooLarge))
+    if (!readSettings(masters.rules, masters.layout, tooLarge) ||
+        !readBathTax(masters.rules, tooLarge))
         return std::nullopt;
     std::optional<LodgingTaxRules> lodging = ReadLodgingTaxRules(tooLarge);
     const std::optional<bool> dayUseFree = lodging ? ReadDayUseBathTaxFree() : std::nullopt;
@@ -137,6 +140,7 @@ std::optional<BillMasters> ReadBillMasters() {
     if (!invoice || !readItems(masters))
         return std::nullopt;
     masters.rules.reducedRate = invoice->reducedRate;
+    masters.layout.registrationNumber = invoice->registrationNumber;
     return masters;
 }
 

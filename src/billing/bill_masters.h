@@ -20,9 +20,17 @@ struct BillItem {
     QString masterName; // NAME, as the daily sales list it
 };
 
+// What the statements print besides the bill, read from the same rows as the rules.
+struct ReceiptLayout {
+    int addresseeName = 0;      // RYOSYUNAME: 0 surname, 1 surname and given name
+    int printer = 0;            // PRINTER: 0 two portrait sheets, 1 one landscape sheet
+    QString registrationNumber; // "T" and 13 digits; empty when not registered
+};
+
 struct BillMasters {
     BillRules rules;
     std::array<QHash<QString, BillItem>, 4> items; // by class 1 to 4, then item ID
+    ReceiptLayout layout;
 
     // The line of an item with its flags and exact amount; an item gone from the master
     // prints under its number and is taxed as taxable use. Nullopt when the amount does not

@@ -6,7 +6,6 @@
 #include "spreadsheet/workbook.h"
 #include "stays/receipt_register.h"
 #include "zulcom/app_folder.h"
-#include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/session_state.h"
@@ -22,10 +21,6 @@ namespace {
 const char16_t* const kHeadings[4] = {u"＊＊＊　宿泊に係る利用　＊＊＊",
                                       u"＊＊＊　飲食に係る利用　＊＊＊", u"＊＊＊　立替等　＊＊＊",
                                       u"＊＊＊　ｸｰﾎﾟﾝ・予約金等　＊＊＊"};
-
-qint64 intField(const RecordSet& r, QStringView name) {
-    return NullToDefault(r.field(name)).toInt64();
-}
 
 // A rate as the default number format writes it: 10, 8.5.
 QString rateText(Currency rate) {
@@ -163,20 +158,11 @@ std::optional<StatementSettings> ReadStatementSettings() {
     std::optional<BillMasters> masters = ReadBillMasters();
     if (!masters)
         return std::nullopt;
-    std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM T_KVX_ENV "));
-    if (!r)
-        return std::nullopt;
     StatementSettings settings;
+    settings.addresseeName = masters->layout.addresseeName;
+    settings.printer = masters->layout.printer;
+    settings.registrationNumber = masters->layout.registrationNumber;
     settings.masters = std::move(*masters);
-    if (!r->eof()) {
-        settings.addresseeName = int(intField(*r, u"RYOSYUNAME"));
-        settings.printer = int(intField(*r, u"PRINTER"));
-    }
-    closeRecords(r);
-    const std::optional<InvoiceSettings> invoice = ReadInvoiceSettings();
-    if (!invoice)
-        return std::nullopt;
-    settings.registrationNumber = invoice->registrationNumber;
     if (!readTemplateCells(settings))
         return std::nullopt;
     return settings;
