@@ -1,10 +1,10 @@
 #include "register/register_print_window.h"
 
 #include "forms/workbook_preview.h"
+#include "keys/stay_key.h"
 #include "messages/message_box.h"
 #include "register/private_files.h"
 #include "register/register_list.h"
-#include "stays/stay_key.h"
 #include "zulcom/app_folder.h"
 
 #include <QDate>

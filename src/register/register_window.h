@@ -7,8 +7,8 @@
 #pragma once
 
 #include "forms/function_key_form.h"
+#include "keys/stay_key.h"
 #include "register/register_person.h"
-#include "stays/stay_key.h"
 
 #include <QList>
 #include <QStringList>

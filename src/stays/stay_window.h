@@ -6,8 +6,8 @@
 
 #include "billing/bill_masters.h"
 #include "forms/function_key_form.h"
+#include "keys/stay_key.h"
 #include "stays/stay_header.h"
-#include "stays/stay_key.h"
 #include "stays/stay_model.h"
 #include "stays/stay_totals.h"
 
