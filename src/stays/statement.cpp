@@ -75,7 +75,7 @@ void appendTotals(QList<StatementRow>& rows, const Bill& bill, const BillRules& 
     // in a band) prints no empty heading for it.
     StatementRow row{QStringLiteral("＊＊＊　入湯税　＊＊＊"), {}, {}, {}};
     for (const BathTaxEntry& entry : bill.bathTaxEntries) {
-        row.quantity = Variant::fromDouble(entry.count.toDouble());
+        row.quantity = Variant::fromCurrency(entry.count);
         row.price = Variant::fromCurrency(entry.amount);
         row.amount = Variant::fromCurrency(entry.total);
         rows.append(row);
