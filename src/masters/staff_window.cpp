@@ -10,8 +10,8 @@
 #include "grid/grid.h"
 #include "masters/edit_guard.h"
 #include "masters/master_messages.h"
+#include "masters/staff_rows.h"
 #include "messages/message_box.h"
-#include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
 
@@ -24,8 +24,6 @@ namespace kvx {
 
 namespace {
 
-// What a new account logs in with until a password is set for it (F6) or by its clerk.
-const QString kInitialPassword = QStringLiteral("sffjjbor");
 const QString kAuthorities = QStringLiteral("一般\t特権");
 
 // Text limits of the columns of T_KVX_SYAIN.
@@ -88,8 +86,7 @@ void StaffWindow::prepareRow(int row) {
 
 void StaffWindow::loadGrid() {
     SP_SYAINXXX->setMaxRows(0);
-    std::unique_ptr<RecordSet> records =
-        openRecords(QStringLiteral("SELECT * FROM T_KVX_SYAIN ORDER BY NAME"));
+    std::unique_ptr<RecordSet> records = openRecords(staffLoadSql());
     if (!records)
         return;
     // Every account, however many.
@@ -115,65 +112,47 @@ void StaffWindow::addRow() {
     SP_SYAINXXX->setActiveCell(LoginId, row);
 }
 
-bool StaffWindow::checkRows() {
+QList<StaffRow> StaffWindow::gridRows() const {
+    QList<StaffRow> rows;
     for (int row = 1; row <= SP_SYAINXXX->MaxRows(); ++row) {
-        if (GetCellText(*SP_SYAINXXX, LoginId, row).trimmed().isEmpty())
-            continue;
-        QString problem;
-        if (GetCellText(*SP_SYAINXXX, DisplayName, row).trimmed().isEmpty())
-            problem = QStringLiteral("行目の社員名が未入力です。");
-        else if (SP_SYAINXXX->TypeComboBoxCurSel(Authority, row) < 0)
-            problem = QStringLiteral("行目の権限が未選択です。");
-        if (!problem.isEmpty()) {
-            showInputError(QString::number(row) + problem);
-            return false;
-        }
+        rows.append({GetCellText(*SP_SYAINXXX, LoginId, row),
+                     GetCellText(*SP_SYAINXXX, DisplayName, row),
+                     SP_SYAINXXX->TypeComboBoxCurSel(Authority, row),
+                     GetCellText(*SP_SYAINXXX, Mail1, row), GetCellText(*SP_SYAINXXX, Mail2, row)});
     }
-    return true;
+    return rows;
 }
 
 bool StaffWindow::save(bool tellSuccess) {
-    if (!confirmSave() || !checkRows())
+    if (!confirmSave())
         return false;
+    const QList<StaffRow> rows = gridRows();
+    if (const QString problem = staffSaveProblem(rows); !problem.isEmpty()) {
+        showInputError(problem);
+        return false;
+    }
     SaveTransaction transaction;
     if (!transaction.begin())
         return false;
-    const QString stamp = u'\'' + CurrentStamp() + u'\'';
-    for (int row = 1; row <= SP_SYAINXXX->MaxRows(); ++row) {
-        const QString id = GetCellText(*SP_SYAINXXX, LoginId, row);
-        if (id.trimmed().isEmpty())
+    const QString stamp = CurrentStamp();
+    for (const StaffRow& row : rows) {
+        if (!row.kept())
             continue;
-        const QString idLiteral = ToSqlLiteral(id);
-        const QString name = ToSqlLiteral(GetCellText(*SP_SYAINXXX, DisplayName, row));
-        const QString authority = QString::number(SP_SYAINXXX->TypeComboBoxCurSel(Authority, row));
-        const QString mail1 = ToSqlLiteral(GetCellText(*SP_SYAINXXX, Mail1, row));
-        const QString mail2 = ToSqlLiteral(GetCellText(*SP_SYAINXXX, Mail2, row));
-        // An existing account is updated: its password and creation time stay.
-        const std::optional<Variant> count = QueryFirstValue(
-            QStringLiteral("SELECT COUNT(*) AS RECNUM FROM T_KVX_SYAIN WHERE NAME = ") + idLiteral,
-            u"RECNUM");
+        const std::optional<Variant> count = QueryFirstValue(staffCountSql(row.loginId), u"RECNUM");
         if (!count)
             return false;
-        const bool exists = count->toInt64() != 0;
+        if (count->toInt64() != 0) {
+            if (!transaction.exec(staffUpdateSql(row, stamp)))
+                return false;
+            continue;
+        }
         // A new account's initial password, stored as a hash with a salt of its own.
-        const QString initialHash = exists ? QString() : HashPassword(kInitialPassword);
-        if (!exists && initialHash.isEmpty()) {
+        const QString initialHash = HashPassword(QString::fromUtf16(kStaffInitialPassword));
+        if (initialHash.isEmpty()) {
             showInputError(QStringLiteral("パスワードを保存できませんでした。"));
             return false;
         }
-        const QString sql =
-            exists ? QStringLiteral("UPDATE T_KVX_SYAIN ") + QStringLiteral(" SET ") +
-                         QStringLiteral(" KNAME = ") + name + u',' + QStringLiteral(" KENGEN = ") +
-                         authority + u',' + QStringLiteral(" MAILADR1 = ") + mail1 + u',' +
-                         QStringLiteral(" MAILADR2 = ") + mail2 + u',' +
-                         QStringLiteral(" UPDDATE = ") + stamp + QStringLiteral(" WHERE NAME = ") +
-                         idLiteral
-                   : QStringLiteral("INSERT INTO T_KVX_SYAIN ") + QStringLiteral(" VALUES (") +
-                         QStringList{idLiteral, name,  authority, ToSqlLiteral(initialHash),
-                                     mail1,     mail2, stamp,     stamp}
-                             .join(u',') +
-                         u')';
-        if (!transaction.exec(sql))
+        if (!transaction.exec(staffInsertSql(row, initialHash, stamp)))
             return false;
     }
     if (!transaction.commit())
@@ -199,9 +178,7 @@ void StaffWindow::deleteMarked() {
         marked = true;
         // A row never saved has no account to delete, yet counts as marked.
         const QString id = GetCellText(*SP_SYAINXXX, LoginId, row);
-        if (!id.trimmed().isEmpty() &&
-            !transaction.exec(QStringLiteral("DELETE FROM T_KVX_SYAIN WHERE NAME = ") +
-                              ToSqlLiteral(id)))
+        if (!id.trimmed().isEmpty() && !transaction.exec(staffDeleteSql(id)))
             return;
     }
     if (!marked) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "forms/function_key_form.h"
+#include "masters/staff_rows.h"
 
 class QLabel;
 
@@ -30,7 +31,7 @@ private:
     void deleteMarked();
     // The F5 save; `tellSuccess` false when the close question tells it instead.
     bool save(bool tellSuccess);
-    bool checkRows();
+    QList<StaffRow> gridRows() const;
     void print();
     // F6: a new password for the account of the current row, typed twice (FR_PASSWORD).
     void setPassword();
