@@ -5,9 +5,9 @@
 #include "forms/grid_helpers.h"
 #include "grid/grid.h"
 #include "masters/edit_guard.h"
+#include "masters/holiday_rows.h"
 #include "masters/master_messages.h"
 #include "messages/message_box.h"
-#include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
 
@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -26,29 +25,8 @@ namespace {
 
 constexpr int kNameLength = 50; // HOLNAME
 
-QString yearLiteral(int fiscalYear) {
-    return ToSqlLiteral(Variant::fromLong(fiscalYear));
-}
-
-QString dateLiteral(const QString& text) {
-    return u'#' + text + u'#';
-}
-
 void tellNoYear() {
     showInputError(QStringLiteral("年度が未選択です。"));
-}
-
-// The holidays a query gives, in its order; nullopt when it could not be run.
-std::optional<QList<NationalHoliday>> readHolidays(const QString& sql) {
-    std::unique_ptr<RecordSet> records = openRecords(sql);
-    if (!records)
-        return std::nullopt;
-    QList<NationalHoliday> days;
-    for (; !records->eof(); records->moveNext())
-        days.append({NullToDefault(records->field(u"HOLDATE")).toDate().date(),
-                     fieldText(*records, u"HOLNAME")});
-    closeRecords(records);
-    return days;
 }
 
 } // namespace
@@ -102,17 +80,6 @@ HolidayWindow::HolidayWindow(QWidget* parent) : FunctionKeyForm(parent) {
     setWindowState(Qt::WindowMaximized);
 }
 
-std::optional<QDate> HolidayWindow::dateInFiscalYear(const QString& monthDay, int fiscalYear) {
-    static const QRegularExpression shape(QStringLiteral("^(\\d{1,2})/(\\d{1,2})$"));
-    const QRegularExpressionMatch match = shape.match(monthDay.trimmed());
-    if (!match.hasMatch())
-        return std::nullopt;
-    const int month = match.captured(1).toInt();
-    const int day = match.captured(2).toInt();
-    const QDate date(month >= 4 ? fiscalYear : fiscalYear + 1, month, day);
-    return date.isValid() ? std::optional(date) : std::nullopt;
-}
-
 bool HolidayWindow::yearChosenOrTell() {
     if (m_year == 0)
         tellNoYear();
@@ -140,9 +107,7 @@ void HolidayWindow::yearChosen(int index) {
 }
 
 void HolidayWindow::loadGrid(int fiscalYear) {
-    const std::optional<QList<NationalHoliday>> days = readHolidays(
-        QStringLiteral("SELECT * FROM T_KVX_HOLIDAY ") + QStringLiteral(" WHERE NENDO = ") +
-        yearLiteral(fiscalYear) + QStringLiteral(" ORDER BY HOLDATE"));
+    const std::optional<QList<NationalHoliday>> days = storedHolidays(fiscalYear);
     fillGrid(days.value_or(QList<NationalHoliday>()));
 }
 
@@ -182,9 +147,7 @@ void HolidayWindow::copyPreviousYear() {
     if (showMessage(QStringLiteral("前年度の祝日データをコピーしますか？"), MsgButtons::OkCancel,
                     MsgIcon::Information) != MsgResult::Ok)
         return;
-    const std::optional<QList<NationalHoliday>> days =
-        readHolidays(QStringLiteral("SELECT * FROM T_KVX_HOLIDAY WHERE NENDO = ") +
-                     yearLiteral(m_year - 1) + QStringLiteral(" ORDER BY HOLDATE "));
+    const std::optional<QList<NationalHoliday>> days = storedHolidays(m_year - 1);
     if (!days)
         return;
     if (days->isEmpty()) {
@@ -214,37 +177,26 @@ void HolidayWindow::fillNationalHolidays() {
     m_edited = true;
 }
 
-bool HolidayWindow::checkRows() {
-    for (int row = 1; row <= SP_HOLIDAYX->MaxRows(); ++row) {
-        QString problem;
-        if (!dateInFiscalYear(GetCellText(*SP_HOLIDAYX, Day, row), m_year))
-            problem = QStringLiteral("行目の日付が未入力であるか不正な日付です。");
-        else if (GetCellText(*SP_HOLIDAYX, Name, row).trimmed().isEmpty())
-            problem = QStringLiteral("行目の祝日名称が未入力です。");
-        if (!problem.isEmpty()) {
-            showInputError(QString::number(row) + problem);
-            return false;
-        }
-    }
-    return true;
+QList<HolidayRow> HolidayWindow::gridRows() const {
+    QList<HolidayRow> rows;
+    for (int row = 1; row <= SP_HOLIDAYX->MaxRows(); ++row)
+        rows.append({GetCellText(*SP_HOLIDAYX, Day, row), GetCellText(*SP_HOLIDAYX, Name, row)});
+    return rows;
 }
 
 bool HolidayWindow::save(bool tellSuccess) {
-    if (!confirmSave() || !checkRows())
+    if (!confirmSave())
         return false;
-    const QString year = yearLiteral(m_year);
-    const QString stamp = dateLiteral(CurrentStamp());
+    const QList<HolidayRow> rows = gridRows();
+    if (const QString problem = holidaySaveProblem(rows, m_year); !problem.isEmpty()) {
+        showInputError(problem);
+        return false;
+    }
     SaveTransaction transaction;
-    if (!transaction.begin() ||
-        !transaction.exec(QStringLiteral("DELETE FROM T_KVX_HOLIDAY WHERE NENDO = ") + year))
+    if (!transaction.begin())
         return false;
-    for (int row = 1; row <= SP_HOLIDAYX->MaxRows(); ++row) {
-        const QDate date = *dateInFiscalYear(GetCellText(*SP_HOLIDAYX, Day, row), m_year);
-        const QString values =
-            QStringList{year, dateLiteral(date.toString(QStringLiteral("yyyy/MM/dd"))),
-                        ToSqlLiteral(GetCellText(*SP_HOLIDAYX, Name, row)), stamp, stamp}
-                .join(u',');
-        if (!transaction.exec(QStringLiteral("INSERT INTO T_KVX_HOLIDAY VALUES (") + values + u')'))
+    for (const QString& sql : holidaySaveStatements(rows, m_year, CurrentStamp())) {
+        if (!transaction.exec(sql))
             return false;
     }
     if (!transaction.commit())

@@ -5,10 +5,7 @@
 #pragma once
 
 #include "forms/function_key_form.h"
-#include "masters/national_holidays.h"
-
-#include <QDate>
-#include <optional>
+#include "masters/holiday_rows.h"
 
 class QComboBox;
 class QLabel;
@@ -29,10 +26,6 @@ public:
     // The fiscal year shown in the grid; 0 before one is chosen.
     int shownYear() const { return m_year; }
 
-    // The full date of a "mm/dd" cell in fiscal year N: year N from April, N+1 before;
-    // nullopt when the text is no valid day of that year.
-    static std::optional<QDate> dateInFiscalYear(const QString& monthDay, int fiscalYear);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -50,7 +43,7 @@ private:
     // The F5 save of the year shown; `tellSuccess` false when the question before leaving
     // the edits tells it instead.
     bool save(bool tellSuccess);
-    bool checkRows();
+    QList<HolidayRow> gridRows() const;
     bool yearChosenOrTell();
 
     QLabel* LB_NENDOXXX;
