@@ -3,7 +3,6 @@
 #include "forms/form_layout.h"
 #include "forms/key_convention.h"
 #include "ime/input_mode.h"
-#include "zulcom/session_state.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -47,7 +46,6 @@ ReceiptIssueDialog::ReceiptIssueDialog(const QList<int>& numbers,
       BT_EXECXXXX(new QPushButton(QStringLiteral("実行"), this)) {
     setObjectName(QStringLiteral("FR_PRRYOSYU"));
     setWindowTitle(QStringLiteral("領収書印刷"));
-    G_RYOSYUINFO.clear();
     LS_RYOSYUNO->setObjectName(QStringLiteral("LS_RYOSYUNO"));
     LS_RYOSYUNO->setSelectionMode(QAbstractItemView::MultiSelection);
     for (int n : numbers) {
@@ -106,7 +104,7 @@ ReceiptIssueDialog::ReceiptIssueDialog(const QList<int>& numbers,
     connect(CB_SIHARAI2, &QComboBox::currentIndexChanged, this,
             [this](int index) { TX_SIHAKIN2->setEnabled(index > 0); });
     connect(BT_ALLCHECK, &QPushButton::clicked, this, [this] { LS_RYOSYUNO->selectAll(); });
-    connect(BT_EXECXXXX, &QPushButton::clicked, this, &ReceiptIssueDialog::execute);
+    connect(BT_EXECXXXX, &QPushButton::clicked, this, &QDialog::accept);
     resize(340, methodOnly ? 120 : 300);
     CenterForm(*this);
     // A single number needs no choice: the method is all there is to answer.
@@ -153,13 +151,6 @@ void ReceiptIssueDialog::selectionChanged() {
     BT_EXECXXXX->setEnabled(!LS_RYOSYUNO->selectedItems().isEmpty());
 }
 
-void ReceiptIssueDialog::execute() {
-    G_RYOSYUINFO.clear();
-    for (int n : chosenNumbers())
-        G_RYOSYUINFO += QString::number(n) + u'\t';
-    accept();
-}
-
 bool ReceiptIssueDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
@@ -192,7 +183,7 @@ void ReceiptIssueDialog::keyPressEvent(QKeyEvent* event) {
 void ReceiptIssueDialog::enter() {
     // Enter issues from wherever the focus is, once there is something to issue.
     if (BT_EXECXXXX->isEnabled())
-        execute();
+        accept();
 }
 
 } // namespace kvx

@@ -2,9 +2,9 @@
 // One entry per number with open lines (a single number comes chosen); 全選択 chooses all.
 // 支払方法 is one of the inn's methods, 現金 unless changed; for a split, a second method and
 // its amount (the first method takes the rest). Digits choose a method by its code, the
-// arrows walk the list; Enter issues from anywhere, Esc cancels. 実行 also writes the numbers
-// to G_RYOSYUINFO (each followed by a tab). The bulk print of a day uses the dialog for the
-// method alone: one method for all its receipts.
+// arrows walk the list; Enter issues from anywhere, Esc cancels. 実行 closes it accepted; the
+// caller then reads the chosen numbers and payment. The bulk print of a day uses the dialog
+// for the method alone: one method for all its receipts.
 #pragma once
 
 #include "billing/receipt_payments.h"
@@ -48,7 +48,6 @@ private:
     ReceiptIssueDialog(const QList<int>& numbers, const QList<PaymentMethod>& methods,
                        bool methodOnly, QWidget* parent);
     void selectionChanged();
-    void execute();
     void enter();
     PaymentPart partOf(const QComboBox* box) const;
 

@@ -18,7 +18,6 @@ QString G_ADRSKEY;
 QString G_ADRS1;
 QString G_ADRS2;
 qint32 G_ADRSMODE = 0;
-QString G_RYOSYUINFO;
 QString G_IMEREAD;
 
 } // namespace kvx

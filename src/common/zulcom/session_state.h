@@ -33,8 +33,6 @@ extern QString G_ADRSKEY;
 extern QString G_ADRS1;
 extern QString G_ADRS2;
 extern qint32 G_ADRSMODE;
-// Receipt numbers chosen for printing, each followed by a tab.
-extern QString G_RYOSYUINFO;
 // Readings collected from the input method.
 extern QString G_IMEREAD;
 

@@ -99,8 +99,12 @@ protected:
         }
         EXPECT_TRUE(test::waitForActive(dialog));
         answers.takeFirst()(*choice);
+        if (dialog.result() == QDialog::Accepted)
+            chosen = choice->chosenNumbers();
         return dialog.result();
     }};
+    // The numbers the last accepted FR_PRRYOSYU handed back; none while it was not accepted.
+    std::optional<QList<int>> chosen;
 };
 
 TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
@@ -114,6 +118,8 @@ TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
         EXPECT_FALSE(choice->executeButton()->isEnabled());
         choice->selectAllButton()->click();
         choice->executeButton()->click();
+        if (dialog.result() == QDialog::Accepted)
+            chosen = choice->chosenNumbers();
         return dialog.result();
     });
     db.exec(QStringLiteral("UPDATE T_KVX_ENV SET PRINTER = 0")); // each receipt and the inn's copy
@@ -122,7 +128,7 @@ TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
     EXPECT_EQ(window.lineGrid(0)->GetText(LG::ColItemName, 1), QStringLiteral("1泊2食（大人）"));
     test::press(Qt::Key_F8);
     EXPECT_EQ(offered, QStringList({QStringLiteral("領収書No.1"), QStringLiteral("領収書No.2")}));
-    EXPECT_EQ(G_RYOSYUINFO, QStringLiteral("1\t2\t"));
+    EXPECT_EQ(chosen, QList<int>({1, 2}));
 
     // One PDF holding both receipts and the inn's copies, named after the stay and numbers.
     const QStringList pdfs = archived();
@@ -243,7 +249,7 @@ TEST_F(Receipts, TheDialogTakesASplitPaymentByKeysAndRefusesOneThatDoesNotAddUp)
                                      QStringLiteral("1|2|1|現金|10000"), QStringLiteral("2")}))
         << messages.texts().join(u'\n').toStdString();
     EXPECT_EQ(archived().size(), 1);
-    EXPECT_EQ(G_RYOSYUINFO, QStringLiteral("1\t"));
+    EXPECT_EQ(chosen, QList<int>({1}));
 }
 
 TEST_F(Receipts, AQualifiedInvoiceShowsTheIssuerItsNumberAndTheTaxPerRate) {
@@ -365,7 +371,6 @@ TEST_F(Receipts, AStatementThatCannotBeProducedMarksNothing) {
 }
 
 TEST_F(Receipts, NothingOpenIsToldAndEscInTheDialogPrintsNothing) {
-    G_RYOSYUINFO = QStringLiteral("1\t");
     StayWindow window;
     ASSERT_TRUE(test::waitForActive(window));
     const QStringList before = issued();
@@ -375,7 +380,7 @@ TEST_F(Receipts, NothingOpenIsToldAndEscInTheDialogPrintsNothing) {
         EXPECT_FALSE(dialog.isVisible());
     };
     test::press(Qt::Key_F8);
-    EXPECT_TRUE(G_RYOSYUINFO.isEmpty());
+    EXPECT_FALSE(chosen);
     EXPECT_TRUE(archived().isEmpty());
     EXPECT_EQ(issued(), before);
     ASSERT_TRUE(test::waitForActive(window));
