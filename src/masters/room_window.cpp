@@ -5,8 +5,8 @@
 #include "forms/grid_helpers.h"
 #include "grid/grid.h"
 #include "masters/master_messages.h"
+#include "masters/room_rows.h"
 #include "messages/message_box.h"
-#include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
 #include "zulcom/session_state.h"
@@ -58,8 +58,7 @@ RoomWindow::RoomWindow(QWidget* parent) : FunctionKeyForm(parent) {
 
 void RoomWindow::loadGrid() {
     SP_ROOMXXXX->setMaxRows(0);
-    std::unique_ptr<RecordSet> records =
-        openRecords(QStringLiteral("SELECT * FROM T_KVX_ROOM ORDER BY ID"));
+    std::unique_ptr<RecordSet> records = openRecords(roomLoadSql());
     if (!records)
         return;
     SP_ROOMXXXX->setMaxRows(records->recordCount()); // every room, however many
@@ -94,7 +93,7 @@ void RoomWindow::deleteRow() {
     // A stored room goes from the table at once, outside any transaction.
     const QString id = GetCellText(*SP_ROOMXXXX, Id, row);
     if (!id.isEmpty()) {
-        QString sql = QStringLiteral("DELETE FROM T_KVX_ROOM WHERE ID = ") + ToSqlLiteral(id);
+        QString sql = roomDeleteSql(id);
         qint32 flag = 0;
         if (!G_DB || !G_DB->GF_ADOSQEXE(sql, flag))
             return;
@@ -107,33 +106,25 @@ void RoomWindow::save() {
     if (!confirmSave())
         return;
     SaveTransaction transaction;
-    if (!transaction.begin() || !transaction.exec(QStringLiteral("delete * from T_KVX_ROOM")))
+    if (!transaction.begin() || !transaction.exec(roomClearSql()))
         return;
-    const QString stamp = u'#' + CurrentStamp() + u'#';
+    const QString stamp = CurrentStamp();
     // Numbers given to new rooms; shown in the grid once the save is committed, and kept.
     QList<std::pair<int, QString>> numbered;
     for (int row = 1; row <= SP_ROOMXXXX->MaxRows(); ++row) {
-        QString id = GetCellText(*SP_ROOMXXXX, Id, row);
+        const RoomRow room{GetCellText(*SP_ROOMXXXX, Id, row), GetCellText(*SP_ROOMXXXX, Name, row),
+                           GetCellText(*SP_ROOMXXXX, Size, row),
+                           GetCellText(*SP_ROOMXXXX, Capacity, row),
+                           GetCellText(*SP_ROOMXXXX, Memo, row)};
+        QString id = room.id;
         if (id.isEmpty()) {
-            const std::optional<Variant> maxId = QueryFirstValue(
-                QStringLiteral("SELECT MAX(ID) AS MAXID FROM T_KVX_ROOM"), u"MAXID");
-            if (!maxId)
+            const std::optional<QString> next = nextRoomId();
+            if (!next)
                 return;
-            id = QStringLiteral("%1").arg(maxId->toInt64() + 1, 6, 10, QLatin1Char('0'));
+            id = *next;
             numbered.append({row, id});
         }
-        // An empty capacity is stored as no number rather than as an empty text.
-        const QString capacity = GetCellText(*SP_ROOMXXXX, Capacity, row);
-        const QStringList values = {ToSqlLiteral(id),
-                                    ToSqlLiteral(GetCellText(*SP_ROOMXXXX, Name, row)),
-                                    ToSqlLiteral(GetCellText(*SP_ROOMXXXX, Size, row)),
-                                    capacity.isEmpty() ? QStringLiteral("Null")
-                                                       : QString::number(capacity.toInt()),
-                                    ToSqlLiteral(GetCellText(*SP_ROOMXXXX, Memo, row)),
-                                    stamp,
-                                    stamp};
-        if (!transaction.exec(QStringLiteral("INSERT INTO T_KVX_ROOM VALUES ( ") +
-                              values.join(u',') + u')'))
+        if (!transaction.exec(roomInsertSql(room, id, stamp)))
             return;
     }
     if (!transaction.commit())

@@ -1,0 +1,44 @@
+#include "masters/room_rows.h"
+
+#include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+
+#include <QStringList>
+
+namespace kvx {
+
+QString roomLoadSql() {
+    return QStringLiteral("SELECT * FROM T_KVX_ROOM ORDER BY ID");
+}
+
+QString roomClearSql() {
+    return QStringLiteral("delete * from T_KVX_ROOM");
+}
+
+QString roomDeleteSql(const QString& id) {
+    return QStringLiteral("DELETE FROM T_KVX_ROOM WHERE ID = ") + ToSqlLiteral(id);
+}
+
+QString roomInsertSql(const RoomRow& row, const QString& id, const QString& stamp) {
+    const QString stampLiteral = u'#' + stamp + u'#';
+    // An empty capacity is stored as no number rather than as an empty text.
+    const QStringList values = {ToSqlLiteral(id),
+                                ToSqlLiteral(row.name),
+                                ToSqlLiteral(row.size),
+                                row.capacity.isEmpty() ? QStringLiteral("Null")
+                                                       : QString::number(row.capacity.toInt()),
+                                ToSqlLiteral(row.memo),
+                                stampLiteral,
+                                stampLiteral};
+    return QStringLiteral("INSERT INTO T_KVX_ROOM VALUES ( ") + values.join(u',') + u')';
+}
+
+std::optional<QString> nextRoomId() {
+    const std::optional<Variant> maxId =
+        QueryFirstValue(QStringLiteral("SELECT MAX(ID) AS MAXID FROM T_KVX_ROOM"), u"MAXID");
+    if (!maxId)
+        return std::nullopt;
+    return QStringLiteral("%1").arg(maxId->toInt64() + 1, 6, 10, QLatin1Char('0'));
+}
+
+} // namespace kvx
