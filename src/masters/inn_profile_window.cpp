@@ -2,15 +2,11 @@
 
 #include "forms/form_layout.h"
 #include "ime/input_mode.h"
-#include "masters/invoice_setting_store.h"
+#include "masters/inn_profile_rows.h"
 #include "masters/master_messages.h"
-#include "masters/registration_number_check.h"
 #include "messages/message_box.h"
-#include "zulcom/invoice_settings.h"
-#include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
-#include "zulcom/text_helpers.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -19,32 +15,6 @@
 #include <QVBoxLayout>
 
 namespace kvx {
-
-namespace {
-
-// 25 full-width characters.
-constexpr int kMaxBytes = 50;
-
-bool isBlank(const QLineEdit* field) {
-    return field->text().trimmed().isEmpty();
-}
-
-bool tooLong(const QLineEdit* field) {
-    return AnsiByteLength(field->text()) > kMaxBytes;
-}
-
-// The number as printed: blanks around it dropped, full-width letters and digits made
-// half-width and a small "t" capital, so what the clerk meant is what the check sees.
-QString registrationNumber(const QLineEdit* field) {
-    return field->text().trimmed().normalized(QString::NormalizationForm_KC).toUpper();
-}
-
-bool badRegistrationNumber(const QLineEdit* field) {
-    const QString number = registrationNumber(field);
-    return !number.isEmpty() && !IsRegistrationNumber(number);
-}
-
-} // namespace
 
 InnProfileWindow::InnProfileWindow(QWidget* parent) : FunctionKeyForm(parent) {
     setObjectName(QStringLiteral("FR_RIYOMNTX"));
@@ -84,59 +54,48 @@ InnProfileWindow::InnProfileWindow(QWidget* parent) : FunctionKeyForm(parent) {
     setWindowState(Qt::WindowMaximized);
 }
 
+QList<std::pair<QString InnProfile::*, QLineEdit*>> InnProfileWindow::fields() const {
+    return {{&InnProfile::name, TX_USERNAME},
+            {&InnProfile::postNo, TX_POSTNOXX},
+            {&InnProfile::address1, TX_USRADRS1},
+            {&InnProfile::address2, TX_USRADRS2},
+            {&InnProfile::tel, TX_USRTELNO},
+            {&InnProfile::fax, TX_USRFAXNO},
+            {&InnProfile::email, TX_USREMAIL},
+            {&InnProfile::url, TX_USRURLXX},
+            {&InnProfile::registrationNumber, TX_TOROKUNO}};
+}
+
+InnProfile InnProfileWindow::typedProfile() const {
+    InnProfile profile;
+    for (const auto& [member, field] : fields())
+        profile.*member = field->text();
+    return profile;
+}
+
 void InnProfileWindow::load() {
-    const QList<QLineEdit*> fields = {TX_USERNAME, TX_POSTNOXX, TX_USRADRS1, TX_USRADRS2,
-                                      TX_USRTELNO, TX_USRFAXNO, TX_USREMAIL, TX_USRURLXX};
-    for (QLineEdit* field : fields)
+    for (const auto& [member, field] : fields())
         field->clear();
-    static const char16_t* const columns[] = {u"NAME",  u"POSTNO", u"ADRS1", u"ADRS2",
-                                              u"TELNO", u"FAXNO",  u"EMAIL", u"URL"};
-    std::unique_ptr<RecordSet> records = openRecords(QStringLiteral("SELECT * FROM T_KVX_HOTEL"));
-    if (!records)
-        return;
-    if (!records->eof()) {
-        for (int i = 0; i < fields.size(); ++i)
-            fields[i]->setText(fieldText(*records, columns[i]));
+    if (const std::optional<InnProfile> profile = storedInnProfile()) {
+        for (const auto& [member, field] : fields())
+            field->setText((*profile).*member);
     }
-    closeRecords(records);
-    TX_TOROKUNO->clear();
-    if (const std::optional<InvoiceSettings> invoice = ReadInvoiceSettings())
-        TX_TOROKUNO->setText(invoice->registrationNumber);
 }
 
 bool InnProfileWindow::checkInput() {
-    const struct {
-        bool failed;
-        QLineEdit* field;
-        const char16_t* message;
-    } checks[] = {
-        {isBlank(TX_USERNAME), TX_USERNAME, u"貴館名が未入力です。"},
-        {tooLong(TX_USERNAME), TX_USERNAME,
-         u"貴館名の入力可能な文字数（全角25文字以内）を超過してます。"},
-        {isBlank(TX_POSTNOXX), TX_POSTNOXX, u"郵便番号が未入力です。"},
-        {isBlank(TX_USRADRS1), TX_USRADRS1, u"所在地１が未入力です。"},
-        {tooLong(TX_USRADRS1), TX_USRADRS1,
-         u"所在地１の入力可能な文字数（全角25文字以内）を超過してます。"},
-        {tooLong(TX_USRADRS2), TX_USRADRS2,
-         u"所在地２の入力可能な文字数（全角25文字以内）を超過してます。"},
-        {isBlank(TX_USRTELNO), TX_USRTELNO, u"電話番号が未入力です。"},
-        {isBlank(TX_USRFAXNO), TX_USRFAXNO, u"FAX番号が未入力です。"},
-        {badRegistrationNumber(TX_TOROKUNO), TX_TOROKUNO,
-         u"登録番号は「T」に続けて13桁の数字で入力してください。"},
-    };
-    for (const auto& check : checks) {
-        if (check.failed) {
-            showMessage(QString::fromUtf16(check.message), MsgButtons::Ok, MsgIcon::Exclamation);
-            check.field->setFocus();
-            return false;
-        }
+    const std::optional<InnProfileProblem> problem = innProfileSaveProblem(typedProfile());
+    if (!problem)
+        return true;
+    showMessage(problem->message, MsgButtons::Ok, MsgIcon::Exclamation);
+    for (const auto& [member, field] : fields()) {
+        if (member == problem->field)
+            field->setFocus();
     }
-    return true;
+    return false;
 }
 
 bool InnProfileWindow::acceptCheckDigit() {
-    const QString number = registrationNumber(TX_TOROKUNO);
-    if (number.isEmpty() || RegistrationCheckDigitMatches(number))
+    if (!registrationCheckDigitFails(typedProfile()))
         return true;
     constexpr int noPreselected = 1;
     if (showMessage(QStringLiteral("登録番号のチェックデジットが一致しません。"
@@ -152,20 +111,11 @@ bool InnProfileWindow::acceptCheckDigit() {
 void InnProfileWindow::save() {
     if (!confirmSave() || !checkInput() || !acceptCheckDigit())
         return;
-    QStringList values;
-    for (const QLineEdit* field : {TX_USERNAME, TX_POSTNOXX, TX_USRADRS1, TX_USRADRS2, TX_USRTELNO,
-                                   TX_USRFAXNO, TX_USREMAIL, TX_USRURLXX})
-        values << ToSqlLiteral(field->text());
-    const QString stamp = u'\'' + CurrentStamp() + u'\'';
-    values << stamp << stamp;
-    const QString number = registrationNumber(TX_TOROKUNO);
+    const InnProfile profile = typedProfile();
     SaveTransaction transaction;
-    if (transaction.begin() && transaction.exec(QStringLiteral("DELETE FROM T_KVX_HOTEL")) &&
-        transaction.exec(QStringLiteral("INSERT INTO T_KVX_HOTEL VALUES (") + values.join(u',') +
-                         u')') &&
-        storeInvoiceSetting(transaction, QStringLiteral("TOROKUNO"), ToSqlLiteral(number)) &&
+    if (transaction.begin() && saveInnProfile(transaction, profile, CurrentStamp()) &&
         transaction.commit()) {
-        TX_TOROKUNO->setText(number);
+        TX_TOROKUNO->setText(normalizedRegistrationNumber(profile.registrationNumber));
         showMessage(QStringLiteral("正常に保存しました。"), MsgButtons::Ok, MsgIcon::Information);
     }
 }

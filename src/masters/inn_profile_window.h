@@ -4,6 +4,10 @@
 #pragma once
 
 #include "forms/function_key_form.h"
+#include "masters/inn_profile_rows.h"
+
+#include <QList>
+#include <utility>
 
 class QLineEdit;
 
@@ -15,6 +19,9 @@ public:
     explicit InnProfileWindow(QWidget* parent = nullptr);
 
 private:
+    // Each field of the profile with its line edit, in the window's order.
+    QList<std::pair<QString InnProfile::*, QLineEdit*>> fields() const;
+    InnProfile typedProfile() const;
     void load();
     void save();
     // The first failed check, told with the focus put into its field; true when all pass.
