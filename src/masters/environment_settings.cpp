@@ -1,7 +1,10 @@
 #include "masters/environment_settings.h"
 
+#include "masters/invoice_setting_store.h"
+#include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -56,6 +59,40 @@ QString environmentInsertSql(const EnvironmentRow& row) {
 QString reducedRateLiteral(const EnvironmentRow& row) {
     const std::optional<Currency> rate = Currency::parse(row.reducedRate.trimmed());
     return rate ? ToSqlLiteral(Variant::fromCurrency(*rate)) : QStringLiteral("Null");
+}
+
+std::optional<EnvironmentRow> storedEnvironmentRow() {
+    std::unique_ptr<RecordSet> records = openRecords(QStringLiteral("SELECT * FROM T_KVX_ENV"));
+    if (!records)
+        return std::nullopt;
+    std::optional<EnvironmentRow> row;
+    if (!records->eof()) {
+        const auto index = [&](QStringView column) {
+            return int(NullToDefault(records->field(column)).toInt64());
+        };
+        row = EnvironmentRow{fieldText(*records, u"SYOHIZEI"),
+                             fieldText(*records, u"SVCRATE"),
+                             fieldText(*records, u"NYUTOZEI"),
+                             index(u"NYUTOZEIKB"),
+                             index(u"NYUTOZEITAISYO"),
+                             index(u"RYOSYUNAME"),
+                             index(u"PRINTER"),
+                             {}};
+    }
+    closeRecords(records);
+    return row;
+}
+
+std::optional<QString> storedReducedRate() {
+    if (const std::optional<InvoiceSettings> invoice = ReadInvoiceSettings())
+        return invoice->reducedRate.toString();
+    return std::nullopt;
+}
+
+bool saveEnvironment(SaveTransaction& transaction, const EnvironmentRow& row) {
+    return transaction.exec(QStringLiteral("DELETE FROM T_KVX_ENV")) &&
+           transaction.exec(environmentInsertSql(row)) &&
+           storeInvoiceSetting(transaction, QStringLiteral("KEIGEN"), reducedRateLiteral(row));
 }
 
 } // namespace kvx

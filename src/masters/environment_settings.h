@@ -1,12 +1,15 @@
-// The one row of environment settings as the window edits it: its save checks and the
-// statements that store it.
+// The one row of environment settings as the window edits it: its save checks, the stored
+// row and the statements that store it.
 #pragma once
 
 #include "values/currency.h"
 
 #include <QString>
+#include <optional>
 
 namespace kvx {
+
+class SaveTransaction;
 
 // The largest consumption-tax and reduced rate, 99.99 %.
 inline constexpr Currency kLargestTaxRate = Currency::fromUnits(99'9900);
@@ -37,5 +40,15 @@ QString environmentInsertSql(const EnvironmentRow& row);
 // The reduced rate as the literal stored in T_KVX_INVOICE.KEIGEN: the number, or Null for an
 // empty cell, which readers take as the default rate.
 QString reducedRateLiteral(const EnvironmentRow& row);
+
+// The stored row of T_KVX_ENV, cells 1 to 7 (a Null list index as 0), reducedRate left
+// empty; nullopt when there is no row or it could not be read.
+std::optional<EnvironmentRow> storedEnvironmentRow();
+// Cell 8 as stored in T_KVX_INVOICE; nullopt when it could not be read.
+std::optional<QString> storedReducedRate();
+
+// Replaces the row of T_KVX_ENV and stores the reduced rate within `transaction`; false when
+// a statement failed (the session told the user and the transaction is rolled back).
+bool saveEnvironment(SaveTransaction& transaction, const EnvironmentRow& row);
 
 } // namespace kvx

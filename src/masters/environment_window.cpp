@@ -4,13 +4,9 @@
 #include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
 #include "masters/folder_chooser.h"
-#include "masters/invoice_setting_store.h"
 #include "masters/master_messages.h"
 #include "messages/message_box.h"
 #include "zulcom/app_folder.h"
-#include "zulcom/invoice_settings.h"
-#include "zulcom/query_helpers.h"
-#include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
 #include "zulcom/session_state.h"
 
@@ -126,24 +122,18 @@ QString EnvironmentWindow::backupFolder() const {
 
 void EnvironmentWindow::load() {
     Grid& grid = *SP_ENVXXXXX;
-    if (std::unique_ptr<RecordSet> records =
-            openRecords(QStringLiteral("SELECT * FROM T_KVX_ENV"))) {
-        if (!records->eof()) {
-            SetCellText(grid, ColTaxRate, kRow, fieldText(*records, u"SYOHIZEI"));
-            SetCellText(grid, ColServiceRate, kRow, fieldText(*records, u"SVCRATE"));
-            SetCellText(grid, ColBathTax, kRow, fieldText(*records, u"NYUTOZEI"));
-            const char16_t* const lists[] = {u"NYUTOZEIKB", u"NYUTOZEITAISYO", u"RYOSYUNAME",
-                                             u"PRINTER"};
-            for (int col = ColBathTaxPersons; col <= ColPaper; ++col) {
-                const auto index = NullToDefault(records->field(lists[col - ColBathTaxPersons]));
-                SetComboIndex(grid, col, kRow, int(index.toInt64()));
-            }
-            grid.setActiveCell(ColTaxRate, kRow);
-        }
-        closeRecords(records);
+    if (const std::optional<EnvironmentRow> row = storedEnvironmentRow()) {
+        SetCellText(grid, ColTaxRate, kRow, row->taxRate);
+        SetCellText(grid, ColServiceRate, kRow, row->serviceRate);
+        SetCellText(grid, ColBathTax, kRow, row->bathTax);
+        SetComboIndex(grid, ColBathTaxPersons, kRow, row->bathTaxPersons);
+        SetComboIndex(grid, ColBathTaxPer, kRow, row->bathTaxPer);
+        SetComboIndex(grid, ColReceiptName, kRow, row->receiptName);
+        SetComboIndex(grid, ColPaper, kRow, row->paper);
+        grid.setActiveCell(ColTaxRate, kRow);
     }
-    if (const std::optional<InvoiceSettings> invoice = ReadInvoiceSettings())
-        SetCellText(grid, ColReducedRate, kRow, invoice->reducedRate.toString());
+    if (const std::optional<QString> reducedRate = storedReducedRate())
+        SetCellText(grid, ColReducedRate, kRow, *reducedRate);
     // A folder that is gone leaves the list on its default, without a word.
     const QString stored = SystemSettings.BACKUP_PATH.trimmed();
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
@@ -167,10 +157,7 @@ void EnvironmentWindow::save() {
         return;
     }
     SaveTransaction transaction;
-    if (!transaction.begin() || !transaction.exec(QStringLiteral("DELETE FROM T_KVX_ENV")) ||
-        !transaction.exec(environmentInsertSql(row)) ||
-        !storeInvoiceSetting(transaction, QStringLiteral("KEIGEN"), reducedRateLiteral(row)) ||
-        !transaction.commit())
+    if (!transaction.begin() || !saveEnvironment(transaction, row) || !transaction.commit())
         return;
     G_UPDATED = true;
 
