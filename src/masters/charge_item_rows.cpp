@@ -2,6 +2,8 @@
 
 #include "values/currency.h"
 #include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
 
 namespace kvx {
 
@@ -138,6 +140,82 @@ QString reducedRateUpdateSql(const QString& kbn, const QString& id, const QStrin
 QString reducedRateDeleteSql(const QString& kbn, const QStringList& ids) {
     return QStringLiteral("DELETE FROM T_KVX_KOMOKUZEI WHERE ID IN (") + idList(ids) +
            QStringLiteral(") AND KBN = ") + ToSqlLiteral(kbn);
+}
+
+QList<UsageClassChoice> usageClassChoices() {
+    QList<UsageClassChoice> choices;
+    std::unique_ptr<RecordSet> records =
+        openRecords(QStringLiteral("SELECT * FROM T_KVX_SOKYAKU WHERE SUBID=0 ORDER BY ID "));
+    if (!records)
+        return choices;
+    for (; !records->eof(); records->moveNext())
+        choices.append({fieldText(*records, u"ID"), fieldText(*records, u"KBNNAME")});
+    closeRecords(records);
+    return choices;
+}
+
+namespace {
+
+// Stores the reduced-rate mark of the item `id` as `row` has it.
+bool saveReducedRate(SaveTransaction& transaction, const QString& kbn, const QString& id,
+                     const ChargeItemRow& row, const QString& now) {
+    if (!row.reduced)
+        return transaction.exec(reducedRateDeleteSql(kbn, {id}));
+    const std::optional<Variant> count = QueryFirstValue(reducedRateCountSql(kbn, id), u"RECNUM");
+    if (!count)
+        return false;
+    return transaction.exec(NullToDefault(*count).toInt64() > 0
+                                ? reducedRateUpdateSql(kbn, id, now)
+                                : reducedRateInsertSql(kbn, id, now));
+}
+
+} // namespace
+
+bool saveChargeItems(SaveTransaction& transaction, const QString& kbn,
+                     const QList<ChargeItemRow>& rows, const QString& now) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ChargeItemRow& row = rows.at(i);
+        if (row.blank())
+            continue;
+        const std::optional<Variant> count =
+            QueryFirstValue(chargeItemCountSql(kbn, row.id), u"RECNUM");
+        if (!count)
+            return false;
+        QString id = row.id;
+        QString sql;
+        if (NullToDefault(*count).toInt64() > 0) {
+            sql = chargeItemUpdateSql(kbn, row, int(i + 1), now);
+        } else {
+            // Each insert is seen by the next MAX(ID) within the transaction.
+            const std::optional<Variant> maxId = QueryFirstValue(chargeItemMaxIdSql(kbn), u"MAXID");
+            if (!maxId)
+                return false;
+            id = nextChargeItemId(maxId->toString());
+            sql = chargeItemInsertSql(kbn, id, row, int(i + 1), now);
+        }
+        if (!transaction.exec(sql) || !saveReducedRate(transaction, kbn, id, row, now))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QSet<QString>> chargeItemsInUse(const QString& kbn, const QStringList& ids) {
+    QSet<QString> used;
+    for (const QString& table :
+         {QStringLiteral("T_KVX_MEISAI"), QStringLiteral("T_KVX_MEISAIBK")}) {
+        std::unique_ptr<RecordSet> records = openRecords(chargeItemUseSql(table, kbn, ids));
+        if (!records)
+            return std::nullopt;
+        for (; !records->eof(); records->moveNext())
+            used.insert(fieldText(*records, u"KAMOKU").trimmed());
+        closeRecords(records);
+    }
+    return used;
+}
+
+bool deleteChargeItems(SaveTransaction& transaction, const QString& kbn, const QStringList& ids) {
+    return transaction.exec(chargeItemDeleteSql(kbn, ids)) &&
+           transaction.exec(reducedRateDeleteSql(kbn, ids));
 }
 
 } // namespace kvx

@@ -1,13 +1,18 @@
 // The charge items of one item class as the window edits them: which rows are blank, the
-// save checks, the numbering of new items and the statements of the window.
+// save checks, the numbering of new items, the statements of the window, and the save and
+// delete that run them.
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace kvx {
+
+class SaveTransaction;
 
 inline constexpr int kMonths = 12;
 
@@ -57,5 +62,27 @@ QString reducedRateCountSql(const QString& kbn, const QString& id);
 QString reducedRateInsertSql(const QString& kbn, const QString& id, const QString& now);
 QString reducedRateUpdateSql(const QString& kbn, const QString& id, const QString& now);
 QString reducedRateDeleteSql(const QString& kbn, const QStringList& ids);
+
+// A usage class a charge item can be offered to (the SUBID 0 row of each class).
+struct UsageClassChoice {
+    QString id;
+    QString name;
+};
+// The classes by ID; none when they could not be read (the session has told the user why).
+QList<UsageClassChoice> usageClassChoices();
+
+// Stores every row that is not blank within `transaction`, at its position in the grid: a
+// stored item is updated, any other gets the next number of the class (each insert seen by
+// the next), and its reduced-rate mark follows the row. now is "yyyy/mm/dd hh:mm:ss". False
+// when a statement failed (the session told the user and the transaction is rolled back).
+bool saveChargeItems(SaveTransaction& transaction, const QString& kbn,
+                     const QList<ChargeItemRow>& rows, const QString& now);
+
+// The items among `ids` that a stored charge line (T_KVX_MEISAI or T_KVX_MEISAIBK) uses;
+// nullopt when a query failed (the session told the user).
+std::optional<QSet<QString>> chargeItemsInUse(const QString& kbn, const QStringList& ids);
+
+// Deletes the items `ids` of the class and their reduced-rate marks within `transaction`.
+bool deleteChargeItems(SaveTransaction& transaction, const QString& kbn, const QStringList& ids);
 
 } // namespace kvx

@@ -52,22 +52,6 @@ QList<GridColumn> chargeItemColumns() {
     return columns;
 }
 
-// The items among `ids` that a stored charge line uses; nullopt when a query failed (the
-// session told the user).
-std::optional<QSet<QString>> itemsInUse(const QString& kbn, const QStringList& ids) {
-    QSet<QString> used;
-    for (const QString& table :
-         {QStringLiteral("T_KVX_MEISAI"), QStringLiteral("T_KVX_MEISAIBK")}) {
-        std::unique_ptr<RecordSet> records = openRecords(chargeItemUseSql(table, kbn, ids));
-        if (!records)
-            return std::nullopt;
-        for (; !records->eof(); records->moveNext())
-            used.insert(fieldText(*records, u"KAMOKU").trimmed());
-        closeRecords(records);
-    }
-    return used;
-}
-
 } // namespace
 
 ChargeItemWindow::ChargeItemWindow(QWidget* parent)
@@ -153,14 +137,9 @@ bool ChargeItemWindow::eventFilter(QObject* watched, QEvent* event) {
 ChargeItemWindow::UsageLists ChargeItemWindow::readUsageLists() const {
     QStringList ids{QStringLiteral("*")};
     QStringList names{QStringLiteral("(全て)")};
-    std::unique_ptr<RecordSet> records =
-        openRecords(QStringLiteral("SELECT * FROM T_KVX_SOKYAKU WHERE SUBID=0 ORDER BY ID "));
-    if (records) {
-        for (; !records->eof(); records->moveNext()) {
-            ids << fieldText(*records, u"ID");
-            names << fieldText(*records, u"KBNNAME");
-        }
-        closeRecords(records);
+    for (const UsageClassChoice& choice : usageClassChoices()) {
+        ids << choice.id;
+        names << choice.name;
     }
     return {ids.join(u'\t'), names.join(u'\t')};
 }
@@ -281,47 +260,13 @@ void ChargeItemWindow::save() {
     SaveTransaction transaction;
     if (!transaction.begin())
         return;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const ChargeItemRow& row = rows.at(i);
-        if (row.blank())
-            continue;
-        const std::optional<Variant> count =
-            QueryFirstValue(chargeItemCountSql(kbn, row.id), u"RECNUM");
-        if (!count)
-            return;
-        QString id = row.id;
-        QString sql;
-        if (NullToDefault(*count).toInt64() > 0) {
-            sql = chargeItemUpdateSql(kbn, row, int(i + 1), stamp);
-        } else {
-            // Each insert is seen by the next MAX(ID) within the transaction.
-            const std::optional<Variant> maxId = QueryFirstValue(chargeItemMaxIdSql(kbn), u"MAXID");
-            if (!maxId)
-                return;
-            id = nextChargeItemId(maxId->toString());
-            sql = chargeItemInsertSql(kbn, id, row, int(i + 1), stamp);
-        }
-        if (!transaction.exec(sql) || !saveReducedRate(transaction, kbn, id, row, stamp))
-            return;
-    }
+    if (!saveChargeItems(transaction, kbn, rows, stamp))
+        return;
     if (!transaction.commit())
         return;
     G_UPDATED = true;
     showSaved();
     load();
-}
-
-bool ChargeItemWindow::saveReducedRate(SaveTransaction& transaction, const QString& kbn,
-                                       const QString& id, const ChargeItemRow& row,
-                                       const QString& stamp) {
-    if (!row.reduced)
-        return transaction.exec(reducedRateDeleteSql(kbn, {id}));
-    const std::optional<Variant> count = QueryFirstValue(reducedRateCountSql(kbn, id), u"RECNUM");
-    if (!count)
-        return false;
-    return transaction.exec(NullToDefault(*count).toInt64() > 0
-                                ? reducedRateUpdateSql(kbn, id, stamp)
-                                : reducedRateInsertSql(kbn, id, stamp));
 }
 
 void ChargeItemWindow::remove() {
@@ -353,7 +298,7 @@ void ChargeItemWindow::remove() {
         return;
     // A stored line must keep its item: nothing is deleted while any marked item is in use.
     if (!ids.isEmpty()) {
-        const std::optional<QSet<QString>> used = itemsInUse(kbn, ids);
+        const std::optional<QSet<QString>> used = chargeItemsInUse(kbn, ids);
         if (!used)
             return;
         for (qsizetype i = 0; i < ids.size(); ++i) {
@@ -368,8 +313,7 @@ void ChargeItemWindow::remove() {
             return;
         }
     }
-    if (!ids.isEmpty() && (!transaction.exec(chargeItemDeleteSql(kbn, ids)) ||
-                           !transaction.exec(reducedRateDeleteSql(kbn, ids))))
+    if (!ids.isEmpty() && !deleteChargeItems(transaction, kbn, ids))
         return;
     if (!transaction.commit())
         return;

@@ -15,8 +15,6 @@ class QRadioButton;
 namespace kvx {
 
 class Grid;
-class SaveTransaction;
-
 class ChargeItemWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
@@ -64,9 +62,6 @@ private:
     void selectAllMonths(int row);
     void usageChosen(int col, int row);
     void save();
-    // Stores the reduced-rate mark of the item `id` as `row` has it.
-    bool saveReducedRate(SaveTransaction& transaction, const QString& kbn, const QString& id,
-                         const ChargeItemRow& row, const QString& stamp);
     void remove();
 
     std::array<QRadioButton*, kClasses> OP_RIYOKBNX{};
