@@ -85,9 +85,7 @@ BENCHMARK_CAPTURE(searchWindowF3, yama, QStringLiteral("山"))->Unit(benchmark::
 // Opening the guest window on a guest with 100 stays: the guest, the history and its sums.
 void guestWindow100Stays(benchmark::State& state) {
     for (auto _ : state) {
-        G_USERMODE = 1;
-        G_USERID = kRegular;
-        GuestWindow window;
+        GuestWindow window(RecordMode::Edit, kRegular);
         benchmark::DoNotOptimize(&window);
     }
 }

@@ -22,30 +22,28 @@
 namespace kvx {
 namespace {
 
-// Opens the stay in the middle of the table, as the stay list would.
-void nameMiddleStay() {
+// The stay in the middle of the table, opened as the stay list would on its check-in day.
+StayKey middleStay() {
     std::unique_ptr<RecordSet> records = openRecords(QStringLiteral(
         "SELECT ID, CKIDATE, CKODATE FROM T_KVX_RIYOU ORDER BY ID, CKIDATE LIMIT 1 OFFSET 50000"));
-    G_USERMODE = 1;
-    G_USERID = records->value(u"ID").toString();
-    G_CKIDATE = records->value(u"CKIDATE").toDate();
-    G_CKODATE = records->value(u"CKODATE").toDate();
-    G_WORKDATE = G_CKIDATE;
+    const StayKey key{records->value(u"ID").toString(), records->value(u"CKIDATE").toDate().date(),
+                      records->value(u"CKODATE").toDate().date()};
     closeRecords(records);
+    return key;
 }
 
 void openStayInEditMode(benchmark::State& state) {
-    nameMiddleStay();
+    const StayKey key = middleStay();
     for (auto _ : state) {
-        StayWindow window;
+        StayWindow window(key, RecordMode::Edit, key.checkIn);
         benchmark::DoNotOptimize(window.storedStay());
     }
 }
 BENCHMARK(openStayInEditMode)->Unit(benchmark::kMillisecond);
 
 void recalcWithFortyLines(benchmark::State& state) {
-    nameMiddleStay();
-    StayWindow window;
+    const StayKey key = middleStay();
+    StayWindow window(key, RecordMode::Edit, key.checkIn);
     for (int k = 0; k < 4; ++k) {
         Grid& grid = *window.lineGrid(k);
         for (int row = 1; row <= ChargeLineGrid::kLineRows; ++row) {

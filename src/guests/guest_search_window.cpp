@@ -70,21 +70,22 @@ GuestSearchWindow::GuestSearchWindow(QWidget* parent) : FunctionKeyForm(parent) 
                          {3, QStringLiteral("削除(F4)")},
                          {7, QStringLiteral("印刷(F8)")},
                          {11, QStringLiteral("戻る(F12)")}});
-    connect(functionButton(0), &QPushButton::clicked, this, [this] { openGuest(0); });
+    connect(functionButton(0), &QPushButton::clicked, this,
+            [this] { openGuest(RecordMode::New, QString()); });
     connect(functionButton(1), &QPushButton::clicked, this,
-            [this] { openSelected(1, QStringLiteral("編集対象が未選択です。")); });
+            [this] { openSelected(RecordMode::Edit, QStringLiteral("編集対象が未選択です。")); });
     connect(functionButton(2), &QPushButton::clicked, this, &GuestSearchWindow::SearchGuests);
     connect(functionButton(3), &QPushButton::clicked, this,
-            [this] { openSelected(-1, QStringLiteral("削除対象が未選択です。")); });
+            [this] { openSelected(RecordMode::Delete, QStringLiteral("削除対象が未選択です。")); });
     connect(functionButton(7), &QPushButton::clicked, this, [this] { PrintGuestList(this); });
     // Enter on a row opens it, as F2 does.
     SP_USERLIST->setEnterActivates(true);
     connect(SP_USERLIST, &Grid::enterActivated, this,
-            [this] { openSelected(1, QStringLiteral("編集対象が未選択です。")); });
+            [this] { openSelected(RecordMode::Edit, QStringLiteral("編集対象が未選択です。")); });
     connect(SP_USERLIST, &Grid::doubleClickedAt, this, [this](int, int row) {
         if (row >= 1 && row <= SP_USERLIST->MaxRows()) {
             SP_USERLIST->setActiveCell(Name, row);
-            openSelected(1, QStringLiteral("編集対象が未選択です。"));
+            openSelected(RecordMode::Edit, QStringLiteral("編集対象が未選択です。"));
         }
     });
     // Enter in a search field searches: the clerk types a name and goes straight to the list.
@@ -124,27 +125,27 @@ bool GuestSearchWindow::SearchGuests() {
     return true;
 }
 
-void GuestSearchWindow::openSelected(int mode, const QString& notSelected) {
+void GuestSearchWindow::openSelected(RecordMode mode, const QString& notSelected) {
     const int row = SP_USERLIST->activeRow();
     if (row < 1 || row > SP_USERLIST->MaxRows()) {
         showMessage(notSelected, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    G_USERID = GetCellText(*SP_USERLIST, Id, row);
-    openGuest(mode);
+    openGuest(mode, GetCellText(*SP_USERLIST, Id, row));
 }
 
-void GuestSearchWindow::openGuest(int mode) {
-    G_USERMODE = mode;
+void GuestSearchWindow::openGuest(RecordMode mode, const QString& guestId) {
+    QString shown;
     {
-        GuestWindow guest(this);
+        GuestWindow guest(mode, guestId, this);
         showModal(guest);
+        shown = guest.guestId();
     }
     if (G_UPDATED) {
         // The list is read again; the guest just worked on stays the current row.
         if (SearchGuests()) {
             for (int row = 1; row <= SP_USERLIST->MaxRows(); ++row) {
-                if (GetCellText(*SP_USERLIST, Id, row) == G_USERID)
+                if (GetCellText(*SP_USERLIST, Id, row) == shown)
                     SP_USERLIST->setActiveCell(Name, row);
             }
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "forms/function_key_form.h"
+#include "forms/record_mode.h"
 
 class QLineEdit;
 
@@ -20,8 +21,8 @@ public:
 private:
     void InitUserList();
     bool SearchGuests();
-    void openGuest(int mode);
-    void openSelected(int mode, const QString& notSelected);
+    void openGuest(RecordMode mode, const QString& guestId);
+    void openSelected(RecordMode mode, const QString& notSelected);
 
     QLineEdit* TX_USRSIMEI;
     QLineEdit* TX_USRKANAX;

@@ -73,7 +73,9 @@ QString yenText(Currency amount) {
 
 } // namespace
 
-GuestWindow::GuestWindow(QWidget* parent) : FunctionKeyForm(parent) {
+GuestWindow::GuestWindow(RecordMode mode, const QString& guestId, QWidget* parent)
+    : FunctionKeyForm(parent), m_mode(mode),
+      m_guestId(mode == RecordMode::New ? QString() : guestId) {
     setObjectName(QStringLiteral("FR_USRMNTXX"));
     setWindowTitle(QStringLiteral("顧客情報編集"));
 
@@ -173,17 +175,17 @@ GuestWindow::GuestWindow(QWidget* parent) : FunctionKeyForm(parent) {
 
     CenterForm(*this);
     InitGuestScreen();
-    if (G_USERMODE != 0)
+    if (m_mode != RecordMode::New)
         LoadGuest();
     m_edited = false;
     // The clerk starts typing the name at once (else the first button, 保存, has the focus).
-    if (G_USERMODE != -1)
+    if (m_mode != RecordMode::Delete)
         TX_USERNAME[0]->setFocus();
     setWindowState(Qt::WindowMaximized);
 }
 
 void GuestWindow::InitGuestScreen() {
-    const bool deleting = G_USERMODE == -1;
+    const bool deleting = m_mode == RecordMode::Delete;
     setFunctionCaption(4, deleting ? QStringLiteral("削除(F5)") : QStringLiteral("保存(F5)"));
     FM_RIYODATA->setEnabled(!deleting);
     for (QLineEdit* edit :
@@ -201,7 +203,7 @@ void GuestWindow::InitGuestScreen() {
 }
 
 void GuestWindow::LoadGuest() {
-    const std::optional<GuestRecord> guest = ReadGuest(G_USERID);
+    const std::optional<GuestRecord> guest = ReadGuest(m_guestId);
     if (!guest)
         return;
     showGuest(*guest);
@@ -210,7 +212,7 @@ void GuestWindow::LoadGuest() {
 
 void GuestWindow::showHistory() {
     QList<StayHistoryRow> stays;
-    ReadStayHistory(G_USERID, stays); // on a failure none, and the user was told
+    ReadStayHistory(m_guestId, stays); // on a failure none, and the user was told
     SP_RIREKIXX->setMaxRows(int(stays.size()));
     // 宿泊税 only for a guest who paid it somewhere: the list stays as it was elsewhere.
     bool lodgingTax = false;
@@ -294,14 +296,14 @@ bool GuestWindow::SaveGuest() {
         fieldWidget(error->field)->setFocus();
         return false;
     }
-    if (G_USERMODE == 0) {
+    if (m_mode == RecordMode::New) {
         const QString id = InsertGuest(guest);
         if (id.isEmpty())
             return false;
-        G_USERID = id;
+        m_guestId = id;
         return true;
     }
-    return UpdateGuest(G_USERID, guest);
+    return UpdateGuest(m_guestId, guest);
 }
 
 bool GuestWindow::DeleteGuest() {
@@ -313,14 +315,14 @@ bool GuestWindow::DeleteGuest() {
                         kCancelPreselected) != MsgResult::Ok)
             return false;
     }
-    const std::optional<RegisterRemoval> removal = DeleteGuestWithStays(G_USERID);
+    const std::optional<RegisterRemoval> removal = DeleteGuestWithStays(m_guestId);
     if (removal)
         m_registerKept = RegisterKeptMessage(*removal);
     return removal.has_value();
 }
 
 void GuestWindow::pressF5() {
-    if (G_USERMODE == -1) {
+    if (m_mode == RecordMode::Delete) {
         if (DeleteGuest()) {
             showMessage(QStringLiteral("正常に削除しました。"), MsgButtons::Ok,
                         MsgIcon::Information);
@@ -334,7 +336,7 @@ void GuestWindow::pressF5() {
     if (!SaveGuest())
         return;
     showMessage(QStringLiteral("正常に保存しました。"), MsgButtons::Ok, MsgIcon::Information);
-    G_USERMODE = 1;
+    m_mode = RecordMode::Edit;
     m_edited = false;
     G_UPDATED = true;
 }

@@ -1,11 +1,12 @@
-// FR_USRMNTXX 顧客情報編集 — registers (G_USERMODE 0), corrects (1) or deletes (-1) the guest
-// G_USERID, and lists the guest's stays with their amounts. F5 saves (or deletes, after two
+// FR_USRMNTXX 顧客情報編集 — registers a new guest, or corrects or deletes the guest its
+// caller names, and lists the guest's stays with their amounts. F5 saves (or deletes, after two
 // questions, together with every stay), F12 closes and asks first when there are unsaved
 // edits. A save or delete raises G_UPDATED. While a name field has the focus, the readings
 // of the conversions the clerk commits are added to the kana field.
 #pragma once
 
 #include "forms/function_key_form.h"
+#include "forms/record_mode.h"
 #include "guests/guest_record.h"
 
 #include <QMap>
@@ -22,9 +23,14 @@ class Grid;
 class GuestWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
-    explicit GuestWindow(QWidget* parent = nullptr);
+    // `guestId` is ignored in new mode.
+    GuestWindow(RecordMode mode, const QString& guestId, QWidget* parent = nullptr);
 
     bool isEdited() const { return m_edited; }
+    // As opened; a new guest is corrected from its first save on.
+    RecordMode mode() const { return m_mode; }
+    // The guest shown: empty in new mode until the first save gives it its ID.
+    const QString& guestId() const { return m_guestId; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,6 +68,8 @@ private:
     QPushButton* BT_ADRSSRCH;
     Grid* SP_RIREKIXX;
 
+    RecordMode m_mode;
+    QString m_guestId;
     bool m_edited = false;
     QString m_registerKept; // what the last delete kept of the register, to tell the user
     bool m_capturing = false;

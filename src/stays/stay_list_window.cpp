@@ -10,7 +10,6 @@
 #include "stays/receipt_dialog.h"
 #include "stays/receipt_issue.h"
 #include "stays/stay_window.h"
-#include "values/jet_date.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
@@ -86,21 +85,17 @@ StayListWindow::StayListWindow(QWidget* parent) : FunctionKeyForm(parent) {
                          {5, QStringLiteral("宿泊者名簿(F6)")},
                          {7, QStringLiteral("領収書一括印刷(F8)")},
                          {11, QStringLiteral("戻る(F12)")}});
-    connect(functionButton(0), &QPushButton::clicked, this, [this] {
-        G_USERMODE = 0;
-        G_CKIDATE = QDateTime();
-        G_CKODATE = QDateTime();
-        openStayWindow();
-    });
+    connect(functionButton(0), &QPushButton::clicked, this,
+            [this] { openStayWindow(std::nullopt, RecordMode::New); });
     connect(functionButton(1), &QPushButton::clicked, this, [this] {
         if (const int row = chosenRow())
-            openChosenStay(row, 1);
+            openChosenStay(row, RecordMode::Edit);
         else
             showMessage(kNothingToEdit, MsgButtons::Ok, MsgIcon::Exclamation);
     });
     connect(functionButton(3), &QPushButton::clicked, this, [this] {
         if (const int row = chosenRow())
-            openChosenStay(row, -1);
+            openChosenStay(row, RecordMode::Delete);
         else
             showMessage(kNothingToDelete, MsgButtons::Ok, MsgIcon::Exclamation);
     });
@@ -123,13 +118,13 @@ StayListWindow::StayListWindow(QWidget* parent) : FunctionKeyForm(parent) {
     });
     connect(SP_RIYOLIST, &Grid::doubleClickedAt, this, [this](int, int row) {
         if (row >= 1 && row <= m_stays.size())
-            openChosenStay(row, 1);
+            openChosenStay(row, RecordMode::Edit);
     });
     // Enter on a row opens it, as F2 does.
     SP_RIYOLIST->setEnterActivates(true);
     connect(SP_RIYOLIST, &Grid::enterActivated, this, [this] {
         if (const int row = chosenRow())
-            openChosenStay(row, 1);
+            openChosenStay(row, RecordMode::Edit);
     });
     connect(CK_ZUMIDISP, &QCheckBox::toggled, this, &StayListWindow::LoadStayList);
 
@@ -170,18 +165,14 @@ int StayListWindow::chosenRow() const {
     return row >= 1 && row <= m_stays.size() && !SP_RIYOLIST->isRowHiddenAt(row) ? row : 0;
 }
 
-void StayListWindow::openChosenStay(int row, int mode) {
+void StayListWindow::openChosenStay(int row, RecordMode mode) {
     const StayListRow& stay = m_stays.at(row - 1);
-    G_USERID = stay.guestId;
-    G_CKIDATE = makeDateTime(stay.checkIn);
-    G_CKODATE = makeDateTime(stay.checkOut);
-    G_USERMODE = mode;
-    openStayWindow();
+    openStayWindow(StayKey{stay.guestId, stay.checkIn, stay.checkOut}, mode);
 }
 
-void StayListWindow::openStayWindow() {
+void StayListWindow::openStayWindow(const std::optional<StayKey>& stay, RecordMode mode) {
     {
-        StayWindow window(this);
+        StayWindow window(stay, mode, G_WORKDATE.date(), this);
         showModal(window);
     }
     // The flag is left set: the calendar reloads in turn when the list closes.

@@ -1,15 +1,18 @@
 // FR_RIYOULST 利用データ編集（一覧） — the stays covering the working date G_WORKDATE with
 // their receipt state; settled stays only while CK_ZUMIDISP is on. F1 enters a new stay,
 // F2 (or a double-click) edits the chosen stay and F4 deletes it in the stay window, which
-// is told the one stay by G_USERID, G_CKIDATE and G_CKODATE. The list reloads when the stay
+// is given the one stay and the date. The list reloads when the stay
 // window changed data and leaves G_UPDATED set, so the calendar reloads in turn. F8 issues
 // the receipts of every stay that checks out on the date.
 #pragma once
 
 #include "forms/function_key_form.h"
+#include "forms/record_mode.h"
+#include "keys/stay_key.h"
 #include "stays/stay_list_rows.h"
 
 #include <QList>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -47,8 +50,8 @@ private:
     void LoadStayList();
     // The row chosen for F2/F4: the active row when it is a visible data row, else 0.
     int chosenRow() const;
-    void openChosenStay(int row, int mode);
-    void openStayWindow();
+    void openChosenStay(int row, RecordMode mode);
+    void openStayWindow(const std::optional<StayKey>& stay, RecordMode mode);
     // All open receipts of the stays checking out on the working date, each paid in full by
     // the one method asked for (FR_PRRYOSYU, Enter = 現金): rendered in one run, kept as one
     // PDF, printed as one job and marked in one transaction, all or none. False when nothing

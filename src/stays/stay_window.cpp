@@ -43,17 +43,6 @@ const QString kUnsavedQuestion =
     QStringLiteral("未保存の修正済みデータが存在しますが、終了してもよろしいですか。\r\n"
                    "「OK」を指示すると、修正内容は反映されません。");
 
-// The stay the caller names; where only the working date is known, the first stay of the
-// guest covering it.
-std::optional<StayKey> stayToOpen() {
-    if (G_CKIDATE.isValid() && G_CKODATE.isValid())
-        return StayKey{G_USERID, G_CKIDATE.date(), G_CKODATE.date()};
-    const std::optional<QList<StayKey>> stays = StaysCovering(G_USERID, G_WORKDATE.date());
-    if (!stays || stays->isEmpty())
-        return std::nullopt;
-    return stays->first();
-}
-
 QLabel* amountLabel(QWidget* parent, const QString& name) {
     auto* label = new QLabel(QStringLiteral("0"), parent);
     label->setObjectName(name);
@@ -81,8 +70,12 @@ void fitGrid(Grid& grid) {
 
 } // namespace
 
-StayWindow::StayWindow(QWidget* parent)
-    : FunctionKeyForm(parent), FM_RIYOMEIS(new QFrame(this)), SP_RIYOINFX(new Grid(FM_RIYOMEIS)),
+StayWindow::StayWindow(std::optional<StayKey> stay, RecordMode mode, QDate workDate,
+                       QWidget* parent)
+    : FunctionKeyForm(parent), m_mode(mode),
+      m_workDate(workDate.isValid() ? workDate : QDate::currentDate()),
+      m_stored(mode == RecordMode::New ? std::nullopt : std::move(stay)),
+      FM_RIYOMEIS(new QFrame(this)), SP_RIYOINFX(new Grid(FM_RIYOMEIS)),
       m_header(new StayHeaderGrid(*SP_RIYOINFX)),
       CK_SYUKUMEN(new QCheckBox(QStringLiteral("宿泊税免除（修学旅行・学校行事）"), FM_RIYOMEIS)),
       LB_RIYOKEIX(amountLabel(this, QStringLiteral("LB_RIYOKEIX"))),
@@ -96,10 +89,6 @@ StayWindow::StayWindow(QWidget* parent)
     }
     setObjectName(QStringLiteral("FR_RIYOMEIS"));
     setWindowTitle(QStringLiteral("利用明細入力"));
-    m_mode = G_USERMODE;
-    m_workDate = G_WORKDATE.isValid() ? G_WORKDATE.date() : QDate::currentDate();
-    if (m_mode != 0)
-        m_stored = stayToOpen();
 
     for (int k = 0; k < kLineGrids; ++k) {
         SP_SYUKUHAK[k] = new Grid(FM_RIYOMEIS);
@@ -137,13 +126,14 @@ StayWindow::StayWindow(QWidget* parent)
 
     CenterForm(*this);
     InitStayEntry();
-    if (m_mode != 0)
+    if (m_mode != RecordMode::New)
         LoadStayRecord();
     RecalcStayTotals();
     connectSignals();
     setWindowState(Qt::WindowMaximized);
     SP_RIYOINFX->setFocus();
-    SP_RIYOINFX->setActiveCell(m_mode == 0 ? HG::ColSurname : HG::ColCheckIn, HG::kRow);
+    SP_RIYOINFX->setActiveCell(m_mode == RecordMode::New ? HG::ColSurname : HG::ColCheckIn,
+                               HG::kRow);
 }
 
 void StayWindow::buildLayout() {
@@ -236,7 +226,7 @@ void StayWindow::connectSignals() {
         RecalcStayTotals();
     });
     connect(functionButton(kSaveKey), &QPushButton::clicked, this,
-            [this] { m_mode == -1 ? remove() : save(); });
+            [this] { m_mode == RecordMode::Delete ? remove() : save(); });
     connect(functionButton(kRepeatKey), &QPushButton::clicked, this, &StayWindow::FindRepeatGuest);
     connect(functionButton(kReissueKey), &QPushButton::clicked, this, &StayWindow::RevertReceipts);
     connect(functionButton(kRegisterKey), &QPushButton::clicked, this, &StayWindow::OpenRegister);
@@ -338,9 +328,9 @@ void StayWindow::InitStayEntry() {
     m_header->reset(m_workDate);
     for (ChargeLineGrid* lines : m_lines)
         lines->clearLines();
-    FM_RIYOMEIS->setEnabled(m_mode != -1);
-    setFunctionCaption(kSaveKey,
-                       m_mode == -1 ? QStringLiteral("削除(F5)") : QStringLiteral("保存(F5)"));
+    FM_RIYOMEIS->setEnabled(m_mode != RecordMode::Delete);
+    setFunctionCaption(kSaveKey, m_mode == RecordMode::Delete ? QStringLiteral("削除(F5)")
+                                                              : QStringLiteral("保存(F5)"));
     for (QLineEdit* name : TX_RYOSYUNM)
         name->clear();
     {
@@ -355,7 +345,7 @@ void StayWindow::InitStayEntry() {
         LoadChargeItemLists();
     }
     functionButton(kReissueKey)->setEnabled(false);
-    functionButton(kRegisterKey)->setEnabled(m_mode != -1);
+    functionButton(kRegisterKey)->setEnabled(m_mode != RecordMode::Delete);
 }
 
 void StayWindow::LoadStayRecord() {
@@ -632,11 +622,8 @@ bool StayWindow::storeEntry() {
     ResetEditFlags();
     G_UPDATED = true;
     // From now on this window edits the stay it saved: a further F5 updates it.
-    m_mode = 1;
+    m_mode = RecordMode::Edit;
     m_stored = saved;
-    G_USERID = saved->guestId;
-    G_CKIDATE = QDateTime(saved->checkIn, QTime(0, 0));
-    G_CKODATE = QDateTime(saved->checkOut, QTime(0, 0));
     m_header->setText(HG::ColGuestId, saved->guestId);
     m_header->lockGuest(true);
     updateReissueButton();

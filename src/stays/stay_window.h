@@ -1,11 +1,12 @@
 // FR_RIYOMEIS 利用明細入力 — one stay of one guest: the header (guest, dates, party, usage
 // class, room, staff, transport, pick-up), the five receipt addressees and the charge lines
-// in four grids, with live totals. Opened by the stay list with G_USERID, G_USERMODE,
-// G_WORKDATE and, for an existing stay, G_CKIDATE and G_CKODATE naming it.
+// in four grids, with live totals. Its caller names the stay (none for a new one), the mode
+// and the working date, whose month chooses the items offered.
 #pragma once
 
 #include "billing/bill_masters.h"
 #include "forms/function_key_form.h"
+#include "forms/record_mode.h"
 #include "keys/stay_key.h"
 #include "stays/stay_header.h"
 #include "stays/stay_model.h"
@@ -36,7 +37,9 @@ public:
     static constexpr int kPrintKey = 7;
     static constexpr int kRepeatKey = 8;
 
-    explicit StayWindow(QWidget* parent = nullptr);
+    // `stay` is ignored in new mode; a working date that is not valid means today.
+    StayWindow(std::optional<StayKey> stay, RecordMode mode, QDate workDate,
+               QWidget* parent = nullptr);
 
     Grid* headerGrid() const { return SP_RIYOINFX; }
     Grid* lineGrid(int index) const { return SP_SYUKUHAK.at(index); }
@@ -55,6 +58,9 @@ public:
 
     // The stay shown: its stored key (empty in new mode until the first save).
     std::optional<StayKey> storedStay() const { return m_stored; }
+    // As opened; a new stay is edited from its first save on.
+    RecordMode mode() const { return m_mode; }
+    QDate workDate() const { return m_workDate; }
     bool IsStayEdited() const;
     // Recomputes the subtotal rows and the total labels from the grids.
     void RecalcStayTotals();
@@ -103,7 +109,7 @@ private:
     void RevertReceipts();
     void reload();
 
-    int m_mode = 0;
+    RecordMode m_mode;
     QDate m_workDate;
     std::optional<StayKey> m_stored;
 

@@ -44,11 +44,7 @@ protected:
     StayOnServer() : previousFolder(appFolder()) {
         setAppFolder(db.dir().path());
         SystemSettings.REPORT_PATH = qEnvironmentVariable("KVX_APP_DIR");
-        G_WORKDATE = QDateTime(QDate(2026, 12, 12), QTime(0, 0));
         G_UPDATED = false;
-        G_USERMODE = 0;
-        G_USERID.clear();
-        G_CKIDATE = G_CKODATE = QDateTime();
     }
     ~StayOnServer() override {
         SystemSettings.REPORT_PATH.clear();
@@ -66,7 +62,7 @@ protected:
 };
 
 TEST_F(StayOnServer, ANewStayIsSavedByItsKeysAndItsReceiptsArePrinted) {
-    StayWindow window;
+    StayWindow window(std::nullopt, RecordMode::New, QDate(2026, 12, 12));
     ASSERT_TRUE(test::waitForActive(window));
     Grid& header = *window.headerGrid();
     test::typeText(u"山田"_qs);

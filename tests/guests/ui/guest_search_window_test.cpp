@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "guests/guest_fixture.h"
 #include "guests/guest_search_window.h"
+#include "guests/guest_window.h"
 #include "pdfpreview/pdf_preview_dialog.h"
 #include "support/key_input.h"
 #include "support/modal_script.h"
@@ -127,10 +128,11 @@ TEST_F(GuestSearchWindowTest, EditAndDeleteNeedAChosenGuest) {
 TEST_F(GuestSearchWindowTest, EachKeyOpensTheGuestWindowInItsMode) {
     open();
     search({});
-    QList<std::pair<int, QString>> seen;
+    QList<std::pair<RecordMode, QString>> seen;
     test::ModalScript script([&](QDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), u"FR_USRMNTXX"_qs);
-        seen.append({G_USERMODE, G_USERMODE == 0 ? QString() : G_USERID});
+        if (auto* guest = qobject_cast<GuestWindow*>(&dialog))
+            seen.append({guest->mode(), guest->guestId()});
         return int(QDialog::Rejected);
     });
     list->setActiveCell(2, rowOf(u"000003"_qs));
@@ -144,11 +146,11 @@ TEST_F(GuestSearchWindowTest, EachKeyOpensTheGuestWindowInItsMode) {
     list->setActiveCell(2, rowOf(u"000002"_qs));
     press(Qt::Key_Return);
     EXPECT_EQ(list->activeRow(), rowOf(u"000002"_qs));
-    EXPECT_EQ(seen, (QList<std::pair<int, QString>>{{1, u"000003"_qs},
-                                                    {-1, u"000002"_qs},
-                                                    {0, QString()},
-                                                    {1, u"000001"_qs},
-                                                    {1, u"000002"_qs}}));
+    EXPECT_EQ(seen, (QList<std::pair<RecordMode, QString>>{{RecordMode::Edit, u"000003"_qs},
+                                                           {RecordMode::Delete, u"000002"_qs},
+                                                           {RecordMode::New, QString()},
+                                                           {RecordMode::Edit, u"000001"_qs},
+                                                           {RecordMode::Edit, u"000002"_qs}}));
 }
 
 TEST_F(GuestSearchWindowTest, AfterADeleteTheListIsSearchedAgain) {

@@ -39,10 +39,8 @@ protected:
         db.exec(u"UPDATE T_KVX_ENV SET SYOHIZEI = 5"_qs);
         G_UPDATED = false;
     }
-    void open(int mode, const QString& id = {}) {
-        G_USERMODE = mode;
-        G_USERID = id;
-        window = std::make_unique<GuestWindow>();
+    void open(RecordMode mode, const QString& id = {}) {
+        window = std::make_unique<GuestWindow>(mode, id);
         ASSERT_TRUE(test::waitForActive(*window));
     }
     QLineEdit* edit(const QString& name) { return window->findChild<QLineEdit*>(name); }
@@ -79,7 +77,7 @@ protected:
 };
 
 TEST_F(GuestWindowTest, NewGuestIsSavedOnceAndCorrectedInPlace) {
-    open(0);
+    open(RecordMode::New);
     EXPECT_EQ(window->windowTitle(), u"顧客情報編集"_qs);
     EXPECT_EQ(window->functionButton(4)->text(), u"保存(F5)"_qs);
     EXPECT_EQ(window->functionButton(11)->text(), u"終了(F12)"_qs);
@@ -93,8 +91,8 @@ TEST_F(GuestWindowTest, NewGuestIsSavedOnceAndCorrectedInPlace) {
     EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
     EXPECT_EQ(guests(), QStringList{u"000001|山田|太郎|ヤマダタロウ|100-0005|東京都|千代田区丸の内|"
                                     "03-1234-5678|1"_qs});
-    EXPECT_EQ(G_USERMODE, 1);
-    EXPECT_EQ(G_USERID, u"000001"_qs);
+    EXPECT_EQ(window->mode(), RecordMode::Edit);
+    EXPECT_EQ(window->guestId(), u"000001"_qs);
     EXPECT_TRUE(G_UPDATED);
     EXPECT_FALSE(window->isEdited());
 
@@ -121,7 +119,7 @@ TEST_F(GuestWindowTest, ARefusedFieldIsToldAndGetsTheFocus) {
          u"メールアドレス２の入力可能な文字数を超過しています。"},
     };
     for (const auto& c : cases) {
-        open(0);
+        open(RecordMode::New);
         fillNewGuest();
         edit(QString::fromUtf16(c.field))->setText(c.text);
         messages.clear();
@@ -133,7 +131,7 @@ TEST_F(GuestWindowTest, ARefusedFieldIsToldAndGetsTheFocus) {
         EXPECT_FALSE(G_UPDATED);
         window->hide();
     }
-    open(0);
+    open(RecordMode::New);
     fillNewGuest();
     combo(u"CB_USRADRS1"_qs)->setEditText(QString());
     press(Qt::Key_F5);
@@ -162,7 +160,7 @@ TEST_F(GuestWindowTest, DeleteAsksTwiceAndTakesTheStaysAlong) {
          u"0|0|0|0"},
     };
     for (const auto& c : cases) {
-        open(-1, u"000007"_qs);
+        open(RecordMode::Delete, u"000007"_qs);
         EXPECT_EQ(window->functionButton(4)->text(), u"削除(F5)"_qs);
         EXPECT_FALSE(window->findChild<QGroupBox*>(u"FM_RIYODATA"_qs)->isEnabled());
         EXPECT_EQ(edit(u"TX_USERNAME_0"_qs)->text(), u"山田"_qs);
@@ -184,7 +182,7 @@ TEST_F(GuestWindowTest, HistoryListsEveryStayWithItsAmounts) {
     test::addLine(db, u"000001"_qs, u"2024/03/01"_qs, u"2024/03/03"_qs, 1, 10000, 1);
     test::addStay(db, u"000001"_qs, u"2024/05/01"_qs, u"2024/05/02"_qs, 1, 0);
     test::addLine(db, u"000001"_qs, u"2024/05/01"_qs, u"2024/05/02"_qs, 2, 1234, 1);
-    open(1, u"000001"_qs);
+    open(RecordMode::Edit, u"000001"_qs);
     Grid* grid = history();
     const auto shownHeaders = [&] {
         QStringList headers;
@@ -216,7 +214,7 @@ TEST_F(GuestWindowTest, HistoryListsEveryStayWithItsAmounts) {
     db.exec(u"INSERT INTO T_KVX_SYUKUZEI (CODE, NAME, FROMDATE, LOWER, UPPER, AMOUNT, CHILDFREE) "
             "VALUES ('京都市', '宿泊税（京都市）', #2018/10/01#, 0, 20000, 200, 0)"_qs);
     db.exec(u"INSERT INTO T_KVX_SYUKUZEIUSE (CODE) VALUES ('京都市')"_qs);
-    open(1, u"000001"_qs);
+    open(RecordMode::Edit, u"000001"_qs);
     grid = history();
     EXPECT_EQ(shownHeaders().last(), u"うち宿泊税"_qs);
     EXPECT_EQ(grid->GetText(7, 2), u"11300"_qs);
@@ -225,7 +223,7 @@ TEST_F(GuestWindowTest, HistoryListsEveryStayWithItsAmounts) {
 }
 
 TEST_F(GuestWindowTest, ReadingsOfBothNamesFollowOneAnother) {
-    open(0);
+    open(RecordMode::New);
     edit(u"TX_USERKANA"_qs)->setText(u"ア"_qs);
     QLineEdit* family = edit(u"TX_USERNAME_0"_qs);
     QLineEdit* given = edit(u"TX_USERNAME_1"_qs);
@@ -253,7 +251,7 @@ TEST_F(GuestWindowTest, LookupsFillTheAddressOrTheCode) {
     db.exec(
         u"UPDATE T_KVX_USER SET POSTNO = '1000005', ADRS1 = '', ADRS2 = '' WHERE ID = '000001'"_qs);
     db.exec(u"INSERT INTO T_POSTDIC VALUES ('1000006', '東京都', '千代田区', '有楽町')"_qs);
-    open(1, u"000001"_qs);
+    open(RecordMode::Edit, u"000001"_qs);
     QStringList opened;
     QString action = u"select"_qs;
     test::ModalScript script([&](QDialog& dialog) {
@@ -302,7 +300,7 @@ TEST_F(GuestWindowTest, LookupsFillTheAddressOrTheCode) {
 }
 
 TEST_F(GuestWindowTest, EnterMovesToTheNextField) {
-    open(0);
+    open(RecordMode::New);
     edit(u"TX_USERNAME_0"_qs)->setFocus();
     press(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), edit(u"TX_USERNAME_1"_qs));

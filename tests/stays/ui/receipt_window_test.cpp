@@ -32,6 +32,9 @@ namespace {
 using LG = ChargeLineGrid;
 
 const QString kGuest = QStringLiteral("000001");
+// The one stay of the fixture, opened on its middle day.
+const StayKey kStay{kGuest, QDate(2026, 12, 11), QDate(2026, 12, 13)};
+const QDate kWorkDate(2026, 12, 12);
 
 // Space as the keyboard gives it, with its text: a list chooses its current entry with it.
 void space() {
@@ -51,11 +54,6 @@ protected:
         line(1, "1", "000001", 15000, 2, 1);
         line(2, "2", "000001", 700, 3, 2);
         line(3, "4", "000001", 5000, 1, 2);
-        G_WORKDATE = QDateTime(QDate(2026, 12, 12), QTime(0, 0));
-        G_USERMODE = 1;
-        G_USERID = kGuest;
-        G_CKIDATE = QDateTime(QDate(2026, 12, 11), QTime(0, 0));
-        G_CKODATE = QDateTime(QDate(2026, 12, 13), QTime(0, 0));
         G_UPDATED = false;
     }
     ~Receipts() override {
@@ -123,7 +121,7 @@ TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
         return dialog.result();
     });
     db.exec(QStringLiteral("UPDATE T_KVX_ENV SET PRINTER = 0")); // each receipt and the inn's copy
-    StayWindow window;
+    StayWindow window(kStay, RecordMode::Edit, kWorkDate);
     ASSERT_TRUE(test::waitForActive(window));
     EXPECT_EQ(window.lineGrid(0)->GetText(LG::ColItemName, 1), QStringLiteral("1泊2食（大人）"));
     test::press(Qt::Key_F8);
@@ -196,7 +194,7 @@ TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
 }
 
 TEST_F(Receipts, TheDialogTakesASplitPaymentByKeysAndRefusesOneThatDoesNotAddUp) {
-    StayWindow window;
+    StayWindow window(kStay, RecordMode::Edit, kWorkDate);
     ASSERT_TRUE(test::waitForActive(window));
     // No.1 (and No.2 too) with Space, 2 クレジットカード, and 1 現金 for the amount typed.
     const auto split = [](bool both, const QString& cash) {
@@ -265,7 +263,7 @@ TEST_F(Receipts, AQualifiedInvoiceShowsTheIssuerItsNumberAndTheTaxPerRate) {
         "'0123-45-6789','','','',#2026/12/01#,#2026/12/01#)"));
     db.exec(QStringLiteral(
         "INSERT INTO T_KVX_INVOICE VALUES ('T1234567890123', 8, #2026/12/01#, #2026/12/01#)"));
-    StayWindow window;
+    StayWindow window(kStay, RecordMode::Edit, kWorkDate);
     ASSERT_TRUE(test::waitForActive(window));
     // 30,000 at 10 %, 1,080 at 8 %; the total the window shows is the one the receipt prints.
     EXPECT_EQ(window.sumFigure(2)->text(), QStringLiteral("3,000"));
@@ -357,7 +355,7 @@ TEST(ReceiptIssueChild, DISABLED_IssuesReceiptOneOfTheStayInTheFolderGiven) {
 TEST_F(Receipts, AStatementThatCannotBeProducedMarksNothing) {
     SystemSettings.REPORT_PATH = db.dir().path(); // no templates there
     db.exec(QStringLiteral("DELETE FROM T_KVX_MEISAI WHERE RYOSYUNO = 2"));
-    StayWindow window;
+    StayWindow window(kStay, RecordMode::Edit, kWorkDate);
     ASSERT_TRUE(test::waitForActive(window));
     answers << [](ReceiptIssueDialog&) { test::press(Qt::Key_Return); };
     test::press(Qt::Key_F8);
@@ -371,7 +369,7 @@ TEST_F(Receipts, AStatementThatCannotBeProducedMarksNothing) {
 }
 
 TEST_F(Receipts, NothingOpenIsToldAndEscInTheDialogPrintsNothing) {
-    StayWindow window;
+    StayWindow window(kStay, RecordMode::Edit, kWorkDate);
     ASSERT_TRUE(test::waitForActive(window));
     const QStringList before = issued();
     answers << [](ReceiptIssueDialog& dialog) {

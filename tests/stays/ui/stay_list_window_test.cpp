@@ -5,6 +5,7 @@
 #include "grid/grid.h"
 #include "stays/receipt_issue.h"
 #include "stays/stay_list_window.h"
+#include "stays/stay_window.h"
 #include "support/key_input.h"
 #include "support/modal_script.h"
 #include "support/sample_database.h"
@@ -28,23 +29,24 @@ namespace {
 
 using test::press;
 
-// What the stay window was told when it opened.
+// What the stay window was given when it opened.
 struct Opened {
     QString window;
-    int mode;
+    RecordMode mode;
     QString guest;
     QString checkIn;
     QString checkOut;
+    QString workDate;
     bool operator==(const Opened&) const = default;
     friend void PrintTo(const Opened& o, std::ostream* os) {
-        *os << (o.window + u' ' + QString::number(o.mode) + u' ' + o.guest + u' ' + o.checkIn +
-                u'-' + o.checkOut)
+        *os << (o.window + u' ' + QString::number(int(o.mode)) + u' ' + o.guest + u' ' + o.checkIn +
+                u'-' + o.checkOut + u" on "_qs + o.workDate)
                    .toStdString();
     }
 };
 
-QString stamp(const QDateTime& value) {
-    return value.isValid() ? value.date().toString(u"yyyy/MM/dd"_qs) : u"none"_qs;
+QString stamp(QDate value) {
+    return value.isValid() ? value.toString(u"yyyy/MM/dd"_qs) : u"none"_qs;
 }
 
 // 5 March 2026: guest 1 leaves a settled stay and begins a new one; guest 3 is partly
@@ -64,8 +66,13 @@ protected:
         test::addStay(db, test::StayRow(u"000001"_qs, u"2026/03/05"_qs, u"2026/03/07"_qs, 2));
         G_UPDATED = false;
         setModalHandler([this](QDialog& dialog) {
-            opened.append(
-                {dialog.objectName(), G_USERMODE, G_USERID, stamp(G_CKIDATE), stamp(G_CKODATE)});
+            auto* stay = qobject_cast<StayWindow*>(&dialog);
+            EXPECT_TRUE(stay) << dialog.objectName().toStdString();
+            if (!stay)
+                return int(QDialog::Rejected);
+            const StayKey key = stay->storedStay().value_or(StayKey());
+            opened.append({dialog.objectName(), stay->mode(), key.guestId, stamp(key.checkIn),
+                           stamp(key.checkOut), stamp(stay->workDate())});
             if (childAction)
                 childAction();
             return int(QDialog::Rejected);
@@ -165,7 +172,7 @@ TEST_F(StayListWindowTest, EditAndDeleteNeedAChosenVisibleRow) {
     const int first = grid->activeRow();
     press(Qt::Key_Return);
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first().mode, 1);
+    EXPECT_EQ(opened.first().mode, RecordMode::Edit);
     EXPECT_EQ(grid->activeRow(), first) << "back from the stay, the cursor is where it was";
     // A chosen settled row hidden again: the cursor goes to a row shown, never the hidden one.
     opened.clear();
@@ -186,12 +193,14 @@ TEST_F(StayListWindowTest, EachRowOpensItsOwnStay) {
     press(Qt::Key_F4);
     press(Qt::Key_F1);
     const QString stay = u"FR_RIYOMEIS"_qs;
-    EXPECT_EQ(opened, QList<Opened>({
-                          {stay, 1, u"000001"_qs, u"2026/03/01"_qs, u"2026/03/05"_qs},
-                          {stay, 1, u"000001"_qs, u"2026/03/05"_qs, u"2026/03/07"_qs},
-                          {stay, -1, u"000001"_qs, u"2026/03/05"_qs, u"2026/03/07"_qs},
-                          {stay, 0, u"000001"_qs, u"none"_qs, u"none"_qs},
-                      }));
+    const QString day = u"2026/03/05"_qs;
+    EXPECT_EQ(opened,
+              QList<Opened>({
+                  {stay, RecordMode::Edit, u"000001"_qs, u"2026/03/01"_qs, u"2026/03/05"_qs, day},
+                  {stay, RecordMode::Edit, u"000001"_qs, u"2026/03/05"_qs, u"2026/03/07"_qs, day},
+                  {stay, RecordMode::Delete, u"000001"_qs, u"2026/03/05"_qs, u"2026/03/07"_qs, day},
+                  {stay, RecordMode::New, QString(), u"none"_qs, u"none"_qs, day},
+              }));
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
 }
 

@@ -36,24 +36,17 @@ const QString kSaved = QStringLiteral("正常に保存されました。");
 
 class StayWindowTest : public ::testing::Test {
 protected:
-    StayWindowTest() {
-        G_WORKDATE = QDateTime(QDate(2026, 12, 12), QTime(0, 0));
-        G_UPDATED = false;
-        G_CKIDATE = G_CKODATE = QDateTime();
-    }
+    StayWindowTest() { G_UPDATED = false; }
     ~StayWindowTest() override {
         if (window) {
             window->hide();
             window.reset();
         }
     }
-    void openNew() { open(0, QString(), {}); }
-    void open(int mode, const QString& guest, const StayKey& key) {
-        G_USERMODE = mode;
-        G_USERID = guest;
-        G_CKIDATE = key.checkIn.isValid() ? QDateTime(key.checkIn, QTime(0, 0)) : QDateTime();
-        G_CKODATE = key.checkOut.isValid() ? QDateTime(key.checkOut, QTime(0, 0)) : QDateTime();
-        window = std::make_unique<StayWindow>();
+    void openNew() { openWindow(std::nullopt, RecordMode::New); }
+    void open(RecordMode mode, const StayKey& key) { openWindow(key, mode); }
+    void openWindow(const std::optional<StayKey>& key, RecordMode mode) {
+        window = std::make_unique<StayWindow>(key, mode, QDate(2026, 12, 12));
         ASSERT_TRUE(test::waitForActive(*window));
         header = window->headerGrid();
     }
@@ -210,8 +203,7 @@ TEST_F(StayWindowTest, ANewStayIsEnteredAndSavedFromTheKeyboardUnderGuest000001)
 
     // Reopened in edit mode: the same lines and totals.
     window->close();
-    open(1, QStringLiteral("000001"),
-         {QStringLiteral("000001"), QDate(2026, 12, 12), QDate(2026, 12, 14)});
+    open(RecordMode::Edit, {QStringLiteral("000001"), QDate(2026, 12, 12), QDate(2026, 12, 14)});
     EXPECT_EQ(header->GetText(HG::ColSurname, 1), QStringLiteral("山田"));
     EXPECT_EQ(lines(1).GetText(LG::ColItemName, 1), QStringLiteral("ビール（中瓶）"));
     EXPECT_EQ(lines(2).GetText(LG::ColPrice, 1), QStringLiteral("2500"));
@@ -463,8 +455,7 @@ TEST_F(StayWindowTest, AnAddresseeEditIsSavedButDoesNotCountAsUnsaved) {
     insertGuest(QStringLiteral("000003"), QStringLiteral("田中"), QString());
     insertStay(QStringLiteral("000003"), QStringLiteral("2026/12/11"),
                QStringLiteral("2026/12/13"));
-    open(1, QStringLiteral("000003"),
-         {QStringLiteral("000003"), QDate(2026, 12, 11), QDate(2026, 12, 13)});
+    open(RecordMode::Edit, {QStringLiteral("000003"), QDate(2026, 12, 11), QDate(2026, 12, 13)});
     window->addressee(2)->setFocus();
     test::typeText(QStringLiteral("田中様"));
     EXPECT_FALSE(window->IsStayEdited());
@@ -540,8 +531,7 @@ TEST_F(StayWindowTest, ALineClearedFromTheMiddleKeepsTheOtherNumbersAndReloadCom
     EXPECT_EQ(db.rows(QStringLiteral("SELECT LNO, KAMOKU FROM T_KVX_MEISAI ORDER BY LNO")),
               QStringList({QStringLiteral("1|000001"), QStringLiteral("3|000003")}));
     window->close();
-    open(1, QStringLiteral("000001"),
-         {QStringLiteral("000001"), QDate(2026, 12, 12), QDate(2026, 12, 12)});
+    open(RecordMode::Edit, {QStringLiteral("000001"), QDate(2026, 12, 12), QDate(2026, 12, 12)});
     EXPECT_EQ(lines(1).GetText(LG::ColItemName, 1), QStringLiteral("ビール（中瓶）"));
     EXPECT_EQ(lines(1).GetText(LG::ColItemName, 2), QStringLiteral("ソフトドリンク"));
     EXPECT_EQ(lines(1).GetText(LG::ColItemName, 3), QString());
@@ -555,7 +545,7 @@ TEST_F(StayWindowTest, ReceiptedLinesAreNotShownAndNotTouchedByASave) {
                1, QStringLiteral("000001"), 700, 2, 1, QStringLiteral("#2026/12/11#"));
     insertLine(id, QStringLiteral("2026/12/11"), QStringLiteral("2026/12/12"), QStringLiteral("2"),
                1, QStringLiteral("000002"), 800, 1, 1);
-    open(1, id, {id, QDate(2026, 12, 11), QDate(2026, 12, 12)});
+    open(RecordMode::Edit, {id, QDate(2026, 12, 11), QDate(2026, 12, 12)});
     EXPECT_TRUE(window->functionButton(6)->isEnabled());
     EXPECT_EQ(lines(1).GetText(LG::ColItemName, 1), QStringLiteral("日本酒（1合）"));
     EXPECT_EQ(lines(1).GetText(LG::ColItemName, 2), QString());
@@ -574,7 +564,7 @@ TEST_F(StayWindowTest, LodgingTaxShowsWhereLeviedAndTheSchoolTripBoxTakesItOff) 
     insertStay(id, in, out);
     insertLine(id, in, out, QStringLiteral("1"), 1, QStringLiteral("000001"), 15000, 4, 1);
     const StayKey key{id, QDate(2026, 12, 10), QDate(2026, 12, 12)};
-    open(1, id, key);
+    open(RecordMode::Edit, key);
     QCheckBox* box = window->lodgingTaxExempt();
     // Nowhere levied: neither the box nor the column.
     EXPECT_FALSE(box->isVisible());
@@ -585,7 +575,7 @@ TEST_F(StayWindowTest, LodgingTaxShowsWhereLeviedAndTheSchoolTripBoxTakesItOff) 
         "INSERT INTO T_KVX_SYUKUZEI (CODE, NAME, FROMDATE, LOWER, UPPER, AMOUNT, CHILDFREE) "
         "VALUES ('京都市', '宿泊税（京都市）', #2026/03/01#, 6000, 20000, 400, 0)"));
     db.exec(QStringLiteral("INSERT INTO T_KVX_SYUKUZEIUSE (CODE) VALUES ('京都市')"));
-    open(1, id, key);
+    open(RecordMode::Edit, key);
     box = window->lodgingTaxExempt();
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(window->receiptFigure(0, 6)->isVisible());
@@ -609,7 +599,7 @@ TEST_F(StayWindowTest, LodgingTaxShowsWhereLeviedAndTheSchoolTripBoxTakesItOff) 
     EXPECT_EQ(messages.texts().first(), kSaved);
     EXPECT_EQ(db.rows(QStringLiteral("SELECT ID, CKIDATE, CKODATE FROM T_KVX_SYUKUZEIMEN")),
               QStringList{id + QStringLiteral("|2026/12/10|2026/12/12")});
-    open(1, id, key);
+    open(RecordMode::Edit, key);
     EXPECT_TRUE(window->lodgingTaxExempt()->isChecked());
     EXPECT_FALSE(window->IsStayEdited());
 }
@@ -621,7 +611,7 @@ TEST_F(StayWindowTest, TwoStaysOfOneGuestOnOneDayEachOpenAndSaveTheirOwn) {
     insertStay(id, QStringLiteral("2026/12/12"), QStringLiteral("2026/12/13"), 1);
     insertLine(id, QStringLiteral("2026/12/10"), QStringLiteral("2026/12/12"), QStringLiteral("1"),
                1, QStringLiteral("000001"), 15000, 2, 1);
-    open(1, id, {id, QDate(2026, 12, 12), QDate(2026, 12, 13)});
+    open(RecordMode::Edit, {id, QDate(2026, 12, 12), QDate(2026, 12, 13)});
     EXPECT_EQ(header->GetText(HG::ColUsageName, 1), QStringLiteral("団体"));
     EXPECT_EQ(lines(0).GetText(LG::ColItemName, 1), QString()); // the other stay's line
     enterLine(0, 1, 2, QStringLiteral("1"), 0);
@@ -650,7 +640,7 @@ TEST_F(StayWindowTest, ADateMoveCarriesEveryLineIssuedOnesToo) {
                1, QStringLiteral("000001"), 15000, 1, 1);
     insertLine(id, QStringLiteral("2026/12/12"), QStringLiteral("2026/12/13"), QStringLiteral("2"),
                1, QStringLiteral("000001"), 700, 1, 1, QStringLiteral("#2026/12/12#"));
-    open(1, id, {id, QDate(2026, 12, 12), QDate(2026, 12, 13)});
+    open(RecordMode::Edit, {id, QDate(2026, 12, 12), QDate(2026, 12, 13)});
     typeHeader(HG::ColCheckIn, QStringLiteral("2026/12/20"));
     typeHeader(HG::ColNights, QStringLiteral("3"));
     press(Qt::Key_F5);
@@ -692,7 +682,7 @@ TEST_F(StayWindowTest, DeleteModeAsksThenRemovesTheStayAndAllItsLines) {
                1, QStringLiteral("000001"), 15000, 1, 1, QStringLiteral("#2026/12/13#"));
     insertLine(id, QStringLiteral("2026/12/13"), QStringLiteral("2026/12/14"), QStringLiteral("1"),
                1, QStringLiteral("000001"), 15000, 1, 1);
-    open(-1, id, {id, QDate(2026, 12, 12), QDate(2026, 12, 13)});
+    open(RecordMode::Delete, {id, QDate(2026, 12, 12), QDate(2026, 12, 13)});
     EXPECT_FALSE(window->inputFrame()->isEnabled());
     EXPECT_EQ(window->functionButton(4)->text(), QStringLiteral("削除(F5)"));
     messages.answer(MsgResult::Cancel);
@@ -718,7 +708,7 @@ TEST_F(StayWindowTest, ALineOfAGoneItemIsShownUnderItsNumberAndKeptBySaving) {
     insertLine(id, in, out, QStringLiteral("2"), 1, QStringLiteral("000099"), 480, 2, 1);
     insertLine(id, in, out, QStringLiteral("2"), 2, QStringLiteral("000001"), 700, 1, 1);
     const QStringList stored = stayLines();
-    open(1, id, {id, QDate(2026, 12, 11), QDate(2026, 12, 12)});
+    open(RecordMode::Edit, {id, QDate(2026, 12, 11), QDate(2026, 12, 12)});
     EXPECT_EQ(lines(1).GetText(LG::ColItemName, 1), QStringLiteral("項目000099"));
     EXPECT_EQ(lines(1).GetText(LG::ColPrice, 1), QStringLiteral("480"));
     EXPECT_EQ(lines(1).GetText(LG::ColAmount, LG::kSubtotalRow), QStringLiteral("1660"));
@@ -742,7 +732,7 @@ TEST_F(StayWindowTest, AnAmountBeyondMoneyShowsNoFigureAndIsNotSavedAgain) {
     db.exec(QStringLiteral("UPDATE T_KVX_MEISAI SET TANKA = 922337203685477, SURYO = 10 "
                            "WHERE KBN = '1'"));
     const QStringList stored = stayLines();
-    open(1, id, {id, QDate(2026, 12, 11), QDate(2026, 12, 12)});
+    open(RecordMode::Edit, {id, QDate(2026, 12, 11), QDate(2026, 12, 12)});
     const QString tooLarge = QStringLiteral(
         "金額が大きすぎるため計算できません。\n扱える金額は922,337,203,685,477円までです。");
     EXPECT_EQ(messages.texts(), QStringList{tooLarge});
