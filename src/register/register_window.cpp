@@ -6,10 +6,9 @@
 #include "register/countries.h"
 #include "register/passport_images.h"
 #include "register/register_completion.h"
+#include "register/register_entry_rows.h"
 #include "register/register_rows.h"
 #include "register/registration_card_print.h"
-#include "zulcom/query_helpers.h"
-#include "zulcom/record_queries.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -184,36 +183,15 @@ void RegisterWindow::buildLayout() {
 }
 
 void RegisterWindow::loadRegister() {
-    std::unique_ptr<RecordSet> stay = openRecords(
-        QStringLiteral("SELECT T_KVX_RIYOU.NINZU1, T_KVX_RIYOU.NINZU2, T_KVX_USER.NAME1, "
-                       "T_KVX_USER.NAME2 FROM T_KVX_RIYOU LEFT JOIN T_KVX_USER ON "
-                       "T_KVX_RIYOU.ID = T_KVX_USER.ID WHERE") +
-        StayCondition(m_stay, QStringLiteral("T_KVX_RIYOU")));
-    if (stay && !stay->eof()) {
-        m_partySize = int(NullToDefault(stay->field(u"NINZU1")).toInt64() +
-                          NullToDefault(stay->field(u"NINZU2")).toInt64());
-        m_guestName = fieldText(*stay, u"NAME1") + fieldText(*stay, u"NAME2");
-    }
-    closeRecords(stay);
-    m_persons = LoadRegister(m_stay).value_or(QList<RegisterPerson>());
-    // A stay entered before the register was kept has no lines: its guest is offered as line
-    // 1, to be checked and saved.
-    bool offered = false;
-    if (m_persons.isEmpty()) {
-        if (std::optional<RegisterPerson> guest = GuestAsRegisterPerson(m_stay.guestId)) {
-            m_persons.append(*guest);
-            offered = true;
-        }
-    }
-    LB_STAYINFO->setText(QStringLiteral("%1様　%2 ～ %3　%4名")
-                             .arg(m_guestName,
-                                  m_stay.checkIn.toString(QStringLiteral("yyyy/MM/dd")),
-                                  m_stay.checkOut.toString(QStringLiteral("yyyy/MM/dd")))
-                             .arg(m_partySize));
+    const RegisterStay stay = ReadRegisterStay(m_stay);
+    m_partySize = stay.partySize;
+    OpenedRegister opened = OpenRegister(m_stay);
+    m_persons = std::move(opened.persons);
+    LB_STAYINFO->setText(RegisterStayCaption(m_stay, stay));
     m_current = -1;
     refreshList();
     choosePerson(0);
-    m_edited = offered;
+    m_edited = opened.offered;
 }
 
 void RegisterWindow::refreshList() {
@@ -311,16 +289,7 @@ void RegisterWindow::refreshThumbnail() {
 
 void RegisterWindow::addPerson() {
     takePerson();
-    RegisterPerson companion;
-    // A companion usually shares the address of the one before.
-    if (!m_persons.isEmpty()) {
-        const RegisterPerson& first = m_persons.first();
-        companion.postNo = first.postNo;
-        companion.adrs1 = first.adrs1;
-        companion.adrs2 = first.adrs2;
-        companion.adrs3 = first.adrs3;
-        companion.telNo = first.telNo;
-    }
+    const RegisterPerson companion = NewCompanion(m_persons);
     m_persons << companion;
     m_edited = true;
     refreshList();
@@ -329,9 +298,8 @@ void RegisterWindow::addPerson() {
 }
 
 void RegisterWindow::removePerson() {
-    if (m_current <= 0) {
-        showMessage(QStringLiteral("宿泊の代表者は削除できません。"), MsgButtons::Ok,
-                    MsgIcon::Exclamation);
+    if (const QString problem = RegisterLineRemovalProblem(m_current); !problem.isEmpty()) {
+        showMessage(problem, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
     if (showMessage(QString::number(m_current + 1) +
@@ -367,7 +335,7 @@ void RegisterWindow::goToFirstGap() {
 
 bool RegisterWindow::save() {
     takePerson();
-    if (!m_stay.checkIn.isValid() || m_stay.checkIn <= QDate::currentDate()) {
+    if (RegisterGapsAsked(m_stay, QDate::currentDate())) {
         if (AskToCompleteRegister(m_persons, m_partySize) == RegisterAnswer::GoBack) {
             goToFirstGap();
             return false;
@@ -376,14 +344,7 @@ bool RegisterWindow::save() {
     if (!SaveRegister(m_stay, m_persons))
         return false;
     // Copies taken in and then replaced before this save belong to nobody.
-    QStringList orphans;
-    for (const QString& image : m_unsavedImages) {
-        if (std::none_of(m_persons.begin(), m_persons.end(), [&](const RegisterPerson& p) {
-                return p.nonResident && p.passportImage == image;
-            }))
-            orphans << image;
-    }
-    RemovePassportImages(orphans);
+    RemovePassportImages(OrphanedPassportImages(m_unsavedImages, m_persons));
     m_unsavedImages.clear();
     m_edited = false;
     const int current = m_current;

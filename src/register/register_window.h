@@ -65,7 +65,6 @@ private:
 
     StayKey m_stay;
     int m_partySize = 0;
-    QString m_guestName; // the stay's guest, for the title line
     QList<RegisterPerson> m_persons;
     int m_current = -1;
     bool m_edited = false;
