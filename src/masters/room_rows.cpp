@@ -11,6 +11,21 @@ QString roomLoadSql() {
     return QStringLiteral("SELECT * FROM T_KVX_ROOM ORDER BY ID");
 }
 
+std::optional<QList<RoomRow>> storedRooms() {
+    std::unique_ptr<RecordSet> records = openRecords(roomLoadSql());
+    if (!records)
+        return std::nullopt;
+    QList<RoomRow> rooms;
+    for (; !records->eof(); records->moveNext()) {
+        const RecordSet& r = *records;
+        rooms.append({fieldText(r, u"ID"), fieldText(r, u"ROOMNAME"), fieldText(r, u"ROOMSIZE"),
+                      r.isNull(u"USERNUM") ? QString() : fieldText(r, u"USERNUM"),
+                      fieldText(r, u"MEMOX")});
+    }
+    closeRecords(records);
+    return rooms;
+}
+
 QString roomClearSql() {
     return QStringLiteral("delete * from T_KVX_ROOM");
 }

@@ -2,6 +2,7 @@
 // the statements that load, replace and delete the rooms.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -18,6 +19,9 @@ struct RoomRow {
 
 // Every room, by ID.
 QString roomLoadSql();
+// The stored rooms, by ID, a capacity stored as no number as ""; nullopt when they could not
+// be read (the session has told the user why).
+std::optional<QList<RoomRow>> storedRooms();
 // Every room goes before a save inserts the grid's rows again.
 QString roomClearSql();
 QString roomDeleteSql(const QString& id);

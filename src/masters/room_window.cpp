@@ -58,19 +58,20 @@ RoomWindow::RoomWindow(QWidget* parent) : FunctionKeyForm(parent) {
 
 void RoomWindow::loadGrid() {
     SP_ROOMXXXX->setMaxRows(0);
-    std::unique_ptr<RecordSet> records = openRecords(roomLoadSql());
-    if (!records)
+    const std::optional<QList<RoomRow>> rooms = storedRooms();
+    if (!rooms)
         return;
-    SP_ROOMXXXX->setMaxRows(records->recordCount()); // every room, however many
-    static const char16_t* const fields[] = {u"ID", u"ROOMNAME", u"ROOMSIZE", u"USERNUM", u"MEMOX"};
-    for (int row = 1; !records->eof(); records->moveNext(), ++row) {
+    SP_ROOMXXXX->setMaxRows(int(rooms->size())); // every room, however many
+    for (int row = 1; row <= rooms->size(); ++row) {
+        const RoomRow& room = rooms->at(row - 1);
+        const QString* const cells[] = {&room.id, &room.name, &room.size, &room.capacity,
+                                        &room.memo};
         for (int col = Id; col <= Memo; ++col) {
             // A room stored without capacity shows an empty cell, not 0.
-            if (col != Capacity || !records->isNull(fields[col - 1]))
-                SetCellText(*SP_ROOMXXXX, col, row, fieldText(*records, fields[col - 1]));
+            if (col != Capacity || !room.capacity.isEmpty())
+                SetCellText(*SP_ROOMXXXX, col, row, *cells[col - 1]);
         }
     }
-    closeRecords(records);
 }
 
 void RoomWindow::addRow() {

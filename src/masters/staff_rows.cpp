@@ -1,6 +1,7 @@
 #include "masters/staff_rows.h"
 
 #include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
 
 #include <QStringList>
 
@@ -24,6 +25,21 @@ QString staffSaveProblem(const QList<StaffRow>& rows) {
 
 QString staffLoadSql() {
     return QStringLiteral("SELECT * FROM T_KVX_SYAIN ORDER BY NAME");
+}
+
+std::optional<QList<StaffRow>> storedStaff() {
+    std::unique_ptr<RecordSet> records = openRecords(staffLoadSql());
+    if (!records)
+        return std::nullopt;
+    QList<StaffRow> staff;
+    for (; !records->eof(); records->moveNext()) {
+        const RecordSet& r = *records;
+        staff.append({fieldText(r, u"NAME"), fieldText(r, u"KNAME"),
+                      fieldText(r, u"KENGEN").toInt(), fieldText(r, u"MAILADR1"),
+                      fieldText(r, u"MAILADR2")});
+    }
+    closeRecords(records);
+    return staff;
 }
 
 QString staffCountSql(const QString& loginId) {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace kvx {
 
@@ -29,6 +30,9 @@ QString staffSaveProblem(const QList<StaffRow>& rows);
 
 // Every account, by login ID.
 QString staffLoadSql();
+// The stored accounts, by login ID; nullopt when they could not be read (the session has
+// told the user why).
+std::optional<QList<StaffRow>> storedStaff();
 // The count (as RECNUM) of accounts with the row's login ID.
 QString staffCountSql(const QString& loginId);
 // An existing account keeps its password and creation time; stamp is "yyyy/mm/dd hh:mm:ss".

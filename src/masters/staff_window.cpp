@@ -86,22 +86,22 @@ void StaffWindow::prepareRow(int row) {
 
 void StaffWindow::loadGrid() {
     SP_SYAINXXX->setMaxRows(0);
-    std::unique_ptr<RecordSet> records = openRecords(staffLoadSql());
-    if (!records)
+    const std::optional<QList<StaffRow>> staff = storedStaff();
+    if (!staff)
         return;
     // Every account, however many.
-    for (int row = 1; !records->eof(); records->moveNext(), ++row) {
+    for (int row = 1; row <= staff->size(); ++row) {
+        const StaffRow& account = staff->at(row - 1);
         SP_SYAINXXX->setMaxRows(row);
         prepareRow(row);
         SetCellText(*SP_SYAINXXX, Delete, row, QStringLiteral("0"));
-        SetCellText(*SP_SYAINXXX, LoginId, row, fieldText(*records, u"NAME"));
+        SetCellText(*SP_SYAINXXX, LoginId, row, account.loginId);
         SP_SYAINXXX->setLocked(LoginId, row, true);
-        SetCellText(*SP_SYAINXXX, DisplayName, row, fieldText(*records, u"KNAME"));
-        SP_SYAINXXX->setTypeComboBoxCurSel(Authority, row, fieldText(*records, u"KENGEN").toInt());
-        SetCellText(*SP_SYAINXXX, Mail1, row, fieldText(*records, u"MAILADR1"));
-        SetCellText(*SP_SYAINXXX, Mail2, row, fieldText(*records, u"MAILADR2"));
+        SetCellText(*SP_SYAINXXX, DisplayName, row, account.displayName);
+        SP_SYAINXXX->setTypeComboBoxCurSel(Authority, row, account.authority);
+        SetCellText(*SP_SYAINXXX, Mail1, row, account.mail1);
+        SetCellText(*SP_SYAINXXX, Mail2, row, account.mail2);
     }
-    closeRecords(records);
 }
 
 void StaffWindow::addRow() {

@@ -46,6 +46,21 @@ QString malformedCell(const UsageClassRow& row) {
 
 } // namespace
 
+std::optional<QList<UsageClassRow>> storedUsageClassRows() {
+    std::unique_ptr<RecordSet> records =
+        openRecords(QStringLiteral("SELECT * FROM T_KVX_SOKYAKU ORDER BY ID"));
+    if (!records)
+        return std::nullopt;
+    QList<UsageClassRow> rows;
+    for (; !records->eof(); records->moveNext()) {
+        const RecordSet& r = *records;
+        rows.append({fieldText(r, u"ID"), fieldText(r, u"SUBID"), fieldText(r, u"KBNNAME"),
+                     fieldText(r, u"LOWER"), fieldText(r, u"UPPER"), fieldText(r, u"NYUTOZEI")});
+    }
+    closeRecords(records);
+    return rows;
+}
+
 QString usageClassSaveProblem(const QList<UsageClassRow>& rows) {
     for (const UsageClassRow& row : rows) {
         if (row.id.isEmpty() || row.subId.isEmpty())

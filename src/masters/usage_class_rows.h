@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kvx {
 
@@ -20,6 +21,10 @@ struct UsageClassRow {
     // Rows without an ID are left out of the table.
     bool kept() const { return !id.isEmpty(); }
 };
+
+// The stored rows by ID; nullopt when they could not be read (the session has told the user
+// why).
+std::optional<QList<UsageClassRow>> storedUsageClassRows();
 
 // The first reason the rows cannot be stored, "" when they can. First the rows with an ID
 // and a SUBID, in order, for an empty name, lower end, upper end and bath tax; then every

@@ -4,7 +4,6 @@
 #include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
 #include "masters/master_messages.h"
-#include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
 #include "zulcom/session_state.h"
 
@@ -63,18 +62,17 @@ UsageClassWindow::UsageClassWindow(QWidget* parent)
 
 void UsageClassWindow::load() {
     Grid& grid = *SP_SOKYAKUX;
-    std::unique_ptr<RecordSet> records =
-        openRecords(QStringLiteral("SELECT * FROM T_KVX_SOKYAKU ORDER BY ID"));
-    grid.setMaxRows(std::max(kGridRows, records ? records->recordCount() : 0));
-    if (!records)
+    const std::optional<QList<UsageClassRow>> rows = storedUsageClassRows();
+    grid.setMaxRows(std::max(kGridRows, rows ? int(rows->size()) : 0));
+    if (!rows)
         return;
-    for (int row = 1; !records->eof(); records->moveNext(), ++row) {
-        const char16_t* const fields[] = {u"ID",    u"SUBID", u"KBNNAME",
-                                          u"LOWER", u"UPPER", u"NYUTOZEI"};
+    for (int row = 1; row <= rows->size(); ++row) {
+        const UsageClassRow& stored = rows->at(row - 1);
+        const QString* const cells[] = {&stored.id,    &stored.subId, &stored.name,
+                                        &stored.lower, &stored.upper, &stored.bathTax};
         for (int col = ColId; col <= ColBathTax; ++col)
-            SetCellText(grid, col, row, fieldText(*records, fields[col - 1]));
+            SetCellText(grid, col, row, *cells[col - 1]);
     }
-    closeRecords(records);
 }
 
 QList<UsageClassRow> UsageClassWindow::gridRows() const {

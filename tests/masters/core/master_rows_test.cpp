@@ -4,6 +4,7 @@
 #include "masters/charge_item_rows.h"
 #include "masters/environment_settings.h"
 #include "masters/usage_class_rows.h"
+#include "support/test_database.h"
 #include "zulcom/record_queries.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,22 @@ TEST(UsageClassStatements, TheTableIsReplacedByTheRowsWithAnId) {
               QStringList(
                   {u"DELETE FROM T_KVX_SOKYAKU "_s,
                    u"INSERT INTO T_KVX_SOKYAKU VALUES ('0','0','一般''宿泊','0','5999','75')"_s}));
+}
+
+TEST(UsageClassStatements, ASaveIsReadBackByIdAsStored) {
+    test::TestDatabase db;
+    const QList<UsageClassRow> rows = {
+        {u"1"_s, u"0"_s, u"団体"_s, u"0"_s, u"9999"_s, u"150"_s},
+        {u"0"_s, u"0"_s, u"一般'宿泊"_s, u"0"_s, u"5999"_s, u"75"_s},
+    };
+    for (const QString& sql : usageClassSaveStatements(rows))
+        ASSERT_TRUE(db.exec(sql)) << sql.toStdString();
+    QStringList stored;
+    const QList<UsageClassRow> storedRows = storedUsageClassRows().value();
+    for (const UsageClassRow& row : storedRows)
+        stored << QStringList{row.id, row.subId, row.name, row.lower, row.upper, row.bathTax}.join(
+            u'|');
+    EXPECT_EQ(stored, QStringList({u"0|0|一般'宿泊|0|5999|75"_s, u"1|0|団体|0|9999|150"_s}));
 }
 
 // Rates and the bath tax are held to their limits as written, to the last decimal.

@@ -37,8 +37,13 @@ TEST(RoomRows, ASaveStoresTheRowsAndADeleteRemovesOne) {
     ASSERT_TRUE(db.exec(
         roomInsertSql({{}, u"松の間"_s, u"10畳"_s, u"4"_s, u"庭'側"_s}, u"000001"_s, kStamp)));
     ASSERT_TRUE(db.exec(roomInsertSql({{}, u"竹の間"_s, {}, {}, {}}, u"000002"_s, kStamp)));
-    EXPECT_EQ(db.rows(roomLoadSql().replace(u"*"_s, u"ID, ROOMNAME, ROOMSIZE, USERNUM, MEMOX"_s)),
-              QStringList({u"000001|松の間|10畳|4|庭'側"_s, u"000002|竹の間||NULL|"_s}));
+    QStringList stored;
+    const QList<RoomRow> rooms = storedRooms().value();
+    for (const RoomRow& room : rooms)
+        stored << QStringList{room.id, room.name, room.size, room.capacity, room.memo}.join(u'|');
+    EXPECT_EQ(stored, QStringList({u"000001|松の間|10畳|4|庭'側"_s, u"000002|竹の間|||"_s}));
+    EXPECT_EQ(db.rows(u"SELECT USERNUM FROM T_KVX_ROOM WHERE ID = '000002'"_s),
+              QStringList({u"NULL"_s}));
     ASSERT_TRUE(db.exec(roomDeleteSql(u"000001"_s)));
     EXPECT_EQ(db.rows(u"SELECT ID, CREDATE FROM T_KVX_ROOM"_s),
               QStringList({u"000002|"_s + kStamp}));

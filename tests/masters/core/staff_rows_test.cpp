@@ -56,7 +56,15 @@ TEST(StaffRows, StatementsStoreChangeAndDeleteAccounts) {
                             "CREDATE, UPDDATE FROM T_KVX_SYAIN WHERE NAME IN ('abe', 'o''neil')"_s;
     EXPECT_EQ(db.rows(columns),
               QStringList({u"abe|阿部花子|1|hash2|h@example.jp|x|"_s + created + u'|' + changed}));
-    EXPECT_EQ(db.rows(staffLoadSql()).filter(u"o'neil"_s), QStringList());
+    QStringList stored;
+    const QList<StaffRow> staff = storedStaff().value();
+    for (const StaffRow& account : staff) {
+        if (account.loginId == u"abe"_s || account.loginId == u"o'neil"_s)
+            stored << QStringList{account.loginId, account.displayName,
+                                  QString::number(account.authority), account.mail1, account.mail2}
+                          .join(u'|');
+    }
+    EXPECT_EQ(stored, QStringList({u"abe|阿部花子|1|h@example.jp|x"_s}));
 }
 
 } // namespace
