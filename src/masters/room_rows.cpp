@@ -2,6 +2,7 @@
 
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
 
 #include <QStringList>
 
@@ -54,6 +55,26 @@ std::optional<QString> nextRoomId() {
     if (!maxId)
         return std::nullopt;
     return QStringLiteral("%1").arg(maxId->toInt64() + 1, 6, 10, QLatin1Char('0'));
+}
+
+std::optional<QList<std::pair<qsizetype, QString>>>
+saveRooms(SaveTransaction& transaction, const QList<RoomRow>& rows, const QString& stamp) {
+    if (!transaction.exec(roomClearSql()))
+        return std::nullopt;
+    QList<std::pair<qsizetype, QString>> numbered;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QString id = rows.at(i).id;
+        if (id.isEmpty()) {
+            const std::optional<QString> next = nextRoomId();
+            if (!next)
+                return std::nullopt;
+            id = *next;
+            numbered.append({i, id});
+        }
+        if (!transaction.exec(roomInsertSql(rows.at(i), id, stamp)))
+            return std::nullopt;
+    }
+    return numbered;
 }
 
 } // namespace kvx

@@ -5,8 +5,11 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace kvx {
+
+class SaveTransaction;
 
 // One grid row as typed; id "" for a room not yet stored.
 struct RoomRow {
@@ -32,5 +35,11 @@ QString roomInsertSql(const RoomRow& row, const QString& id, const QString& stam
 // could not be read (the session has told the user why). A save gives it to a new row once
 // the rows before it are inserted again.
 std::optional<QString> nextRoomId();
+
+// Replaces every room by `rows` within `transaction`, in their order, a row without an ID
+// numbered by nextRoomId as it comes. The numbers given, each with the index of its row;
+// nullopt when a statement failed (the session told the user, the transaction rolled back).
+std::optional<QList<std::pair<qsizetype, QString>>>
+saveRooms(SaveTransaction& transaction, const QList<RoomRow>& rows, const QString& stamp);
 
 } // namespace kvx

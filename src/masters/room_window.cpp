@@ -106,32 +106,22 @@ void RoomWindow::deleteRow() {
 void RoomWindow::save() {
     if (!confirmSave())
         return;
-    SaveTransaction transaction;
-    if (!transaction.begin() || !transaction.exec(roomClearSql()))
-        return;
-    const QString stamp = CurrentStamp();
-    // Numbers given to new rooms; shown in the grid once the save is committed, and kept.
-    QList<std::pair<int, QString>> numbered;
+    QList<RoomRow> rooms;
     for (int row = 1; row <= SP_ROOMXXXX->MaxRows(); ++row) {
-        const RoomRow room{GetCellText(*SP_ROOMXXXX, Id, row), GetCellText(*SP_ROOMXXXX, Name, row),
-                           GetCellText(*SP_ROOMXXXX, Size, row),
-                           GetCellText(*SP_ROOMXXXX, Capacity, row),
-                           GetCellText(*SP_ROOMXXXX, Memo, row)};
-        QString id = room.id;
-        if (id.isEmpty()) {
-            const std::optional<QString> next = nextRoomId();
-            if (!next)
-                return;
-            id = *next;
-            numbered.append({row, id});
-        }
-        if (!transaction.exec(roomInsertSql(room, id, stamp)))
-            return;
+        rooms.append({GetCellText(*SP_ROOMXXXX, Id, row), GetCellText(*SP_ROOMXXXX, Name, row),
+                      GetCellText(*SP_ROOMXXXX, Size, row),
+                      GetCellText(*SP_ROOMXXXX, Capacity, row),
+                      GetCellText(*SP_ROOMXXXX, Memo, row)});
     }
-    if (!transaction.commit())
+    SaveTransaction transaction;
+    if (!transaction.begin())
         return;
-    for (const auto& [row, id] : numbered)
-        SetCellText(*SP_ROOMXXXX, Id, row, id);
+    // Numbers given to new rooms; shown in the grid once the save is committed, and kept.
+    const auto numbered = saveRooms(transaction, rooms, CurrentStamp());
+    if (!numbered || !transaction.commit())
+        return;
+    for (const auto& [index, id] : *numbered)
+        SetCellText(*SP_ROOMXXXX, Id, int(index) + 1, id);
     showSaved();
 }
 

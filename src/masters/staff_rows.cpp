@@ -1,7 +1,9 @@
 #include "masters/staff_rows.h"
 
+#include "data/password_hash.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
 
 #include <QStringList>
 
@@ -74,6 +76,29 @@ QString staffInsertSql(const StaffRow& row, const QString& passwordHash, const Q
 
 QString staffDeleteSql(const QString& loginId) {
     return QStringLiteral("DELETE FROM T_KVX_SYAIN WHERE NAME = ") + ToSqlLiteral(loginId);
+}
+
+StaffSave saveStaff(SaveTransaction& transaction, const QList<StaffRow>& rows,
+                    const QString& stamp) {
+    for (const StaffRow& row : rows) {
+        if (!row.kept())
+            continue;
+        const std::optional<Variant> count = QueryFirstValue(staffCountSql(row.loginId), u"RECNUM");
+        if (!count)
+            return StaffSave::Failed;
+        if (count->toInt64() != 0) {
+            // Its password and creation time stay.
+            if (!transaction.exec(staffUpdateSql(row, stamp)))
+                return StaffSave::Failed;
+            continue;
+        }
+        const QString initialHash = HashPassword(QString::fromUtf16(kStaffInitialPassword));
+        if (initialHash.isEmpty())
+            return StaffSave::NoPassword;
+        if (!transaction.exec(staffInsertSql(row, initialHash, stamp)))
+            return StaffSave::Failed;
+    }
+    return StaffSave::Saved;
 }
 
 } // namespace kvx

@@ -9,6 +9,8 @@
 
 namespace kvx {
 
+class SaveTransaction;
+
 // What a new account logs in with until a password is set for it (F6) or by its clerk.
 inline constexpr char16_t kStaffInitialPassword[] = u"sffjjbor";
 
@@ -40,5 +42,15 @@ QString staffUpdateSql(const StaffRow& row, const QString& stamp);
 // A new account with the hash of its initial password.
 QString staffInsertSql(const StaffRow& row, const QString& passwordHash, const QString& stamp);
 QString staffDeleteSql(const QString& loginId);
+
+enum class StaffSave {
+    Saved,
+    Failed,    // a statement failed: the session told the user, the transaction rolled back
+    NoPassword // a new account's initial password could not be hashed
+};
+// Stores every kept row within `transaction`: an existing account is updated, a new one
+// gets the initial password as a hash with a salt of its own.
+StaffSave saveStaff(SaveTransaction& transaction, const QList<StaffRow>& rows,
+                    const QString& stamp);
 
 } // namespace kvx

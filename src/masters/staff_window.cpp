@@ -1,6 +1,5 @@
 #include "masters/staff_window.h"
 
-#include "data/password_hash.h"
 #include "forms/form_layout.h"
 #include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
@@ -134,26 +133,14 @@ bool StaffWindow::save(bool tellSuccess) {
     SaveTransaction transaction;
     if (!transaction.begin())
         return false;
-    const QString stamp = CurrentStamp();
-    for (const StaffRow& row : rows) {
-        if (!row.kept())
-            continue;
-        const std::optional<Variant> count = QueryFirstValue(staffCountSql(row.loginId), u"RECNUM");
-        if (!count)
-            return false;
-        if (count->toInt64() != 0) {
-            if (!transaction.exec(staffUpdateSql(row, stamp)))
-                return false;
-            continue;
-        }
-        // A new account's initial password, stored as a hash with a salt of its own.
-        const QString initialHash = HashPassword(QString::fromUtf16(kStaffInitialPassword));
-        if (initialHash.isEmpty()) {
-            showInputError(QStringLiteral("パスワードを保存できませんでした。"));
-            return false;
-        }
-        if (!transaction.exec(staffInsertSql(row, initialHash, stamp)))
-            return false;
+    switch (saveStaff(transaction, rows, CurrentStamp())) {
+    case StaffSave::Saved:
+        break;
+    case StaffSave::NoPassword:
+        showInputError(QStringLiteral("パスワードを保存できませんでした。"));
+        return false;
+    case StaffSave::Failed:
+        return false;
     }
     if (!transaction.commit())
         return false;

@@ -2,6 +2,7 @@
 // delete, run on a real database.
 #include "masters/room_rows.h"
 #include "support/test_database.h"
+#include "zulcom/save_transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,24 @@ TEST(RoomRows, ASaveStoresTheRowsAndADeleteRemovesOne) {
     ASSERT_TRUE(db.exec(roomDeleteSql(u"000001"_s)));
     EXPECT_EQ(db.rows(u"SELECT ID, CREDATE FROM T_KVX_ROOM"_s),
               QStringList({u"000002|"_s + kStamp}));
+}
+
+TEST(RoomRows, ASaveReplacesTheRoomsAndNumbersTheNewOnesInOrder) {
+    test::TestDatabase db;
+    ASSERT_TRUE(db.exec(roomInsertSql({}, u"000009"_s, kStamp))); // gone with the save
+    SaveTransaction transaction;
+    ASSERT_TRUE(transaction.begin());
+    const auto numbered = saveRooms(transaction,
+                                    {{{}, u"梅"_s, {}, {}, {}},
+                                     {u"000005"_s, u"松"_s, {}, u"2"_s, {}},
+                                     {{}, u"竹"_s, {}, {}, {}}},
+                                    kStamp);
+    ASSERT_TRUE(transaction.commit());
+    ASSERT_TRUE(numbered);
+    EXPECT_EQ(*numbered,
+              (QList<std::pair<qsizetype, QString>>{{0, u"000001"_s}, {2, u"000006"_s}}));
+    EXPECT_EQ(db.rows(u"SELECT ID, ROOMNAME FROM T_KVX_ROOM ORDER BY ID"_s),
+              QStringList({u"000001|梅"_s, u"000005|松"_s, u"000006|竹"_s}));
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The staff accounts without a window: the save checks of the rows, and the statements run
 // on a real database (a new account, a changed one that keeps its password and creation
 // time, a deleted one).
+#include "data/password_hash.h"
 #include "masters/staff_rows.h"
 #include "support/test_database.h"
 #include "zulcom/record_queries.h"
+#include "zulcom/save_transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,29 @@ TEST(StaffRows, StatementsStoreChangeAndDeleteAccounts) {
                           .join(u'|');
     }
     EXPECT_EQ(stored, QStringList({u"abe|阿部花子|1|h@example.jp|x"_s}));
+}
+
+TEST(StaffRows, ASaveUpdatesStoredAccountsAndGivesNewOnesTheInitialPassword) {
+    test::TestDatabase db;
+    ASSERT_TRUE(db.exec(
+        staffInsertSql({u"abe"_s, u"阿部"_s, 0, {}, {}}, u"pw"_s, u"2024/01/05 09:00:00"_s)));
+    SaveTransaction transaction;
+    ASSERT_TRUE(transaction.begin());
+    EXPECT_EQ(saveStaff(transaction,
+                        {{u"ABE"_s, u"阿部花子"_s, 1, {}, {}},
+                         {u" "_s, {}, -1, {}, {}},
+                         {u"ito"_s, u"伊藤"_s, 0, u"i@example.jp"_s, {}}},
+                        u"2026/12/13 10:00:00"_s),
+              StaffSave::Saved);
+    ASSERT_TRUE(transaction.commit());
+    EXPECT_EQ(db.rows(u"SELECT NAME, KNAME, KENGEN, PASSWORD, CREDATE FROM T_KVX_SYAIN "
+                      "WHERE NAME = 'abe'"_s),
+              QStringList({u"abe|阿部花子|1|pw|2024/01/05 09:00:00"_s}));
+    const QString hash = db.rows(u"SELECT PASSWORD FROM T_KVX_SYAIN WHERE NAME = 'ito'"_s).value(0);
+    EXPECT_TRUE(IsPasswordHash(hash)) << hash.toStdString();
+    EXPECT_FALSE(hash.contains(QString::fromUtf16(kStaffInitialPassword)));
+    EXPECT_EQ(db.rows(u"SELECT COUNT(*) FROM T_KVX_SYAIN WHERE NAME IN ('abe', 'ito', ' ')"_s),
+              QStringList({u"2"_s}));
 }
 
 } // namespace
