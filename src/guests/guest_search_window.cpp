@@ -10,7 +10,6 @@
 #include "guests/guest_window.h"
 #include "ime/input_mode.h"
 #include "messages/message_box.h"
-#include "zulcom/session_state.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -135,21 +134,19 @@ void GuestSearchWindow::openSelected(RecordMode mode, const QString& notSelected
 }
 
 void GuestSearchWindow::openGuest(RecordMode mode, const QString& guestId) {
+    bool changed = false;
     QString shown;
     {
         GuestWindow guest(mode, guestId, this);
-        showModal(guest);
-        shown = guest.guestId();
+        changed = showModal(guest) == Changed;
+        shown = guest.guestId(); // a new guest's ID once it was saved
     }
-    if (G_UPDATED) {
-        // The list is read again; the guest just worked on stays the current row.
-        if (SearchGuests()) {
-            for (int row = 1; row <= SP_USERLIST->MaxRows(); ++row) {
-                if (GetCellText(*SP_USERLIST, Id, row) == shown)
-                    SP_USERLIST->setActiveCell(Name, row);
-            }
+    // The list is read again; the guest just worked on stays the current row.
+    if (changed && SearchGuests()) {
+        for (int row = 1; row <= SP_USERLIST->MaxRows(); ++row) {
+            if (GetCellText(*SP_USERLIST, Id, row) == shown)
+                SP_USERLIST->setActiveCell(Name, row);
         }
-        G_UPDATED = false;
     }
 }
 

@@ -328,7 +328,7 @@ void GuestWindow::pressF5() {
                         MsgIcon::Information);
             if (!m_registerKept.isEmpty())
                 showMessage(m_registerKept, MsgButtons::Ok, MsgIcon::Information);
-            G_UPDATED = true;
+            markChanged();
         }
         close();
         return;
@@ -338,7 +338,7 @@ void GuestWindow::pressF5() {
     showMessage(QStringLiteral("正常に保存しました。"), MsgButtons::Ok, MsgIcon::Information);
     m_mode = RecordMode::Edit;
     m_edited = false;
-    G_UPDATED = true;
+    markChanged();
 }
 
 void GuestWindow::SearchAddressByPostNo() {

@@ -1,8 +1,8 @@
 // FR_USRMNTXX 顧客情報編集 — registers a new guest, or corrects or deletes the guest its
 // caller names, and lists the guest's stays with their amounts. F5 saves (or deletes, after two
 // questions, together with every stay), F12 closes and asks first when there are unsaved
-// edits. A save or delete raises G_UPDATED. While a name field has the focus, the readings
-// of the conversions the clerk commits are added to the kana field.
+// edits. After a save or delete the window is changed(). While a name field has the focus, the
+// readings of the conversions the clerk commits are added to the kana field.
 #pragma once
 
 #include "forms/function_key_form.h"

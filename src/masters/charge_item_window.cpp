@@ -9,7 +9,6 @@
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
-#include "zulcom/session_state.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -264,7 +263,7 @@ void ChargeItemWindow::save() {
         return;
     if (!transaction.commit())
         return;
-    G_UPDATED = true;
+    markChanged();
     showSaved();
     load();
 }
@@ -318,7 +317,7 @@ void ChargeItemWindow::remove() {
     if (!transaction.commit())
         return;
     if (!ids.isEmpty())
-        G_UPDATED = true;
+        markChanged();
     showMessage(QStringLiteral("正常に削除されました。"), MsgButtons::Ok, MsgIcon::Information);
     load();
 }

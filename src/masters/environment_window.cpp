@@ -159,7 +159,7 @@ void EnvironmentWindow::save() {
     SaveTransaction transaction;
     if (!transaction.begin() || !saveEnvironment(transaction, row) || !transaction.commit())
         return;
-    G_UPDATED = true;
+    markChanged();
 
     const QString folder = backupFolder();
     if (!WriteIniValue(QStringLiteral("SYSTEM"), QStringLiteral("BACKUP_PATH"), folder)) {

@@ -9,7 +9,6 @@
 #include "masters/master_messages.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
-#include "zulcom/session_state.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -203,7 +202,7 @@ void LodgingTaxWindow::save() {
     }
     if (!transaction.commit())
         return;
-    G_UPDATED = true;
+    markChanged();
     showSaved();
 }
 

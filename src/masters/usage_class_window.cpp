@@ -5,7 +5,6 @@
 #include "forms/grid_helpers.h"
 #include "masters/master_messages.h"
 #include "zulcom/save_transaction.h"
-#include "zulcom/session_state.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -103,7 +102,7 @@ void UsageClassWindow::save() {
     }
     if (!transaction.commit())
         return;
-    G_UPDATED = true;
+    markChanged();
     showSaved();
 }
 

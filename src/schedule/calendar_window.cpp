@@ -95,7 +95,6 @@ CalendarWindow::CalendarWindow(QWidget* parent) : FunctionKeyForm(parent) {
 
     CenterForm(*this);
     showMonth(QDate::currentDate());
-    G_UPDATED = false;
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -181,14 +180,13 @@ void CalendarWindow::dayDoubleClicked(int col, int row) {
     if (day == 0)
         return; // outside the month
     G_WORKDATE = makeDateTime(QDate(m_date.year(), m_date.month(), day));
+    int result = QDialog::Rejected;
     {
         StayListWindow list(this);
-        showModal(list);
+        result = showModal(list);
     }
-    if (G_UPDATED) {
+    if (result == Changed)
         redrawMonth();
-        G_UPDATED = false;
-    }
 }
 
 bool CalendarWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -173,10 +173,11 @@ void StayListWindow::openChosenStay(int row, RecordMode mode) {
 void StayListWindow::openStayWindow(const std::optional<StayKey>& stay, RecordMode mode) {
     {
         StayWindow window(stay, mode, G_WORKDATE.date(), this);
-        showModal(window);
+        if (showModal(window) == Changed)
+            markChanged(); // the calendar redraws in turn when the list closes
     }
-    // The flag is left set: the calendar reloads in turn when the list closes.
-    if (G_UPDATED)
+    // Once a stay of the day changed, every return reads the list again.
+    if (changed())
         LoadStayList();
 }
 

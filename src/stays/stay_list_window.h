@@ -2,7 +2,7 @@
 // their receipt state; settled stays only while CK_ZUMIDISP is on. F1 enters a new stay,
 // F2 (or a double-click) edits the chosen stay and F4 deletes it in the stay window, which
 // is given the one stay and the date. The list reloads when the stay
-// window changed data and leaves G_UPDATED set, so the calendar reloads in turn. F8 issues
+// window changed data, and closes changed itself, so the calendar redraws in turn. F8 issues
 // the receipts of every stay that checks out on the date.
 #pragma once
 

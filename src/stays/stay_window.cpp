@@ -16,7 +16,6 @@
 #include "stays/stay_save.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
-#include "zulcom/session_state.h"
 #include "zulcom/text_helpers.h"
 
 #include <QCheckBox>
@@ -620,7 +619,7 @@ bool StayWindow::storeEntry() {
     if (!saved)
         return false;
     ResetEditFlags();
-    G_UPDATED = true;
+    markChanged();
     // From now on this window edits the stay it saved: a further F5 updates it.
     m_mode = RecordMode::Edit;
     m_stored = saved;
@@ -666,7 +665,7 @@ void StayWindow::reload() {
     InitStayEntry();
     LoadStayRecord();
     RecalcStayTotals();
-    G_UPDATED = true;
+    markChanged();
 }
 
 void StayWindow::IssueReceipts(const QString& printer) {
@@ -745,7 +744,7 @@ void StayWindow::remove() {
     showMessage(QStringLiteral("正常に削除されました。"), MsgButtons::Ok, MsgIcon::Information);
     if (const QString kept = RegisterKeptMessage(*removal); !kept.isEmpty())
         showMessage(kept, MsgButtons::Ok, MsgIcon::Information);
-    G_UPDATED = true;
+    markChanged();
     ResetEditFlags();
     close();
 }

@@ -44,7 +44,6 @@ protected:
     StayOnServer() : previousFolder(appFolder()) {
         setAppFolder(db.dir().path());
         SystemSettings.REPORT_PATH = qEnvironmentVariable("KVX_APP_DIR");
-        G_UPDATED = false;
     }
     ~StayOnServer() override {
         SystemSettings.REPORT_PATH.clear();

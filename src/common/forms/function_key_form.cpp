@@ -40,6 +40,10 @@ FunctionKeyForm::~FunctionKeyForm() {
     qApp->removeEventFilter(this);
 }
 
+void FunctionKeyForm::done(int result) {
+    QDialog::done(m_changed && result == Rejected ? Changed : result);
+}
+
 QPushButton* FunctionKeyForm::functionButton(int index) const {
     return index >= 0 && index < kFunctionKeys ? m_buttons[index] : nullptr;
 }

@@ -7,6 +7,8 @@
 // the close box). Esc is the close key too. Enter follows the common key convention
 // (forms/key_convention.h): it moves on from an entry field and presses a focused button;
 // the function buttons never take the focus, so Enter never saves by accident.
+// A window that saved or deleted data is changed(): it closes with the result Changed, so
+// that its caller knows to read its list again.
 #pragma once
 
 #include <QDialog>
@@ -25,6 +27,9 @@ class FunctionKeyForm : public QDialog {
 public:
     static constexpr int kFunctionKeys = 12;
     static constexpr int kCloseKey = 11;
+    // The result of a window closed after a save or delete; kept apart from Rejected,
+    // Accepted and RestoreWindow::Restored.
+    static constexpr int Changed = 3;
 
     explicit FunctionKeyForm(QWidget* parent = nullptr);
     ~FunctionKeyForm() override;
@@ -39,7 +44,13 @@ public:
     // Enter in these fields is left to the field (a search field searches on Enter).
     void setEnterActsIn(std::initializer_list<QWidget*> fields);
 
+    // Something was saved or deleted while the window was open.
+    bool changed() const { return m_changed; }
+    // A plain close of a changed window gives Changed; a result of the window's own stands.
+    void done(int result) override;
+
 protected:
+    void markChanged() { m_changed = true; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -50,6 +61,7 @@ private:
     QWidget* m_bar;
     std::array<QPushButton*, kFunctionKeys> m_buttons{};
     QList<QPointer<QWidget>> m_enterActsIn;
+    bool m_changed = false;
 };
 
 } // namespace kvx

@@ -8,7 +8,6 @@ SystemSettingsRecord SystemSettings;
 bool G_LOGINOK = false;
 QString G_LOGINID;
 QString G_LOGINNAME;
-bool G_UPDATED = false;
 QDateTime G_WORKDATE;
 QString G_ADRSKEY;
 QString G_ADRS1;

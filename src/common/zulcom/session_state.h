@@ -1,5 +1,6 @@
-// The process-wide session state: the one database session, the settings, and the values
-// the modal windows hand to one another. Nothing else is global.
+// The process-wide session state: the one database session, the settings, the staff logged
+// in, the working date, and the exchange with the postal-code lookup and the input method.
+// Windows are given what they show and return what they chose; nothing else is global.
 #pragma once
 
 #include "data/adodb001.h"
@@ -17,8 +18,6 @@ extern SystemSettingsRecord SystemSettings;
 extern bool G_LOGINOK;
 extern QString G_LOGINID;
 extern QString G_LOGINNAME;
-// A modal child saved data; its caller reloads its list.
-extern bool G_UPDATED;
 // The day picked on the calendar, whose stays the stay list shows.
 extern QDateTime G_WORKDATE;
 // Postal-code lookup: mode 1 searches G_ADRSKEY, mode 2 searches G_ADRS1 and G_ADRS2.

@@ -10,7 +10,6 @@
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 #include "zulcom/app_folder.h"
-#include "zulcom/session_state.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -32,7 +31,6 @@ protected:
         test::addGuest(db, u"000002"_qs, u"山本"_qs, u"花子"_qs, u"ヤマモトハナコ"_qs, u"06-1"_qs);
         test::addGuest(db, u"000003"_qs, u"鈴木"_qs, u"一郎"_qs, u"スズキイチロウ"_qs, u"03-2"_qs);
         test::addStay(db, u"000002"_qs, u"2024/02/10"_qs, u"2024/02/12"_qs);
-        G_UPDATED = false;
     }
     void open() {
         window = std::make_unique<GuestSearchWindow>();
@@ -158,7 +156,8 @@ TEST_F(GuestSearchWindowTest, AfterADeleteTheListIsSearchedAgain) {
     search(u"山"_qs);
     list->setActiveCell(2, rowOf(u"000002"_qs));
     test::ModalScript script([&](QDialog& guest) {
-        // F5 of the guest window; both questions answered OK.
+        // Shown, as a modal run shows it; F5 of the guest window; both questions answered OK.
+        EXPECT_TRUE(test::waitForActive(guest));
         static_cast<FunctionKeyForm&>(guest).functionButton(4)->click();
         return guest.result();
     });
@@ -166,7 +165,7 @@ TEST_F(GuestSearchWindowTest, AfterADeleteTheListIsSearchedAgain) {
     EXPECT_EQ(messages.texts().last(), u"正常に削除しました。"_qs);
     EXPECT_EQ(listed(),
               QStringList{u"000001|山田太郎|100-0005|東京都|千代田区丸の内|03-1|----/--/--"_qs});
-    EXPECT_FALSE(G_UPDATED);
+    EXPECT_FALSE(window->changed()) << "the news stops here";
     EXPECT_EQ(db.rows(u"SELECT COUNT(*) FROM T_KVX_RIYOU"_qs), QStringList{u"0"_qs});
 }
 

@@ -37,7 +37,6 @@ protected:
         db.exec(u"DELETE FROM T_POSTDIC"_qs);
         db.exec(u"INSERT INTO T_POSTDIC VALUES ('1000005', '東京都', '千代田区', '丸の内')"_qs);
         db.exec(u"UPDATE T_KVX_ENV SET SYOHIZEI = 5"_qs);
-        G_UPDATED = false;
     }
     void open(RecordMode mode, const QString& id = {}) {
         window = std::make_unique<GuestWindow>(mode, id);
@@ -93,7 +92,7 @@ TEST_F(GuestWindowTest, NewGuestIsSavedOnceAndCorrectedInPlace) {
                                     "03-1234-5678|1"_qs});
     EXPECT_EQ(window->mode(), RecordMode::Edit);
     EXPECT_EQ(window->guestId(), u"000001"_qs);
-    EXPECT_TRUE(G_UPDATED);
+    EXPECT_TRUE(window->changed());
     EXPECT_FALSE(window->isEdited());
 
     edit(u"TX_USRTELNO"_qs)->setText(u"03-9999-0000"_qs);
@@ -128,7 +127,7 @@ TEST_F(GuestWindowTest, ARefusedFieldIsToldAndGetsTheFocus) {
         EXPECT_EQ(messages.shown().value(1).icon, MsgIcon::Exclamation);
         EXPECT_EQ(QApplication::focusWidget(), edit(QString::fromUtf16(c.field)));
         EXPECT_TRUE(guests().isEmpty());
-        EXPECT_FALSE(G_UPDATED);
+        EXPECT_FALSE(window->changed());
         window->hide();
     }
     open(RecordMode::New);
@@ -172,7 +171,9 @@ TEST_F(GuestWindowTest, DeleteAsksTwiceAndTakesTheStaysAlong) {
         EXPECT_EQ(messages.shown().first().defaultButton, kCancelPreselected);
         EXPECT_FALSE(window->isVisible()) << "the window closes either way";
         EXPECT_EQ(db.rows(counts), QStringList{QString::fromUtf16(c.left)});
-        EXPECT_EQ(G_UPDATED, c.left == u"0|0|0|0"_qs);
+        const bool deleted = c.left == u"0|0|0|0"_qs;
+        EXPECT_EQ(window->changed(), deleted);
+        EXPECT_EQ(window->result(), deleted ? GuestWindow::Changed : int(QDialog::Rejected));
     }
 }
 

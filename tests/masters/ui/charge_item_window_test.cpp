@@ -154,7 +154,7 @@ TEST_F(ChargeItemWindowTest, NewItemsAreNumberedWithinTheirClass) {
     test::chooseInCell(*grid, Col::ColUsageName, second, 2); // 団体, class 1
     press(Qt::Key_F5);
     EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
-    EXPECT_TRUE(G_UPDATED);
+    EXPECT_TRUE(window->changed());
     EXPECT_EQ(items(u"4"_s),
               QStringList({u"000001|予約金|5000|1||1"_s, u"000002|クーポン|0|0|1|2"_s}));
     // Shown again with their numbers: a second save updates them, stores nothing twice.

@@ -143,7 +143,7 @@ TEST_F(EnvironmentWindowTest, SavingTwiceKeepsOneRowAndWritesTheBackupFolder) {
     EXPECT_EQ(table(), QStringList({u"8|12.5|1500|1|1|0|-1"_s})); // paper not chosen: -1
     EXPECT_EQ(iniBackupPath(), backupDir());
     EXPECT_EQ(SystemSettings.BACKUP_PATH, backupDir() + u'/');
-    EXPECT_TRUE(G_UPDATED);
+    EXPECT_TRUE(window->changed());
 
     messages.clear();
     test::chooseInCell(*grid, 7, 1, 0);

@@ -106,7 +106,7 @@ TEST_F(UsageClassWindowTest, SaveReplacesTheTableWithTheRowsThatHaveAnId) {
     press(Qt::Key_F5);
     EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
     EXPECT_EQ(messages.shown().last().icon, MsgIcon::Information);
-    EXPECT_TRUE(G_UPDATED);
+    EXPECT_TRUE(window->changed());
     EXPECT_EQ(table(),
               QStringList({QStringLiteral("0|0|一般宿泊|0|5999|75"),
                            QStringLiteral("0|1|一般宿泊|6000|9999|150"),

@@ -34,7 +34,6 @@ protected:
         test::addStay(
             db, test::StayRow(u"000002"_qs, u"2026/03/13"_qs, u"2026/03/15"_qs, 2).travel(1, 1));
         test::addHoliday(db, u"2026/03/14"_qs, u"土曜の祝日"_qs);
-        G_UPDATED = true;
         G_WORKDATE = kUntouched;
         window = std::make_unique<CalendarWindow>();
         EXPECT_TRUE(test::waitForActive(*window));
@@ -79,7 +78,7 @@ TEST_F(CalendarWindowTest, OpensOnThisMonthWithBandsCollapsed) {
     EXPECT_EQ(window->windowTitle(), u"利用入力－日付選択"_qs);
     EXPECT_EQ(label->text(), today.toString(u"yyyy/MM/dd"_qs));
     EXPECT_EQ(grid->GetText(1, 1), today.toString(u"yyyy年MM月"_qs));
-    EXPECT_FALSE(G_UPDATED);
+    EXPECT_FALSE(window->changed());
     ASSERT_EQ(grid->MaxCols(), 8);
     ASSERT_EQ(grid->MaxRows(), 68);
     QStringList weekdays;
@@ -263,8 +262,7 @@ TEST_F(CalendarWindowTest, RedrawsWhenTheStayListChangedData) {
         return [this, reported](QDialog&) {
             test::addGuest(db, u"000009"_qs, u"新規"_qs, u"客"_qs);
             test::addStay(db, test::StayRow(u"000009"_qs, u"2026/03/09"_qs, u"2026/03/10"_qs));
-            G_UPDATED = reported;
-            return int(QDialog::Rejected);
+            return reported ? FunctionKeyForm::Changed : int(QDialog::Rejected);
         };
     };
     setModalHandler(enterStay(false));
@@ -278,7 +276,7 @@ TEST_F(CalendarWindowTest, RedrawsWhenTheStayListChangedData) {
     doubleClick(3, 16);
     EXPECT_EQ(grid->GetText(3, 15), u"(泊) 新規客 (2/0)"_qs);
     EXPECT_EQ(grid->GetText(1, 15), u"展開"_qs);
-    EXPECT_FALSE(G_UPDATED);
+    EXPECT_FALSE(window->changed()) << "the menu has nothing to read again";
     EXPECT_EQ(label->text(), u"2026/03/05"_qs);
 }
 

@@ -54,7 +54,6 @@ protected:
         line(1, "1", "000001", 15000, 2, 1);
         line(2, "2", "000001", 700, 3, 2);
         line(3, "4", "000001", 5000, 1, 2);
-        G_UPDATED = false;
     }
     ~Receipts() override {
         SystemSettings.REPORT_PATH.clear();
@@ -151,7 +150,7 @@ TEST_F(Receipts, F8PrintsBothNumbersInOneRunAndF7BringsTheLinesBack) {
               QStringList({QStringLiteral("32100")}));
     EXPECT_EQ(window.lineGrid(0)->GetText(LG::ColItemName, 1), QString());
     EXPECT_TRUE(window.functionButton(StayWindow::kReissueKey)->isEnabled());
-    EXPECT_TRUE(G_UPDATED);
+    EXPECT_TRUE(window.changed());
 
     messages.answer(MsgResult::Ok);
     test::press(Qt::Key_F7);

@@ -64,7 +64,6 @@ protected:
                       u"2026/03/04"_qs);
         test::addLine(db, u"000003"_qs, u"2026/03/04"_qs, u"2026/03/06"_qs, 2, 500, 2);
         test::addStay(db, test::StayRow(u"000001"_qs, u"2026/03/05"_qs, u"2026/03/07"_qs, 2));
-        G_UPDATED = false;
         setModalHandler([this](QDialog& dialog) {
             auto* stay = qobject_cast<StayWindow*>(&dialog);
             EXPECT_TRUE(stay) << dialog.objectName().toStdString();
@@ -75,7 +74,7 @@ protected:
                            stamp(key.checkOut), stamp(stay->workDate())});
             if (childAction)
                 childAction();
-            return int(QDialog::Rejected);
+            return childResult;
         });
     }
     ~StayListWindowTest() override { setModalHandler({}); }
@@ -110,6 +109,7 @@ protected:
     QCheckBox* showSettled = nullptr;
     QList<Opened> opened;
     std::function<void()> childAction;
+    int childResult = QDialog::Rejected; // what the stay window closes with
 };
 
 TEST_F(StayListWindowTest, ShowsTheDatesStaysAndSettledOnesOnRequest) {
@@ -214,12 +214,14 @@ TEST_F(StayListWindowTest, ReloadsWhenTheStayWindowChangedDataAndLeavesTheFlagSe
     grid->setActiveCell(3, 2);
     press(Qt::Key_F2);
     EXPECT_EQ(visibleRows().last(), u"山田太郎|2026/03/05|　未　"_qs);
-    EXPECT_FALSE(G_UPDATED);
+    EXPECT_FALSE(window->changed());
 
-    childAction = [] { G_UPDATED = true; };
+    childResult = StayWindow::Changed;
     press(Qt::Key_F2);
     EXPECT_EQ(visibleRows(), QStringList{u"鈴木花子|2026/03/04|一部済"_qs}) << "now settled";
-    EXPECT_TRUE(G_UPDATED);
+    EXPECT_TRUE(window->changed());
+    window->close();
+    EXPECT_EQ(window->result(), StayListWindow::Changed) << "the calendar is told in turn";
 }
 
 // F8 with LibreOffice, on 12 December 2026: 山田 checks out with open lines on two receipt
@@ -249,7 +251,6 @@ protected:
         stay(u"000004"_qs, u"2026/12/11"_qs, u"2026/12/12"_qs);
         test::addLine(db, u"000004"_qs, u"2026/12/11"_qs, u"2026/12/12"_qs, 1, 8000, 1);
         G_WORKDATE = makeDateTime(QDate(2026, 12, 12));
-        G_UPDATED = false;
     }
     ~BulkReceipts() override {
         SystemSettings.REPORT_PATH.clear();

@@ -10,7 +10,6 @@
 #include "support/modal_script.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
-#include "zulcom/session_state.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -36,7 +35,6 @@ const QString kSaved = QStringLiteral("正常に保存されました。");
 
 class StayWindowTest : public ::testing::Test {
 protected:
-    StayWindowTest() { G_UPDATED = false; }
     ~StayWindowTest() override {
         if (window) {
             window->hide();
@@ -184,7 +182,7 @@ TEST_F(StayWindowTest, ANewStayIsEnteredAndSavedFromTheKeyboardUnderGuest000001)
                                                   "宿泊者名簿の入力に戻りますか？")}));
     EXPECT_EQ(messages.shown().last().defaultButton, 0);
     EXPECT_EQ(registerWindows, QStringList({QStringLiteral("FR_MEIBOXXX")}));
-    EXPECT_TRUE(G_UPDATED);
+    EXPECT_TRUE(window->changed());
     EXPECT_EQ(db.rows(QStringLiteral("SELECT ID, NAME1, NAME2, TELNO FROM T_KVX_USER")),
               QStringList({QStringLiteral("000001|山田||0312345678")}));
     EXPECT_EQ(db.rows(QStringLiteral(
@@ -670,7 +668,7 @@ TEST_F(StayWindowTest, AFailingStatementRollsTheWholeSaveBack) {
         EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)),
                   QStringList({QStringLiteral("0")}))
             << table;
-    EXPECT_FALSE(G_UPDATED);
+    EXPECT_FALSE(window->changed());
 }
 
 TEST_F(StayWindowTest, DeleteModeAsksThenRemovesTheStayAndAllItsLines) {
@@ -694,6 +692,7 @@ TEST_F(StayWindowTest, DeleteModeAsksThenRemovesTheStayAndAllItsLines) {
     press(Qt::Key_F5);
     EXPECT_EQ(messages.texts().last(), QStringLiteral("正常に削除されました。"));
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), StayWindow::Changed) << "its caller reads the list again";
     EXPECT_EQ(db.rows(QStringLiteral("SELECT CKIDATE FROM T_KVX_RIYOU")),
               QStringList({QStringLiteral("2026/12/13")}));
     EXPECT_EQ(db.rows(QStringLiteral("SELECT CKIDATE FROM T_KVX_MEISAI")),
