@@ -42,16 +42,6 @@ const QString kUnsavedQuestion =
     QStringLiteral("未保存の修正済みデータが存在しますが、終了してもよろしいですか。\r\n"
                    "「OK」を指示すると、修正内容は反映されません。");
 
-QLabel* amountLabel(QWidget* parent, const QString& name) {
-    auto* label = new QLabel(QStringLiteral("0"), parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(50);
-    return label;
-}
-
 // A grid sized to show all its rows and columns without scrolling.
 void fitGrid(Grid& grid) {
     grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -77,15 +67,9 @@ StayWindow::StayWindow(std::optional<StayKey> stay, RecordMode mode, QDate workD
       FM_RIYOMEIS(new QFrame(this)), SP_RIYOINFX(new Grid(FM_RIYOMEIS)),
       m_header(new StayHeaderGrid(*SP_RIYOINFX)),
       CK_SYUKUMEN(new QCheckBox(QStringLiteral("宿泊税免除（修学旅行・学校行事）"), FM_RIYOMEIS)),
-      LB_RIYOKEIX(amountLabel(this, QStringLiteral("LB_RIYOKEIX"))),
-      LB_RIYOALLX(amountLabel(this, QStringLiteral("LB_RIYOALLX"))) {
+      m_totals(new ReceiptTotalsPanel(this)) {
     CK_SYUKUMEN->setObjectName(QStringLiteral("CK_SYUKUMEN"));
     CK_SYUKUMEN->hide();
-    for (int col = 0; col < kFigureColumns; ++col) {
-        auto* caption = new QLabel(this);
-        caption->setAlignment(Qt::AlignCenter);
-        m_figureCaptions[col] = caption;
-    }
     setObjectName(QStringLiteral("FR_RIYOMEIS"));
     setWindowTitle(QStringLiteral("利用明細入力"));
 
@@ -97,23 +81,7 @@ StayWindow::StayWindow(std::optional<StayKey> stay, RecordMode mode, QDate workD
         TX_RYOSYUNM[i] = new QLineEdit(FM_RIYOMEIS);
         TX_RYOSYUNM[i]->setObjectName(QStringLiteral("TX_RYOSYUNM_%1").arg(i));
         TX_RYOSYUNM[i]->setMaxLength(50);
-        for (int col = 0; col < kFigureColumns; ++col) {
-            m_figures[i][col] =
-                col == 0 ? amountLabel(this, QStringLiteral("LB_RYOSYKEI_%1").arg(i))
-                         : amountLabel(this, QStringLiteral("LB_RYOSYKEI_%1_%2").arg(i).arg(col));
-        }
-        LB_RYOSYKEI[i] = m_figures[i][0];
     }
-    // The sum row: the lines, service, tax at each rate, bath tax, total, 宿泊税.
-    for (int col = 0; col < kFigureColumns; ++col) {
-        m_sumFigures[col] = col == 0 ? LB_RIYOKEIX
-                            : col == kTotalColumn
-                                ? LB_RIYOALLX
-                                : amountLabel(this, QStringLiteral("LB_RIYOKEIX_%1").arg(col));
-        m_issuedFigures[col] = amountLabel(this, QStringLiteral("LB_HAKKOZM_%1").arg(col));
-    }
-    m_issuedCaption = new QLabel(this);
-    m_issuedCaption->setObjectName(QStringLiteral("LB_HAKKOZMX"));
     setFunctionCaptions({{kClearKey, QStringLiteral("行クリア(F1)")},
                          {kSaveKey, QStringLiteral("保存(F5)")},
                          {kRegisterKey, QStringLiteral("宿泊者名簿(F6)")},
@@ -158,35 +126,11 @@ void StayWindow::buildLayout() {
         names->addWidget(TX_RYOSYUNM[i], i + 1, 1);
     }
 
-    // One row per receipt number as its statement will print it, then their sum.
-    auto* totals = new QGridLayout;
-    totals->setHorizontalSpacing(2);
-    // 宿泊税 stands before the total.
-    const auto place = [](int col) {
-        return col == kLodgingTaxColumn ? kTotalColumn + 1
-               : col == kTotalColumn    ? kLodgingTaxColumn + 1
-                                        : col + 1;
-    };
-    for (int col = 0; col < kFigureColumns; ++col)
-        totals->addWidget(m_figureCaptions[col], 0, place(col));
-    for (int i = 0; i < kReceiptNumbers; ++i) {
-        totals->addWidget(new QLabel(QStringLiteral("領収書%1").arg(QChar(u'１' + i)), this), i + 1,
-                          0);
-        for (int col = 0; col < kFigureColumns; ++col)
-            totals->addWidget(m_figures[i][col], i + 1, place(col));
-    }
-    totals->addWidget(new QLabel(QStringLiteral("合計"), this), kReceiptNumbers + 1, 0);
-    for (int col = 0; col < kFigureColumns; ++col)
-        totals->addWidget(m_sumFigures[col], kReceiptNumbers + 1, place(col));
-    totals->addWidget(m_issuedCaption, kReceiptNumbers + 2, 0);
-    for (int col = 0; col < kFigureColumns; ++col)
-        totals->addWidget(m_issuedFigures[col], kReceiptNumbers + 2, place(col));
-
     auto* side = new QVBoxLayout;
     side->addLayout(names);
     side->addWidget(CK_SYUKUMEN);
     side->addSpacing(12);
-    side->addLayout(totals);
+    side->addWidget(m_totals);
     side->addStretch();
 
     auto* body = new QHBoxLayout;
@@ -411,55 +355,12 @@ void StayWindow::RecalcStayTotals() {
     for (int k = 0; k < kLineGrids; ++k)
         m_lines[k]->showSubtotal(totals ? std::optional(totals->grids[k]) : std::nullopt);
     const BillRules rules = m_masters ? m_masters->rules : BillRules();
-    const bool lodgingTax = rules.lodgingTax.inForce();
-    CK_SYUKUMEN->setVisible(lodgingTax || CK_SYUKUMEN->isChecked());
-    // The figures in the order of the panel's columns: 宿泊税, where levied, before the total.
-    const auto inColumns = [lodgingTax](QStringList cells) {
-        if (lodgingTax)
-            cells.swapItemsAt(kTotalColumn, kLodgingTaxColumn);
-        return cells;
-    };
-    const QStringList captions = inColumns(ReceiptFigureCaptions(rules));
-    for (int col = 0; col < kFigureColumns; ++col)
-        m_figureCaptions[col]->setText(captions.value(col));
-    // A number without lines shows nothing: no receipt will be printed for it.
-    for (auto& row : m_figures) {
-        for (QLabel* label : row)
-            label->clear();
-    }
-    for (QLabel* label : m_sumFigures)
-        label->clear();
-    // Issued receipts are facts: shown as they were issued, apart from what is still open.
+    CK_SYUKUMEN->setVisible(rules.lodgingTax.inForce() || CK_SYUKUMEN->isChecked());
     if (!m_issuedRead && m_stored && m_masters) {
         m_issuedSum = ReadIssuedFigures(*m_stored, *m_masters);
         m_issuedRead = true;
     }
-    const bool issued = m_issuedSum && m_issuedSum->count > 0;
-    m_issuedCaption->setText(issued ? IssuedFiguresCaption(m_issuedSum->count) : QString());
-    const QStringList issuedCells =
-        issued ? inColumns(ReceiptFigureCells(m_issuedSum->figures, rules)) : QStringList();
-    for (int col = 0; col < kFigureColumns; ++col)
-        m_issuedFigures[col]->setText(issuedCells.value(col));
-    bool reduced = false;
-    for (const ReceiptFigureRow& row : rows.value_or(QList<ReceiptFigureRow>())) {
-        const QStringList cells = inColumns(ReceiptFigureCells(row.figures, rules));
-        const auto& labels = row.receipt >= 0 ? m_figures[row.receipt] : m_sumFigures;
-        for (int col = 0; col < kFigureColumns; ++col)
-            labels[col]->setText(cells.value(col));
-        reduced = reduced || row.figures.taxReduced != Currency();
-    }
-    reduced = reduced || (issued && m_issuedSum->figures.taxReduced != Currency());
-    // The reduced rate's column only where a receipt charges it: the panel stays narrow.
-    m_figureCaptions[kReducedTaxColumn]->setVisible(reduced);
-    for (const auto& row : m_figures)
-        row[kReducedTaxColumn]->setVisible(reduced);
-    m_sumFigures[kReducedTaxColumn]->setVisible(reduced);
-    m_issuedFigures[kReducedTaxColumn]->setVisible(reduced);
-    m_figureCaptions[kLodgingTaxColumn]->setVisible(lodgingTax);
-    for (const auto& row : m_figures)
-        row[kLodgingTaxColumn]->setVisible(lodgingTax);
-    m_sumFigures[kLodgingTaxColumn]->setVisible(lodgingTax);
-    m_issuedFigures[kLodgingTaxColumn]->setVisible(lodgingTax);
+    m_totals->showFigures(rows, m_issuedSum, rules);
 }
 
 void StayWindow::headerEdited(int col) {

@@ -8,6 +8,7 @@
 #include "forms/function_key_form.h"
 #include "forms/record_mode.h"
 #include "keys/stay_key.h"
+#include "stays/receipt_totals_panel.h"
 #include "stays/stay_header.h"
 #include "stays/stay_model.h"
 #include "stays/stay_totals.h"
@@ -44,15 +45,15 @@ public:
     Grid* headerGrid() const { return SP_RIYOINFX; }
     Grid* lineGrid(int index) const { return SP_SYUKUHAK.at(index); }
     QLineEdit* addressee(int index) const { return TX_RYOSYUNM.at(index); }
-    QLabel* receiptTotal(int index) const { return LB_RYOSYKEI.at(index); }
-    QLabel* sumLabel() const { return LB_RIYOKEIX; }
+    QLabel* receiptTotal(int index) const { return m_totals->receiptFigure(index, 0); }
+    QLabel* sumLabel() const { return m_totals->sumFigure(0); }
     // Column 0 the lines, 1 service charge, 2 and 3 tax at each rate, 4 bath tax, 5 total,
     // 6 宿泊税 (shown before the total, only where it is levied).
-    QLabel* receiptFigure(int index, int col) const { return m_figures.at(index).at(col); }
-    QLabel* sumFigure(int col) const { return m_sumFigures.at(col); }
-    QLabel* issuedCaption() const { return m_issuedCaption; }
-    QLabel* issuedFigure(int col) const { return m_issuedFigures.at(col); }
-    QLabel* totalLabel() const { return LB_RIYOALLX; }
+    QLabel* receiptFigure(int index, int col) const { return m_totals->receiptFigure(index, col); }
+    QLabel* sumFigure(int col) const { return m_totals->sumFigure(col); }
+    QLabel* issuedCaption() const { return m_totals->issuedCaption(); }
+    QLabel* issuedFigure(int col) const { return m_totals->issuedFigure(col); }
+    QLabel* totalLabel() const { return m_totals->sumFigure(ReceiptTotalsPanel::kTotalColumn); }
     QFrame* inputFrame() const { return FM_RIYOMEIS; }
     QCheckBox* lodgingTaxExempt() const { return CK_SYUKUMEN; }
 
@@ -131,23 +132,10 @@ private:
     std::array<ChargeLineGrid*, 4> m_lines{};
     std::array<QLineEdit*, 5> TX_RYOSYUNM{};
     QCheckBox* CK_SYUKUMEN; // 宿泊税免除 (school trip), shown where 宿泊税 is levied
-    // The totals: per receipt number the lines, service charge, tax at each rate, bath tax,
-    // total and 宿泊税 (LB_RYOSYKEI the first column), and their sum.
-    static constexpr int kFigureColumns = 7;
-    static constexpr int kReducedTaxColumn = 3;
-    static constexpr int kTotalColumn = 5;
-    static constexpr int kLodgingTaxColumn = 6;
-    std::array<QLabel*, kFigureColumns> m_figureCaptions{};
-    std::array<std::array<QLabel*, kFigureColumns>, 5> m_figures{};
-    std::array<QLabel*, kFigureColumns> m_sumFigures{};
+    ReceiptTotalsPanel* m_totals;
     // The receipts already issued, as they were issued; read once per load.
-    QLabel* m_issuedCaption;
-    std::array<QLabel*, kFigureColumns> m_issuedFigures{};
     std::optional<IssuedFigures> m_issuedSum;
     bool m_issuedRead = false; // tried once per load: a failure is told once
-    std::array<QLabel*, 5> LB_RYOSYKEI{};
-    QLabel* LB_RIYOKEIX;
-    QLabel* LB_RIYOALLX;
 };
 
 } // namespace kvx
