@@ -273,12 +273,12 @@ std::optional<QList<IssuedBill>> ReadIssuedBills(const QString& receiptCondition
     return bills;
 }
 
-std::optional<IssuedBill> ReadIssuedBill(qint64 serial) {
-    const std::optional<QList<IssuedBill>> bills =
-        ReadIssuedBills(QStringLiteral("SERIALNO = ") + QString::number(serial));
-    if (!bills || bills->isEmpty())
-        return std::nullopt;
-    return bills->first();
+std::optional<QList<IssuedBill>> ReadIssuedBillsOfStays(const QString& stayWhere) {
+    return ReadIssuedBills(
+        QStringLiteral("EXISTS (SELECT 1 FROM T_KVX_RIYOU WHERE T_KVX_RIYOU.ID = "
+                       "T_KVX_RECEIPT.ID AND T_KVX_RIYOU.CKIDATE = T_KVX_RECEIPT.CKIDATE AND "
+                       "T_KVX_RIYOU.CKODATE = T_KVX_RECEIPT.CKODATE AND ") +
+        stayWhere + u')');
 }
 
 } // namespace kvx

@@ -41,8 +41,8 @@ bool StoreIssuedBill(SaveTransaction& transaction, qint64 serial, const QList<Bi
 // query failed (the user was told).
 std::optional<QList<IssuedBill>> ReadIssuedBills(const QString& receiptCondition);
 
-// The receipt `serial` as stored, while it stands; nullopt when it is voided, has no stored
-// figures or could not be read.
-std::optional<IssuedBill> ReadIssuedBill(qint64 serial);
+// The same for the receipts of the stays of T_KVX_RIYOU matching `stayWhere` (columns named
+// with the table), as they stand now.
+std::optional<QList<IssuedBill>> ReadIssuedBillsOfStays(const QString& stayWhere);
 
 } // namespace kvx

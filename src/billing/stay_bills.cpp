@@ -132,11 +132,7 @@ bool readLines(const BillMasters& masters, const QString& lineWhere, QList<StayL
 using StoredReceipts = QHash<StayKey, QMap<std::pair<qint64, qint64>, QList<Bill>>>;
 
 std::optional<StoredReceipts> readStoredReceipts(const QString& where) {
-    const std::optional<QList<IssuedBill>> issued = ReadIssuedBills(
-        QStringLiteral("EXISTS (SELECT 1 FROM T_KVX_RIYOU WHERE T_KVX_RIYOU.ID = "
-                       "T_KVX_RECEIPT.ID AND T_KVX_RIYOU.CKIDATE = T_KVX_RECEIPT.CKIDATE AND "
-                       "T_KVX_RIYOU.CKODATE = T_KVX_RECEIPT.CKODATE AND ") +
-        where + u')');
+    const std::optional<QList<IssuedBill>> issued = ReadIssuedBillsOfStays(where);
     if (!issued)
         return std::nullopt;
     StoredReceipts stored;

@@ -50,7 +50,7 @@ int printStatementCommand(const QStringList& words) {
     const std::optional<Statement> statement = ComputeStatement(*stay, receipt);
     if (!statement)
         return 1;
-    if (statement->lineCount == 0)
+    if (statement->lines.isEmpty())
         return fail("the stay has no open lines on that receipt number.");
     if (options.cells) {
         writeText(cellsAsText(StatementSheets(*statement, false).first()));

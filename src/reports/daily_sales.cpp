@@ -48,18 +48,8 @@ struct OrderedLine {
     auto order() const { return std::tie(line.itemClass, itemId, guest, checkIn, lineNo); }
 };
 
-// The issued receipts of the day's stays as their register keeps them, and the key of the
-// lines they stand for: stay, issue day, receipt number.
 // An issued group of lines: the stay, and its issue day and receipt number.
 using IssuedGroup = std::pair<StayKey, std::pair<qint64, qint64>>;
-
-std::optional<QList<IssuedBill>> readIssuedOfDay(const QString& day) {
-    return ReadIssuedBills(QStringLiteral("CKODATE = ") + day +
-                           QStringLiteral(" AND EXISTS (SELECT 1 FROM T_KVX_RIYOU WHERE "
-                                          "T_KVX_RIYOU.ID = T_KVX_RECEIPT.ID AND "
-                                          "T_KVX_RIYOU.CKIDATE = T_KVX_RECEIPT.CKIDATE AND "
-                                          "T_KVX_RIYOU.CKODATE = T_KVX_RECEIPT.CKODATE)"));
-}
 
 } // namespace
 
@@ -80,7 +70,8 @@ std::optional<QList<DailyLine>> readDailyLines(QDate date) {
                        " AND T_KVX_MEISAI.KAMOKU = T_KVX_KOMOKU.ID "
                        " WHERE T_KVX_RIYOU.CKODATE = ") +
         day;
-    const std::optional<QList<IssuedBill>> issued = readIssuedOfDay(day);
+    const std::optional<QList<IssuedBill>> issued =
+        ReadIssuedBillsOfStays(QStringLiteral("T_KVX_RIYOU.CKODATE = ") + day);
     if (!issued)
         return std::nullopt;
     // Lines of an issued receipt are listed as it printed them, whatever the items say now.

@@ -222,7 +222,6 @@ std::optional<Statement> MakeStatement(const StayLines& stay, int receipt,
         s.addressee = stay.addressees[receipt - 1];
     s.bill = *bill;
     s.lines = stay.groups.value(open);
-    s.lineCount = int(s.lines.size());
     s.openRows = stay.rows.value(open);
     s.rows = StatementRows(s.lines, s.bill, settings.masters.rules);
     s.issuer = settings.issuer;

@@ -52,7 +52,6 @@ struct Statement {
     qint64 adults = 0;
     qint64 children = 0;
     int printer = 0;
-    int lineCount = 0;     // charge lines on the statement
     int openRows = 0;      // open rows of the number when computed: what issuing it marks
     QList<BillLine> lines; // as the bill took them, kept with the register when issued
     QList<StatementRow> rows;

@@ -250,8 +250,10 @@ TEST(IssuedReceiptLines, DailySalesListIssuedLinesAsIssuedAndOpenOnesAsNamedNow)
     EXPECT_TRUE(cells.contains(u"A5\tビール\nB5\t2\n"_qs)) << cells.toStdString();
     EXPECT_TRUE(cells.contains(u"A6\t生ビール\nB6\t1\n"_qs)) << cells.toStdString();
     // The stored lines are those printed, with the item's master name beside the printed one.
-    const std::optional<IssuedBill> stored = ReadIssuedBill(s->serial);
-    ASSERT_TRUE(stored);
+    const std::optional<QList<IssuedBill>> read =
+        ReadIssuedBills(QStringLiteral("SERIALNO = ") + QString::number(s->serial));
+    ASSERT_TRUE(read && read->size() == 1);
+    const IssuedBill* stored = &read->first();
     ASSERT_EQ(stored->lines.size(), 1);
     EXPECT_EQ(stored->lines.first().masterName, u"ビール"_qs);
     EXPECT_EQ(stored->bill.grandTotal, s->bill.grandTotal);
