@@ -169,11 +169,11 @@ QString StayInputProblem(const StayEntry& entry) {
     return {};
 }
 
-std::optional<StayKey> SaveStayRecord(const StayEntry& entry,
-                                      const std::optional<StayKey>& stored) {
+StaySave SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& stored,
+                        RoomSharing sharing) {
     if (const QString problem = StayInputProblem(entry); !problem.isEmpty()) {
         tell(problem);
-        return std::nullopt;
+        return {};
     }
     const StayHeader& h = entry.header;
     const QString today = JetDateLiteral(QDate::currentDate());
@@ -185,73 +185,70 @@ std::optional<StayKey> SaveStayRecord(const StayEntry& entry,
     if (!newGuest && (!stored || moved)) {
         const std::optional<bool> exists = stayExists(key);
         if (!exists)
-            return std::nullopt;
+            return {};
         if (*exists) {
             tell(kStayExists);
-            return std::nullopt;
+            return {};
         }
     }
 
-    // Two parties in one room: asked, No preselected, whenever the room or nights may change.
-    if (!stored || entry.headerEdited) {
+    // Two parties in one room: the caller asks whenever the room or nights may change.
+    if (sharing == RoomSharing::Ask && (!stored || entry.headerEdited)) {
         const std::optional<QList<RoomHolder>> holders =
             RoomHolders(h.roomId, key.checkIn, key.checkOut, stored);
         if (!holders)
-            return std::nullopt;
+            return {};
         if (!holders->isEmpty()) {
             const std::optional<Variant> room =
                 QueryFirstValue(QStringLiteral("SELECT ROOMNAME FROM T_KVX_ROOM WHERE ID = ") +
                                     ToSqlLiteral(h.roomId),
                                 u"ROOMNAME");
             if (!room)
-                return std::nullopt;
-            if (showMessage(
-                    RoomOverlapQuestion(NullToDefault(*room).toString().trimmed(), *holders),
-                    MsgButtons::YesNo, MsgIcon::Question, SYSTEM_TITLE,
-                    kCancelPreselected) != MsgResult::Yes)
-                return std::nullopt;
+                return {};
+            return {std::nullopt,
+                    RoomOverlapQuestion(NullToDefault(*room).toString().trimmed(), *holders)};
         }
     }
 
     SaveTransaction transaction;
     if (!transaction.begin())
-        return std::nullopt;
+        return {};
     if (newGuest) {
         const std::optional<QString> id = NextGuestId();
         if (!id)
-            return std::nullopt;
+            return {};
         key.guestId = *id;
         if (!transaction.exec(insertGuestSql(*id, h)))
-            return std::nullopt;
+            return {};
     }
     if (!stored) {
         // A new stay always gets its header, or its lines would belong to nothing.
         if (!transaction.exec(insertStaySql(key, h, today)))
-            return std::nullopt;
+            return {};
     } else {
         if (moved && !moveStay(transaction, *stored, key))
-            return std::nullopt;
+            return {};
         if ((entry.headerEdited || entry.namesEdited || moved) &&
             !transaction.execOne(updateStaySql(key, h, today), kStayMissing))
-            return std::nullopt;
+            return {};
     }
     if ((!stored || entry.headerEdited || moved) &&
         !storeLodgingTaxExemption(transaction, key, h, today))
-        return std::nullopt;
+        return {};
     if (!WriteRegisterAtStaySave(transaction, key, h.roomId))
-        return std::nullopt;
+        return {};
     for (int grid = 0; grid < kLineGrids; ++grid) {
         if (!entry.linesEdited[grid])
             continue;
         for (const QString& sql :
              ReplaceChargeLinesSql(key, grid, entry.lines[grid], QDate::currentDate())) {
             if (!transaction.exec(sql))
-                return std::nullopt;
+                return {};
         }
     }
     if (!transaction.commit())
-        return std::nullopt;
-    return key;
+        return {};
+    return {key, {}};
 }
 
 std::optional<RegisterRemoval> DeleteStayRecord(const StayKey& key) {

@@ -2,10 +2,10 @@
 // open lines of each edited grid, each save in one transaction.
 #pragma once
 
+#include "keys/stay_key.h"
 #include "register/register_rows.h"
 #include "stays/charge_lines.h"
 #include "stays/stay_header.h"
-#include "keys/stay_key.h"
 
 #include <QList>
 #include <QString>
@@ -26,11 +26,23 @@ struct StayEntry {
 // "" when the entry may be saved.
 QString StayInputProblem(const StayEntry& entry);
 
+// What a save did: the key of the saved stay, or, with nothing written, the question to put
+// to the clerk because others hold the room on a night of the stay.
+struct StaySave {
+    std::optional<StayKey> key;
+    QString roomQuestion;
+    explicit operator bool() const { return key.has_value(); }
+};
+
+enum class RoomSharing { Ask, Accepted };
+
 // Saves the entry as a new stay (`stored` empty) or over the stored stay `stored`, whose
-// dates may have been changed on screen: the stay then moves, with all its lines. Returns
-// the key of the saved stay; nullopt when the save was refused or failed (the user was told
-// why; nothing was written).
-std::optional<StayKey> SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& stored);
+// dates may have been changed on screen: the stay then moves, with all its lines. With
+// RoomSharing::Ask a room held by another party on one of the nights stops the save with
+// the question to ask; saving again with Accepted writes it. A refused or failed save
+// leaves both empty (the user was told why; nothing was written).
+StaySave SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& stored,
+                        RoomSharing sharing = RoomSharing::Ask);
 
 // Deletes the stay and all its lines, receipted ones too, in one transaction; its register
 // lines stay for three years after the check-out, marked as from a deleted stay. Says what

@@ -516,15 +516,22 @@ bool StayWindow::storeEntry() {
     }
     entry.headerEdited = HeaderEdited == 1;
     entry.namesEdited = NamesEdited == 1;
-    const std::optional<StayKey> saved = SaveStayRecord(entry, m_stored);
+    StaySave saved = SaveStayRecord(entry, m_stored);
+    if (!saved.roomQuestion.isEmpty()) {
+        // Two parties in one room is asked with No preselected.
+        if (showMessage(saved.roomQuestion, MsgButtons::YesNo, MsgIcon::Question, SYSTEM_TITLE,
+                        kCancelPreselected) != MsgResult::Yes)
+            return false;
+        saved = SaveStayRecord(entry, m_stored, RoomSharing::Accepted);
+    }
     if (!saved)
         return false;
     ResetEditFlags();
     markChanged();
     // From now on this window edits the stay it saved: a further F5 updates it.
     m_mode = RecordMode::Edit;
-    m_stored = saved;
-    m_header->setText(HG::ColGuestId, saved->guestId);
+    m_stored = saved.key;
+    m_header->setText(HG::ColGuestId, saved.key->guestId);
     m_header->lockGuest(true);
     updateReissueButton();
     return true;

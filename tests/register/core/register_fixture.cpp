@@ -39,7 +39,7 @@ StayKey RegisterFixture::saveStay(QDate checkIn, QDate checkOut, const QString& 
     entry.header.adults = QStringLiteral("3");
     entry.header.roomId = roomId;
     entry.headerEdited = true;
-    const std::optional<StayKey> key = SaveStayRecord(entry, std::nullopt);
+    const std::optional<StayKey> key = SaveStayRecord(entry, std::nullopt).key;
     EXPECT_TRUE(key) << messages.texts().join(u'\n').toStdString();
     return key.value_or(StayKey{});
 }

@@ -182,7 +182,7 @@ TEST_F(Register, AStayMovedToOtherDatesTakesItsRegisterAlong) {
     moved.header.checkOut = day(today.addDays(3));
     moved.header.usageClassId = u"0"_qs;
     moved.headerEdited = true;
-    const std::optional<StayKey> key = SaveStayRecord(moved, stay);
+    const std::optional<StayKey> key = SaveStayRecord(moved, stay).key;
     ASSERT_TRUE(key);
     EXPECT_EQ(LoadRegister(*key).value().size(), 3);
     EXPECT_TRUE(LoadRegister(stay).value().isEmpty());

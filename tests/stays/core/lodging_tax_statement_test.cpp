@@ -160,7 +160,7 @@ TEST_F(LodgingTaxStatement, SchoolTripExemptionIsSavedMovedAndDeletedWithItsStay
 
     // Moved to other dates: the exemption goes along.
     entry.header.checkOut = u"2026/03/13"_qs;
-    const std::optional<StayKey> moved = SaveStayRecord(entry, key);
+    const std::optional<StayKey> moved = SaveStayRecord(entry, key).key;
     ASSERT_TRUE(moved);
     EXPECT_EQ(exemptRows(), QStringList{u"000001|2026/03/10|2026/03/13|修学旅行・学校行事"_qs});
     // Unticked: gone.

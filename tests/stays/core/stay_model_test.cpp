@@ -132,7 +132,7 @@ TEST(EntryDate, ReadsTheFormsAClerkTypes) {
         EXPECT_FALSE(ParseEntryDate(QString::fromLatin1(bad)).isValid()) << bad;
 }
 
-class StaySave : public ::testing::Test {
+class StaySaving : public ::testing::Test {
 protected:
     StayEntry entry(const QString& guestId, const QString& in, const QString& out) {
         StayEntry e;
@@ -163,12 +163,12 @@ protected:
     test::ScriptedMessages messages;
 };
 
-TEST_F(StaySave, NewGuestAndStayWithLinesInOneGo) {
+TEST_F(StaySaving, NewGuestAndStayWithLinesInOneGo) {
     StayEntry e = entry(QString(), QStringLiteral("2026/12/12"), QStringLiteral("2026/12/14"));
     e.lines[0] = {line(1, "000001", "15000", "2", 0)};
     e.lines[3] = {line(3, "000001", "-5000", "1", 1)};
     e.linesEdited = {true, false, false, true};
-    const std::optional<StayKey> key = SaveStayRecord(e, std::nullopt);
+    const std::optional<StayKey> key = SaveStayRecord(e, std::nullopt).key;
     ASSERT_TRUE(key);
     EXPECT_EQ(key->guestId, QStringLiteral("000001"));
     EXPECT_EQ(db.rows(QStringLiteral(
@@ -180,7 +180,7 @@ TEST_F(StaySave, NewGuestAndStayWithLinesInOneGo) {
                      QStringLiteral("000001|2026/12/12|2026/12/14|4|3|000001|-5000|1|2|NULL")}));
 }
 
-TEST_F(StaySave, AStayWithTheSameGuestAndDatesIsRefusedBeforeAnythingIsWritten) {
+TEST_F(StaySaving, AStayWithTheSameGuestAndDatesIsRefusedBeforeAnythingIsWritten) {
     ASSERT_TRUE(
         SaveStayRecord(entry(QString(), QStringLiteral("2026/12/12"), QStringLiteral("2026/12/13")),
                        std::nullopt));
@@ -194,7 +194,7 @@ TEST_F(StaySave, AStayWithTheSameGuestAndDatesIsRefusedBeforeAnythingIsWritten) 
               QStringList({QStringLiteral("1")}));
 }
 
-TEST_F(StaySave, AnUpdateOfAStayThatIsGoneIsAFailureNotASuccess) {
+TEST_F(StaySaving, AnUpdateOfAStayThatIsGoneIsAFailureNotASuccess) {
     const StayKey gone{QStringLiteral("000009"), QDate(2026, 12, 12), QDate(2026, 12, 13)};
     EXPECT_FALSE(SaveStayRecord(
         entry(QStringLiteral("000009"), QStringLiteral("2026/12/12"), QStringLiteral("2026/12/13")),
@@ -203,14 +203,14 @@ TEST_F(StaySave, AnUpdateOfAStayThatIsGoneIsAFailureNotASuccess) {
     EXPECT_EQ(messages.texts().size(), 2);
 }
 
-TEST_F(StaySave, ARoomHeldOnANightOfTheStayIsAskedAboutNoPreselected) {
+TEST_F(StaySaving, ARoomHeldOnANightOfTheStayStopsTheSaveWithTheQuestionToAsk) {
     ASSERT_TRUE(db.exec(
         QStringLiteral("INSERT INTO T_KVX_ROOM (ID, ROOMNAME) VALUES ('000003', '萩の間')")));
     // 佐藤 holds 萩の間 from the 12th to the 14th.
     StayEntry held = entry(QString(), QStringLiteral("2026/12/12"), QStringLiteral("2026/12/14"));
     held.header.surname = QStringLiteral("佐藤");
     held.header.roomId = QStringLiteral("000003");
-    const std::optional<StayKey> sato = SaveStayRecord(held, std::nullopt);
+    const std::optional<StayKey> sato = SaveStayRecord(held, std::nullopt).key;
     ASSERT_TRUE(sato);
     const struct {
         const char* in;
@@ -224,44 +224,39 @@ TEST_F(StaySave, ARoomHeldOnANightOfTheStayIsAskedAboutNoPreselected) {
         {"2026/12/10", "2026/12/12", false}, // leaving the day 佐藤 arrives
         {"2026/12/13", "2026/12/13", false}, // a day use holds no night
     };
+    const QString question =
+        QStringLiteral("萩の間は次の利用と泊日が重なっています。\n　佐藤様　"
+                       "2026/12/12～2026/12/14\nこのまま保存してもよろしいですか？");
     for (const auto& c : cases) {
-        messages.clear();
         StayEntry e = entry(QString(), QString::fromLatin1(c.in), QString::fromLatin1(c.out));
         e.header.roomId = QStringLiteral("000003");
-        if (c.asked)
-            messages.answer(MsgResult::No);
-        const std::optional<StayKey> saved = SaveStayRecord(e, std::nullopt);
+        const StaySave saved = SaveStayRecord(e, std::nullopt);
         EXPECT_EQ(!saved, c.asked) << c.in << " " << c.out;
-        if (c.asked) {
-            ASSERT_EQ(messages.texts().size(), 1) << c.in;
-            EXPECT_EQ(messages.texts().first(),
-                      QStringLiteral("萩の間は次の利用と泊日が重なっています。\n　佐藤様　"
-                                     "2026/12/12～2026/12/14\nこのまま保存してもよろしいですか？"));
-        } else {
-            EXPECT_TRUE(messages.texts().isEmpty()) << c.in;
-            ASSERT_TRUE(DeleteStayRecord(*saved));
+        EXPECT_EQ(saved.roomQuestion, c.asked ? question : QString()) << c.in;
+        if (!c.asked) {
+            ASSERT_TRUE(DeleteStayRecord(*saved.key));
         }
     }
-    // Yes keeps the clerk's choice; saving 佐藤's own stay again asks nothing.
-    messages.clear();
-    messages.answer(MsgResult::Yes);
+    EXPECT_TRUE(messages.texts().isEmpty()) << "the core asks nothing itself";
+    // Accepted keeps the clerk's choice; saving 佐藤's own stay again asks nothing.
     StayEntry second = entry(QString(), QStringLiteral("2026/12/13"), QStringLiteral("2026/12/14"));
     second.header.roomId = QStringLiteral("000003");
-    EXPECT_TRUE(SaveStayRecord(second, std::nullopt));
-    messages.clear();
+    EXPECT_FALSE(SaveStayRecord(second, std::nullopt));
+    EXPECT_TRUE(SaveStayRecord(second, std::nullopt, RoomSharing::Accepted));
     held.header.guestId = sato->guestId;
     held.header.checkOut = QStringLiteral("2026/12/13");
-    EXPECT_TRUE(SaveStayRecord(held, sato)) << messages.texts().join(u'\n').toStdString();
-    EXPECT_TRUE(messages.texts().isEmpty()) << "the other party's nights no longer overlap";
+    const StaySave shortened = SaveStayRecord(held, sato);
+    EXPECT_TRUE(shortened) << "the other party's nights no longer overlap: "
+                           << shortened.roomQuestion.toStdString();
 }
 
-TEST_F(StaySave, CheckOutBeforeCheckInIsRefused) {
+TEST_F(StaySaving, CheckOutBeforeCheckInIsRefused) {
     EXPECT_EQ(StayInputProblem(
                   entry(QString(), QStringLiteral("2026/12/12"), QStringLiteral("2026/12/11"))),
               QStringLiteral("チェックアウト日付が未入力か不正な値です。"));
 }
 
-TEST_F(StaySave, AmountsThatCannotBeSummedAreRefusedBeforeAnythingIsWritten) {
+TEST_F(StaySaving, AmountsThatCannotBeSummedAreRefusedBeforeAnythingIsWritten) {
     struct Case {
         const char* what;
         QList<ChargeLine> lodging;
@@ -298,7 +293,7 @@ TEST_F(StaySave, AmountsThatCannotBeSummedAreRefusedBeforeAnythingIsWritten) {
                             QStringLiteral("2026/12/13"));
         e.lines[0] = c.lodging;
         e.linesEdited[0] = true;
-        const bool saved = SaveStayRecord(e, std::nullopt).has_value();
+        const bool saved = bool(SaveStayRecord(e, std::nullopt));
         EXPECT_EQ(saved, *c.told == 0);
         if (*c.told != 0) {
             EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.told)});

@@ -630,6 +630,37 @@ TEST_F(StayWindowTest, TwoStaysOfOneGuestOnOneDayEachOpenAndSaveTheirOwn) {
                            QStringLiteral("2026/12/12|2026/12/13")}));
 }
 
+TEST_F(StayWindowTest, ARoomHeldByAnotherPartyIsAskedWithNoPreselected) {
+    db.exec(QStringLiteral("INSERT INTO T_KVX_ROOM (ID, ROOMNAME) VALUES ('000001', '萩の間')"));
+    insertGuest(QStringLiteral("000007"), QStringLiteral("佐藤"), QString());
+    insertStay(QStringLiteral("000007"), QStringLiteral("2026/12/12"),
+               QStringLiteral("2026/12/14"));
+    db.exec(QStringLiteral("UPDATE T_KVX_RIYOU SET ROOM = '000001'"));
+    openNew();
+    typeHeader(HG::ColSurname, QStringLiteral("山田"));
+    typeHeader(HG::ColNights, QStringLiteral("1"));
+    chooseHeader(HG::ColRoomName, 1);
+    ASSERT_EQ(header->GetText(HG::ColRoomId, 1), QStringLiteral("000001"));
+    const QString question = QStringLiteral(
+        "萩の間は次の利用と泊日が重なっています。\n　佐藤太郎様　2026/12/12～2026/12/14\n"
+        "このまま保存してもよろしいですか？");
+    messages.answer(MsgResult::No);
+    press(Qt::Key_F5);
+    ASSERT_EQ(messages.texts(), QStringList{question});
+    EXPECT_EQ(messages.shown().last().defaultButton, 1);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_RIYOU")),
+              QStringList{QStringLiteral("1")});
+    EXPECT_FALSE(window->storedStay());
+    messages.clear();
+    messages.answer(MsgResult::Yes);
+    messages.answer(MsgResult::Ok);
+    messages.answer(MsgResult::No); // the register is left as it is
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts().mid(0, 2), QStringList({question, kSaved}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT ID, ROOM FROM T_KVX_RIYOU ORDER BY ID")),
+              QStringList({QStringLiteral("000007|000001"), QStringLiteral("000008|000001")}));
+}
+
 TEST_F(StayWindowTest, ADateMoveCarriesEveryLineIssuedOnesToo) {
     const QString id = QStringLiteral("000006");
     insertGuest(id, QStringLiteral("中村"), QString());
