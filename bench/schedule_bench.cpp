@@ -65,10 +65,9 @@ void calendarMonthModel(benchmark::State& state) {
 BENCHMARK(calendarMonthModel)->Unit(benchmark::kMillisecond);
 
 void stayListOpen(benchmark::State& state) {
-    G_WORKDATE = makeDateTime(busyDay());
     qsizetype rows = 0;
     for (auto _ : state) {
-        StayListWindow list;
+        StayListWindow list(busyDay());
         rows = list.stays().size();
     }
     state.counters["stays"] = double(rows);
@@ -114,12 +113,11 @@ void prepareBulkDay() {
 }
 
 void bulkReceipts(benchmark::State& state) {
-    G_WORKDATE = makeDateTime(g_bulkDay);
     for (auto _ : state) {
         state.PauseTiming();
         runSql(QStringLiteral("UPDATE T_KVX_MEISAI SET RYOSYUDT = NULL WHERE") + bulkLines());
         runSql(QStringLiteral("UPDATE T_KVX_RIYOU SET KINGAKU = 0 WHERE") + bulkLines());
-        StayListWindow list;
+        StayListWindow list(g_bulkDay);
         state.ResumeTiming();
         list.functionButton(7)->click();
     }

@@ -3,7 +3,6 @@
 #include "forms/form_layout.h"
 #include "ime/input_mode.h"
 #include "messages/message_box.h"
-#include "zulcom/session_state.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,7 +25,8 @@ QPushButton* namedButton(const char16_t* name, const char16_t* caption, QWidget*
 
 } // namespace
 
-AddressLookupWindow::AddressLookupWindow(QWidget* parent) : QDialog(parent) {
+AddressLookupWindow::AddressLookupWindow(const AddressQuery& query, QWidget* parent)
+    : QDialog(parent), m_query(query) {
     setObjectName(QStringLiteral("FR_ADRSSELX"));
     setWindowTitle(QStringLiteral("住所選択"));
 
@@ -60,7 +60,7 @@ AddressLookupWindow::AddressLookupWindow(QWidget* parent) : QDialog(parent) {
 
     connect(BT_SELECTXX, &QPushButton::clicked, this, &AddressLookupWindow::select);
     connect(BT_RESRCHXX, &QPushButton::clicked, this, &AddressLookupWindow::SearchByAddress);
-    connect(BT_CANCELXX, &QPushButton::clicked, this, &AddressLookupWindow::cancel);
+    connect(BT_CANCELXX, &QPushButton::clicked, this, &QDialog::reject);
     // Enter or a double click on an entry chooses it, as 選択 does.
     connect(LS_ADRSLIST, &QListWidget::itemActivated, this, [this] {
         if (BT_SELECTXX->isEnabled())
@@ -68,7 +68,7 @@ AddressLookupWindow::AddressLookupWindow(QWidget* parent) : QDialog(parent) {
     });
 
     CenterForm(*this);
-    if (G_ADRSMODE == 1) {
+    if (m_query.by == AddressQuery::By::PostNo) {
         // The address boxes are not used here, so neither is the search by them.
         caption->hide();
         TX_USRADRS1->hide();
@@ -76,15 +76,15 @@ AddressLookupWindow::AddressLookupWindow(QWidget* parent) : QDialog(parent) {
         BT_RESRCHXX->hide();
         SearchByPostNo();
     } else {
-        TX_USRADRS1->setText(G_ADRS1);
-        TX_USRADRS2->setText(G_ADRS2);
+        TX_USRADRS1->setText(m_query.adrs1);
+        TX_USRADRS2->setText(m_query.adrs2);
         SearchByAddress();
     }
 }
 
 void AddressLookupWindow::SearchByPostNo() {
     showResult(
-        kvx::SearchByPostNo(G_ADRSKEY),
+        kvx::SearchByPostNo(m_query.postNo),
         QStringLiteral("指定の郵便番号に対する住所が見つかりませんでした。"),
         QStringLiteral("郵便番号での検索結果が200件を超えました。郵便番号指定のケタ数を増やし"
                        "て再実行してください。"));
@@ -123,15 +123,8 @@ void AddressLookupWindow::select() {
         showMessage(QStringLiteral("データが未選択です。"), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    TakeAddressEntry(m_entries[row]);
+    m_chosen = m_entries[row];
     accept();
-}
-
-void AddressLookupWindow::cancel() {
-    G_ADRSKEY.clear();
-    G_ADRS1.clear();
-    G_ADRS2.clear();
-    reject();
 }
 
 } // namespace kvx

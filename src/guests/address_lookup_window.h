@@ -1,12 +1,11 @@
-// FR_ADRSSELX 住所選択 — looks up the postal dictionary from the postal code (G_ADRSMODE 1,
-// G_ADRSKEY) or from the address (G_ADRS1, G_ADRS2) and hands the chosen entry back in the
-// same three values: "123-4567", the prefecture, the rest of the address. 中止 empties them;
-// closing through the frame (or Escape) leaves them as they were.
+// FR_ADRSSELX 住所選択 — looks up the postal dictionary from a postal code or from an address
+// and hands back the entry chosen; 中止, Escape or the frame choose none.
 #pragma once
 
 #include "guests/address_search.h"
 
 #include <QDialog>
+#include <optional>
 
 class QLineEdit;
 class QListWidget;
@@ -17,7 +16,9 @@ namespace kvx {
 class AddressLookupWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit AddressLookupWindow(QWidget* parent = nullptr);
+    explicit AddressLookupWindow(const AddressQuery& query, QWidget* parent = nullptr);
+    // The entry chosen by 選択; none when the window was left another way.
+    const std::optional<AddressEntry>& chosen() const { return m_chosen; }
 
 private:
     void SearchByPostNo();
@@ -25,7 +26,6 @@ private:
     // Replaces the list by what the search found; tells why when it found nothing usable.
     void showResult(const AddressSearch& search, const QString& notFound, const QString& tooMany);
     void select();
-    void cancel();
 
     QLineEdit* TX_USRADRS1;
     QLineEdit* TX_USRADRS2;
@@ -33,7 +33,9 @@ private:
     QPushButton* BT_SELECTXX;
     QPushButton* BT_RESRCHXX;
     QPushButton* BT_CANCELXX;
+    AddressQuery m_query;
     QList<AddressEntry> m_entries; // in list order
+    std::optional<AddressEntry> m_chosen;
 };
 
 } // namespace kvx

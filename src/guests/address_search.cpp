@@ -77,11 +77,12 @@ QString AddressEntryText(const AddressEntry& entry) {
     return HyphenatedPostNo(entry.postNo) + u'　' + entry.adrs1 + u'　' + entry.adrs2 + entry.adrs3;
 }
 
-void TakeAddressEntry(const AddressEntry& entry) {
-    // The entry's own values: an address may itself hold a full-width space.
-    G_ADRSKEY = HyphenatedPostNo(entry.postNo);
-    G_ADRS1 = entry.adrs1;
-    G_ADRS2 = entry.adrs2 + entry.adrs3;
+AddressSearch AddressQuery::search() const {
+    return by == By::PostNo ? SearchByPostNo(postNo) : SearchByAddress(adrs1, adrs2);
+}
+
+QString AddressRest(const AddressEntry& entry) {
+    return entry.adrs2 + entry.adrs3;
 }
 
 } // namespace kvx

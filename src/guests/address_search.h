@@ -29,9 +29,18 @@ AddressSearch SearchByPostNo(const QString& key);
 // begins with adrs2; "-" is ignored in both.
 AddressSearch SearchByAddress(const QString& adrs1, const QString& adrs2);
 
-// The entry into the lookup's exchange values: G_ADRSKEY "123-4567", G_ADRS1 the
-// prefecture, G_ADRS2 the rest (ADRS2 and ADRS3 together).
-void TakeAddressEntry(const AddressEntry& entry);
+// What the address lookup searches: a postal code, or a prefecture and the rest of an address.
+struct AddressQuery {
+    enum class By { PostNo, Address };
+    By by = By::PostNo;
+    QString postNo;
+    QString adrs1;
+    QString adrs2;
+    AddressSearch search() const;
+};
+
+// The rest of an entry's address after the prefecture (ADRS2 and ADRS3 together).
+QString AddressRest(const AddressEntry& entry);
 
 // "123-4567" from "1234567".
 QString HyphenatedPostNo(const QString& postNo);

@@ -43,28 +43,25 @@ QPushButton* namedButton(const char16_t* name, const char16_t* caption, QWidget*
     return button;
 }
 
-// The address lookup; true when an entry was chosen. One entry found is taken at once; a
-// postal code that finds none or too many is told without the empty list. Closed any other
-// way, the exchange values may still hold an earlier lookup's result, which must not be taken.
-bool lookUpAddress(QWidget* parent) {
-    const AddressSearch found =
-        G_ADRSMODE == 1 ? SearchByPostNo(G_ADRSKEY) : SearchByAddress(G_ADRS1, G_ADRS2);
+// The address lookup: one entry found is taken at once; a postal code that finds none or too
+// many is told without the empty list.
+std::optional<AddressEntry> lookUpAddress(const AddressQuery& query, QWidget* parent) {
+    const AddressSearch found = query.search();
     if (found.outcome == AddressSearch::Outcome::Failed)
-        return false; // the session told why
-    if (found.outcome == AddressSearch::Outcome::Found && found.entries.size() == 1) {
-        TakeAddressEntry(found.entries.first());
-        return true;
-    }
-    if (G_ADRSMODE == 1 && found.outcome != AddressSearch::Outcome::Found) {
+        return std::nullopt; // the session told why
+    if (found.outcome == AddressSearch::Outcome::Found && found.entries.size() == 1)
+        return found.entries.first();
+    if (query.by == AddressQuery::By::PostNo && found.outcome != AddressSearch::Outcome::Found) {
         showMessage(found.outcome == AddressSearch::Outcome::NotFound
                         ? QStringLiteral("指定の郵便番号に対する住所が見つかりませんでした。")
                         : QStringLiteral("郵便番号での検索結果が200件を超えました。郵便番号指定"
                                          "のケタ数を増やして再実行してください。"),
                     MsgButtons::Ok, MsgIcon::Exclamation);
-        return false;
+        return std::nullopt;
     }
-    AddressLookupWindow lookup(parent);
-    return showModal(lookup) == QDialog::Accepted;
+    AddressLookupWindow lookup(query, parent);
+    showModal(lookup);
+    return lookup.chosen();
 }
 
 QString yenText(Currency amount) {
@@ -342,24 +339,21 @@ void GuestWindow::pressF5() {
 }
 
 void GuestWindow::SearchAddressByPostNo() {
-    G_ADRSKEY = TX_POSTNOXX->text();
-    G_ADRSMODE = 1;
-    if (!lookUpAddress(this))
+    const std::optional<AddressEntry> entry =
+        lookUpAddress({AddressQuery::By::PostNo, TX_POSTNOXX->text(), {}, {}}, this);
+    if (!entry || entry->adrs1.isEmpty() || AddressRest(*entry).isEmpty())
         return;
-    if (!G_ADRS2.isEmpty() && !G_ADRS1.isEmpty()) {
-        if (CB_USRADRS1->currentText() != G_ADRS1)
-            m_edited = true;
-        CB_USRADRS1->setEditText(G_ADRS1);
-        TX_USRADRS2->setText(G_ADRS2);
-    }
+    if (CB_USRADRS1->currentText() != entry->adrs1)
+        m_edited = true;
+    CB_USRADRS1->setEditText(entry->adrs1);
+    TX_USRADRS2->setText(AddressRest(*entry));
 }
 
 void GuestWindow::SearchPostNoByAddress() {
-    G_ADRS1 = CB_USRADRS1->currentText();
-    G_ADRS2 = TX_USRADRS2->text();
-    G_ADRSMODE = 2;
-    if (lookUpAddress(this) && !G_ADRSKEY.isEmpty())
-        TX_POSTNOXX->setText(G_ADRSKEY);
+    const std::optional<AddressEntry> entry = lookUpAddress(
+        {AddressQuery::By::Address, {}, CB_USRADRS1->currentText(), TX_USRADRS2->text()}, this);
+    if (entry && !entry->postNo.isEmpty())
+        TX_POSTNOXX->setText(HyphenatedPostNo(entry->postNo));
 }
 
 bool GuestWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -376,7 +370,7 @@ bool GuestWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void GuestWindow::nameFocusIn(QLineEdit* name) {
     name->selectAll();
-    StartImeReadCapture(name, G_IMEREAD);
+    StartImeReadCapture(name, m_reading);
     m_capturing = true;
 }
 
@@ -386,8 +380,8 @@ void GuestWindow::nameFocusOut() {
     m_capturing = false;
     StopImeReadCapture();
     // The readings follow what the kana field already holds; nothing is removed.
-    if (!G_IMEREAD.isEmpty())
-        TX_USERKANA->setText(TX_USERKANA->text() + toFullWidth(G_IMEREAD));
+    if (!m_reading.isEmpty())
+        TX_USERKANA->setText(TX_USERKANA->text() + toFullWidth(m_reading));
 }
 
 void GuestWindow::closeEvent(QCloseEvent* event) {

@@ -73,6 +73,7 @@ private:
     bool m_edited = false;
     QString m_registerKept; // what the last delete kept of the register, to tell the user
     bool m_capturing = false;
+    QString m_reading; // the reading caught while a name field has the focus
 };
 
 } // namespace kvx

@@ -179,10 +179,9 @@ void CalendarWindow::dayDoubleClicked(int col, int row) {
     const int day = dayFromFullWidth(SP_CALENDAR->GetText(col, dayRowOfBand(band)));
     if (day == 0)
         return; // outside the month
-    G_WORKDATE = makeDateTime(QDate(m_date.year(), m_date.month(), day));
     int result = QDialog::Rejected;
     {
-        StayListWindow list(this);
+        StayListWindow list(QDate(m_date.year(), m_date.month(), day), this);
         result = showModal(list);
     }
     if (result == Changed)

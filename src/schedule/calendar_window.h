@@ -2,7 +2,7 @@
 // Every day shows the stays of its night (blue with pick-up), Sundays and holidays pink,
 // Saturdays light cyan. F1 this month, F2/F3 the month before/after (the day kept where
 // the month has it), F4 any month, PageUp/PageDown too; a double-click anywhere in a day, or
-// Enter on it (the day cursor starts on today), makes it the working date G_WORKDATE and opens
+// Enter on it (the day cursor starts on today), opens
 // its stay list (FR_RIYOULST); when that changed data the month is drawn again. Each band shows
 // five stay lines, the fifth saying "他N件" when more are hidden; its button shows all ten.
 #pragma once

@@ -63,6 +63,24 @@ const QStringList& PickupNames() {
     return names;
 }
 
+QString ShownEntryDate(const QString& text) {
+    const QDate date = ParseEntryDate(text);
+    return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : text;
+}
+
+QString NightsBetween(const QString& checkIn, const QString& checkOut) {
+    const QDate in = ParseEntryDate(checkIn);
+    const QDate out = ParseEntryDate(checkOut);
+    return in.isValid() && out.isValid() ? QString::number(in.daysTo(out)) : QString();
+}
+
+QString CheckOutAfter(const QString& checkIn, const QString& nights) {
+    const QDate in = ParseEntryDate(checkIn);
+    if (!in.isValid() || nights.isEmpty())
+        return {};
+    return in.addDays(nights.toInt()).toString(QStringLiteral("yyyy/MM/dd"));
+}
+
 std::optional<StayHeader> LoadStayHeader(const StayKey& key) {
     const std::optional<GuestIdentity> guest = readGuest(
         QStringLiteral("SELECT * FROM T_KVX_USER WHERE ID = ") + ToSqlLiteral(key.guestId));

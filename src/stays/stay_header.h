@@ -48,6 +48,16 @@ struct StayHeader {
     QString reading;
 };
 
+// The header's rules as the clerk edits it.
+// A date as the header shows it ("2026/12/05" from "2026/12/5" or "20261205"); other text as it
+// is.
+QString ShownEntryDate(const QString& text);
+// The nights between the two dates; empty when either is no date.
+QString NightsBetween(const QString& checkIn, const QString& checkOut);
+// The check-out `nights` after the check-in (text that is no number counts as 0); empty when the
+// check-in is no date or no nights are given.
+QString CheckOutAfter(const QString& checkIn, const QString& nights);
+
 // The stay and its guest; nullopt when the stay is not stored (or could not be read).
 std::optional<StayHeader> LoadStayHeader(const StayKey& key);
 

@@ -33,7 +33,8 @@ const QString kNothingToDelete = QStringLiteral("削除対象が未選択です�
 
 } // namespace
 
-StayListWindow::StayListWindow(QWidget* parent) : FunctionKeyForm(parent) {
+StayListWindow::StayListWindow(const QDate& day, QWidget* parent)
+    : FunctionKeyForm(parent), m_day(day) {
     setObjectName(QStringLiteral("FR_RIYOULST"));
     setWindowTitle(QStringLiteral("利用データ編集（一覧）"));
 
@@ -129,14 +130,14 @@ StayListWindow::StayListWindow(QWidget* parent) : FunctionKeyForm(parent) {
     connect(CK_ZUMIDISP, &QCheckBox::toggled, this, &StayListWindow::LoadStayList);
 
     CenterForm(*this);
-    LB_RIYODATE->setText(eraDateText(G_WORKDATE.date()));
+    LB_RIYODATE->setText(eraDateText(m_day));
     LoadStayList();
     setWindowState(Qt::WindowMaximized);
 }
 
 void StayListWindow::LoadStayList() {
     SP_RIYOLIST->hide();
-    m_stays = loadStayList(G_WORKDATE.date()).value_or(QList<StayListRow>());
+    m_stays = loadStayList(m_day).value_or(QList<StayListRow>());
     SP_RIYOLIST->setMaxRows(0);
     SP_RIYOLIST->setMaxRows(int(m_stays.size())); // every stay, however many
     for (int row = 1; row <= m_stays.size(); ++row) {
@@ -172,7 +173,7 @@ void StayListWindow::openChosenStay(int row, RecordMode mode) {
 
 void StayListWindow::openStayWindow(const std::optional<StayKey>& stay, RecordMode mode) {
     {
-        StayWindow window(stay, mode, G_WORKDATE.date(), this);
+        StayWindow window(stay, mode, m_day, this);
         if (showModal(window) == Changed)
             markChanged(); // the calendar redraws in turn when the list closes
     }
@@ -182,7 +183,7 @@ void StayListWindow::openStayWindow(const std::optional<StayKey>& stay, RecordMo
 }
 
 bool StayListWindow::PrintAllReceipts() {
-    const QDate day = G_WORKDATE.date();
+    const QDate day = m_day;
     // Nothing to issue is told before the method is asked.
     const std::optional<QList<StayKey>> stays = StaysCheckingOutWithOpenLines(day);
     if (!stays)

@@ -1,4 +1,4 @@
-// FR_RIYOULST 利用データ編集（一覧） — the stays covering the working date G_WORKDATE with
+// FR_RIYOULST 利用データ編集（一覧） — the stays covering the day it is given, with
 // their receipt state; settled stays only while CK_ZUMIDISP is on. F1 enters a new stay,
 // F2 (or a double-click) edits the chosen stay and F4 deletes it in the stay window, which
 // is given the one stay and the date. The list reloads when the stay
@@ -24,9 +24,10 @@ class Grid;
 class StayListWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
-    explicit StayListWindow(QWidget* parent = nullptr);
+    explicit StayListWindow(const QDate& day, QWidget* parent = nullptr);
 
     // The stays loaded, in grid row order (settled ones too, hidden or not).
+    const QDate& day() const { return m_day; }
     const QList<StayListRow>& stays() const { return m_stays; }
 
 private:
@@ -61,6 +62,7 @@ private:
     QLabel* LB_RIYODATE;
     QCheckBox* CK_ZUMIDISP;
     Grid* SP_RIYOLIST;
+    QDate m_day;
     QList<StayListRow> m_stays;
 };
 

@@ -56,6 +56,11 @@ BillInput StayBillFacts(const StayHeader& header) {
     return facts;
 }
 
+qint64 LodgingQuantity(const BillInput& facts, bool childItem) {
+    const qint64 persons = childItem ? facts.children : facts.adults;
+    return std::max<qint64>(1, persons) * std::max<qint64>(1, facts.nights);
+}
+
 ReceiptFigures ReceiptFigures::of(const Bill& bill) {
     // ComputeBill found each of these to fit, and the total holds them all.
     return {bill.charges() + bill.coupons(),

@@ -2,9 +2,9 @@
 // the totals per receipt number. The window shows it; kvxctl stay prints it as text.
 #pragma once
 
+#include "keys/stay_key.h"
 #include "stays/charge_lines.h"
 #include "stays/stay_header.h"
-#include "keys/stay_key.h"
 #include "stays/stay_totals.h"
 
 #include <QString>
@@ -26,6 +26,10 @@ std::optional<StayModel> LoadStayModel(const StayKey& key);
 // The persons, nights and usage class as the header holds them (as typed); what cannot be
 // read counts as none.
 BillInput StayBillFacts(const StayHeader& header);
+
+// The quantity a lodging item starts with: the persons it is for (the children for a child
+// item) times the nights, each at least one.
+qint64 LodgingQuantity(const BillInput& facts, bool childItem);
 
 // One row of the totals: a receipt number's bill, or the sum of them.
 struct ReceiptFigures {

@@ -368,8 +368,7 @@ void StayWindow::headerEdited(int col) {
     switch (col) {
     case HG::ColCheckIn:
     case HG::ColCheckOut:
-        if (const QDate date = ParseEntryDate(m_header->text(col)); date.isValid())
-            m_header->setText(col, date.toString(QStringLiteral("yyyy/MM/dd")));
+        m_header->setText(col, ShownEntryDate(m_header->text(col)));
         nightsFromDates();
         if (col == HG::ColCheckOut)
             firstUsageClassForNights();
@@ -399,18 +398,17 @@ void StayWindow::headerEdited(int col) {
 }
 
 void StayWindow::nightsFromDates() {
-    const QDate in = ParseEntryDate(m_header->text(HG::ColCheckIn));
-    const QDate out = ParseEntryDate(m_header->text(HG::ColCheckOut));
-    if (in.isValid() && out.isValid())
-        m_header->setText(HG::ColNights, QString::number(in.daysTo(out)));
+    const QString nights =
+        NightsBetween(m_header->text(HG::ColCheckIn), m_header->text(HG::ColCheckOut));
+    if (!nights.isEmpty())
+        m_header->setText(HG::ColNights, nights);
 }
 
 void StayWindow::datesFromNights() {
-    const QDate in = ParseEntryDate(m_header->text(HG::ColCheckIn));
-    const QString nights = m_header->text(HG::ColNights);
-    if (in.isValid() && !nights.isEmpty())
-        m_header->setText(HG::ColCheckOut,
-                          in.addDays(nights.toInt()).toString(QStringLiteral("yyyy/MM/dd")));
+    const QString checkOut =
+        CheckOutAfter(m_header->text(HG::ColCheckIn), m_header->text(HG::ColNights));
+    if (!checkOut.isEmpty())
+        m_header->setText(HG::ColCheckOut, checkOut);
 }
 
 void StayWindow::firstUsageClassForNights() {
@@ -472,10 +470,8 @@ QString StayWindow::defaultQuantity(int grid, const QString& itemId) {
     // Lodging: the persons the item is for, each night.
     if (!m_masters)
         m_masters = ReadBillMasters();
-    const BillInput facts = StayBillFacts(enteredHeader());
     const bool child = m_masters && m_masters->items[0].value(itemId).child;
-    const qint64 persons = child ? facts.children : facts.adults;
-    return QString::number(std::max<qint64>(1, persons) * std::max<qint64>(1, facts.nights));
+    return QString::number(LodgingQuantity(StayBillFacts(enteredHeader()), child));
 }
 
 void StayWindow::ClearChargeLine() {

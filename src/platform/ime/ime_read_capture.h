@@ -14,7 +14,7 @@ class QInputMethodEvent;
 namespace kvx {
 
 // Empties reading and starts collecting into it from textBox; a running capture is stopped
-// first. reading must outlive the capture (the session keeps it in G_IMEREAD).
+// first. reading must outlive the capture.
 void StartImeReadCapture(QWidget* textBox, QString& reading);
 // Ends the capture; reading keeps what was collected. Without a running capture, nothing.
 void StopImeReadCapture();

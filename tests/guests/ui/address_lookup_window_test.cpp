@@ -3,7 +3,6 @@
 #include "support/key_input.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
-#include "zulcom/session_state.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,11 +25,9 @@ protected:
             db.exec(u"INSERT INTO T_POSTDIC VALUES ("_qs + QString::fromUtf16(row) + u')');
     }
     void open(int mode, const QString& key, const QString& adrs1 = {}, const QString& adrs2 = {}) {
-        G_ADRSMODE = mode;
-        G_ADRSKEY = key;
-        G_ADRS1 = adrs1;
-        G_ADRS2 = adrs2;
-        window = std::make_unique<AddressLookupWindow>();
+        const AddressQuery query{mode == 1 ? AddressQuery::By::PostNo : AddressQuery::By::Address,
+                                 key, adrs1, adrs2};
+        window = std::make_unique<AddressLookupWindow>(query);
         window->show();
         list = window->findChild<QListWidget*>(u"LS_ADRSLIST"_qs);
     }
@@ -43,7 +40,13 @@ protected:
             texts << list->item(i)->text();
         return texts;
     }
-    QStringList exchange() const { return {G_ADRSKEY, G_ADRS1, G_ADRS2}; }
+    // The chosen entry as the guest window takes it: code, prefecture, the rest.
+    QStringList chosen() const {
+        const std::optional<AddressEntry>& entry = window->chosen();
+        if (!entry)
+            return {};
+        return {HyphenatedPostNo(entry->postNo), entry->adrs1, AddressRest(*entry)};
+    }
 
     test::TestDatabase db;
     test::ScriptedMessages messages;
@@ -61,7 +64,7 @@ TEST_F(AddressLookup, CodeSearchListsEntriesAndHandsBackTheChosenOne) {
     list->setCurrentRow(1);
     button("BT_SELECTXX")->click();
     EXPECT_EQ(window->result(), QDialog::Accepted);
-    EXPECT_EQ(exchange(), QStringList({u"123-4567"_qs, u"東京都"_qs, u"千代田区丸の内"_qs}));
+    EXPECT_EQ(chosen(), QStringList({u"123-4567"_qs, u"東京都"_qs, u"千代田区丸の内"_qs}));
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
@@ -72,14 +75,14 @@ TEST_F(AddressLookup, EnterOnAnEntryChoosesIt) {
     list->setFocus();
     test::press(Qt::Key_Return);
     EXPECT_EQ(window->result(), QDialog::Accepted);
-    EXPECT_EQ(G_ADRSKEY, u"123-4567"_qs);
+    EXPECT_EQ(chosen().value(0), u"123-4567"_qs);
 }
 
 TEST_F(AddressLookup, AnAddressHoldingAFullWidthSpaceComesBackWhole) {
     open(2, QString(), u"京都府"_qs, QString());
     EXPECT_EQ(entries(), QStringList{u"910-0000　京都府　京都市　北区紫野"_qs});
     button("BT_SELECTXX")->click();
-    EXPECT_EQ(exchange(), QStringList({u"910-0000"_qs, u"京都府"_qs, u"京都市　北区紫野"_qs}));
+    EXPECT_EQ(chosen(), QStringList({u"910-0000"_qs, u"京都府"_qs, u"京都市　北区紫野"_qs}));
 }
 
 TEST_F(AddressLookup, ResearchReplacesTheList) {
@@ -90,7 +93,7 @@ TEST_F(AddressLookup, ResearchReplacesTheList) {
     button("BT_RESRCHXX")->click();
     EXPECT_EQ(entries(), QStringList{u"123-5000　東京都　中央区銀座"_qs});
     button("BT_SELECTXX")->click();
-    EXPECT_EQ(exchange(), QStringList({u"123-5000"_qs, u"東京都"_qs, u"中央区銀座"_qs}));
+    EXPECT_EQ(chosen(), QStringList({u"123-5000"_qs, u"東京都"_qs, u"中央区銀座"_qs}));
 }
 
 TEST_F(AddressLookup, NothingOrTooMuchFoundDisablesTheChoice) {
@@ -134,17 +137,17 @@ TEST_F(AddressLookup, ChoosingNothingIsTold) {
     button("BT_SELECTXX")->click();
     EXPECT_EQ(messages.texts(), QStringList{u"データが未選択です。"_qs});
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(exchange(), QStringList({u"123"_qs, QString(), QString()}));
+    EXPECT_EQ(chosen(), QStringList());
 }
 
-TEST_F(AddressLookup, CancelEmptiesTheValuesAndTheFrameLeavesThem) {
+TEST_F(AddressLookup, CancelOrTheFrameChooseNothing) {
     open(2, u"100"_qs, u"東京都"_qs, u"千代田区"_qs);
     window->close();
-    EXPECT_EQ(exchange(), QStringList({u"100"_qs, u"東京都"_qs, u"千代田区"_qs}));
+    EXPECT_EQ(chosen(), QStringList());
     open(2, u"100"_qs, u"東京都"_qs, u"千代田区"_qs);
     button("BT_CANCELXX")->click();
     EXPECT_EQ(window->result(), QDialog::Rejected);
-    EXPECT_EQ(exchange(), QStringList({QString(), QString(), QString()}));
+    EXPECT_EQ(chosen(), QStringList());
 }
 
 } // namespace

@@ -263,14 +263,12 @@ TEST_F(GuestWindowTest, LookupsFillTheAddressOrTheCode) {
     });
     // One entry found is taken at once, without the list.
     window->findChild<QPushButton*>(u"BT_POSTSRCH"_qs)->click();
-    EXPECT_EQ(G_ADRSMODE, 1);
     EXPECT_EQ(combo(u"CB_USRADRS1"_qs)->currentText(), u"東京都"_qs);
     EXPECT_EQ(edit(u"TX_USRADRS2"_qs)->text(), u"千代田区丸の内"_qs);
     EXPECT_TRUE(window->isEdited());
 
     edit(u"TX_POSTNOXX"_qs)->clear();
     window->findChild<QPushButton*>(u"BT_ADRSSRCH"_qs)->click();
-    EXPECT_EQ(G_ADRSMODE, 2);
     EXPECT_EQ(edit(u"TX_POSTNOXX"_qs)->text(), u"100-0005"_qs);
     EXPECT_TRUE(opened.isEmpty());
 

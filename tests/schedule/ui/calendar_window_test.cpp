@@ -4,10 +4,10 @@
 #include "grid/grid.h"
 #include "schedule/calendar_layout.h"
 #include "schedule/calendar_window.h"
+#include "stays/stay_list_window.h"
 #include "support/key_input.h"
 #include "support/scripted_messages.h"
 #include "support/stay_rows.h"
-#include "zulcom/session_state.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +19,6 @@ namespace kvx {
 namespace {
 
 using test::press;
-
-const QDateTime kUntouched = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
 
 class CalendarWindowTest : public ::testing::Test {
 protected:
@@ -34,7 +32,6 @@ protected:
         test::addStay(
             db, test::StayRow(u"000002"_qs, u"2026/03/13"_qs, u"2026/03/15"_qs, 2).travel(1, 1));
         test::addHoliday(db, u"2026/03/14"_qs, u"土曜の祝日"_qs);
-        G_WORKDATE = kUntouched;
         window = std::make_unique<CalendarWindow>();
         EXPECT_TRUE(test::waitForActive(*window));
         grid = window->findChild<Grid*>(u"SP_CALENDAR"_qs);
@@ -182,7 +179,8 @@ TEST_F(CalendarWindowTest, DoubleClickOnADayOpensThatDaysStayList) {
     window->showMonth(QDate(2026, 3, 5));
     QStringList opened;
     setModalHandler([&](QDialog& list) {
-        opened << list.objectName() + u'|' + G_WORKDATE.date().toString(u"yyyy/MM/dd"_qs);
+        opened << list.objectName() + u'|' +
+                      static_cast<StayListWindow&>(list).day().toString(u"yyyy/MM/dd"_qs);
         return int(QDialog::Rejected);
     });
     const struct {
@@ -199,13 +197,9 @@ TEST_F(CalendarWindowTest, DoubleClickOnADayOpensThatDaysStayList) {
     };
     for (const auto& t : cases) {
         opened.clear();
-        G_WORKDATE = kUntouched;
         doubleClick(t.col, t.row);
         EXPECT_EQ(opened, t.opened ? QStringList{QString::fromUtf16(t.opened)} : QStringList())
             << t.col << "," << t.row;
-        if (!t.opened) {
-            EXPECT_EQ(G_WORKDATE, kUntouched) << t.col << "," << t.row;
-        }
     }
     EXPECT_EQ(label->text(), u"2026/03/05"_qs);
 }
@@ -217,7 +211,8 @@ TEST_F(CalendarWindowTest, TheDayCursorOpensByEnterAndPagesTurnTheMonths) {
     EXPECT_EQ(grid->activeRow(), 3);
     QStringList opened;
     setModalHandler([&](QDialog& list) {
-        opened << list.objectName() + u'|' + G_WORKDATE.date().toString(u"yyyy/MM/dd"_qs);
+        opened << list.objectName() + u'|' +
+                      static_cast<StayListWindow&>(list).day().toString(u"yyyy/MM/dd"_qs);
         return int(QDialog::Rejected);
     });
     grid->setFocus();

@@ -132,6 +132,42 @@ TEST(EntryDate, ReadsTheFormsAClerkTypes) {
         EXPECT_FALSE(ParseEntryDate(QString::fromLatin1(bad)).isValid()) << bad;
 }
 
+TEST(HeaderRules, NightsAndDatesFollowEachOtherAndLodgingCountsPersonNights) {
+    const struct {
+        const char* in;
+        const char* out;
+        const char* nights; // from the dates
+    } between[] = {
+        {"2026/12/12", "2026/12/14", "2"},
+        {"2026/12/31", "2027/1/1", "1"},
+        {"2026/12/12", "2026/12/12", "0"},
+        {"2026/12/12", "2026/12/10", "-2"},
+        {"2026/12/12", "", ""},
+        {"2026/13/01", "2026/12/14", ""},
+    };
+    for (const auto& c : between)
+        EXPECT_EQ(NightsBetween(QString::fromUtf8(c.in), QString::fromUtf8(c.out)),
+                  QString::fromUtf8(c.nights))
+            << c.in << " " << c.out;
+    EXPECT_EQ(CheckOutAfter(QStringLiteral("2026/12/30"), QStringLiteral("3")),
+              QStringLiteral("2027/01/02"));
+    EXPECT_EQ(CheckOutAfter(QStringLiteral("2026/12/30"), QStringLiteral("x")),
+              QStringLiteral("2026/12/30"));
+    EXPECT_EQ(CheckOutAfter(QStringLiteral("2026/12/30"), QString()), QString());
+    EXPECT_EQ(CheckOutAfter(QStringLiteral("yesterday"), QStringLiteral("1")), QString());
+    EXPECT_EQ(ShownEntryDate(QStringLiteral("2026/1/5")), QStringLiteral("2026/01/05"));
+    EXPECT_EQ(ShownEntryDate(QStringLiteral("1/5")), QStringLiteral("1/5"));
+
+    BillInput facts;
+    facts.adults = 2;
+    facts.children = 0;
+    facts.nights = 3;
+    EXPECT_EQ(LodgingQuantity(facts, false), 6);
+    EXPECT_EQ(LodgingQuantity(facts, true), 3) << "no child still starts at one a night";
+    facts.nights = 0; // a day use
+    EXPECT_EQ(LodgingQuantity(facts, false), 2);
+}
+
 class StaySaving : public ::testing::Test {
 protected:
     StayEntry entry(const QString& guestId, const QString& in, const QString& out) {

@@ -80,8 +80,7 @@ protected:
     ~StayListWindowTest() override { setModalHandler({}); }
 
     void open(QDate workDate) {
-        G_WORKDATE = makeDateTime(workDate);
-        window = std::make_unique<StayListWindow>();
+        window = std::make_unique<StayListWindow>(workDate);
         ASSERT_TRUE(test::waitForActive(*window));
         grid = window->findChild<Grid*>(u"SP_RIYOLIST"_qs);
         showSettled = window->findChild<QCheckBox*>(u"CK_ZUMIDISP"_qs);
@@ -250,7 +249,6 @@ protected:
                       u"2026/12/11"_qs);
         stay(u"000004"_qs, u"2026/12/11"_qs, u"2026/12/12"_qs);
         test::addLine(db, u"000004"_qs, u"2026/12/11"_qs, u"2026/12/12"_qs, 1, 8000, 1);
-        G_WORKDATE = makeDateTime(QDate(2026, 12, 12));
     }
     ~BulkReceipts() override {
         SystemSettings.REPORT_PATH.clear();
@@ -283,7 +281,7 @@ protected:
         return QString::fromUtf8(text.readAllStandardOutput());
     }
     void pressF8() {
-        StayListWindow list;
+        StayListWindow list(QDate(2026, 12, 12));
         ASSERT_TRUE(test::waitForActive(list));
         press(Qt::Key_F8);
         shown.clear();
