@@ -1,6 +1,7 @@
 #include "masters/charge_item_rows.h"
 
 #include "values/currency.h"
+#include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
@@ -152,6 +153,41 @@ QList<UsageClassChoice> usageClassChoices() {
         choices.append({fieldText(*records, u"ID"), fieldText(*records, u"KBNNAME")});
     closeRecords(records);
     return choices;
+}
+
+namespace {
+
+// A stored flag as a check cell reads it: anything but empty, 0 or False is set.
+bool storedFlag(const RecordSet& records, QStringView name) {
+    const QString text = fieldText(records, name).trimmed();
+    return !text.isEmpty() && text != u'0' && text.compare(u"False", Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
+
+std::optional<QList<ChargeItemRow>> readChargeItems(const QString& kbn) {
+    const std::optional<QSet<QString>> reduced = ReadReducedRateItems(kbn);
+    std::unique_ptr<RecordSet> records = openRecords(chargeItemLoadSql(kbn));
+    if (!reduced || !records)
+        return std::nullopt;
+    QList<ChargeItemRow> rows;
+    for (; !records->eof(); records->moveNext()) {
+        const RecordSet& r = *records;
+        ChargeItemRow row;
+        row.id = fieldText(r, u"ID");
+        row.name = fieldText(r, u"NAME");
+        row.printedName = fieldText(r, u"NAMEP");
+        row.price = fieldText(r, u"TANKA");
+        row.taxClass = int(NullToDefault(r.field(u"KAZEI")).toInt64());
+        row.reduced = reduced->contains(row.id);
+        row.child = storedFlag(r, u"CHILD");
+        row.usageClass = fieldText(r, u"SOKYAKU");
+        for (int month = 1; month <= kMonths; ++month)
+            row.months[month - 1] = storedFlag(r, QStringLiteral("YUKOMON%1").arg(month));
+        rows.append(row);
+    }
+    closeRecords(records);
+    return rows;
 }
 
 namespace {

@@ -71,6 +71,10 @@ struct UsageClassChoice {
 // The classes by ID; none when they could not be read (the session has told the user why).
 QList<UsageClassChoice> usageClassChoices();
 
+// The stored items of the class in their order, with their reduced-rate marks; nullopt when
+// they could not be read (the session has told the user why).
+std::optional<QList<ChargeItemRow>> readChargeItems(const QString& kbn);
+
 // Stores every row that is not blank within `transaction`, at its position in the grid: a
 // stored item is updated, any other gets the next number of the class (each insert seen by
 // the next), and its reduced-rate mark follows the row. now is "yyyy/mm/dd hh:mm:ss". False

@@ -5,8 +5,6 @@
 #include "forms/grid_helpers.h"
 #include "masters/master_messages.h"
 #include "messages/message_box.h"
-#include "zulcom/invoice_settings.h"
-#include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
 
@@ -159,33 +157,27 @@ void ChargeItemWindow::load() {
     grid.setVisible(false);
     grid.setMaxRows(0); // nothing of the class shown before stays
     const UsageLists lists = readUsageLists();
-    const QString kbn = currentKbn();
-    const QSet<QString> reduced = ReadReducedRateItems(kbn).value_or(QSet<QString>());
-    std::unique_ptr<RecordSet> records = openRecords(chargeItemLoadSql(kbn));
-    const int count = records ? records->recordCount() : 0;
+    const QList<ChargeItemRow> items =
+        readChargeItems(currentKbn()).value_or(QList<ChargeItemRow>());
+    const int count = int(items.size());
     grid.setMaxRows(std::max(kLoadRows, count));
-    for (int row = 1; records && !records->eof(); records->moveNext(), ++row) {
-        const RecordSet& r = *records;
+    auto flag = [](bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); };
+    for (int row = 1; row <= count; ++row) {
+        const ChargeItemRow& item = items.at(row - 1);
         prepareRow(row, lists);
         SetCellText(grid, ColDelete, row, QStringLiteral("0"));
-        SetCellText(grid, ColId, row, fieldText(r, u"ID"));
-        SetCellText(grid, ColName, row, fieldText(r, u"NAME"));
-        SetCellText(grid, ColPrintedName, row, fieldText(r, u"NAMEP"));
-        SetCellText(grid, ColPrice, row, fieldText(r, u"TANKA"));
-        SetComboIndex(grid, ColTaxClass, row, int(NullToDefault(r.field(u"KAZEI")).toInt64()));
-        SetCellText(grid, ColReduced, row,
-                    reduced.contains(fieldText(r, u"ID")) ? QStringLiteral("1")
-                                                          : QStringLiteral("0"));
-        SetCellText(grid, ColChild, row, fieldText(r, u"CHILD"));
-        SetCellText(grid, ColUsageId, row, fieldText(r, u"SOKYAKU"));
+        SetCellText(grid, ColId, row, item.id);
+        SetCellText(grid, ColName, row, item.name);
+        SetCellText(grid, ColPrintedName, row, item.printedName);
+        SetCellText(grid, ColPrice, row, item.price);
+        SetComboIndex(grid, ColTaxClass, row, item.taxClass);
+        SetCellText(grid, ColReduced, row, flag(item.reduced));
+        SetCellText(grid, ColChild, row, flag(item.child));
+        SetCellText(grid, ColUsageId, row, item.usageClass);
         CopyComboIndex(grid, ColUsageId, ColUsageName, row);
-        for (int month = 1; month <= kMonths; ++month) {
-            SetCellText(grid, ColFirstMonth + month - 1, row,
-                        fieldText(r, QStringLiteral("YUKOMON%1").arg(month)));
-        }
+        for (int month = 1; month <= kMonths; ++month)
+            SetCellText(grid, ColFirstMonth + month - 1, row, flag(item.months[month - 1]));
     }
-    if (records)
-        closeRecords(records);
     grid.setMaxRows(count);
     if (count > 0)
         grid.setActiveCell(ColName, 1);

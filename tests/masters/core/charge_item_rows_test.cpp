@@ -65,6 +65,38 @@ TEST(ChargeItemSave, NewItemsAreNumberedAndStoredItemsUpdated) {
     }
 }
 
+TEST(ChargeItemSave, WhatIsSavedReadsBackInItsOrderWithItsMarks) {
+    test::TestDatabase db;
+    ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_KOMOKU WHERE KBN = '2'"_s));
+    ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_KOMOKUZEI WHERE KBN = '2'"_s));
+    ChargeItemRow beer = item({}, u"ビール"_s, true);
+    beer.printedName = u"ビール（中瓶）"_s;
+    beer.price = u"700.5"_s;
+    beer.child = true;
+    beer.months[0] = beer.months[11] = true;
+    ChargeItemRow tea = item({}, u"お茶"_s, false);
+    tea.taxClass = 1;
+    ASSERT_TRUE(save(u"2"_s, {tea, beer}));
+    // A flag stored as Jet's true (-1) is set as a check cell reads it.
+    ASSERT_TRUE(db.exec(u"UPDATE T_KVX_KOMOKU SET YUKOMON6 = -1 WHERE NAME = 'お茶'"_s));
+    const std::optional<QList<ChargeItemRow>> read = readChargeItems(u"2"_s);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 2);
+    const ChargeItemRow& first = read->at(0);
+    const ChargeItemRow& second = read->at(1);
+    EXPECT_EQ(first.name, u"お茶"_s);
+    EXPECT_EQ(first.taxClass, 1);
+    EXPECT_FALSE(first.reduced);
+    EXPECT_TRUE(first.months[5]);
+    EXPECT_EQ(second.id, u"000002"_s);
+    EXPECT_EQ(second.printedName, u"ビール（中瓶）"_s);
+    EXPECT_EQ(second.price, u"700.5"_s);
+    EXPECT_TRUE(second.reduced);
+    EXPECT_TRUE(second.child);
+    EXPECT_EQ(second.months, beer.months);
+    EXPECT_EQ(second.usageClass, u"*"_s);
+}
+
 TEST(ChargeItemSave, ItemsInUseAreToldAndADeleteTakesTheirMarks) {
     test::TestDatabase db;
     ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_KOMOKU WHERE KBN = '2'"_s));
