@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Nor is anything holding "--": passed on whole, SQLite would read a comment there and
         // run the statement without its WHERE clause.
         Case{"UPDATE T SET D = #pm--# WHERE ID = 'a'", "UPDATE T SET D = #pm- -# WHERE ID = 'a'"},
+        Case{"ALTER TABLE ---------DD TN O1ELONXE TTGCO#2024/06/01#",
+             "ALTER TABLE - - - - - - - - -DD TN O1ELONXE TTGCO'2024/06/01'"},
         // Inside a literal nothing changes.
         Case{"SELECT '#2024/06/01#' AS X, 'a + b' AS Y FROM T",
              "SELECT '#2024/06/01#' AS X, 'a + b' AS Y FROM T"},

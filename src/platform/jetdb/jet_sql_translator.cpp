@@ -253,15 +253,15 @@ QString StatementTranslator::translateCreateTable(size_t begin, size_t end) {
         } else if (t.isSymbol(u')')) {
             --depth;
         } else if (depth == 0 && t.isSymbol(u',')) {
-            out += translateColumn(itemStart, p);
+            appendSql(out, translateColumn(itemStart, p));
             putToken(out, t);
             itemStart = p + 1;
         }
     }
-    out += translateColumn(itemStart, close);
+    appendSql(out, translateColumn(itemStart, close));
     if (close < end) {
         putToken(out, m_tokens[close]);
-        out += translateGeneral(close + 1, end);
+        appendSql(out, translateGeneral(close + 1, end));
     }
     return out;
 }
@@ -271,12 +271,15 @@ QString StatementTranslator::translateAlterTable(size_t begin, size_t end) {
     size_t p = begin;
     for (int i = 0; i < 3 && p < end; ++i) // ALTER TABLE name
         putToken(out, m_tokens[p++]);
-    if (!at(p, end).is(Keyword::Add))
-        return out + translateGeneral(p, end);
+    if (!at(p, end).is(Keyword::Add)) {
+        appendSql(out, translateGeneral(p, end));
+        return out;
+    }
     putToken(out, m_tokens[p++]);
     if (at(p, end).is(Keyword::Column))
         putToken(out, m_tokens[p++]);
-    return out + translateColumn(p, end);
+    appendSql(out, translateColumn(p, end));
+    return out;
 }
 
 // One column definition: the type as declared (text types made case-blind), then the
@@ -299,8 +302,10 @@ QString StatementTranslator::translateColumn(size_t begin, size_t end) {
         type += m_tokens[p].lead;
         type += columnTypeWord(m_tokens[p].text, isText);
     }
-    if (type.isEmpty())
-        return out + translateGeneral(p, end);
+    if (type.isEmpty()) {
+        appendSql(out, translateGeneral(p, end));
+        return out;
+    }
     out += type;
     if (at(p, end).isSymbol(u'(')) {
         const size_t close = m_parser.closingParen(p, end);
@@ -322,12 +327,12 @@ QString StatementTranslator::translateColumn(size_t begin, size_t end) {
     for (size_t q = p; q < end; ++q) {
         if (m_tokens[q].is(Keyword::With) &&
             (at(q + 1, end).is(Keyword::Compression) || at(q + 1, end).is(Keyword::Comp))) {
-            out += translateGeneral(segment, q);
+            appendSql(out, translateGeneral(segment, q));
             segment = q + 2;
         }
     }
     if (segment < end)
-        out += translateGeneral(segment, end);
+        appendSql(out, translateGeneral(segment, end));
     if (primary && !notNull)
         out += QStringLiteral(" NOT NULL");
     return out;
@@ -351,8 +356,10 @@ QString StatementTranslator::translateServerColumn(size_t begin, size_t end) {
         type += m_tokens[p].lead;
         type += mapped.isEmpty() ? m_tokens[p].text.toString() : mapped;
     }
-    if (type.isEmpty())
-        return out + translateGeneral(p, end);
+    if (type.isEmpty()) {
+        appendSql(out, translateGeneral(p, end));
+        return out;
+    }
     out += type;
     if (at(p, end).isSymbol(u'(')) {
         const size_t close = m_parser.closingParen(p, end);
@@ -365,12 +372,12 @@ QString StatementTranslator::translateServerColumn(size_t begin, size_t end) {
     for (size_t q = p; q < end; ++q) {
         if (m_tokens[q].is(Keyword::With) &&
             (at(q + 1, end).is(Keyword::Compression) || at(q + 1, end).is(Keyword::Comp))) {
-            out += translateGeneral(segment, q);
+            appendSql(out, translateGeneral(segment, q));
             segment = q + 2;
         }
     }
     if (segment < end)
-        out += translateGeneral(segment, end);
+        appendSql(out, translateGeneral(segment, end));
     return out;
 }
 
