@@ -3,6 +3,7 @@
 #include "register/countries.h"
 #include "register/register_rows.h"
 #include "values/variant.h"
+#include "zulcom/csv_text.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/text_helpers.h"
@@ -35,13 +36,6 @@ constexpr int kColumnCount = int(std::size(kColumns));
 
 QString dateText(QDate date) {
     return date.toString(QStringLiteral("yyyy/MM/dd"));
-}
-
-QString csvField(const QString& text) {
-    QString field = text;
-    if (!field.isEmpty() && QStringView(u"=+-@").contains(field.front()))
-        field.prepend(u'\'');
-    return u'"' + field.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 } // namespace
@@ -95,16 +89,10 @@ QStringList RegisterListCells(const RegisterLine& line) {
 }
 
 QByteArray RegisterListCsv(const QList<RegisterLine>& lines) {
-    const auto line = [](const QStringList& fields) {
-        QStringList quoted;
-        for (const QString& field : fields)
-            quoted << csvField(field);
-        return quoted.join(u',') + QStringLiteral("\r\n");
-    };
-    QString text = line(RegisterListHeader());
-    for (const RegisterLine& registerLine : lines)
-        text += line(RegisterListCells(registerLine));
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    QList<QStringList> rows{RegisterListHeader()};
+    for (const RegisterLine& line : lines)
+        rows << RegisterListCells(line);
+    return CsvFileBytes(rows);
 }
 
 RegisterSheet RegisterListSheet(const QList<RegisterLine>& lines, QDate from, QDate to) {

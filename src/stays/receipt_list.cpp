@@ -2,6 +2,7 @@
 
 #include "stays/receipt_issue.h"
 #include "stays/stay_totals.h"
+#include "zulcom/csv_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,16 +53,10 @@ QStringList ReceiptListCells(const RegisteredReceipt& r,
 
 QByteArray ReceiptListCsv(const QList<RegisteredReceipt>& receipts,
                           const QHash<qint64, PaymentChoice>& payments) {
-    const auto line = [](const QStringList& fields) {
-        QStringList quoted;
-        for (const QString& field : fields)
-            quoted << u'"' + QString(field).replace(u'"', QStringLiteral("\"\"")) + u'"';
-        return quoted.join(u',') + QStringLiteral("\r\n");
-    };
-    QString text = line(ReceiptListHeader());
+    QList<QStringList> rows{ReceiptListHeader()};
     for (const RegisteredReceipt& receipt : receipts)
-        text += line(ReceiptListCells(receipt, payments));
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+        rows << ReceiptListCells(receipt, payments);
+    return CsvFileBytes(rows);
 }
 
 std::variant<ReceiptSearch, QString> ReceiptSearchFromTexts(const QString& from, const QString& to,

@@ -29,8 +29,7 @@ inline constexpr int kReceiptListPdfColumn = 9;
 QStringList ReceiptListCells(const RegisteredReceipt& receipt,
                              const QHash<qint64, PaymentChoice>& payments);
 
-// The list as CSV: UTF-8 with a byte-order mark (so the spreadsheet application reads it as
-// UTF-8), CRLF line ends, every field quoted.
+// The list as CSV, as CsvFileBytes writes it (an addressee like "=HYPERLINK(…)" stays text).
 QByteArray ReceiptListCsv(const QList<RegisteredReceipt>& receipts,
                           const QHash<qint64, PaymentChoice>& payments);
 

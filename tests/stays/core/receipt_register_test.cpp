@@ -107,6 +107,13 @@ TEST_F(Register, SearchesCombineDateAmountAndName) {
     EXPECT_TRUE(lines[2].endsWith(",\"x.pdf\",\"\"\r")) << lines[2].data();
 }
 
+TEST_F(Register, TheCsvKeepsAFormulaInTheAddresseeAsTextAndTheTotalAsANumber) {
+    row(1, "2026/12/01 09:00:00", "=HYPERLINK(\"http://x\",\"y\")", -500);
+    const QByteArray csv = ReceiptListCsv(FindReceipts({}).value(), {});
+    EXPECT_TRUE(csv.contains(",\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",")) << csv.data();
+    EXPECT_TRUE(csv.contains(",\"-500\",")) << csv.data();
+}
+
 TEST_F(Register, PdfsWithoutARegisterRowAreSetAsideAndChangedOnesFound) {
     const QDir archive(ReceiptArchiveFolder());
     ASSERT_TRUE(QDir().mkpath(archive.path()));
