@@ -3,6 +3,7 @@
 #include "ctl/print_command.h"
 #include "ctl/print_options.h"
 #include "ctl/print_stay_choice.h"
+#include "files/saved_file.h"
 #include "messages/message_box.h"
 #include "stays/receipt_issue.h"
 #include "stays/statement.h"
@@ -59,10 +60,11 @@ int printStatementCommand(const QStringList& words) {
     const QString pdf = RenderStatements({*statement});
     if (pdf.isEmpty())
         return 1;
-    QFile::remove(options.pdfFile);
-    if (!QFile::rename(pdf, options.pdfFile) && !QFile::copy(pdf, options.pdfFile))
-        return fail("the PDF could not be written.");
-    QFile::remove(pdf);
+    QString error;
+    if (!placeFile(pdf, options.pdfFile, Placing::Move, error)) {
+        QFile::remove(pdf);
+        return fail(error.toUtf8().constData());
+    }
     return 0;
 }
 

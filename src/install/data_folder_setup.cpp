@@ -1,35 +1,23 @@
 #include "install/data_folder_setup.h"
 
+#include "files/saved_file.h"
 #include "ini/private_profile.h"
 #include "install/template_record.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace kvx {
 
 namespace {
 
-// Written under a temporary name and renamed, so a template is never seen half-copied.
+// A template is never seen half-copied, and a failed copy leaves the old one as it was.
 bool copyReplacing(const QString& source, const QString& target, QString& error) {
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(source, part)) {
-        error = QStringLiteral("%1 を %2 にコピーできませんでした。").arg(source, target);
-        return false;
-    }
-    // The package's files are read-only; the inn's copy must be editable.
-    QFile::setPermissions(part, QFile::permissions(part) | QFile::WriteOwner);
-    // rename(2) replaces the target in one step: there is no moment without a template.
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) !=
-        0) {
-        QFile::remove(part);
-        error = QStringLiteral("%1 を置けませんでした。").arg(target);
-        return false;
-    }
-    return true;
+    QString reason;
+    if (placeFile(source, target, Placing::Copy, reason))
+        return true;
+    error = QStringLiteral("%1 を %2 にコピーできませんでした。\n%3").arg(source, target, reason);
+    return false;
 }
 
 bool usesServer(const QString& ini) {
@@ -112,8 +100,9 @@ bool PrepareDataFolder(const PackageData& package, const QString& folder, DataFo
             break;
     }
     // What was copied is remembered even when a later template failed.
-    if (record != before && !WriteTemplateRecord(recordPath, record) && ok) {
-        result.error = QStringLiteral("%1 を書けませんでした。").arg(recordPath);
+    QString recordError;
+    if (record != before && !WriteTemplateRecord(recordPath, record, recordError) && ok) {
+        result.error = QStringLiteral("%1 を書けませんでした。\n%2").arg(recordPath, recordError);
         ok = false;
     }
     if (!ok)

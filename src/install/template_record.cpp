@@ -1,10 +1,10 @@
 #include "install/template_record.h"
 
+#include "files/saved_file.h"
 #include "spreadsheet/zip_package.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 
 namespace kvx {
 
@@ -25,13 +25,11 @@ TemplateRecord ReadTemplateRecord(const QString& path) {
     return record;
 }
 
-bool WriteTemplateRecord(const QString& path, const TemplateRecord& record) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+bool WriteTemplateRecord(const QString& path, const TemplateRecord& record, QString& error) {
+    QByteArray bytes;
     for (auto it = record.cbegin(); it != record.cend(); ++it)
-        file.write(it.key().toUtf8() + '\t' + it->copied + '\t' + it->offered + '\n');
-    return file.commit();
+        bytes += it.key().toUtf8() + '\t' + it->copied + '\t' + it->offered + '\n';
+    return saveFile(path, bytes, error);
 }
 
 QByteArray TemplateHash(const QString& path) {

@@ -23,8 +23,8 @@ using TemplateRecord = QMap<QString, TemplateRecordEntry>;
 QString TemplateRecordPath(const QString& folder);
 // An unreadable or missing record reads as empty (every template then counts as the inn's).
 TemplateRecord ReadTemplateRecord(const QString& path);
-// Replaces the file atomically; false when it could not be written.
-bool WriteTemplateRecord(const QString& path, const TemplateRecord& record);
+// Replaces the file atomically; false with the reason in `error` when it could not be written.
+bool WriteTemplateRecord(const QString& path, const TemplateRecord& record, QString& error);
 
 // SHA-256 as hex of what a template holds: for a zip package (.xlsx) its entries' names and
 // contents, leaving out docProps/core.xml, which only holds when it was made (every build

@@ -162,8 +162,10 @@ void EnvironmentWindow::save() {
     markChanged();
 
     const QString folder = backupFolder();
-    if (!WriteIniValue(QStringLiteral("SYSTEM"), QStringLiteral("BACKUP_PATH"), folder)) {
-        showMessage(QStringLiteral("データバックアップ先を設定ファイルに書き込めませんでした。"),
+    QString error;
+    if (!WriteIniValue(QStringLiteral("SYSTEM"), QStringLiteral("BACKUP_PATH"), folder, &error)) {
+        showMessage(QStringLiteral("データバックアップ先を設定ファイルに書き込めませんでした。\n") +
+                        error,
                     MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }

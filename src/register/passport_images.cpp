@@ -1,14 +1,13 @@
 #include "register/passport_images.h"
 
+#include "files/saved_file.h"
+#include "register/passport_image_data.h"
 #include "zulcom/app_folder.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace kvx {
 
@@ -72,30 +71,20 @@ StoredImage StorePassportImage(const QString& sourcePath) {
     }
     const QByteArray bytes = source.readAll();
     source.close();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    static const QList<QByteArray> accepted = {"jpeg", "png", "bmp", "gif", "tiff", "webp"};
-    if (!accepted.contains(format) || reader.size().isEmpty() || reader.read().isNull()) {
+    const std::optional<PassportImageData> image = PreparePassportImage(bytes);
+    if (!image) {
         result.error =
             QStringLiteral("画像ファイルではないか、壊れているため取り込めません。\n") + sourcePath;
         return result;
     }
     if (!ensureFolder(result.error))
         return result;
-    const QString name = randomName(format);
-    QSaveFile target(PassportImagePath(name));
-    if (!target.open(QIODevice::WriteOnly) || !target.setPermissions(kOwnerFile) ||
-        target.write(bytes) != bytes.size() || !target.commit()) {
-        result.error =
-            QStringLiteral(
-                "旅券の写しを保存できません。ディスクの空きと権限を確認してください。\n") +
-            PassportFolder();
+    const QString name = randomName(image->format);
+    QString error;
+    if (!saveFile(PassportImagePath(name), image->bytes, error, {kOwnerFile})) {
+        result.error = QStringLiteral("旅券の写しを保存できません。\n") + error;
         return result;
     }
-    QFile::setPermissions(PassportImagePath(name), kOwnerFile);
     result.fileName = name;
     return result;
 }

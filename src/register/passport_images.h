@@ -21,8 +21,9 @@ struct StoredImage {
 };
 
 // Copies an image file (JPEG, PNG, BMP, GIF, TIFF or WebP, whatever its name says) into the
-// passport folder, making the folder when it is missing and setting both modes. A file that
-// is not a readable image, or that cannot be read or written, is refused with the reason.
+// passport folder, making the folder when it is missing and setting both modes; a large
+// picture is stored scaled down (see PreparePassportImage). A file that is not a complete
+// image, or that cannot be read or written, is refused with the reason.
 StoredImage StorePassportImage(const QString& sourcePath);
 
 // Removes stored copies; names that are empty or not there are passed over. A name that would

@@ -1,7 +1,8 @@
 #include "register/private_files.h"
 
+#include "files/saved_file.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace kvx {
 
@@ -12,15 +13,8 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 } // namespace
 
 bool WritePrivateFile(const QString& path, const QByteArray& bytes, QString& error) {
-    QSaveFile file(path);
     // The mode is set on the temporary file before any byte is written.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly) ||
-        file.write(bytes) != bytes.size() || !file.commit()) {
-        error = QStringLiteral("ファイルに書き込めません: ") + path + QStringLiteral("（") +
-                file.errorString() + QStringLiteral("）");
-        return false;
-    }
-    return MakeFilePrivate(path);
+    return saveFile(path, bytes, error, {kOwnerOnly});
 }
 
 bool MakeFilePrivate(const QString& path) {

@@ -1,5 +1,6 @@
 #include "reports/report_printing.h"
 
+#include "files/saved_file.h"
 #include "messages/message_box.h"
 #include "reports/report_chunks.h"
 #include "reports/report_settings.h"
@@ -36,11 +37,10 @@ bool sendOut(SpreadsheetPrinter& printer, const QString& pdf, const PrintTarget&
         return false;
     if (target.pdfFile.isEmpty())
         return printer.printPdf(pdf, target.printer);
-    QFile::remove(target.pdfFile);
-    if (!QFile::rename(pdf, target.pdfFile) &&
-        !(QFile::copy(pdf, target.pdfFile) && QFile::remove(pdf)))
+    QString error;
+    if (!placeFile(pdf, target.pdfFile, Placing::Move, error))
         return tell(QStringLiteral("PDFファイルを保存できません。\n") +
-                    QDir::toNativeSeparators(target.pdfFile));
+                    QDir::toNativeSeparators(target.pdfFile) + u'\n' + error);
     return true;
 }
 

@@ -115,6 +115,11 @@ MainMenu::MainMenu(QWidget* parent) : QWidget(parent) {
 }
 
 bool MainMenu::load() {
+    // On a full disk nothing the clerk does could be saved: say so and end before any write.
+    if (const QString problem = StartupDiskProblem(); !problem.isEmpty()) {
+        showMessage(problem, MsgButtons::Ok, MsgIcon::Critical);
+        return false;
+    }
     WriteStartupSettings();
     const SessionStart start = InitMainSession(*this);
     m_ownsDatabase = start != SessionStart::OtherInstanceRunning;

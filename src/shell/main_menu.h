@@ -20,7 +20,8 @@ class MainMenu : public QWidget {
 public:
     explicit MainMenu(QWidget* parent = nullptr);
 
-    // False when the program must end at once, before any copy is made (login cancelled).
+    // False when the program must end at once, before any copy is made (login cancelled, or
+    // the disk is full and was told so).
     bool load();
     // This copy holds the application folder's lock and works on its database.
     bool ownsDatabase() const { return m_ownsDatabase; }

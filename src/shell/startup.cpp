@@ -1,8 +1,10 @@
 #include "startup.h"
 
 #include "data/database_file.h"
+#include "files/saved_file.h"
 #include "forms/form_inventory.h"
 #include "forms/form_layout.h"
+#include "ini/private_profile.h"
 #include "messages/message_box.h"
 #include "previous_instance.h"
 #include "zulcom/app_folder.h"
@@ -10,16 +12,43 @@
 #include "zulcom/session_open.h"
 #include "zulcom/session_state.h"
 
+#include <QDir>
+#include <QStorageInfo>
+
 namespace kvx {
 
-bool WriteStartupSettings() {
+namespace {
+
+// Less than this free and the start counts the disk as full: a stay, a setting or the copy
+// made when closing could not be saved.
+constexpr qint64 kLeastFreeBytes = qint64(1) << 20;
+
+} // namespace
+
+QString StartupDiskProblem() {
+    const QString folder = appFolder();
+    const QStorageInfo disk(folder);
+    if (!disk.isValid() || disk.bytesAvailable() < 0 || disk.bytesAvailable() >= kLeastFreeBytes)
+        return {};
+    return noSpaceMessage(QDir::cleanPath(folder)) +
+           QStringLiteral("\r\n不要なファイルを削除して空きを作ってから、もう一度起動して"
+                          "ください。");
+}
+
+bool WriteStartupSettings(QString* error) {
     const QString folder = appFolder();
     const QString system = QStringLiteral("SYSTEM");
-    const bool exe = WriteIniValue(system, QStringLiteral("EXE_PATH"), folder);
-    const bool report = WriteIniValue(system, QStringLiteral("REPORT_PATH"), folder);
-    const bool connect = WriteIniValue(QStringLiteral("DataBase"), QStringLiteral("ConnectString"),
-                                       ConnectStringForFolder(folder));
-    return exe && report && connect;
+    QString reason;
+    const bool written =
+        writeProfileStrings(iniFilePath(),
+                            {{system, QStringLiteral("EXE_PATH"), folder},
+                             {system, QStringLiteral("REPORT_PATH"), folder},
+                             {QStringLiteral("DataBase"), QStringLiteral("ConnectString"),
+                              ConnectStringForFolder(folder)}},
+                            reason);
+    if (error)
+        *error = reason;
+    return written;
 }
 
 void LoadSessionSettings() {

@@ -8,9 +8,14 @@ class QWidget;
 
 namespace kvx {
 
+// Why the program must not start: the disk of the application folder is full, so nothing
+// could be saved. The message for the user; empty when the start may go on.
+QString StartupDiskProblem();
+
 // Writes [SYSTEM] EXE_PATH and REPORT_PATH (the application folder) and [DataBase]
-// ConnectString (its kvx.mde); nothing else. False when MIRALDOS.INI could not be written.
-bool WriteStartupSettings();
+// ConnectString (its kvx.mde) in one write, and only when one of them changes; nothing
+// else. False (the reason in `error` when given) when MIRALDOS.INI could not be written.
+bool WriteStartupSettings(QString* error = nullptr);
 
 enum class SessionStart {
     Ready,

@@ -1,5 +1,6 @@
 #include "stays/receipt_issue.h"
 
+#include "files/saved_file.h"
 #include "messages/message_box.h"
 #include "spreadsheet/spreadsheet_printer.h"
 #include "spreadsheet/workbook.h"
@@ -136,9 +137,12 @@ QString ArchiveReceiptPdf(const QString& pdf, const QList<Statement>& statements
                       u'_' + issued + QStringLiteral(".pdf");
     const QString folder = ReceiptArchiveFolder();
     const QString target = folder + u'/' + name;
-    if (!QDir().mkpath(folder) || !QFile::rename(pdf, target)) {
+    // A folder that cannot be made fails the placing, which tells why.
+    QDir().mkpath(folder);
+    QString error;
+    if (!placeFile(pdf, target, Placing::Move, error)) {
         showMessage(QStringLiteral("領収書のPDFを保存できませんでした。\n") +
-                        QDir::toNativeSeparators(target),
+                        QDir::toNativeSeparators(target) + u'\n' + error,
                     MsgButtons::Ok, MsgIcon::Exclamation);
         return {};
     }

@@ -1,5 +1,6 @@
 #include "stays/receipt_register_window.h"
 
+#include "files/saved_file.h"
 #include "forms/form_layout.h"
 #include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace kvx {
@@ -175,11 +175,12 @@ void ReceiptRegisterWindow::writeCsv() {
             .filePath(QStringLiteral("領収書発行控え_") +
                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
                       QStringLiteral(".csv"));
-    QSaveFile file(path);
-    if (!QDir().mkpath(printer.outputFolder()) || !file.open(QIODevice::WriteOnly) ||
-        file.write(ReceiptListCsv(m_rows, m_payments)) < 0 || !file.commit()) {
+    // A folder that cannot be made fails the save, which tells why.
+    QDir().mkpath(printer.outputFolder());
+    QString error;
+    if (!saveFile(path, ReceiptListCsv(m_rows, m_payments), error)) {
         showMessage(QStringLiteral("CSVファイルを保存できませんでした。\n") +
-                        QDir::toNativeSeparators(path),
+                        QDir::toNativeSeparators(path) + u'\n' + error,
                     MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }

@@ -1,9 +1,9 @@
 #include "forms/form_inventory.h"
 
+#include "files/saved_file.h"
 #include "forms/control_kind.h"
 #include "zulcom/session_state.h"
 
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -59,11 +59,9 @@ bool DumpFormInventory(const QWidget& form) {
         }
     }
 
-    QSaveFile file(SystemSettings.FORM_INF_PATH + formName + QStringLiteral(".csv"));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    QString error;
+    return saveFile(SystemSettings.FORM_INF_PATH + formName + QStringLiteral(".csv"), text.toUtf8(),
+                    error);
 }
 
 } // namespace kvx

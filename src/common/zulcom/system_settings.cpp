@@ -62,8 +62,9 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
     return readProfileString(iniFilePath(), section, key, defaultValue);
 }
 
-bool WriteIniValue(const QString& section, const QString& key, const QString& value) {
-    return writeProfileString(iniFilePath(), section, key, value);
+bool WriteIniValue(const QString& section, const QString& key, const QString& value,
+                   QString* error) {
+    return writeProfileString(iniFilePath(), section, key, value, error);
 }
 
 void LoadSystemSettings() {
@@ -88,7 +89,10 @@ void LoadSystemSettings() {
     s.ICON_PATH = readFolder(kSystem, QStringLiteral("ICON_PATH"));
     s.REPORT_PATH = readFolder(kSystem, QStringLiteral("REPORT_PATH"));
     s.TEMP_PATH = readFolder(kSystem, QStringLiteral("TEMP_PATH"));
-    s.NINSYO = read(kSystem, QStringLiteral("NINSYO"));
+    s.NINSYO =
+        ini.state == ProfileFile::State::Unreadable || ini.state == ProfileFile::State::NotText
+            ? QStringLiteral("1")
+            : read(kSystem, QStringLiteral("NINSYO"));
     s.IMAGE_PATH = readFolder(kSystem, QStringLiteral("IMAGE_PATH"));
     s.MESSAGE_PATH = read(kSystem, QStringLiteral("MESSAGE_PATH"));
     s.FORM_INF = readInteger(kSystem, QStringLiteral("FORM_INF"));

@@ -49,11 +49,13 @@ QString iniFilePath();
 
 // The value (at most 511 characters, cut at a NUL), or defaultValue when missing.
 QString ReadIniValue(const QString& section, const QString& key, const QString& defaultValue = {});
-// False when the file could not be written; the file then stays as it was.
-bool WriteIniValue(const QString& section, const QString& key, const QString& value);
+// False when the file could not be written, with the reason in `error` when given; the file
+// then stays as it was.
+bool WriteIniValue(const QString& section, const QString& key, const QString& value,
+                   QString* error = nullptr);
 
 // Resets SystemSettings and reads every key into it (an unreadable file reads as empty;
-// DatabaseProblem then says so).
+// DatabaseProblem then says so, and NINSYO is "1": a file nobody can read waives no login).
 void LoadSystemSettings();
 
 } // namespace kvx

@@ -39,10 +39,23 @@ QString profileValue(const ProfileDocument& document, const QString& section, co
 QString readProfileString(const QString& fileName, const QString& section, const QString& key,
                           const QString& defaultValue = {});
 
-// Writes one key, creating the file or the section when missing. The file is replaced
-// atomically; false when it could not be read or written or is no text (it then stays as it
-// was) or the text cannot be stored (see ProfileDocument::setValue).
+// One key to write.
+struct ProfileEntry {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Writes the keys in one replacement of the file, creating the file or a section when
+// missing. Nothing is written when no key's value changes. False with the reason in `error`
+// (the file then stays as it was) when the file cannot be read in full or is no text, a value
+// cannot be stored (see ProfileDocument::setValue), the write fails, or the file now on disk
+// holds a key the new text would lack.
+bool writeProfileStrings(const QString& fileName, const QList<ProfileEntry>& entries,
+                         QString& error);
+
+// writeProfileStrings of one key.
 bool writeProfileString(const QString& fileName, const QString& section, const QString& key,
-                        const QString& value);
+                        const QString& value, QString* error = nullptr);
 
 } // namespace kvx

@@ -1,5 +1,6 @@
 #include "spreadsheet/chunked_renderer.h"
 
+#include "files/saved_file.h"
 #include "spreadsheet/external_process.h"
 #include "spreadsheet/office_service.h"
 #include "spreadsheet/office_setup.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -179,11 +179,10 @@ ChunkedRenderer::Outcome ChunkedRenderer::render(int chunks, const Fill& fill,
     const QString joined = parts.size() == 1 ? parts[0] : job.filePath(QStringLiteral("all.pdf"));
     if (parts.size() > 1 && !joinPdfs(parts, joined, m_error))
         return Outcome::Failed;
-    QFile::remove(pdfPath);
-    if (!QFile::rename(joined, pdfPath) && !QFile::copy(joined, pdfPath)) {
-        QFile::remove(pdfPath);
-        m_error =
-            QStringLiteral("PDFファイルを保存できません。\n") + QDir::toNativeSeparators(pdfPath);
+    QString error;
+    if (!placeFile(joined, pdfPath, Placing::Move, error)) {
+        m_error = QStringLiteral("PDFファイルを保存できません。\n") +
+                  QDir::toNativeSeparators(pdfPath) + u'\n' + error;
         return Outcome::Failed;
     }
     return Outcome::Done;

@@ -1,5 +1,6 @@
 #include "spreadsheet/pdf_renderer.h"
 
+#include "files/saved_file.h"
 #include "spreadsheet/external_process.h"
 #include "spreadsheet/office_service.h"
 #include "spreadsheet/office_setup.h"
@@ -180,13 +181,14 @@ bool PdfRenderer::failConversion(const QString& detail, const QString& folder) {
 }
 
 bool PdfRenderer::deliver(const QString& produced, const QString& pdfPath) {
-    QFile::remove(pdfPath);
-    if (QFile::rename(produced, pdfPath) || QFile::copy(produced, pdfPath))
+    QString error;
+    if (placeFile(produced, pdfPath, Placing::Move, error))
         return true;
-    const QString folder = QFileInfo(pdfPath).absolutePath();
-    return fail(diskLow(folder) ? Failure::NoSpace : Failure::Failed,
-                QStringLiteral("PDFファイルを保存できません。\n") +
-                    QDir::toNativeSeparators(pdfPath));
+    // LibreOffice did its part: the reason is the target folder's.
+    m_failure = Failure::NotSaved;
+    m_error = QStringLiteral("PDFファイルを保存できません。\n") +
+              QDir::toNativeSeparators(pdfPath) + u'\n' + error;
+    return false;
 }
 
 } // namespace kvx

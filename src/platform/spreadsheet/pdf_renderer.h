@@ -13,7 +13,8 @@ class OfficeService;
 
 class PdfRenderer {
 public:
-    enum class Failure { None, Missing, Unreadable, NoSpace, Failed, TimedOut };
+    // NotSaved: the PDF was made but could not be put where it was asked.
+    enum class Failure { None, Missing, Unreadable, NoSpace, Failed, TimedOut, NotSaved };
 
     void setProgram(const QString& program) { m_program = program; }
     void setTimeLimit(std::chrono::milliseconds limit) { m_limit = limit; }

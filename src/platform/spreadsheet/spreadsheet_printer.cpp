@@ -1,5 +1,6 @@
 #include "spreadsheet/spreadsheet_printer.h"
 
+#include "files/saved_file.h"
 #include "messages/message_box.h"
 #include "spreadsheet/cups_printers.h"
 #include "spreadsheet/office_service.h"
@@ -45,10 +46,18 @@ QString SpreadsheetPrinter::renderPdf(Workbook& workbook, const QList<const Work
 }
 
 bool SpreadsheetPrinter::makeOutputFolder() const {
-    if (QDir().mkpath(outputFolder()))
+    if (!QDir().mkpath(outputFolder())) {
+        showMessage(QStringLiteral("印刷結果を保存するフォルダを作成できません。\n") +
+                        outputFolder(),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
+    // Found out before LibreOffice runs, and told as the folder's fault, not the printout's.
+    QString error;
+    if (folderWritable(outputFolder(), error))
         return true;
-    showMessage(QStringLiteral("印刷結果を保存するフォルダを作成できません。\n") + outputFolder(),
-                MsgButtons::Ok, MsgIcon::Exclamation);
+    showMessage(QStringLiteral("印刷結果を保存できません。\n") + error, MsgButtons::Ok,
+                MsgIcon::Exclamation);
     return false;
 }
 
