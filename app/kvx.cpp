@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // LibreOffice starts while the clerk logs in, so the first printout need not wait for it.
+    // LibreOffice starts while the clerk logs in, so the first printout need not wait for it;
+    // what a killed kvx or kvxctl left running of its own LibreOffice goes as it starts.
     kvx::PdfRenderer().warmUp();
     kvx::MainMenu menu;
     if (!menu.load())

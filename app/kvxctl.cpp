@@ -2,6 +2,7 @@
 #include "ctl/commands.h"
 #include "ctl/database_commands.h"
 #include "install/data_folder_setup.h"
+#include "spreadsheet/leftover_offices.h"
 #include "zulcom/app_folder.h"
 
 #include <QCoreApplication>
@@ -99,5 +100,7 @@ int main(int argc, char** argv) {
     if (package.installed() && !prepareInstalledFolder(package, name))
         return 1;
     QDir::setCurrent(kvx::appFolder());
+    // What a killed kvx or kvxctl left running of its LibreOffice goes first.
+    kvx::endLeftoverOffices();
     return found->run(args);
 }

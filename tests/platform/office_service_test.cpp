@@ -2,6 +2,7 @@
 // time limit of a hung conversion (which a LibreOffice of its own then does), replaced by
 // such a conversion when it cannot start, and indifferent to the user's locale. Whatever
 // happens, no LibreOffice is left running.
+#include "spreadsheet/leftover_offices.h"
 #include "spreadsheet/office_service.h"
 #include "spreadsheet/pdf_renderer.h"
 #include "spreadsheet/workbook.h"
@@ -196,6 +197,30 @@ TEST_F(WarmOfficeTest, AWorkbookThatCannotBeReadIsToldInPlainWords) {
     }
     EXPECT_TRUE(printsTheReceipt()) << "the warm LibreOffice outlives a bad file";
 }
+
+// Whatever the tests of this program ran, none of its LibreOffices runs once its services
+// have stopped.
+class NoOfficeLeftBehind : public ::testing::Environment {
+public:
+    void TearDown() override {
+        OfficeService::stopAll();
+        const QString ours = QStringLiteral("-%1-").arg(workFolderOwner());
+        QStringList left;
+        for (int i = 0; i < 100; ++i) {
+            left.clear();
+            for (const test::RunningProcess& p : test::runningProcesses())
+                if (p.commandLine.contains(ours))
+                    left << p.commandLine;
+            if (left.isEmpty())
+                break;
+            QThread::msleep(50);
+        }
+        EXPECT_TRUE(left.isEmpty()) << "left running: " << left.join(u'\n').toStdString();
+    }
+};
+
+[[maybe_unused]] const auto* const noOfficeLeftBehind =
+    ::testing::AddGlobalTestEnvironment(new NoOfficeLeftBehind);
 
 } // namespace
 } // namespace kvx

@@ -7,9 +7,20 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace kvx {
+
+namespace {
+
+// Never 0: that would be this program's own group.
+void killGroup(pid_t group) {
+    if (group > 1)
+        ::kill(-group, SIGKILL);
+}
+
+} // namespace
 
 QString ProcessResult::detail() const {
     const QByteArray text = errors.trimmed().isEmpty() ? output : errors;
@@ -22,6 +33,17 @@ QString findProgram(const QString& program) {
         return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
     }
     return QStandardPaths::findExecutable(program);
+}
+
+std::function<void()> ownGroupDyingWithUs() {
+    const pid_t parent = ::getpid();
+    return [parent] {
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // We may have ended before the line above took effect.
+        if (::getppid() != parent)
+            ::_exit(127);
+    };
 }
 
 QProcessEnvironment environmentWith(const QStringList& entries) {
@@ -38,11 +60,13 @@ ProcessResult runProcess(const QString& program, const QStringList& arguments,
     if (!environment.isEmpty())
         process.setProcessEnvironment(environmentWith(environment));
     // A group of its own, so that a hung program can be killed with its children.
-    process.setChildProcessModifier([] { ::setsid(); });
+    process.setChildProcessModifier(ownGroupDyingWithUs());
     process.start(program, arguments);
     if (!process.waitForStarted())
         return result;
     result.started = true;
+    // Kept, as processId() is 0 once the program has ended.
+    const pid_t group = pid_t(process.processId());
     process.closeWriteChannel();
 
     bool finished = false;
@@ -61,10 +85,12 @@ ProcessResult runProcess(const QString& program, const QStringList& arguments,
     }
     if (!finished) {
         result.timedOut = true;
-        ::kill(-pid_t(process.processId()), SIGKILL);
+        killGroup(group);
         process.waitForFinished(5000);
         return result;
     }
+    // Whatever it started and left running goes with it.
+    killGroup(group);
     result.output = process.readAllStandardOutput();
     result.errors = process.readAllStandardError();
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

@@ -1,6 +1,6 @@
 // Runs a helper program (LibreOffice, lp, lpstat) to its end or a time limit. While it runs,
 // the window keeps painting but takes no input. A program that overruns the limit is killed
-// with every process it started.
+// with every process it started, and none outlives this program, however this program ends.
 #pragma once
 
 #include <QByteArray>
@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 
 namespace kvx {
 
@@ -22,6 +23,11 @@ struct ProcessResult {
     // Standard error (or output when that is empty), trimmed, for a message.
     QString detail() const;
 };
+
+// For QProcess::setChildProcessModifier: the child leads a process group of its own, so that
+// it can be killed with whatever it starts, and is killed when the thread that starts it
+// ends; start it from a thread that outlives it.
+std::function<void()> ownGroupDyingWithUs();
 
 // This program's environment with `entries` ("NAME=value") added or replacing.
 QProcessEnvironment environmentWith(const QStringList& entries);

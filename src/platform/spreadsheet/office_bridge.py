@@ -8,12 +8,21 @@
 #              "error<TAB>text"   this workbook failed; the helper goes on
 #              "gone<TAB>text"    LibreOffice has died; the helper has ended
 # When its input ends (the program that started it ended, or closed it) the helper closes
-# LibreOffice and ends, so no LibreOffice outlives the program.
+# LibreOffice and ends. The helper is killed when the program dies, and LibreOffice when the
+# helper dies, so no LibreOffice outlives the program.
 #
 # usage: python3 office_bridge.py OFFICE PROFILE_URL PIPE_NAME START_SECONDS
+import ctypes
+import os
+import signal
 import subprocess
 import sys
 import time
+
+LIBC = ctypes.CDLL(None, use_errno=True)
+PR_SET_PDEATHSIG = 1
+# LibreOffice's exit code when it asks to be started again, as after making a new profile.
+RESTART = 81
 
 
 def say(*fields):
@@ -22,38 +31,60 @@ def say(*fields):
     sys.stdout.flush()
 
 
+def dying_with(parent):
+    # Runs in the child before LibreOffice does: it is killed when the helper ends.
+    def tie():
+        LIBC.prctl(PR_SET_PDEATHSIG, int(signal.SIGKILL), 0, 0, 0)
+        if os.getppid() != parent:
+            os._exit(1)
+    return tie
+
+
 def start_office(office, profile_url, pipe_name):
     return subprocess.Popen(
         [office, "-env:UserInstallation=" + profile_url, "--headless", "--invisible",
          "--nologo", "--nodefault", "--nolockcheck", "--norestore",
          "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe_name],
-        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        preexec_fn=dying_with(os.getpid()))
 
 
-def connect(uno, office, pipe_name, limit):
+def connect(uno, launch, pipe_name, limit):
+    # LibreOffice's process and its desktop; a LibreOffice that cannot be reached is killed.
     from com.sun.star.connection import NoConnectException
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext(
-        "com.sun.star.bridge.UnoUrlResolver", local)
-    deadline = time.monotonic() + limit
-    while True:
-        try:
-            context = resolver.resolve(
-                "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe_name)
-            return context.ServiceManager.createInstanceWithContext(
-                "com.sun.star.frame.Desktop", context)
-        except NoConnectException:
-            if office.poll() is not None:
-                raise RuntimeError("LibreOffice ended at its start (exit code %d)"
-                                   % office.returncode)
-            if time.monotonic() > deadline:
-                raise RuntimeError("LibreOffice did not answer within %g s" % limit)
-            time.sleep(0.05)
+    office = launch()
+    try:
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        deadline = time.monotonic() + limit
+        while True:
+            try:
+                context = resolver.resolve(
+                    "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe_name)
+                return office, context.ServiceManager.createInstanceWithContext(
+                    "com.sun.star.frame.Desktop", context)
+            except NoConnectException:
+                if office.poll() == RESTART:
+                    office = launch()
+                elif office.poll() is not None:
+                    raise RuntimeError("LibreOffice ended at its start (exit code %d)"
+                                       % office.returncode)
+                if time.monotonic() > deadline:
+                    raise RuntimeError("LibreOffice did not answer within %g s" % limit)
+                time.sleep(0.05)
+    except BaseException:
+        office.kill()
+        office.wait()
+        raise
 
 
 def main_process(office):
-    # The launcher runs LibreOffice itself as its child.
+    # A launcher runs LibreOffice itself as its child.
     try:
+        with open("/proc/%d/comm" % office.pid) as f:
+            if f.read().strip() != "oosplash":
+                return office.pid
         with open("/proc/%d/task/%d/children" % (office.pid, office.pid)) as f:
             children = f.read().split()
         return int(children[0]) if children else office.pid
@@ -122,15 +153,12 @@ def main():
         say("failed", "python3-uno is not installed: %s" % e)
         return 1
     try:
-        office = start_office(program, profile_url, pipe_name)
+        office, desktop = connect(uno, lambda: start_office(program, profile_url, pipe_name),
+                                  pipe_name, float(start_seconds))
     except OSError as e:
         say("failed", "cannot start %s: %s" % (program, e))
         return 1
-    try:
-        desktop = connect(uno, office, pipe_name, float(start_seconds))
     except Exception as e:
-        office.kill()
-        office.wait()
         say("failed", e)
         return 1
     say("ready", main_process(office))

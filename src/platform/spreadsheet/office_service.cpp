@@ -1,6 +1,7 @@
 #include "spreadsheet/office_service.h"
 
 #include "spreadsheet/external_process.h"
+#include "spreadsheet/leftover_offices.h"
 #include "spreadsheet/office_setup.h"
 
 #include <QCoreApplication>
@@ -95,6 +96,7 @@ void OfficeService::start() {
     if (running() || m_failedStarts >= kStartTries)
         return;
     kill();
+    endLeftoverOffices();
     m_work = std::make_unique<QTemporaryDir>(asciiTempPattern(QStringLiteral("kvx-office")));
     const QString profile = m_work->filePath(QStringLiteral("profile"));
     const QString temp = m_work->filePath(QStringLiteral("tmp"));
@@ -114,8 +116,8 @@ void OfficeService::start() {
     m_process->setProcessEnvironment(environmentWith(officeEnvironment(temp)));
     m_process->setStandardErrorFile(QProcess::nullDevice());
     // A group of its own, so that the helper and LibreOffice can be killed together.
-    m_process->setChildProcessModifier([] { ::setsid(); });
-    m_process->start(m_interpreter, {script, m_office, officeFileUrl(profile), m_pipe,
+    m_process->setChildProcessModifier(ownGroupDyingWithUs());
+    m_process->start(m_interpreter, {script, officeBinary(m_office), officeFileUrl(profile), m_pipe,
                                      QString::number(kStartSeconds)});
     if (!m_process->waitForStarted()) {
         m_detail = QStringLiteral("cannot start ") + m_interpreter;

@@ -1,8 +1,9 @@
 // One LibreOffice kept running for the life of the program, so that a printout costs a
 // conversion rather than a start of LibreOffice. A small python3-uno helper (built into the
 // program) starts LibreOffice with a private profile, holds the connection to it and converts
-// one workbook per request; its standard input and output are the only link, so when the
-// program ends, however it ends, the helper closes LibreOffice.
+// one workbook per request; its standard input and output are the only link. When the
+// program ends the helper closes LibreOffice; when it is killed, the helper and LibreOffice
+// are killed with it, and what a kill leaves anyway is ended at the next start of a service.
 //
 // A service that died is started again at the next conversion; one that overruns a
 // conversion's time limit is killed with LibreOffice. The caller then falls back to a

@@ -1,7 +1,10 @@
 #include "spreadsheet/office_setup.h"
 
+#include "spreadsheet/leftover_offices.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
 
@@ -54,6 +57,14 @@ bool isPlainAscii(const QString& text) {
 
 } // namespace
 
+QString officeBinary(const QString& program) {
+    const QFileInfo launcher(QFileInfo(program).canonicalFilePath());
+    const QFileInfo binary(launcher.dir().filePath(launcher.fileName() + QStringLiteral(".bin")));
+    return launcher.fileName() == u"soffice" && binary.isFile() && binary.isExecutable()
+               ? binary.filePath()
+               : program;
+}
+
 bool writeOfficeProfile(const QString& folder) {
     if (!QDir().mkpath(folder + QStringLiteral("/user")))
         return false;
@@ -77,7 +88,7 @@ QStringList officeEnvironment(const QString& tempFolder) {
 QString asciiTempPattern(const QString& name) {
     const QString system = QDir::tempPath();
     const QString folder = isPlainAscii(system) ? system : QStringLiteral("/tmp");
-    return folder + u'/' + name + QStringLiteral("-XXXXXX");
+    return folder + u'/' + name + u'-' + workFolderOwner() + QStringLiteral("-XXXXXX");
 }
 
 } // namespace kvx

@@ -5,6 +5,7 @@
 #include "spreadsheet/office_service.h"
 #include "spreadsheet/office_setup.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,7 +159,15 @@ bool PdfRenderer::renderCold(const QString& program, const QString& workbook,
                                    QStringLiteral("--outdir"),
                                    out,
                                    workbook};
-    const ProcessResult result = runProcess(program, arguments, m_limit, officeEnvironment(temp));
+    // Run without its launcher, LibreOffice asks itself to be started again after it made
+    // the new profile.
+    const QDeadlineTimer deadline(m_limit);
+    ProcessResult result;
+    do {
+        result = runProcess(officeBinary(program), arguments,
+                            std::chrono::milliseconds(deadline.remainingTime()),
+                            officeEnvironment(temp));
+    } while (result.started && !result.timedOut && result.exitCode == kOfficeRestartCode);
     if (!result.started)
         return fail(Failure::Missing, {}, QStringLiteral("起動できません: ") + program);
     if (result.timedOut) {
