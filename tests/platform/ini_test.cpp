@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace kvx;
 
@@ -272,6 +273,67 @@ TEST_F(IniFileTest, WriteIntoAMissingFolderFails) {
     EXPECT_FALSE(
         writeProfileString(missing, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")));
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+} // namespace
+
+namespace {
+
+ino_t inodeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A start writes the same three keys every time: when none changes the file is not touched
+// (its inode stays, a CP932 file stays CP932); when one does, all go in one write.
+TEST_F(IniFileTest, WritingTheValuesTheFileHasLeavesItUntouched) {
+    QStringEncoder cp932("CP932");
+    const QByteArray bytes = cp932(QStringLiteral("; 旅館\r\n[SYSTEM]\r\nEXE_PATH=/a/\r\n"
+                                                  "NINSYO=1\r\n[DataBase]\r\nConnectString=x\r\n"));
+    writeBytes(bytes);
+    const ino_t inode = inodeOf(path());
+    QString error;
+    ASSERT_TRUE(writeProfileStrings(
+        path(),
+        {{u"system"_qs, u"exe_path"_qs, u"/a/"_qs}, {u"DataBase"_qs, u"ConnectString"_qs, u"x"_qs}},
+        error));
+    EXPECT_EQ(readBytes(), bytes);
+    EXPECT_EQ(inodeOf(path()), inode) << "rewritten";
+
+    ASSERT_TRUE(writeProfileStrings(
+        path(),
+        {{u"SYSTEM"_qs, u"EXE_PATH"_qs, u"/b/"_qs}, {u"DataBase"_qs, u"ConnectString"_qs, u"y"_qs}},
+        error));
+    EXPECT_EQ(readBytes(), QByteArrayLiteral("; 旅館\r\n[SYSTEM]\r\nEXE_PATH=/b/\r\nNINSYO=1\r\n"
+                                             "[DataBase]\r\nConnectString=y\r\n"));
+}
+
+// A file that cannot be read in full is never written over: its other keys would be lost.
+TEST_F(IniFileTest, AFileThatCannotBeReadInFullIsNotWrittenOver) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool folder; // the INI's name is a folder: unreadable
+    } cases[] = {
+        {"UTF-16", QByteArrayLiteral("\xFF\xFE[\0S\0Y\0S\0T\0E\0M\0]\0"), false},
+        {"not text", QByteArrayLiteral("[SYSTEM]\nNINSYO=\x81\x20\xFF\n"), false},
+        {"a folder", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        QDir(path()).removeRecursively();
+        if (c.folder)
+            ASSERT_TRUE(QDir().mkpath(path()));
+        else
+            writeBytes(c.bytes);
+        QString error;
+        EXPECT_FALSE(writeProfileString(path(), u"SYSTEM"_qs, u"EXE_PATH"_qs, u"/a/"_qs, &error));
+        EXPECT_TRUE(error.contains(u"書き込みません"_qs)) << error.toStdString();
+        if (!c.folder) {
+            EXPECT_EQ(readBytes(), c.bytes);
+        }
+    }
 }
 
 } // namespace
