@@ -47,9 +47,17 @@ BackupRetention retention() {
     return {SystemSettings.BACKUP_DAYS, SystemSettings.BACKUP_MONTHS};
 }
 
-void sayRemoved(const QStringList& removed) {
-    for (const QString& path : removed)
+// The copies removed, and what was left alone and why: copies named after now are a
+// warning (the clock was wrong), a shared folder only a note.
+void sayRotation(const BackupRotation& rotation) {
+    for (const QString& path : rotation.removed)
         say(stdout, QStringLiteral("removed %1").arg(path));
+    const QString shared = SharedFolderNote(rotation);
+    if (!shared.isEmpty())
+        say(stdout, shared);
+    const QString future = FutureCopiesWarning(rotation);
+    if (!future.isEmpty())
+        say(stderr, QStringLiteral("kvxctl: ") + future);
 }
 
 } // namespace
@@ -69,7 +77,7 @@ int backupCommand(const QStringList& args) {
             return 1;
         }
         say(stdout, QStringLiteral("dumped %1").arg(written));
-        sayRemoved(RotateBackups(backupFolder(), retention()));
+        sayRotation(RotateBackups(backupFolder(), retention(), {written}));
         return 0;
     }
     const auto lock = lockFolder("Nothing was copied.");
@@ -85,7 +93,7 @@ int backupCommand(const QStringList& args) {
                         .arg(QFileInfo(DatabasePathIn(appFolder())).size()));
     if (result.copies.size() > 1)
         say(stdout, QStringLiteral("copied %1").arg(result.copies.last()));
-    sayRemoved(result.removed);
+    sayRotation(result.rotation);
     if (!result.damagedCopy.isEmpty()) {
         say(stderr, QStringLiteral("kvxctl: ") + result.error +
                         QStringLiteral(" kvxctl restore でバックアップから戻してください。"));

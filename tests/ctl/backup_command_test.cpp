@@ -28,6 +28,10 @@ using test::sampleRows;
 
 using test::CtlRun;
 
+// A copy's name after its time: "-" + the host of the PC that wrote it, and a number when
+// another copy has that name already.
+const QString kCopyHost = QStringLiteral("-[A-Za-z][A-Za-z0-9-]*(_\\d+)?");
+
 CtlRun runCtl(const test::TempAppDir& dir, const QStringList& args, const QByteArray& fault = {}) {
     QStringList environment;
     if (!fault.isEmpty())
@@ -93,18 +97,21 @@ TEST_F(BackupCommandTest, RestoreByNameBringsBackThatMoment) {
 }
 
 // The rotation follows the INI's two numbers: twenty earlier days of copies (two a day, as
-// closes leave them), then today's backup. 0 left: every copy stays.
+// closes leave them, named as before the host was part of the name), then today's backup,
+// both of whose copies stay. 0 left: every copy stays. With the twelve months kept by
+// default, the latest copy of a month that ended 14 days ago stays as well.
 TEST_F(BackupCommandTest, BackupRotatesByTheIniKeys) {
+    const QDate today = QDate::currentDate();
+    const int monthEnded = today.addDays(-14).month() != today.addDays(-13).month() ? 1 : 0;
     const struct {
         const char* keys;
         int left;
     } cases[] = {
-        {"", 14},
-        {"BACKUP_DAYS=3\nBACKUP_MONTHS=1\n", 3},
+        {"", 15 + monthEnded},
+        {"BACKUP_DAYS=3\nBACKUP_MONTHS=1\n", 4},
         {"BACKUP_DAYS=0\n", 0},
         {"BACKUP_DAYS=abc\n", 0},
     };
-    const QDate today = QDate::currentDate();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         QDir(backups()).removeRecursively();
@@ -125,7 +132,6 @@ TEST_F(BackupCommandTest, BackupRotatesByTheIniKeys) {
 
         const CtlRun r = runCtl(m_dir, {QStringLiteral("backup")});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        // Both copies of one run share a name when they fall into the same second.
         QSet<QString> written;
         for (const QString& line : r.out.split(u'\n')) {
             if (line.startsWith(QStringLiteral("copied ")))
@@ -140,6 +146,71 @@ TEST_F(BackupCommandTest, BackupRotatesByTheIniKeys) {
         // The newest copy, the one after the compaction, always stays.
         EXPECT_EQ(backups() + copiesLeft.last(), *std::max_element(written.begin(), written.end()));
         EXPECT_EQ(sampleRows(backups() + copiesLeft.last()), m_rows);
+    }
+}
+
+// Copies the rotation may not judge stay, the run's own copies too, and the output says how
+// many and why: named after now is a warning on standard error, a shared folder a note; the
+// backup itself succeeded either way.
+TEST_F(BackupCommandTest, BackupTellsWhatTheRotationLeftAlone) {
+    const QDate today = QDate::currentDate();
+    const auto namesOf = [](const QDate& first, int days, const QString& host) {
+        QStringList names;
+        for (int day = 0; day < days; ++day)
+            names << QStringLiteral("kvx") +
+                         QDateTime(first.addDays(day), QTime(22, 0, 0))
+                             .toString(QStringLiteral("yyMMddHHmmss")) +
+                         host + QStringLiteral(".mde");
+        return names;
+    };
+    // Twenty earlier days named without a host: this PC's while no other PC shares the folder.
+    const QStringList earlier = namesOf(today.addDays(-20), 20, {});
+    const QStringList ahead = namesOf(today.addYears(1), 3, {});
+    const QStringList office = namesOf(today.addDays(-5), 5, QStringLiteral("-kvxtest-office"));
+    const struct {
+        const char* what;
+        QStringList present;
+        QStringList staying;
+        const char16_t* out;
+        const char16_t* err;
+    } cases[] = {
+        {"clock ran ahead", earlier + ahead, ahead + earlier.mid(7), u"",
+         u"今より先の日時の名前を持つバックアップが 3 個あります。"},
+        {"shared folder", earlier + office, earlier + office,
+         u"他のパソコン（kvxtest-office）と共有されています。他のパソコンのバックアップ 5 個は削除"
+         u"していません。どのパソコンのものか名前から分からない古いバックアップ 20 個も",
+         u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(backups()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(backups()));
+        for (const QString& name : c.present)
+            ASSERT_TRUE(QFile::copy(live(), backups() + name));
+        // This month only: the copies that stay do not depend on the day the test runs.
+        QFile ini(m_dir.file(QStringLiteral("MIRALDOS.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(
+            QStringLiteral("[SYSTEM]\nBACKUP_PATH=%1\nBACKUP_MONTHS=1\n").arg(backups()).toUtf8());
+        ini.close();
+
+        const CtlRun r = runCtl(m_dir, {QStringLiteral("backup")});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QString out = QString::fromUtf16(c.out);
+        const QString err = QString::fromUtf16(c.err);
+        EXPECT_EQ(r.out.contains(QStringLiteral("共有されています")), !out.isEmpty())
+            << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(out)) << r.out.toStdString();
+        EXPECT_EQ(r.err.isEmpty(), err.isEmpty()) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(err)) << r.err.toStdString();
+
+        QStringList staying = c.staying;
+        for (const QString& line : r.out.split(u'\n')) {
+            if (line.startsWith(QStringLiteral("copied ")))
+                staying << line.mid(7).remove(backups());
+        }
+        staying.sort();
+        EXPECT_EQ(copies(), staying);
     }
 }
 
@@ -296,9 +367,10 @@ TEST_F(BackupCommandTest, DamagedDatabaseIsToldAndItsCopyNamedSo) {
     EXPECT_TRUE(copies().isEmpty()) << copies().join(u' ').toStdString();
     const QStringList damaged = QDir(backups()).entryList(QDir::Files);
     ASSERT_EQ(damaged.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^kvx\\d{12}-破損\\.mde\\.damaged$"))
-                    .match(damaged[0])
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^kvx\\d{12}%1-破損\\.mde\\.damaged$").arg(kCopyHost))
+            .match(damaged[0])
+            .hasMatch())
         << damaged[0].toStdString();
     EXPECT_TRUE(r.err.contains(backups() + damaged[0])) << r.err.toStdString();
     EXPECT_EQ(hashOf(backups() + damaged[0]), before);
@@ -330,7 +402,7 @@ TEST_F(BackupCommandTest, BackupAfterAKilledWriter) {
 // The sequence killed at each step: the live file is whole (old or compacted), every file
 // that carries a backup name is a whole copy, and the next run completes.
 TEST_F(BackupCommandTest, KilledAtAnyStepLosesNothing) {
-    const QRegularExpression copyName(QStringLiteral("^kvx\\d{12}\\.mde$"));
+    const QRegularExpression copyName(QStringLiteral("^kvx\\d{12}%1\\.mde$").arg(kCopyHost));
     for (const char* step : {"copied", "compacting", "compacted", "renamed"}) {
         SCOPED_TRACE(step);
         const CtlRun killed = runCtl(m_dir, {QStringLiteral("backup")}, step);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -295,7 +296,10 @@ TEST_F(ServerCommandsTest, BackupDumpsAndRestorePutsTheDumpBack) {
     EXPECT_FALSE(QFile::exists(leftover));
     const QStringList dumps = QDir(dir.file(u"backup"_qs)).entryList({u"kvx*.dump"_qs});
     ASSERT_EQ(dumps.size(), 1);
-    EXPECT_EQ(dumps[0].size(), 20) << "kvx + yyMMddHHmmss + .dump";
+    EXPECT_TRUE(QRegularExpression(u"^kvx\\d{12}-[A-Za-z][A-Za-z0-9-]*\\.dump$"_qs)
+                    .match(dumps[0])
+                    .hasMatch())
+        << "kvx + yyMMddHHmmss + - + host + .dump: " << dumps[0].toStdString();
 
     sql({u"DELETE * FROM T_KVX_KOMOKU"_qs});
     const test::CtlRun restore = ctl({u"restore"_qs, dumps[0]});

@@ -15,6 +15,7 @@ namespace kvx {
 namespace {
 
 const QString kCopyStamp = QStringLiteral("yyMMddHHmmss");
+const QString kCopyExtension = QStringLiteral("mde");
 
 // kvx.mde may only be copied, compacted or replaced as kvx's own database; a missing file
 // is left to the copy, which says so.
@@ -54,10 +55,6 @@ void setDamagedCopyAside(CloseBackupResult& result) {
 
 } // namespace
 
-QString BackupFileName(const QDateTime& time) {
-    return QStringLiteral("kvx") + time.toString(kCopyStamp) + QStringLiteral(".mde");
-}
-
 QString PreRestoreFileName(const QDateTime& time) {
     return QStringLiteral("kvx") + time.toString(kCopyStamp) + QStringLiteral("-復元前.mde");
 }
@@ -85,7 +82,7 @@ bool RunCloseBackup(const QString& workingFolder, const QString& backupPath,
     RemoveAbandonedFiles(backups, {QStringLiteral("*.mde.part")});
     RemoveAbandonedFiles(folder, {QStringLiteral("kvx.mde.part")});
 
-    const QString first = backups + BackupFileName(QDateTime::currentDateTime());
+    const QString first = NewBackupCopyPath(backups, QDateTime::currentDateTime(), kCopyExtension);
     if (!CopyDatabaseFile(live, first, result.error))
         return false;
     result.copies << first;
@@ -98,11 +95,11 @@ bool RunCloseBackup(const QString& workingFolder, const QString& backupPath,
     result.compacted = true;
     FaultPoint("renamed");
 
-    const QString second = backups + BackupFileName(QDateTime::currentDateTime());
+    const QString second = NewBackupCopyPath(backups, QDateTime::currentDateTime(), kCopyExtension);
     if (!CopyDatabaseFile(live, second, result.error))
         return false;
     result.copies << second;
-    result.removed = RotateBackups(backups, keep);
+    result.rotation = RotateBackups(backups, keep, result.copies);
     return true;
 }
 

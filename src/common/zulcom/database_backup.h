@@ -1,9 +1,10 @@
 // The database copies of the program: at every close the live kvx.mde is copied into the
-// backup folder under "kvx" + "yyMMddHHmmss" + ".mde", compacted in place and copied once
+// backup folder under a new copy name (backup_names.h), compacted in place and copied once
 // more; the restore puts such a copy back. kvx runs both from its windows, kvxctl from the
 // command line. No message is shown here; a failure returns false with the reason.
 #pragma once
 
+#include "zulcom/backup_names.h"
 #include "zulcom/backup_rotation.h"
 
 #include <QDateTime>
@@ -12,8 +13,6 @@
 
 namespace kvx {
 
-// "kvx" + time as "yyMMddHHmmss" + ".mde".
-QString BackupFileName(const QDateTime& time);
 // The file a restore replaced, kept among the copies: "kvx" + time + "-復元前.mde", listed
 // by the restore window like the others but never taken for a copy of a close.
 QString PreRestoreFileName(const QDateTime& time);
@@ -26,14 +25,14 @@ QString DamagedCopyName(const QString& copyName);
 QString BackupFolder(const QString& backupPath, const QString& workingFolder);
 
 struct CloseBackupResult {
-    // The copies written, in order (one name twice when both fell into the same second).
+    // The copies written, in order; each under a name of its own.
     QStringList copies;
     bool compacted = false;
     // The first copy, renamed by DamagedCopyName when the compaction failed and the copy
     // fails the integrity check; the user must be told.
     QString damagedCopy;
-    // Older copies the rotation removed after the sequence ran to the end.
-    QStringList removed;
+    // What the rotation removed and left alone after the sequence ran to the end.
+    BackupRotation rotation;
     // Why the sequence stopped; empty when it ran to the end.
     QString error;
 };
@@ -43,7 +42,7 @@ struct CloseBackupResult {
 // copies that killed runs left are removed first. A file that is not a kvx database is
 // neither copied nor compacted. It stops at the first failure; kvx.mde is usable whatever
 // happens, at every moment. Only when both copies were written are older copies rotated
-// out by `keep`.
+// out by `keep`; the two copies stay whatever it says.
 bool RunCloseBackup(const QString& workingFolder, const QString& backupPath,
                     CloseBackupResult& result, const BackupRetention& keep = kKeepAllBackups);
 

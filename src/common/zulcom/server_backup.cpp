@@ -2,6 +2,8 @@
 
 #include "data/adodb001.h"
 #include "data/database_file.h"
+#include "zulcom/app_folder.h"
+#include "zulcom/backup_names.h"
 #include "zulcom/database_copy.h"
 
 #include <QCollator>
@@ -68,19 +70,14 @@ bool otherTerminals(const QString& serverConnect, qint64& others, QString& error
 
 } // namespace
 
-QString ServerBackupFileName(const QDateTime& time) {
-    return QStringLiteral("kvx") + time.toString(QStringLiteral("yyMMddHHmmss")) +
-           QStringLiteral(".dump");
-}
-
 bool DumpServerDatabase(const QString& serverConnect, const QString& backupFolder, QString& written,
                         QString& error) {
     if (!QDir().mkpath(backupFolder)) {
         error = QStringLiteral("the backup folder %1 cannot be made.").arg(backupFolder);
         return false;
     }
-    const QString target =
-        QDir(backupFolder).filePath(ServerBackupFileName(QDateTime::currentDateTime()));
+    const QString target = NewBackupCopyPath(withTrailingSeparator(backupFolder),
+                                             QDateTime::currentDateTime(), QStringLiteral("dump"));
     // Written aside first: a failed dump never leaves a truncated archive under the name.
     // What a killed dump left aside goes now.
     RemoveAbandonedFiles(backupFolder, {QStringLiteral("*.dump.partial")});
@@ -93,7 +90,6 @@ bool DumpServerDatabase(const QString& serverConnect, const QString& backupFolde
         QFile::remove(partial);
         return false;
     }
-    QFile::remove(target);
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
         error = QStringLiteral("%1 could not be written.").arg(target);

@@ -1,5 +1,5 @@
-// Which backup copies the rotation keeps, as tables of copy dates, and the rotation after a
-// real close sequence.
+// Which backup copies the rotation keeps, as tables of copy dates, hosts and clocks, and the
+// rotation after a real close sequence.
 #include "support/sample_database.h"
 #include "support/temp_app_dir.h"
 #include "zulcom/backup_rotation.h"
@@ -8,35 +8,59 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSet>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace kvx {
 namespace {
 
-// A close writes two copies a few seconds apart.
-QStringList closeCopies(const QDate& day, int hour = 22) {
-    return {BackupFileName(QDateTime(day, QTime(hour, 0, 0))),
-            BackupFileName(QDateTime(day, QTime(hour, 0, 7)))};
+const QString kHere = QStringLiteral("frontdesk");
+// The moment the tables are judged at: after every copy they name.
+const QDateTime kNow(QDate(2027, 1, 1), QTime(8, 0));
+
+QString copyOf(const QDateTime& time, const QString& host = kHere) {
+    return BackupCopyName(time, host, QStringLiteral("mde"));
 }
 
-QStringList dailyCloses(const QDate& first, int count) {
+// A close writes two copies a few seconds apart.
+QStringList closeCopies(const QDate& day, int hour = 22, const QString& host = kHere) {
+    return {copyOf(QDateTime(day, QTime(hour, 0, 0)), host),
+            copyOf(QDateTime(day, QTime(hour, 0, 7)), host)};
+}
+
+QStringList dailyCloses(const QDate& first, int count, const QString& host = kHere) {
     QStringList names;
     for (int i = 0; i < count; ++i)
-        names << closeCopies(first.addDays(i));
+        names << closeCopies(first.addDays(i), 22, host);
     return names;
 }
 
-QStringList kept(const QStringList& names, const BackupRetention& keep) {
+// Copies named as before the host was part of the name.
+QStringList hostless(const QStringList& names) {
+    QStringList old;
+    for (const QString& name : names)
+        old << QString(name).replace(u'-' + kHere + u'.', QStringLiteral("."));
+    return old;
+}
+
+QStringList kept(const QStringList& names, const BackupRetention& keep,
+                 const RotationContext& context = {kHere, kNow, {}}) {
     QStringList left = names;
-    for (const QString& removed : BackupsToRemove(names, keep))
+    for (const QString& removed : BackupsToRemove(names, keep, context).removed)
         left.removeOne(removed);
     left.sort();
     return left;
 }
 
-QString lastOf(const QDate& day, int hour = 22) {
-    return closeCopies(day, hour).last();
+QString lastOf(const QDate& day, int hour = 22, const QString& host = kHere) {
+    return closeCopies(day, hour, host).last();
+}
+
+QStringList lastsOf(const QDate& first, int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << lastOf(first.addDays(i));
+    return names;
 }
 
 struct RotationCase {
@@ -115,30 +139,142 @@ TEST(BackupRotationTest, KeepsDailiesAndMonthlies) {
     }
 }
 
-// The close sequence rotates the folder it copies into, and only after both copies exist.
+// Copies the rotation cannot judge as this PC's own past are left alone, uncounted: named
+// after now (a clock that ran ahead), named for another PC, and copies without a host once
+// the folder is shared. The copies just made stay whatever the numbers say.
+TEST(BackupRotationTest, LeavesAloneWhatIsNotItsOwnPast) {
+    // Forty real daily closes up to yesterday: the last fourteen and November's last stay.
+    const QDate first = kNow.date().addDays(-40);
+    const QStringList real = dailyCloses(first, 40);
+    const QStringList realKept = lastsOf(kNow.date().addDays(-14), 14)
+                                 << lastOf(QDate(2026, 11, 30));
+    // Two weeks of closes while the clock ran a year ahead.
+    const QStringList ahead = dailyCloses(kNow.date().addYears(1), 14);
+    const QString inTwelveHours = copyOf(kNow.addSecs(12 * 3600));
+    const QStringList office = dailyCloses(first, 40, QStringLiteral("office"));
+    const QStringList reception =
+        closeCopies(kNow.date().addDays(-3), 22, QStringLiteral("reception"));
+    // The clock ran behind at the close just made.
+    const QStringList justMade = closeCopies(QDate(2026, 6, 1));
+    // Copies of one second, numbered: the highest number is the latest.
+    const QDateTime second(kNow.date().addDays(-1), QTime(23, 0, 0));
+    const QString stem = copyOf(second).chopped(4);
+    const QStringList oneSecond{copyOf(second), stem + QStringLiteral("_2.mde"),
+                                stem + QStringLiteral("_9.mde"), stem + QStringLiteral("_10.mde")};
+
+    const struct {
+        const char* what;
+        QStringList names;
+        QStringList justMade;
+        BackupRetention keep;
+        QStringList expected;
+        int futureNamed;
+        int otherPcCopies;
+        int unknownPcCopies;
+    } cases[] = {
+        {"copies named a year ahead", real + ahead, {}, {}, realKept + ahead, 28, 0, 0},
+        {"ahead by less than a day counts",
+         real + QStringList{inTwelveHours},
+         {},
+         {},
+         lastsOf(kNow.date().addDays(-13), 13) << lastOf(QDate(2026, 11, 30)) << inTwelveHours,
+         0,
+         0,
+         0},
+        {"another PC's copies", real + office, {}, {}, realKept + office, 0, 80, 0},
+        {"copies without a host in a shared folder",
+         hostless(real) + reception,
+         {},
+         {},
+         hostless(real) + reception,
+         0,
+         2,
+         80},
+        {"copies without a host in this PC's folder",
+         hostless(dailyCloses(first, 30)) + dailyCloses(kNow.date().addDays(-10), 10),
+         {},
+         {},
+         hostless(lastsOf(kNow.date().addDays(-14), 4) << lastOf(QDate(2026, 11, 30))) +
+             lastsOf(kNow.date().addDays(-10), 10),
+         0,
+         0,
+         0},
+        {"the copies just made",
+         real + justMade,
+         justMade,
+         {14, 1},
+         realKept.mid(0, 14) + justMade,
+         0,
+         0,
+         0},
+        {"numbered copies of one second",
+         oneSecond,
+         {},
+         {},
+         {stem + QStringLiteral("_10.mde")},
+         0,
+         0,
+         0},
+        {"days 0 keeps all, still told",
+         real + ahead + office,
+         {},
+         {0, 0},
+         real + ahead + office,
+         28,
+         80,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList expected = c.expected;
+        expected.sort();
+        const RotationContext context{kHere, kNow, c.justMade};
+        EXPECT_EQ(kept(c.names, c.keep, context), expected);
+        const BackupRotation rotation = BackupsToRemove(c.names, c.keep, context);
+        EXPECT_EQ(rotation.futureNamed, c.futureNamed);
+        EXPECT_EQ(rotation.otherPcCopies, c.otherPcCopies);
+        EXPECT_EQ(rotation.unknownPcCopies, c.unknownPcCopies);
+    }
+}
+
+// The close sequence rotates the folder it copies into, and only after both copies exist;
+// both stay, and what belongs to no past of this PC stays too.
 TEST(BackupRotationTest, CloseSequenceLeavesOneCopyPerDay) {
     test::TempAppDir app;
     const QString backups = app.file(QStringLiteral("bk/"));
     ASSERT_TRUE(QDir().mkpath(backups));
     ASSERT_TRUE(test::createKvxDatabase(app.file(QStringLiteral("kvx.mde"))));
-    // Twenty earlier days of copies, as earlier closes left them.
+    const QString here = BackupHostTag();
     const QDate today = QDate::currentDate();
-    for (const QString& name : dailyCloses(today.addDays(-20), 20)) {
+    // Twenty earlier days of copies, as earlier closes left them, and some the rotation
+    // must not touch: named a year ahead, and another PC's.
+    const QStringList earlier = dailyCloses(today.addDays(-20), 20, here);
+    const QStringList untouchable = dailyCloses(today.addYears(1), 3, here) +
+                                    dailyCloses(today.addDays(-20), 20, here + QStringLiteral("x"));
+    for (const QString& name : earlier + untouchable) {
         QFile copy(backups + name);
         ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
     }
     CloseBackupResult result;
     ASSERT_TRUE(RunCloseBackup(app.path(), backups, result, {14, 1})) << result.error.toStdString();
-    const QStringList left =
-        QDir(backups).entryList({QStringLiteral("kvx*.mde")}, QDir::Files, QDir::Name);
-    ASSERT_EQ(left.size(), 14) << left.join(u' ').toStdString();
-    // Today's copy is the one just written after the compaction, and it is a database.
-    EXPECT_EQ(backups + left.last(), result.copies.last());
-    EXPECT_EQ(test::integrityOf(result.copies.last()), u"ok");
-    EXPECT_EQ(left.first(), lastOf(today.addDays(-13)));
-    // Both copies of the close share a name when they fall into the same second.
-    const qsizetype written = QSet<QString>(result.copies.begin(), result.copies.end()).size();
-    EXPECT_EQ(result.removed.size(), 20 * 2 + written - 14);
+    ASSERT_EQ(result.copies.size(), 2);
+    EXPECT_NE(result.copies.first(), result.copies.last());
+    for (const QString& copy : result.copies)
+        EXPECT_EQ(test::integrityOf(copy), u"ok") << copy.toStdString();
+
+    QStringList expected;
+    for (int day = 13; day >= 1; --day)
+        expected << lastOf(today.addDays(-day), 22, here);
+    for (const QString& copy : result.copies)
+        expected << QFileInfo(copy).fileName();
+    expected += untouchable;
+    expected.sort();
+    QStringList left = QDir(backups).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(result.rotation.removed.size(), 20 * 2 - 13);
+    EXPECT_EQ(result.rotation.futureNamed, 6);
+    EXPECT_EQ(result.rotation.otherHosts, QStringList{here + QStringLiteral("x")});
 }
 
 } // namespace

@@ -22,9 +22,12 @@ using test::integrityOf;
 using test::sampleRows;
 
 TEST(BackupNamesTest, StampAndFolder) {
-    EXPECT_EQ(BackupFileName(QDateTime(QDate(2024, 5, 31), QTime(18, 30, 15))),
-              u"kvx240531183015.mde");
-    EXPECT_EQ(BackupFileName(QDateTime(QDate(2009, 1, 2), QTime(3, 4, 5))), u"kvx090102030405.mde");
+    EXPECT_EQ(BackupCopyName(QDateTime(QDate(2024, 5, 31), QTime(18, 30, 15)),
+                             QStringLiteral("frontdesk"), QStringLiteral("mde")),
+              u"kvx240531183015-frontdesk.mde");
+    EXPECT_EQ(BackupCopyName(QDateTime(QDate(2009, 1, 2), QTime(3, 4, 5)), QStringLiteral("pc1"),
+                             QStringLiteral("dump")),
+              u"kvx090102030405-pc1.dump");
 
     const struct {
         const char16_t* backupPath;
@@ -40,6 +43,86 @@ TEST(BackupNamesTest, StampAndFolder) {
         EXPECT_EQ(BackupFolder(QString::fromUtf16(c.backupPath), QStringLiteral("/w")),
                   QString::fromUtf16(c.folder))
             << QString::fromUtf16(c.backupPath).toStdString();
+}
+
+// Whatever the host is called, its tag reads back as the host of the copy, and never as a
+// counter or as a restore's or a damaged copy's suffix.
+TEST(BackupNamesTest, HostTags) {
+    const struct {
+        const char16_t* hostName;
+        const char16_t* tag;
+    } cases[] = {
+        {u"frontdesk", u"frontdesk"},
+        {u"Front-Desk-2", u"Front-Desk-2"},
+        {u"desk.inn.local", u"desk-inn-local"},
+        {u"受付PC", u"PC"},
+        {u"desk_1", u"desk-1"},
+        {u"2ndfloor", u"pc2ndfloor"},
+        {u"-desk-", u"desk"},
+        {u"", u"pc"},
+    };
+    const QDateTime time(QDate(2026, 12, 31), QTime(23, 59, 59));
+    for (const auto& c : cases) {
+        const QString tag = BackupHostTag(QString::fromUtf16(c.hostName));
+        SCOPED_TRACE(tag.toStdString());
+        EXPECT_EQ(tag, QString::fromUtf16(c.tag));
+        BackupCopy copy;
+        ASSERT_TRUE(ParseBackupCopyName(BackupCopyName(time, tag, QStringLiteral("mde")), copy));
+        EXPECT_EQ(copy.host, tag);
+        EXPECT_EQ(copy.time, time);
+        EXPECT_EQ(copy.counter, 1);
+    }
+    EXPECT_LE(BackupHostTag(QString(300, u'a')).size(), 63);
+}
+
+TEST(BackupNamesTest, WhatReadsAsACopy) {
+    const struct {
+        const char* name;
+        bool copy;
+        const char* host;
+        int counter;
+    } cases[] = {
+        {"kvx240531183015-frontdesk.mde", true, "frontdesk", 1},
+        {"kvx240531183015-frontdesk_2.mde", true, "frontdesk", 2},
+        {"kvx240531183015-front-desk_12.dump", true, "front-desk", 12},
+        {"kvx240531183015.mde", true, "", 1},
+        {"kvx240531183015-2.mde", false, "", 1},
+        {"kvx240531183015-復元前.mde", false, "", 1},
+        {"kvx240531183015-frontdesk-破損.mde.damaged", false, "", 1},
+        {"kvx240531183015-frontdesk.mde.part", false, "", 1},
+        {"kvx240531183015-frontdesk_0.mde", false, "", 1},
+        {"kvx241331183015-frontdesk.mde", false, "", 1},
+        {"kvx24053118301-frontdesk.mde", false, "", 1},
+        {"kvx240531183015_2.mde", false, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackupCopy copy;
+        ASSERT_EQ(ParseBackupCopyName(QString::fromUtf8(c.name), copy), c.copy);
+        if (!c.copy)
+            continue;
+        EXPECT_EQ(copy.time, QDateTime(QDate(2024, 5, 31), QTime(18, 30, 15)));
+        EXPECT_EQ(copy.host, QString::fromUtf8(c.host));
+        EXPECT_EQ(copy.counter, c.counter);
+    }
+}
+
+// A copy within the same second as another gets the next number; none is ever replaced.
+TEST(BackupNamesTest, NewCopyNamesAreUnused) {
+    test::TempAppDir app;
+    const QString folder = app.path() + u'/';
+    const QDateTime time(QDate(2026, 3, 1), QTime(22, 0, 0));
+    const QString first = BackupCopyName(time, BackupHostTag(), QStringLiteral("mde"));
+    const QString stem = folder + first.chopped(4);
+    const QStringList expected{folder + first, stem + QStringLiteral("_2.mde"),
+                               stem + QStringLiteral("_3.mde")};
+    for (const QString& path : expected) {
+        EXPECT_EQ(NewBackupCopyPath(folder, time, QStringLiteral("mde")), path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(NewBackupCopyPath(folder, time, QStringLiteral("dump")),
+              stem + QStringLiteral(".dump"));
 }
 
 class CloseBackupTest : public ::testing::Test {
@@ -78,7 +161,8 @@ TEST_F(CloseBackupTest, CopiesCompactsAndCopiesAgain) {
     EXPECT_EQ(sampleRows(live()), m_rows);
     EXPECT_EQ(integrityOf(live()), u"ok");
     ASSERT_EQ(result.copies.size(), 2);
-    const QRegularExpression copyName(QStringLiteral("^kvx\\d{12}\\.mde$"));
+    const QRegularExpression copyName(QStringLiteral("^kvx\\d{12}-%1(_2)?\\.mde$")
+                                          .arg(QRegularExpression::escape(BackupHostTag())));
     for (const QString& copy : result.copies) {
         EXPECT_EQ(QFileInfo(copy).absolutePath(), backups());
         EXPECT_TRUE(copyName.match(QFileInfo(copy).fileName()).hasMatch()) << copy.toStdString();
@@ -86,10 +170,12 @@ TEST_F(CloseBackupTest, CopiesCompactsAndCopiesAgain) {
     }
     // The second copy is the compacted file; nothing temporary is left anywhere.
     EXPECT_EQ(QFileInfo(result.copies.last()).size(), QFileInfo(live()).size());
+    // Two copies, two files, even within one second.
     QStringList expected = {QFileInfo(result.copies.first()).fileName(),
                             QFileInfo(result.copies.last()).fileName()};
-    expected.removeDuplicates();
+    expected.sort();
     EXPECT_EQ(filesIn(backups()), expected);
+    EXPECT_NE(expected.first(), expected.last());
     EXPECT_EQ(filesIn(m_app.path()), QStringList{QStringLiteral("kvx.mde")});
 }
 

@@ -78,7 +78,7 @@ TEST_F(RestoreWindowTest, ListsTheCopiesNewestFirst) {
     EXPECT_EQ(key(window, 11)->text(), u"終了(F12)");
 }
 
-// The copies of closes: each name once, newest first (two copies in one second are one file).
+// The copies of closes, newest first: each copy a line of its own, two in one second too.
 TEST_F(RestoreWindowTest, ListsTheCopiesOfTheCloseSequence) {
     G_DB.reset();
     QStringList names;
@@ -88,7 +88,6 @@ TEST_F(RestoreWindowTest, ListsTheCopiesOfTheCloseSequence) {
         for (const QString& copy : result.copies)
             names << QFileInfo(copy).fileName();
     }
-    names.removeDuplicates();
     std::sort(names.begin(), names.end(), std::greater<>());
     RestoreWindow window(true);
     EXPECT_EQ(lines(window, u"LS_DATALST2"), names);
