@@ -111,13 +111,12 @@ std::optional<QDate> latestCheckOutWhere(const QString& condition) {
     return latest->isNull() ? QDate() : latest->toDate().date();
 }
 
-// Lines of the condition checking out on or after `since` stay and are marked; the others go.
+// Lines of the condition still kept on `today` stay and are marked; the others go.
 std::optional<RegisterRemoval> keepOrDrop(SaveTransaction& transaction, const QString& condition,
                                           QDate today) {
-    const QString recent =
-        QStringLiteral(" AND CKODATE > ") + JetDateLiteral(today.addYears(-kRegisterYears));
-    const QString old =
-        QStringLiteral(" AND CKODATE <= ") + JetDateLiteral(today.addYears(-kRegisterYears));
+    const QString oldestKept = JetDateLiteral(LatestPurgeDate(today));
+    const QString recent = QStringLiteral(" AND CKODATE >= ") + oldestKept;
+    const QString old = QStringLiteral(" AND CKODATE < ") + oldestKept;
     RegisterRemoval removal;
     const std::optional<qint64> kept = countWhere(condition + recent);
     const std::optional<QDate> latest = latestCheckOutWhere(condition + recent);
@@ -284,7 +283,9 @@ std::optional<RegisterRemoval> KeepRegisterOnGuestDelete(SaveTransaction& transa
 }
 
 QDate LatestPurgeDate(QDate today) {
-    return today.addYears(-kRegisterYears);
+    const QDate checkOut = today.addYears(-kRegisterYears);
+    // On 29 February three years back is the 28th, whose lines were kept through yesterday.
+    return RegisterKeptUntil(checkOut) < today ? checkOut.addDays(1) : checkOut;
 }
 
 std::optional<int> PurgeRegister(QDate before) {

@@ -22,7 +22,8 @@ class SaveTransaction;
 // Rows of a stay or guest are kept this long after the check-out, whatever happens to it.
 constexpr int kRegisterYears = 3;
 
-// The day a register line of a stay checking out on `checkOut` may be dropped from.
+// The last day a register line of a stay checking out on `checkOut` is kept: the day three
+// years after (the 28th for a check-out on 29 February); it may go from the day after.
 QDate RegisterKeptUntil(QDate checkOut);
 
 // One line of a query on T_KVX_MEIBO.
@@ -59,16 +60,16 @@ struct RegisterRemoval {
     QStringList images; // passport copies of the lines dropped, to remove after the commit
 };
 
-// In the transaction of a stay's (or a guest's, guestOnly) delete: lines of stays that
-// checked out less than three years before `today` stay, marked deleted; older ones go.
+// In the transaction of a stay's (or a guest's, guestOnly) delete: lines still to be kept on
+// `today` (RegisterKeptUntil) stay, marked deleted; older ones go.
 // nullopt when a statement failed (rolled back).
 std::optional<RegisterRemoval> KeepRegisterOnStayDelete(SaveTransaction& transaction,
                                                         const StayKey& key, QDate today);
 std::optional<RegisterRemoval> KeepRegisterOnGuestDelete(SaveTransaction& transaction,
                                                          const QString& guestId, QDate today);
 
-// The latest date `PurgeRegister` takes on `today`: lines checking out before it are more
-// than three years old.
+// The earliest check-out whose lines are still kept on `today`, and so the latest date
+// `PurgeRegister` takes: it removes just what a delete on `today` drops.
 QDate LatestPurgeDate(QDate today);
 
 // Removes the lines of stays that checked out before `before` (deleted stays and stays still

@@ -7,6 +7,7 @@
 #include "register/register_rows.h"
 #include "register_fixture.h"
 #include "stays/stay_save.h"
+#include "zulcom/save_transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -206,6 +207,45 @@ TEST_F(Register, PurgeRemovesTheLinesCheckedOutBeforeTheDateWithTheirCopies) {
     // The stays themselves are not the register's to remove.
     EXPECT_EQ(db.rows(u"SELECT COUNT(*) FROM T_KVX_RIYOU"_qs), QStringList{u"3"_qs});
     EXPECT_EQ(LatestPurgeDate(QDate(2026, 12, 13)), QDate(2023, 12, 13));
+}
+
+TEST_F(Register, ADeleteAndAPurgeOnTheSameDayKeepTheLinesThroughTheDayThreeYearsOn) {
+    const struct {
+        QDate today, checkOut;
+        bool kept;
+    } cases[] = {
+        {QDate(2026, 12, 13), QDate(2023, 12, 13), true},
+        {QDate(2026, 12, 14), QDate(2023, 12, 13), false},
+        {QDate(2026, 12, 13), QDate(2023, 12, 12), false},
+        {QDate(2027, 2, 28), QDate(2024, 2, 29), true},
+        {QDate(2027, 3, 1), QDate(2024, 2, 29), false},
+        {QDate(2027, 3, 1), QDate(2024, 3, 1), true},
+        {QDate(2028, 2, 28), QDate(2025, 2, 28), true},
+        {QDate(2028, 2, 29), QDate(2025, 2, 28), false},
+        {QDate(2028, 2, 29), QDate(2025, 3, 1), true},
+    };
+    const auto lines = [&] { return db.rows(u"SELECT COUNT(*) FROM T_KVX_MEIBO"_qs); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((day(c.today) + u' ' + day(c.checkOut)).toStdString());
+        const QStringList expected{c.kept ? u"1"_qs : u"0"_qs};
+        EXPECT_EQ(c.today <= RegisterKeptUntil(c.checkOut), c.kept);
+        const auto freshStay = [&] {
+            db.exec(u"DELETE FROM T_KVX_MEIBO"_qs);
+            db.exec(u"DELETE FROM T_KVX_RIYOU"_qs);
+            return saveStay(c.checkOut.addDays(-1), c.checkOut);
+        };
+
+        const StayKey stay = freshStay();
+        SaveTransaction transaction;
+        ASSERT_TRUE(transaction.begin());
+        ASSERT_TRUE(KeepRegisterOnStayDelete(transaction, stay, c.today));
+        ASSERT_TRUE(transaction.commit());
+        EXPECT_EQ(lines(), expected) << "delete";
+
+        freshStay();
+        ASSERT_TRUE(PurgeRegister(LatestPurgeDate(c.today)));
+        EXPECT_EQ(lines(), expected) << "purge";
+    }
 }
 
 TEST_F(Register, APassportCopyIsStoredUnderANameThatTellsNothingReadableOnlyByTheInn) {
