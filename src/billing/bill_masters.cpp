@@ -132,6 +132,11 @@ std::optional<BillMasters> ReadBillMasters() {
     const std::optional<bool> dayUseFree = lodging ? ReadDayUseBathTaxFree() : std::nullopt;
     if (!dayUseFree)
         return std::nullopt;
+    // Rules written past the master window's checks would bill wrong figures: none at all.
+    if (const QString problem = LodgingTaxRulesProblem(*lodging); !problem.isEmpty()) {
+        showMessage(problem, MsgButtons::Ok, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
     masters.rules.lodgingTax = std::move(*lodging);
     masters.rules.dayUseBathTaxFree = *dayUseFree;
     if (tooLarge)

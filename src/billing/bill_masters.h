@@ -39,8 +39,8 @@ struct BillMasters {
                                  Currency quantity) const;
 };
 
-// Nullopt when a query failed (the session told the user) or a rate does not fit in money
-// (the user is told here).
+// Nullopt when a query failed (the session told the user), a rate does not fit in money or
+// the 宿泊税 rules in force are wrong (LodgingTaxRulesProblem; the user is told here).
 std::optional<BillMasters> ReadBillMasters();
 
 // "金額が大きすぎるため計算できません。…" shown; returns nullopt for the caller to pass on.

@@ -57,6 +57,22 @@ Currency cutToYen(Currency amount) {
     return Currency::fromUnits(amount.units() - amount.units() % Currency::kUnitsPerYen);
 }
 
+// "2026/03/01からの宿泊料金20000円以上50000円未満", as a message names a tier.
+QString tierText(const LodgingTaxRule& rule) {
+    QString text;
+    if (rule.from.isValid())
+        text += rule.from.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("からの");
+    text += QStringLiteral("宿泊料金") + rule.lower.toString() + QStringLiteral("円以上");
+    if (rule.upper)
+        text += rule.upper->toString() + QStringLiteral("円未満");
+    return text;
+}
+
+QString rulesProblem(const LodgingTaxRule& rule, const QString& what) {
+    return QStringLiteral("宿泊税の設定に誤りがあります（") + rule.code + QStringLiteral("）：") +
+           what + QStringLiteral("\n宿泊税の設定を直してから、もう一度行ってください。");
+}
+
 } // namespace
 
 bool LodgingTaxRule::covers(QDate night) const {
@@ -80,6 +96,41 @@ bool LodgingTaxRule::listsBefore(const LodgingTaxRule& other) const {
                           rule.to.isValid() ? rule.to.toJulianDay() : 0);
     };
     return key(*this) < key(other);
+}
+
+bool LodgingTaxRule::overlaps(const LodgingTaxRule& other) const {
+    if (code.compare(other.code, Qt::CaseInsensitive) != 0)
+        return false;
+    // An open first or last night reaches every night on its side.
+    const bool nights = (!to.isValid() || !other.from.isValid() || other.from <= to) &&
+                        (!other.to.isValid() || !from.isValid() || from <= other.to);
+    const bool prices = (!upper || other.lower < *upper) && (!other.upper || lower < *other.upper);
+    return nights && prices;
+}
+
+QString LodgingTaxRule::problem() const {
+    if (amount && *amount < Currency())
+        return QStringLiteral("税額が負の値です。");
+    if (!amount && !rate)
+        return QStringLiteral("税額も税率もありません。");
+    if (rate && (*rate < Currency() || *rate > Currency::fromYen(100)))
+        return QStringLiteral("税率が0%から100%の範囲にありません。");
+    return {};
+}
+
+QString LodgingTaxRulesProblem(const LodgingTaxRules& rules) {
+    for (qsizetype i = 0; i < rules.rows.size(); ++i) {
+        const LodgingTaxRule& rule = rules.rows.at(i);
+        if (const QString problem = rule.problem(); !problem.isEmpty())
+            return rulesProblem(rule, tierText(rule) + QStringLiteral("の") + problem);
+        for (qsizetype j = i + 1; j < rules.rows.size(); ++j) {
+            if (rule.overlaps(rules.rows.at(j)))
+                return rulesProblem(rule, tierText(rule) + QStringLiteral("と") +
+                                              tierText(rules.rows.at(j)) +
+                                              QStringLiteral("の段階が重なっています。"));
+        }
+    }
+    return {};
 }
 
 std::optional<LodgingTax> ComputeLodgingTax(const QList<BillLine>& lines, QDate checkIn,

@@ -34,6 +34,11 @@ struct LodgingTaxRule {
     bool sameTier(const LodgingTaxRule& other) const;
     // Before `other` in the order the filing lists tiers: by first night, then price.
     bool listsBefore(const LodgingTaxRule& other) const;
+    // A tier of the same authority holding some price on some night this one holds too.
+    bool overlaps(const LodgingTaxRule& other) const;
+    // What makes the tier unusable for a bill, "" when nothing: a negative amount, a rate
+    // outside 0 to 100 %, or neither an amount nor a rate.
+    QString problem() const;
 };
 
 struct LodgingTaxRules {
@@ -41,6 +46,10 @@ struct LodgingTaxRules {
     QStringList authorities;    // in force at the inn, in printing order
     bool inForce() const { return !authorities.isEmpty(); }
 };
+
+// The first problem of the rules in force, naming the authority ("宿泊税の設定に誤りがあります
+// （京都市）：…"), a tier's own or two tiers that overlap; "" when a bill can use them.
+QString LodgingTaxRulesProblem(const LodgingTaxRules& rules);
 
 enum class LodgingTaxStatus { Taxable, ExemptChild, ExemptStay };
 

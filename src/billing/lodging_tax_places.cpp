@@ -55,8 +55,12 @@ std::optional<QList<LodgingTaxRule>> ParseLodgingTaxPlaces(const QString& text, 
             return fail(QStringLiteral("税額か税率のどちらか一方が要ります"));
         if (cells[8] != u"0" && cells[8] != u"1")
             return fail(QStringLiteral("子供免除は0か1です"));
-        rules.append({cells[0], cells[1], *from, *to, lower->value_or(Currency()), *upper, *amount,
-                      *rate, cells[8] == u"1"});
+        const LodgingTaxRule rule{
+            cells[0], cells[1], *from,           *to, lower->value_or(Currency()), *upper,
+            *amount,  *rate,    cells[8] == u"1"};
+        if (const QString problem = rule.problem(); !problem.isEmpty())
+            return fail(problem);
+        rules.append(rule);
     }
     return rules;
 }

@@ -61,14 +61,6 @@ QString rowProblem(const LodgingTaxRow& row) {
     return {};
 }
 
-bool overlap(const LodgingTaxRule& a, const LodgingTaxRule& b) {
-    if (a.code.compare(b.code, Qt::CaseInsensitive) != 0)
-        return false;
-    const bool nights = (!a.to.isValid() || b.from <= a.to) && (!b.to.isValid() || a.from <= b.to);
-    const bool prices = (!a.upper || b.lower < *a.upper) && (!b.upper || a.lower < *b.upper);
-    return nights && prices;
-}
-
 } // namespace
 
 LodgingTaxRow LodgingTaxRow::of(const LodgingTaxRule& rule) {
@@ -100,7 +92,7 @@ QString LodgingTaxSaveProblem(const QList<LodgingTaxRow>& rows) {
     }
     for (qsizetype i = 0; i < rules.size(); ++i) {
         for (qsizetype j = i + 1; j < rules.size(); ++j) {
-            if (overlap(rules[i].second, rules[j].second))
+            if (rules[i].second.overlaps(rules[j].second))
                 return QStringLiteral(
                            "%1行目と%2行目：同じ地域で適用期間と宿泊料金の範囲が重なっています。")
                     .arg(rules[i].first)

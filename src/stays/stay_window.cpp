@@ -291,8 +291,15 @@ void StayWindow::InitStayEntry() {
     functionButton(kRegisterKey)->setEnabled(m_mode != RecordMode::Delete);
 }
 
+void StayWindow::readMasters() {
+    if (m_mastersRead)
+        return;
+    m_masters = ReadBillMasters();
+    m_mastersRead = true;
+}
+
 void StayWindow::LoadStayRecord() {
-    m_masters.reset(); // the settings as they are now
+    m_mastersRead = false; // the settings as they are now
     const std::optional<StayModel> model = m_stored ? LoadStayModel(*m_stored) : std::nullopt;
     if (!model) {
         showMessage(QStringLiteral("対象の利用データが見つかりません。"), MsgButtons::Ok,
@@ -338,8 +345,7 @@ void StayWindow::LoadChargeItemLists() {
 }
 
 void StayWindow::RecalcStayTotals() {
-    if (!m_masters)
-        m_masters = ReadBillMasters(); // a failure was told; no figures rather than wrong ones
+    readMasters(); // a failure was told; no figures rather than wrong ones
     std::array<QList<ChargeLine>, kLineGrids> lines;
     for (int k = 0; k < kLineGrids; ++k)
         lines[k] = m_lines[k]->lines();
@@ -468,8 +474,7 @@ QString StayWindow::defaultQuantity(int grid, const QString& itemId) {
     if (grid != 0)
         return QStringLiteral("1");
     // Lodging: the persons the item is for, each night.
-    if (!m_masters)
-        m_masters = ReadBillMasters();
+    readMasters();
     const bool child = m_masters && m_masters->items[0].value(itemId).child;
     return QString::number(LodgingQuantity(StayBillFacts(enteredHeader()), child));
 }
@@ -562,7 +567,7 @@ void StayWindow::OpenRegister() {
 }
 
 void StayWindow::reload() {
-    m_masters.reset();
+    m_mastersRead = false;
     m_issued.clear();
     m_issuedSum.reset();
     m_issuedRead = false;

@@ -109,6 +109,8 @@ private:
     void CheckRegister();
     void RevertReceipts();
     void reload();
+    // m_masters as the settings are now, read once per showing of the stay.
+    void readMasters();
 
     RecordMode m_mode;
     QDate m_workDate;
@@ -121,8 +123,10 @@ private:
     int NamesEdited = 0;
     int ActiveLineGrid = -1;
     bool m_totalsTooLarge = false; // the totals did not fit in money; the user was told
-    // Read when a stay is shown or saved, not on every edit.
+    // Read when a stay is shown or saved, not on every edit; none when the read failed, which
+    // was told once.
     std::optional<BillMasters> m_masters;
+    bool m_mastersRead = false;
     QList<ReceiptGroup> m_issued; // the stay's receipts already issued, for the bath tax
 
     QFrame* FM_RIYOMEIS;

@@ -258,5 +258,55 @@ TEST(LodgingTax, FiguresBeyondMoneyAreRefused) {
                                    inForce({u"倶知安町"_qs})));
 }
 
+TEST(LodgingTax, WrongRulesAreFoundNamingThePlace) {
+    const QDate open;
+    const auto with = [](LodgingTaxRule rule) {
+        QList<LodgingTaxRule> rows = places();
+        rows.append(rule);
+        return rows;
+    };
+    const auto changed = [](qsizetype row, auto change) {
+        QList<LodgingTaxRule> rows = places();
+        change(rows[row]);
+        return rows;
+    };
+    const struct {
+        const char* what;
+        QList<LodgingTaxRule> rows;
+        const char* found; // "" when the rules are fine
+    } cases[] = {
+        {"the places as shipped: tiers meeting at a price or a night", places(), ""},
+        {"a negative amount", changed(0, [](LodgingTaxRule& r) { r.amount = yen(-200); }),
+         "（京都市）：2018/10/01からの宿泊料金0円以上20000円未満の税額が負の値です。"},
+        {"a rate of 1000 %", changed(16, [](LodgingTaxRule& r) { r.rate = yen(1000); }),
+         "（倶知安町）：2019/11/01からの宿泊料金0円以上の税率が0%から100%の範囲にありません。"},
+        {"a negative rate", changed(17, [](LodgingTaxRule& r) { r.rate = yen(-3); }),
+         "（倶知安町）：2026/04/01からの宿泊料金0円以上の税率が0%から100%の範囲にありません。"},
+        {"a rate of 100 %", changed(17, [](LodgingTaxRule& r) { r.rate = yen(100); }), ""},
+        {"neither amount nor rate", changed(8, [](LodgingTaxRule& r) { r.amount.reset(); }),
+         "（東京都）：2002/10/01からの宿泊料金10000円以上15000円未満の税額も税率もありません。"},
+        {"tiers whose prices overlap",
+         with(tier("東京都", day(2020, 1, 1), open, 12000, 20000, 150)),
+         "（東京都）：2002/10/01からの宿泊料金10000円以上15000円未満と2020/01/01からの宿泊料金"
+         "12000円以上20000円未満の段階が重なっています。"},
+        {"a tier open to the past reaching a later one's first night",
+         with(tier("北海道", open, day(2026, 4, 1), 0, 0, 50)), "（北海道）"},
+        {"a tier open to the past ending the night before",
+         with(tier("北海道", open, day(2026, 3, 31), 0, 0, 50)), ""},
+        {"the same tier at another place", with(tier("札幌市", day(2026, 4, 1), open, 0, 0, 200)),
+         ""},
+    };
+    for (const auto& c : cases) {
+        const QString found = LodgingTaxRulesProblem({c.rows, {u"京都市"_qs}});
+        if (*c.found == 0) {
+            EXPECT_EQ(found, QString()) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(found.startsWith(u"宿泊税の設定に誤りがあります（"_qs)) << c.what;
+        EXPECT_TRUE(found.contains(QString::fromUtf8(c.found))) << c.what << "\n"
+                                                                << found.toStdString();
+    }
+}
+
 } // namespace
 } // namespace kvx

@@ -124,6 +124,7 @@ TEST(LodgingTaxPlaces, MalformedLinesAreToldByLine) {
         {"A\tB\t2026/01/01\t\t500\t100\t100\t\t0", "1行目: 料金帯か税額が不正です"},
         {"A\tB\t2026/01/01\t\t0\t\t100\t2\t0", "1行目: 税額か税率のどちらか一方が要ります"},
         {"A\tB\t2026/01/01\t\t0\t\t100\t\t2", "1行目: 子供免除は0か1です"},
+        {"A\tB\t2026/01/01\t\t0\t\t\t150\t0", "1行目: 税率が0%から100%の範囲にありません。"},
     };
     for (const auto& c : cases) {
         QString error;

@@ -3,6 +3,7 @@
 // exemption saved, moved with its stay and deleted with it.
 #include "billing/lodging_tax_places.h"
 #include "billing/lodging_tax_rules.h"
+#include "stays/receipt_issue.h"
 #include "stays/receipt_register.h"
 #include "stays/statement.h"
 #include "stays/stay_model.h"
@@ -11,6 +12,7 @@
 #include "support/test_database.h"
 #include "zulcom/save_transaction.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace kvx {
@@ -172,6 +174,44 @@ TEST_F(LodgingTaxStatement, SchoolTripExemptionIsSavedMovedAndDeletedWithItsStay
     ASSERT_TRUE(SaveStayRecord(entry, *moved));
     ASSERT_TRUE(DeleteStayRecord(*moved));
     EXPECT_TRUE(exemptRows().isEmpty());
+}
+
+TEST_F(LodgingTaxStatement, AWrongRuleStopsTheStatementAndTheIssueWritingNothing) {
+    copyPlaces();
+    levy(u"京都市"_qs);
+    const Statement shown = statement();
+    const QStringList lines = db.rows(u"SELECT * FROM T_KVX_MEISAI ORDER BY KBN, LNO"_qs);
+    const QStringList stay = db.rows(u"SELECT * FROM T_KVX_RIYOU"_qs);
+    const auto pdfs = [] { return QDir(ReceiptArchiveFolder()).entryList(QDir::Files); };
+    const QStringList archived = pdfs();
+    // Written from the console, past the master window's checks.
+    const char* wrong[] = {
+        "UPDATE T_KVX_SYUKUZEI SET AMOUNT = -400 WHERE CODE = '京都市' AND LOWER = 6000",
+        "UPDATE T_KVX_SYUKUZEI SET AMOUNT = NULL, RATE = 1000 WHERE CODE = '京都市' AND "
+        "LOWER = 6000",
+        "INSERT INTO T_KVX_SYUKUZEI (CODE, NAME, FROMDATE, LOWER, AMOUNT, CHILDFREE) VALUES "
+        "('京都市', '宿泊税（京都市）', #2026/01/01#, 10000, 100, 0)",
+    };
+    for (const char* sql : wrong) {
+        SCOPED_TRACE(sql);
+        ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_SYUKUZEI"_qs));
+        copyPlaces();
+        ASSERT_TRUE(db.exec(QString::fromUtf8(sql)));
+        messages.clear();
+        EXPECT_FALSE(ComputeStatement(key, 1));
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts()[0].startsWith(u"宿泊税の設定に誤りがあります（京都市）："_qs))
+            << messages.texts()[0].toStdString();
+
+        messages.clear();
+        EXPECT_EQ(IssueStatements({shown}), QString());
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts()[0].startsWith(u"宿泊税の設定に誤りがあります（京都市）："_qs));
+        EXPECT_EQ(db.rows(u"SELECT COUNT(*) FROM T_KVX_RECEIPT"_qs), QStringList{u"0"_qs});
+        EXPECT_EQ(db.rows(u"SELECT * FROM T_KVX_MEISAI ORDER BY KBN, LNO"_qs), lines);
+        EXPECT_EQ(db.rows(u"SELECT * FROM T_KVX_RIYOU"_qs), stay);
+        EXPECT_EQ(pdfs(), archived);
+    }
 }
 
 } // namespace

@@ -602,6 +602,32 @@ TEST_F(StayWindowTest, LodgingTaxShowsWhereLeviedAndTheSchoolTripBoxTakesItOff) 
     EXPECT_FALSE(window->IsStayEdited());
 }
 
+TEST_F(StayWindowTest, AWrongLodgingTaxRuleShowsNoFiguresAndIsToldNamingThePlace) {
+    const QString id = QStringLiteral("000005");
+    const QString in = QStringLiteral("2026/12/10"), out = QStringLiteral("2026/12/12");
+    insertGuest(id, QStringLiteral("京都"), QString());
+    insertStay(id, in, out);
+    insertLine(id, in, out, QStringLiteral("1"), 1, QStringLiteral("000001"), 15000, 4, 1);
+    // Written from the console: a tax of -400 a night.
+    db.exec(QStringLiteral(
+        "INSERT INTO T_KVX_SYUKUZEI (CODE, NAME, FROMDATE, LOWER, UPPER, AMOUNT, CHILDFREE) "
+        "VALUES ('京都市', '宿泊税（京都市）', #2026/03/01#, 6000, 20000, -400, 0)"));
+    db.exec(QStringLiteral("INSERT INTO T_KVX_SYUKUZEIUSE (CODE) VALUES ('京都市')"));
+    const QStringList stored = stayLines();
+    open(RecordMode::Edit, {id, QDate(2026, 12, 10), QDate(2026, 12, 12)});
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(u"宿泊税の設定に誤りがあります（京都市）："_qs))
+        << messages.texts()[0].toStdString();
+    for (QLabel* figure : {window->receiptTotal(0), window->receiptFigure(0, 6),
+                           window->sumFigure(6), window->totalLabel()})
+        EXPECT_EQ(label(figure), QString()) << "no figure rather than a wrong one";
+    // Told once, not on every edit.
+    test::typeIntoCell(lines(0), LG::ColQuantity, 1, QStringLiteral("3"));
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(label(window->receiptTotal(0)), QString());
+    EXPECT_EQ(stayLines(), stored);
+}
+
 TEST_F(StayWindowTest, TwoStaysOfOneGuestOnOneDayEachOpenAndSaveTheirOwn) {
     const QString id = QStringLiteral("000005");
     insertGuest(id, QStringLiteral("渡辺"), QString());
