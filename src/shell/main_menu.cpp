@@ -220,6 +220,14 @@ void MainMenu::closeEvent(QCloseEvent* event) {
                         QStringLiteral("\r\n次回の起動の前に、データ復旧でバックアップから戻して"
                                        "ください。"),
                     MsgButtons::Ok, MsgIcon::Exclamation);
+    // Nor copies named ahead of the clock: only the user can tell whether they may go. That
+    // the folder is shared is only worth saying along with it.
+    const QString ahead = FutureCopiesWarning(result.rotation);
+    if (!ahead.isEmpty()) {
+        const QString shared = SharedFolderNote(result.rotation);
+        showMessage(shared.isEmpty() ? ahead : ahead + QStringLiteral("\r\n") + shared,
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+    }
 }
 
 void MainMenu::keyPressEvent(QKeyEvent* event) {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -170,6 +171,49 @@ TEST_F(MainMenuTest, CloseTellsOfADamagedDatabase) {
     EXPECT_EQ(told.icon, MsgIcon::Exclamation);
     EXPECT_TRUE(copiesIn(backups()).isEmpty());
     EXPECT_EQ(QDir(backups()).entryList({u"*-破損.mde.damaged"_qs}).size(), 1);
+}
+
+// Copies named ahead of the clock are told of at the close, and with them that the folder is
+// shared; a shared folder alone is no reason for a message. Neither kind of copy goes.
+TEST_F(MainMenuTest, CloseTellsOfCopiesNamedAheadOfTheClock) {
+    const QString ahead = BackupCopyName(QDateTime::currentDateTime().addYears(1), BackupHostTag(),
+                                         QStringLiteral("mde"));
+    const QString office = QStringLiteral("kvx240101000000-kvxtest-office.mde");
+    const struct {
+        const char* what;
+        QStringList present;
+        QStringList told;
+    } cases[] = {
+        {"ahead", {ahead}, {u"今より先の日時の名前を持つバックアップが 1 個"_qs}},
+        {"ahead in a shared folder",
+         {ahead, office},
+         {u"今より先の日時の名前を持つバックアップが 1 個"_qs, u"（kvxtest-office）と共有"_qs}},
+        {"shared folder", {office}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(backups()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(backups()));
+        for (const QString& name : c.present)
+            ASSERT_TRUE(QFile::copy(live(), backups() + name));
+        m_messages.clear();
+        {
+            MainMenu menu;
+            ASSERT_TRUE(menu.load());
+            menu.show();
+            menu.close();
+        }
+        ASSERT_EQ(m_messages.shown().size(), c.told.isEmpty() ? 0 : 1)
+            << m_messages.texts().join(u'|').toStdString();
+        for (const QString& part : c.told) {
+            EXPECT_TRUE(m_messages.shown()[0].text.contains(part))
+                << m_messages.shown()[0].text.toStdString();
+            EXPECT_EQ(m_messages.shown()[0].icon, MsgIcon::Exclamation);
+        }
+        for (const QString& name : c.present)
+            EXPECT_TRUE(QFile::exists(backups() + name)) << name.toStdString();
+        EXPECT_FALSE(copiesIn(backups()).isEmpty());
+    }
 }
 
 TEST_F(MainMenuTest, StartUpgradesRunAtLoad) {

@@ -6,10 +6,10 @@
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 #include "zulcom/app_folder.h"
+#include "zulcom/backup_names.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -31,10 +31,15 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.toUtf8());
     }
-    // The backup copies ("kvx" + 12 digits + ".mde") in a folder.
+    // The backup copies of database files in a folder.
     static QStringList copiesIn(const QString& folder) {
-        static const QRegularExpression name(QStringLiteral("^kvx\\d{12}\\.mde$"));
-        return QDir(folder).entryList(QDir::Files, QDir::Name).filter(name);
+        QStringList copies;
+        for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+            BackupCopy copy;
+            if (ParseBackupCopyName(name, copy) && copy.extension == u"mde")
+                copies << name;
+        }
+        return copies;
     }
 
     TestDatabase m_db;
