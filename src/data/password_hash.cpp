@@ -9,6 +9,10 @@ namespace {
 
 const QString kHashPrefix = QStringLiteral("$argon2id$");
 const QString kCaseBlindPrefix = QStringLiteral("ci:");
+// HashPassword's form of 64 random characters no one kept.
+const QString kNoPasswordHash =
+    QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$TNfEzicxBTeCoHpUJqmOXg$9fTQMi5CC+qrDlAA4aKssf++"
+                   "YYPgSpH/ysHm36DLE4I");
 
 // The password's bytes, wiped when they go out of scope.
 class PasswordBytes {
@@ -69,6 +73,10 @@ PasswordMatch MatchPassword(const QString& stored, const QString& typed) {
                    ? PasswordMatch::Right
                    : PasswordMatch::Wrong;
     return caseBlind(stored) == caseBlind(typed) ? PasswordMatch::RightPlain : PasswordMatch::Wrong;
+}
+
+void MatchNoPassword(const QString& typed) {
+    verifyHash(kNoPasswordHash, typed);
 }
 
 } // namespace kvx

@@ -33,4 +33,9 @@ bool IsPasswordHash(const QString& stored);
 // stored text that is no hash (a plain password not yet converted), match in any case.
 PasswordMatch MatchPassword(const QString& stored, const QString& typed);
 
+// Checks the typed password against a hash of the same cost that nothing matches: the check
+// of an ID without a password takes as long as that of a wrong password, so the time of the
+// answer does not tell which IDs exist.
+void MatchNoPassword(const QString& typed);
+
 } // namespace kvx

@@ -38,7 +38,9 @@ std::optional<StaffAccount> CheckStaffPassword(const QString& id, const QString&
         return std::nullopt;
     std::optional<StaffAccount> account;
     const Field stored = rs->field(u"password");
-    if (!rs->eof() && !stored.value.isNull()) {
+    if (rs->eof() || stored.value.isNull()) {
+        MatchNoPassword(TrimBlanks(password));
+    } else {
         const PasswordMatch match = MatchPassword(stored.value.toString(), TrimBlanks(password));
         if (match != PasswordMatch::Wrong) {
             account = StaffAccount{NullToDefault(rs->field(u"name")).toString(),

@@ -18,7 +18,7 @@ struct StaffAccount {
 // the password is wrong, or the query could not be opened (the session told the user why).
 // Letter case of the password counts, except for one taken over from an older database and
 // not changed since. A plain password found here (the start could not convert it) is
-// converted now.
+// converted now. An ID without an account or password takes as long as a wrong password.
 std::optional<StaffAccount> CheckStaffPassword(const QString& id, const QString& password);
 
 // Stores a new password for the account `name` (its stored login ID) and stamps UPDDATE.

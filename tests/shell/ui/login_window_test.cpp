@@ -9,9 +9,11 @@
 #include "zulcom/session_state.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kvx {
@@ -122,6 +124,33 @@ TEST_F(LoginTest, CheckLoginWithHashedPasswords) {
     EXPECT_TRUE(passwordOf(u"Sato"_qs).startsWith(u"ci:$argon2id$"_qs));
     EXPECT_TRUE(CheckLogin(u"Sato"_qs, u"pass1"_qs));
     EXPECT_FALSE(CheckLogin(u"Sato"_qs, u"Pass2"_qs));
+}
+
+// Which IDs exist cannot be told by how long a refusal takes: an ID without an account, or
+// with no password, costs one hash check like a wrong password does.
+TEST_F(LoginTest, AWrongIdTakesAsLongAsAWrongPassword) {
+    ASSERT_TRUE(
+        m_db.exec(u"INSERT INTO T_KVX_SYAIN (NAME, KENGEN, PASSWORD) VALUES ('Kato', 0, '"_qs +
+                  HashPassword(u"right"_qs) + u"'), ('Nopass', 0, Null)"_qs));
+    const QStringList ids{u"Kato"_qs, u"Nobody"_qs, u"Nopass"_qs};
+    QList<QList<qint64>> nanoseconds(ids.size());
+    for (int round = 0; round < 5; ++round) {
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            EXPECT_FALSE(CheckLogin(ids[i], u"wrong"_qs));
+            nanoseconds[i] << timer.nsecsElapsed();
+        }
+    }
+    QList<qint64> medians;
+    for (QList<qint64>& times : nanoseconds) {
+        std::sort(times.begin(), times.end());
+        medians << times[times.size() / 2];
+    }
+    for (qsizetype i = 1; i < ids.size(); ++i) {
+        EXPECT_LT(medians[0], 2 * medians[i]) << ids[i].toStdString();
+        EXPECT_LT(medians[i], 2 * medians[0]) << ids[i].toStdString();
+    }
 }
 
 // "パスワード変更": ID, current password, the new one twice; each refusal told, then the
