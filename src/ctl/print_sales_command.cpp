@@ -1,6 +1,7 @@
 // kvxctl print sales FROM TO: the sales summary of the months FROM to TO.
 #include "ctl/print_command.h"
 #include "ctl/print_options.h"
+#include "keys/stay_key.h"
 #include "messages/message_box.h"
 #include "reports/report_settings.h"
 #include "reports/sales_summary.h"
@@ -13,7 +14,8 @@ int printSalesCommand(const QStringList& args) {
     PrintOptions options;
     if (!parsePrintOptions(args, options))
         return 2;
-    if (options.arguments.size() != 2) {
+    const auto month = [&](qsizetype i) { return ParseEntryMonth(options.arguments[i]); };
+    if (options.arguments.size() != 2 || !month(0).isValid() || !month(1).isValid()) {
         std::fprintf(stderr, "usage: kvxctl print sales FROM TO [--cells | --pdf FILE]\n");
         return 2;
     }

@@ -2,7 +2,7 @@
 // 宿泊税 and 入湯税 for the stays checking out in the month.
 #include "ctl/print_command.h"
 #include "ctl/print_options.h"
-#include "messages/message_box.h"
+#include "keys/stay_key.h"
 #include "reports/report_settings.h"
 #include "reports/tax_filing.h"
 
@@ -17,17 +17,14 @@ int printFiling(const QStringList& args, const char* name, std::optional<TaxFili
     PrintOptions options;
     if (!parsePrintOptions(args, options))
         return 2;
-    if (options.arguments.size() != 1) {
+    const QDate month =
+        options.arguments.size() == 1 ? ParseEntryMonth(options.arguments[0]) : QDate();
+    if (!month.isValid()) {
         std::fprintf(stderr, "usage: kvxctl print %s yyyy/mm [--cells | --pdf FILE]\n", name);
         return 2;
     }
-    const auto month = filingMonthFromText(options.arguments[0]);
-    if (const QString* error = std::get_if<QString>(&month)) {
-        showMessage(*error, MsgButtons::Ok, MsgIcon::Exclamation);
-        return 2;
-    }
     useAppFolderTemplates();
-    const std::optional<TaxFiling> filing = read(std::get<QDate>(month));
+    const std::optional<TaxFiling> filing = read(month);
     if (!filing)
         return 1;
     const ReportSheet sheet = TaxFilingSheet(*filing);
@@ -35,9 +32,8 @@ int printFiling(const QStringList& args, const char* name, std::optional<TaxFili
         writeText(cellsAsText(sheet.cells));
         return 0;
     }
-    return printReportSheet(templateFile, sheet, printTarget(options)) == PrintOutcome::Printed
-               ? 0
-               : 1;
+    return printReportSheet(templateFile, sheet, printTarget(options)) == PrintOutcome::Printed ? 0
+                                                                                                : 1;
 }
 
 } // namespace

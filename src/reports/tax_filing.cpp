@@ -1,6 +1,7 @@
 #include "reports/tax_filing.h"
 
 #include "billing/bill_masters.h"
+#include "keys/stay_key.h"
 #include "messages/message_box.h"
 #include "values/jet_date.h"
 
@@ -78,8 +79,7 @@ bool FilingFigures::add(const FilingFigures& other) {
 }
 
 std::variant<QDate, QString> filingMonthFromText(const QString& text) {
-    const QDate month =
-        QDate::fromString(text.trimmed() + QStringLiteral("/01"), QStringLiteral("yyyy/MM/dd"));
+    const QDate month = ParseEntryMonth(text);
     if (!month.isValid())
         return QStringLiteral("対象年月が未入力か不正な値です。");
     return month;

@@ -55,4 +55,13 @@ QDate ParseEntryDate(const QString& text) {
     return parsed->date();
 }
 
+QDate ParseEntryMonth(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^([0-9]{4})/([0-9]{1,2})$"));
+    const QRegularExpressionMatch m = shape.match(text.trimmed());
+    if (!m.hasMatch())
+        return QDate();
+    const QDate first(m.captured(1).toInt(), m.captured(2).toInt(), 1);
+    return first.year() >= 1900 ? first : QDate();
+}
+
 } // namespace kvx

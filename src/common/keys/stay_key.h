@@ -46,4 +46,8 @@ std::optional<QList<StayKey>> StaysCovering(const QString& guestId, QDate day, Q
 // yyyymmdd; an invalid date when it is none.
 QDate ParseEntryDate(const QString& text);
 
+// A month as typed: yyyy/mm (the month in one or two digits, blanks around dropped), as its
+// first day; an invalid date for anything else, a year before 1900 among them.
+QDate ParseEntryMonth(const QString& text);
+
 } // namespace kvx

@@ -144,7 +144,8 @@ TEST_F(TaxFilingTest, KvxctlPrintsTheSameCellsAndItsPdf) {
     const test::CtlRun bad =
         test::runKvxctl(inn.appDir(), {u"print"_qs, u"bathtax"_qs, u"2026/13"_qs, u"--cells"_qs});
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_TRUE(bad.err.contains(u"対象年月が未入力か不正な値です。"_qs)) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.startsWith(u"usage: kvxctl print bathtax yyyy/mm"_qs))
+        << bad.err.toStdString();
 
     if (QStandardPaths::findExecutable(u"soffice"_qs).isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
@@ -161,6 +162,29 @@ TEST_F(TaxFilingTest, KvxctlPrintsTheSameCellsAndItsPdf) {
          {u"宿泊税申告集計表"_qs, u"2026年3月分"_qs, u"■宿泊税（京都市）"_qs, u"1,600円"_qs})
         EXPECT_TRUE(body.contains(expected)) << expected.toStdString() << "\n"
                                              << body.toStdString();
+}
+
+TEST(FilingMonth, TheWindowTakesYearAndMonthOnly) {
+    const struct {
+        const char16_t* text;
+        QDate month; // invalid: refused with the message
+    } cases[] = {
+        {u"2026/03", QDate(2026, 3, 1)},
+        {u" 2026/3 ", QDate(2026, 3, 1)},
+        {u"-2026/01", QDate()},
+        {u"2026/13", QDate()},
+        {u"1899/12", QDate()},
+        {u"２０２６/０３", QDate()},
+        {u"", QDate()},
+    };
+    for (const auto& c : cases) {
+        const auto month = filingMonthFromText(QString::fromUtf16(c.text));
+        const std::string text = QString::fromUtf16(c.text).toStdString();
+        if (c.month.isValid())
+            EXPECT_EQ(std::get<QDate>(month), c.month) << text;
+        else
+            EXPECT_EQ(std::get<QString>(month), u"対象年月が未入力か不正な値です。"_qs) << text;
+    }
 }
 
 } // namespace
