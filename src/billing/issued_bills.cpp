@@ -184,24 +184,28 @@ QString ReceiptSerialText(qint64 serial) {
     return QStringLiteral("No.") + QString::number(serial).rightJustified(6, u'0');
 }
 
-bool StoreIssuedBill(SaveTransaction& transaction, qint64 serial, const QList<BillLine>& lines,
-                     const Bill& b) {
-    const QString figures =
-        QStringLiteral("UPDATE T_KVX_RECEIPT SET TAXABLE = ") + money(b.taxable) +
-        QStringLiteral(", BASESTD = ") + money(b.standardBase) + QStringLiteral(", TAXSTD = ") +
-        money(b.taxStandard) + QStringLiteral(", BASERED = ") + money(b.taxableReduced) +
-        QStringLiteral(", TAXRED = ") + money(b.taxReduced) + QStringLiteral(", NONTAX = ") +
-        money(b.nonTaxable) + QStringLiteral(", ADVANCES = ") + money(b.advances) +
-        QStringLiteral(", COUPONTAX = ") + money(b.couponsTaxable) +
-        QStringLiteral(", COUPONNON = ") + money(b.couponsNonTaxable) +
-        QStringLiteral(", SERVICE = ") + money(b.service) + QStringLiteral(", BATHTAX = ") +
-        money(b.bathTax) + QStringLiteral(", BATHCHILD = ") + money(b.bathTaxChildrenExempt) +
-        QStringLiteral(", BATHDAYUSE = ") + money(b.bathTaxDayUseExempt) +
-        QStringLiteral(", SYUKUZEI = ") + money(b.lodgingTax) + QStringLiteral(", TOTAL = ") +
-        money(b.grandTotal) + QStringLiteral(", FIGURES = 1 WHERE SERIALNO = ") +
-        QString::number(serial);
-    return transaction.execOne(figures, QStringLiteral("領収書の控えが見つかりません。")) &&
-           storeLines(transaction, serial, lines) && storeBathTax(transaction, serial, b) &&
+QList<std::pair<QString, QString>> IssuedFigureColumns(const Bill& b) {
+    return {{QStringLiteral("TAXABLE"), money(b.taxable)},
+            {QStringLiteral("BASESTD"), money(b.standardBase)},
+            {QStringLiteral("TAXSTD"), money(b.taxStandard)},
+            {QStringLiteral("BASERED"), money(b.taxableReduced)},
+            {QStringLiteral("TAXRED"), money(b.taxReduced)},
+            {QStringLiteral("NONTAX"), money(b.nonTaxable)},
+            {QStringLiteral("ADVANCES"), money(b.advances)},
+            {QStringLiteral("COUPONTAX"), money(b.couponsTaxable)},
+            {QStringLiteral("COUPONNON"), money(b.couponsNonTaxable)},
+            {QStringLiteral("SERVICE"), money(b.service)},
+            {QStringLiteral("BATHTAX"), money(b.bathTax)},
+            {QStringLiteral("BATHCHILD"), money(b.bathTaxChildrenExempt)},
+            {QStringLiteral("BATHDAYUSE"), money(b.bathTaxDayUseExempt)},
+            {QStringLiteral("SYUKUZEI"), money(b.lodgingTax)},
+            {QStringLiteral("TOTAL"), money(b.grandTotal)},
+            {QStringLiteral("FIGURES"), QStringLiteral("1")}};
+}
+
+bool StoreIssuedDetails(SaveTransaction& transaction, qint64 serial, const QList<BillLine>& lines,
+                        const Bill& b) {
+    return storeLines(transaction, serial, lines) && storeBathTax(transaction, serial, b) &&
            storeLodgingTax(transaction, serial, b);
 }
 

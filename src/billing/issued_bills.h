@@ -31,10 +31,14 @@ struct IssuedBill {
     QList<BillLine> lines; // as printed, in class and line order
 };
 
-// Inside the open `transaction`: the figures of the register row `serial` (already inserted)
-// and its lines, bath tax and 宿泊税 tiers.
-bool StoreIssuedBill(SaveTransaction& transaction, qint64 serial, const QList<BillLine>& lines,
-                     const Bill& bill);
+// The register row's columns of the bill's figures with their SQL literals, FIGURES = 1 last:
+// written with the row, which is never changed afterwards.
+QList<std::pair<QString, QString>> IssuedFigureColumns(const Bill& bill);
+
+// Inside the open `transaction`: the lines, bath tax and 宿泊税 tiers of the register row
+// `serial`.
+bool StoreIssuedDetails(SaveTransaction& transaction, qint64 serial, const QList<BillLine>& lines,
+                        const Bill& bill);
 
 // The standing receipts with stored figures among the register rows matching
 // `receiptCondition` (columns of T_KVX_RECEIPT, unprefixed), in serial order. Nullopt when a

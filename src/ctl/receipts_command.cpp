@@ -2,6 +2,7 @@
 
 #include "ctl/ctl_session.h"
 #include "ctl/text_output.h"
+#include "stays/receipt_chain.h"
 #include "stays/receipt_list.h"
 #include "values/line_text.h"
 
@@ -61,18 +62,16 @@ int receiptsCommand(const QStringList& args) {
         return usage();
     if (!openCtlSession())
         return 1;
+    if (verify) {
+        const std::optional<QStringList> breaks = RegisterBreaks();
+        if (!breaks)
+            return 1;
+        writeText(breaks->isEmpty() ? QString() : breaks->join(u'\n') + u'\n');
+        return breaks->isEmpty() ? 0 : 1;
+    }
     const std::optional<QList<RegisteredReceipt>> receipts = FindReceipts(search);
     if (!receipts)
         return 1;
-    if (verify) {
-        QString problems;
-        for (const RegisteredReceipt& receipt : *receipts) {
-            if (const QString problem = ReceiptPdfProblem(receipt); !problem.isEmpty())
-                problems += ReceiptSerialText(receipt.serial) + u'\t' + problem + u'\n';
-        }
-        writeText(problems);
-        return problems.isEmpty() ? 0 : 1;
-    }
     const std::optional<QHash<qint64, PaymentChoice>> payments = ReceiptListPayments(*receipts);
     if (!payments)
         return 1;

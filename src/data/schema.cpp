@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include "data/adodb001.h"
+#include "data/register_guards.h"
 #include "data/staff_password_upgrade.h"
 
 namespace kvx {
@@ -197,6 +198,15 @@ const QStringList& receiptFactStatements() {
     return statements;
 }
 
+// Each register row carries the SHA-256 of its content and of the row before it, so that a row
+// changed or taken out outside kvx breaks the chain.
+const QStringList& registerChainStatements() {
+    static const QStringList statements = {
+        QStringLiteral("ALTER TABLE T_KVX_RECEIPT ADD COLUMN CHAIN TEXT(64)"),
+    };
+    return statements;
+}
+
 } // namespace
 
 const QStringList& startupUpgradeStatements() {
@@ -205,7 +215,7 @@ const QStringList& startupUpgradeStatements() {
     static const QStringList statements =
         tableUpgradeStatements() + localTaxStatements() +
         QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO")} +
-        registerTableStatements() + receiptFactStatements();
+        registerTableStatements() + receiptFactStatements() + registerChainStatements();
     return statements;
 }
 
@@ -219,6 +229,7 @@ void RunStartupUpgrades(ADODB001& db) {
         DbError ignored;
         connection->installDateTriggers(ignored);
     }
+    InstallRegisterGuards(db);
     UpgradeStaffPasswords(db);
 }
 
@@ -227,14 +238,15 @@ bool CreateSchema(ADODB001& db) {
     // transaction the schema is created in.
     for (const QStringList* list :
          {&baseTableStatements(), &indexStatements(), &tableUpgradeStatements(),
-          &localTaxStatements(), &registerTableStatements(), &receiptFactStatements()}) {
+          &localTaxStatements(), &registerTableStatements(), &receiptFactStatements(),
+          &registerChainStatements()}) {
         for (QString sql : *list) {
             qint32 flag = 0;
             if (!db.GF_ADOSQEXE(sql, flag))
                 return false;
         }
     }
-    return true;
+    return InstallRegisterGuards(db);
 }
 
 } // namespace kvx

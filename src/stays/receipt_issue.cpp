@@ -30,6 +30,7 @@ QString moneyLiteral(Currency amount) {
 }
 
 const QString kMissing = QStringLiteral("対象の利用データが見つかりません。");
+const QString kIssuedElsewhere = QStringLiteral("他の端末で発行済みです。");
 const QString kChangedElsewhere =
     QStringLiteral("この領収書の明細は、他の端末で発行または変更されました。\n"
                    "画面を開き直してから、もう一度発行してください。");
@@ -246,6 +247,84 @@ QList<Statement> copies(const QList<Statement*>& statements) {
     return result;
 }
 
+// The same lines at the same prices and quantities: what the clerk was shown is what issuing
+// would print.
+bool sameLines(const QList<BillLine>& a, const QList<BillLine>& b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const BillLine& x, const BillLine& y) {
+            return x.itemClass == y.itemClass && x.lineNo == y.lineNo && x.itemId == y.itemId &&
+                   x.price == y.price && x.quantity == y.quantity;
+        });
+}
+
+// Every line of the statement is now on a receipt already issued.
+bool issuedMeanwhile(const Statement& shown, const StayLines& now) {
+    return std::all_of(shown.lines.begin(), shown.lines.end(), [&now](const BillLine& line) {
+        for (auto group = now.groups.cbegin(); group != now.groups.cend(); ++group) {
+            if (group.key().first == 0)
+                continue;
+            for (const BillLine& issued : group.value()) {
+                if (issued.itemClass == line.itemClass && issued.lineNo == line.lineNo &&
+                    issued.itemId == line.itemId)
+                    return true;
+            }
+        }
+        return false;
+    });
+}
+
+// What the statements shown come to now, read inside the issuing transaction once the counter
+// is held: the statement now open with the same lines, whatever its number; those whose lines
+// another terminal issued meanwhile left out (`gone` counts them). Nullopt when something
+// else changed them (told) or a read failed.
+std::optional<QList<Statement>> statementsNow(const QList<Statement>& shown, int& gone) {
+    const std::optional<StatementSettings> settings = ReadStatementSettings();
+    if (!settings)
+        return std::nullopt;
+    QStringList stays;
+    QStringList lines;
+    for (const Statement& s : shown) {
+        const QString stay = StayCondition(s.stay, QStringLiteral("T_KVX_RIYOU"));
+        if (!stays.contains(stay)) {
+            stays << stay;
+            lines << StayCondition(s.stay);
+        }
+    }
+    const std::optional<QList<StayLines>> read =
+        ReadStatementStays(*settings, u'(' + stays.join(QStringLiteral(") OR (")) + u')',
+                           u'(' + lines.join(QStringLiteral(") OR (")) + u')');
+    if (!read)
+        return std::nullopt;
+    QList<Statement> now;
+    gone = 0;
+    for (const Statement& s : shown) {
+        const auto stay = std::find_if(read->begin(), read->end(),
+                                       [&s](const StayLines& l) { return l.key == s.stay; });
+        std::optional<Statement> same;
+        for (auto group = stay == read->end() ? QList<ReceiptKey>() : stay->groups.keys();
+             const ReceiptKey& key : group) {
+            if (key.first != 0)
+                continue;
+            std::optional<Statement> open = MakeStatement(*stay, int(key.second), *settings);
+            if (!open)
+                return std::nullopt;
+            if (sameLines(open->lines, s.lines)) {
+                same = open;
+                break;
+            }
+        }
+        if (same) {
+            now.append(*same);
+        } else if (stay != read->end() && issuedMeanwhile(s, *stay)) {
+            ++gone;
+        } else {
+            showMessage(kChangedElsewhere, MsgButtons::Ok, MsgIcon::Exclamation);
+            return std::nullopt;
+        }
+    }
+    return now;
+}
+
 } // namespace
 
 bool MarkStatementsIssued(const StayKey& stay, const QList<Statement>& statements, QDate today) {
@@ -254,21 +333,43 @@ bool MarkStatementsIssued(const StayKey& stay, const QList<Statement>& statement
            transaction.commit();
 }
 
-QString IssueStatements(QList<Statement> statements, const PaymentChoice& payment,
+QString IssueStatements(const QList<Statement>& shown, const PaymentChoice& payment,
                         QList<qint64>* serials) {
-    if (statements.isEmpty())
+    if (shown.isEmpty())
         return {};
     const std::optional<QList<PaymentMethod>> methods = ReadPaymentMethods();
     if (!methods)
         return {};
-    if (payment.size() > 1 && statements.size() > 1) {
+    if (payment.size() > 1 && shown.size() > 1) {
         showMessage(QStringLiteral("分割払いは領収書1枚ずつ発行してください。"), MsgButtons::Ok,
                     MsgIcon::Exclamation);
+        return {};
+    }
+    FaultPoint("receipt-shown");
+    // The issue is decided inside its transaction, the counter held first: a second terminal
+    // issuing the same lines waits here, then finds them issued.
+    SaveTransaction transaction;
+    if (!transaction.begin())
+        return {};
+    const std::optional<qint64> last = LockReceiptCounter(transaction);
+    if (!last)
+        return {};
+    int gone = 0;
+    std::optional<QList<Statement>> now = statementsNow(shown, gone);
+    if (!now) {
+        transaction.rollback();
+        return {};
+    }
+    QList<Statement>& statements = *now;
+    if (statements.isEmpty()) {
+        transaction.rollback();
+        showMessage(kIssuedElsewhere, MsgButtons::Ok, MsgIcon::Exclamation);
         return {};
     }
     for (Statement& s : statements) {
         const auto settled = SettlePayment(payment, s.bill.grandTotal, *methods);
         if (const QString* refused = std::get_if<QString>(&settled)) {
+            transaction.rollback();
             showMessage(*refused, MsgButtons::Ok, MsgIcon::Exclamation);
             return {};
         }
@@ -278,12 +379,10 @@ QString IssueStatements(QList<Statement> statements, const PaymentChoice& paymen
     const QDateTime issued = QDateTime::currentDateTime();
     for (Statement& s : statements)
         s.receivedOn = issued.date();
-    // The serials are taken inside the transaction that registers them: a failure anywhere
-    // rolls them back with the rest, so the register has no gaps.
-    SaveTransaction transaction;
-    if (!transaction.begin())
-        return {};
-    const std::optional<qint64> first = ReserveReceiptSerials(transaction, int(statements.size()));
+    // Taken inside the transaction that registers them: a failure anywhere rolls them back
+    // with the rest, so the register has no gaps.
+    const std::optional<qint64> first =
+        TakeReceiptSerials(transaction, *last, int(statements.size()));
     if (!first)
         return {};
     qint64 serial = *first;
@@ -312,6 +411,11 @@ QString IssueStatements(QList<Statement> statements, const PaymentChoice& paymen
         QFile::remove(archived); // not issued: no receipt may exist for it
         return {};
     }
+    if (gone > 0)
+        showMessage(
+            QString::number(gone) +
+                QStringLiteral("枚の領収書は他の端末で発行済みのため、残りを発行しました。"),
+            MsgButtons::Ok, MsgIcon::Information);
     if (serials) {
         for (const Statement& s : statements)
             serials->append(s.serial);

@@ -42,14 +42,17 @@ QString ArchiveReceiptPdf(const QString& pdf, const QList<Statement>& statements
 // the lowest open number is 1. False when anything failed (nothing of it is kept).
 bool MarkStatementsIssued(const StayKey& stay, const QList<Statement>& statements, QDate today);
 
-// Issues the statements (of one stay or of several, a bulk print), each paid as `payment`
-// says (empty: in cash; a split only for a single statement): each given the next serial
-// number of the register and the voided receipt it replaces, dated today, rendered together,
-// archived, then in one transaction registered with its figures and payment, their lines
+// Issues the statements the clerk was shown (of one stay or of several, a bulk print), each
+// paid as `payment` says (empty: in cash; a split only for a single statement). Decided in one
+// transaction with the register's counter held first: the statements are read again there;
+// one whose lines another terminal issued meanwhile is left out ("他の端末で発行済みです。"
+// when none is left, nothing written), one changed otherwise stops the issue. Each statement
+// issued gets the next serial number and the voided receipt it replaces, is dated today,
+// rendered with the others, archived, registered with its figures and payment, its lines
 // marked, KINGAKU raised and the open lines renumbered. The archived PDF's path; empty when
 // nothing was issued (the user was told, and no PDF is left). `serials`, when given, gets the
 // serial numbers issued, in the statements' order.
-QString IssueStatements(QList<Statement> statements, const PaymentChoice& payment = {},
+QString IssueStatements(const QList<Statement>& shown, const PaymentChoice& payment = {},
                         QList<qint64>* serials = nullptr);
 
 // The statements of the receipts `numbers` of the stay, from its open lines; nullopt when one

@@ -1,6 +1,8 @@
 #include "stays/receipt_register.h"
 
 #include "billing/issued_bills.h"
+#include "messages/message_box.h"
+#include "stays/receipt_chain.h"
 #include "stays/receipt_issue.h"
 #include "zulcom/fault_point.h"
 #include "zulcom/query_helpers.h"
@@ -69,6 +71,7 @@ RegisteredReceipt readRow(const RecordSet& r) {
     row.voided = time(u"VOIDED");
     row.voidStaff = fieldText(r, u"VOIDSTAFF");
     row.replacedBy = NullToDefault(r.field(u"REPLACEDBY")).toInt64();
+    row.chain = fieldText(r, u"CHAIN");
     return row;
 }
 
@@ -83,30 +86,69 @@ QString VoidedReceiptMark(const RegisteredReceipt& receipt) {
            QStringLiteral(" で再発行）");
 }
 
-std::optional<qint64> ReserveReceiptSerials(SaveTransaction& transaction, int count) {
-    if (!transaction.exec(QStringLiteral("UPDATE T_KVX_RECEIPTNO SET LASTNO = LASTNO + ") +
-                          number(count) + QStringLiteral(" WHERE ID = 1")))
-        return std::nullopt;
-    if (G_DB->rowsAffected() == 0) {
-        // The first receipt of the inn (or of a register whose counter went missing).
-        const std::optional<Variant> highest = QueryFirstValue(
-            QStringLiteral("SELECT MAX(SERIALNO) AS HIGHEST FROM T_KVX_RECEIPT"), u"HIGHEST");
-        if (!highest) {
-            transaction.rollback();
-            return std::nullopt;
-        }
-        if (!transaction.exec(
-                QStringLiteral("INSERT INTO T_KVX_RECEIPTNO (ID, LASTNO) VALUES (1, ") +
-                number(NullToDefault(*highest).toInt64() + count) + u')'))
-            return std::nullopt;
-    }
+std::optional<qint64> LockReceiptCounter(SaveTransaction& transaction) {
+    // Read as the largest of its one row: on the server that takes the counter's table for
+    // this transaction, so another terminal's issue waits here until this one is decided.
     const std::optional<Variant> last = QueryFirstValue(
-        QStringLiteral("SELECT LASTNO FROM T_KVX_RECEIPTNO WHERE ID = 1"), u"LASTNO");
-    if (!last) {
+        QStringLiteral("SELECT MAX(LASTNO) AS LASTNO FROM T_KVX_RECEIPTNO"), u"LASTNO");
+    const std::optional<Variant> highest =
+        last ? QueryFirstValue(QStringLiteral("SELECT MAX(SERIALNO) AS HIGHEST FROM T_KVX_RECEIPT"),
+                               u"HIGHEST")
+             : std::nullopt;
+    if (!highest) {
         transaction.rollback();
         return std::nullopt;
     }
-    return NullToDefault(*last).toInt64() - count + 1;
+    const qint64 issuedUpTo = NullToDefault(*highest).toInt64();
+    if (last->isNull()) {
+        // The first receipt of the inn, or of a register whose counter row was taken out: it
+        // goes on after the highest serial anything of the register still names, so that a
+        // row taken out with the counter is not given again.
+        qint64 after = issuedUpTo;
+        for (const char* table : {"T_KVX_PAYMENT", "T_KVX_RECEIPTLINE"}) {
+            const std::optional<Variant> named = QueryFirstValue(
+                QStringLiteral("SELECT MAX(SERIALNO) AS HIGHEST FROM ") + QLatin1String(table),
+                u"HIGHEST");
+            if (!named) {
+                transaction.rollback();
+                return std::nullopt;
+            }
+            after = std::max(after, NullToDefault(*named).toInt64());
+        }
+        if (!transaction.exec(
+                QStringLiteral("INSERT INTO T_KVX_RECEIPTNO (ID, LASTNO) VALUES (1, ") +
+                number(after) + u')'))
+            return std::nullopt;
+        return after;
+    }
+    const qint64 counter = last->toInt64();
+    if (counter < issuedUpTo) {
+        transaction.rollback();
+        showMessage(CounterBehindMessage(counter, issuedUpTo), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    return counter;
+}
+
+std::optional<qint64> TakeReceiptSerials(SaveTransaction& transaction, qint64 last, int count) {
+    if (!transaction.execOne(QStringLiteral("UPDATE T_KVX_RECEIPTNO SET LASTNO = ") +
+                                 number(last + count) + QStringLiteral(" WHERE ID = 1"),
+                             QStringLiteral("領収書番号の行が見つかりません。")))
+        return std::nullopt;
+    return last + 1;
+}
+
+std::optional<qint64> ReserveReceiptSerials(SaveTransaction& transaction, int count) {
+    const std::optional<qint64> last = LockReceiptCounter(transaction);
+    return last ? TakeReceiptSerials(transaction, *last, count) : std::nullopt;
+}
+
+QString CounterBehindMessage(qint64 counter, qint64 highest) {
+    return QStringLiteral("領収書番号の控え（") + ReceiptSerialText(counter) +
+           QStringLiteral("）が発行済みの番号（") + ReceiptSerialText(highest) +
+           QStringLiteral("）より小さくなっています。\n同じ番号の領収書を発行しないよう、発行を"
+                          "止めました。データベースが書き換えられた可能性があります。");
 }
 
 std::optional<QHash<int, qint64>> ReceiptsToReplace(const StayKey& stay) {
@@ -131,28 +173,35 @@ std::optional<QHash<int, qint64>> ReceiptsToReplace(const StayKey& stay) {
 bool RegisterReceipts(SaveTransaction& transaction, const QList<Statement>& statements,
                       const QString& pdfName, const QString& sha256, const QDateTime& issued) {
     for (const Statement& s : statements) {
-        const QString sql =
-            QStringLiteral("INSERT INTO T_KVX_RECEIPT (SERIALNO, ISSUED, ID, CKIDATE, CKODATE, "
-                           "RYOSYUNO, ADDRESSEE, PDFNAME, PDFSHA256, STAFF, REPLACES) VALUES (") +
-            QStringList{number(s.serial),
-                        when(issued),
-                        ToSqlLiteral(s.stay.guestId),
-                        JetDateLiteral(s.stay.checkIn),
-                        JetDateLiteral(s.stay.checkOut),
-                        number(s.receipt),
-                        ToSqlLiteral(s.addressee),
-                        ToSqlLiteral(pdfName),
-                        ToSqlLiteral(sha256),
-                        ToSqlLiteral(G_LOGINOK ? G_LOGINID : QString()),
-                        s.replaces ? number(s.replaces) : QStringLiteral("NULL")}
-                .join(u',') +
-            u')';
-        if (!transaction.exec(sql))
+        QStringList columns = {
+            QStringLiteral("SERIALNO"),  QStringLiteral("ISSUED"),  QStringLiteral("ID"),
+            QStringLiteral("CKIDATE"),   QStringLiteral("CKODATE"), QStringLiteral("RYOSYUNO"),
+            QStringLiteral("ADDRESSEE"), QStringLiteral("PDFNAME"), QStringLiteral("PDFSHA256"),
+            QStringLiteral("STAFF"),     QStringLiteral("REPLACES")};
+        QStringList values = {number(s.serial),
+                              when(issued),
+                              ToSqlLiteral(s.stay.guestId),
+                              JetDateLiteral(s.stay.checkIn),
+                              JetDateLiteral(s.stay.checkOut),
+                              number(s.receipt),
+                              ToSqlLiteral(s.addressee),
+                              ToSqlLiteral(pdfName),
+                              ToSqlLiteral(sha256),
+                              ToSqlLiteral(G_LOGINOK ? G_LOGINID : QString()),
+                              s.replaces ? number(s.replaces) : QStringLiteral("NULL")};
+        // The figures go with the row: it is never changed afterwards.
+        for (const auto& [column, value] : IssuedFigureColumns(s.bill)) {
+            columns << column;
+            values << value;
+        }
+        if (!transaction.exec(QStringLiteral("INSERT INTO T_KVX_RECEIPT (") + columns.join(u',') +
+                              QStringLiteral(") VALUES (") + values.join(u',') + u')'))
             return false;
         FaultPoint("receipt-row-written");
-        // Its figures and its payment go with the row, or nothing of the issue stays.
-        if (!StoreIssuedBill(transaction, s.serial, s.lines, s.bill) ||
-            !StorePayment(transaction, s.serial, s.payment))
+        // Its details, its payment and its place in the chain go with the row, or nothing of
+        // the issue stays.
+        if (!StoreIssuedDetails(transaction, s.serial, s.lines, s.bill) ||
+            !StorePayment(transaction, s.serial, s.payment) || !ChainReceipt(transaction, s.serial))
             return false;
     }
     return true;
@@ -175,20 +224,32 @@ std::optional<QList<RegisteredReceipt>> FindReceipts(const ReceiptSearch& search
         conditions << QStringLiteral("TOTAL >= ") + money(*search.minTotal);
     if (search.maxTotal)
         conditions << QStringLiteral("TOTAL <= ") + money(*search.maxTotal);
+    const std::optional<QList<RegisteredReceipt>> rows =
+        ReadRegisterRows(conditions.join(QStringLiteral(" AND ")));
+    if (!rows)
+        return std::nullopt;
+    const QString name = foldedName(search.addressee);
+    if (name.isEmpty())
+        return rows;
+    QList<RegisteredReceipt> named;
+    for (const RegisteredReceipt& row : *rows) {
+        if (foldedName(row.addressee).contains(name))
+            named.append(row);
+    }
+    return named;
+}
+
+std::optional<QList<RegisteredReceipt>> ReadRegisterRows(const QString& condition) {
     std::unique_ptr<RecordSet> r = openRecords(
         QStringLiteral("SELECT T_KVX_RECEIPT.*, (SELECT MIN(B.SERIALNO) FROM T_KVX_RECEIPT B "
                        "WHERE B.REPLACES = T_KVX_RECEIPT.SERIALNO) AS REPLACEDBY "
                        "FROM T_KVX_RECEIPT WHERE ") +
-        conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY SERIALNO"));
+        condition + QStringLiteral(" ORDER BY SERIALNO"));
     if (!r)
         return std::nullopt;
-    const QString name = foldedName(search.addressee);
     QList<RegisteredReceipt> rows;
-    for (; !r->eof(); r->moveNext()) {
-        RegisteredReceipt row = readRow(*r);
-        if (name.isEmpty() || foldedName(row.addressee).contains(name))
-            rows.append(std::move(row));
-    }
+    for (; !r->eof(); r->moveNext())
+        rows.append(readRow(*r));
     closeRecords(r);
     return rows;
 }
@@ -205,6 +266,19 @@ std::optional<int> SetAsideUnissuedReceipts() {
     const QDir archive(ReceiptArchiveFolder());
     const QStringList pdfs = archive.entryList({QStringLiteral("*.pdf")}, QDir::Files);
     if (pdfs.isEmpty())
+        return 0;
+    // A register with a serial missing was changed behind kvx's back: a PDF no row names may
+    // be the receipt of the row taken out, so nothing is set aside (receipts --verify tells).
+    const std::optional<Variant> rows =
+        QueryFirstValue(QStringLiteral("SELECT COUNT(*) AS ROWSX FROM T_KVX_RECEIPT"), u"ROWSX");
+    const std::optional<Variant> highest =
+        rows ? QueryFirstValue(QStringLiteral("SELECT SERIALNO FROM T_KVX_RECEIPT ORDER BY "
+                                              "SERIALNO DESC"),
+                               u"SERIALNO")
+             : std::nullopt;
+    if (!highest)
+        return std::nullopt;
+    if (NullToDefault(*rows).toInt64() != NullToDefault(*highest).toInt64())
         return 0;
     std::unique_ptr<RecordSet> r =
         openRecords(QStringLiteral("SELECT DISTINCT PDFNAME FROM T_KVX_RECEIPT"));

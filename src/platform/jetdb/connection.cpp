@@ -342,6 +342,13 @@ bool Connection::installDateTriggers(DbError& error) {
     return true;
 }
 
+bool Connection::runNative(const QString& sql, DbError& error) {
+    if (m_server)
+        return m_server->runNative(sql.toUtf8(), error);
+    return m_db ? runPlain(sql.toUtf8().constData(), error)
+                : (error = lastError(SQLITE_MISUSE), false);
+}
+
 bool Connection::begin(DbError& error) {
     if (m_server)
         return m_server->begin(error);

@@ -52,6 +52,10 @@ public:
     // on a server, whose date columns have a date type.
     bool installDateTriggers(DbError& error);
 
+    // Runs statements written for the database itself (SQLite's or the server's own SQL, not
+    // Jet's), for what Jet cannot say: triggers and their functions.
+    bool runNative(const QString& sql, DbError& error);
+
     // The SQLite handle; null on a server.
     sqlite3* handle() const { return m_db; }
     // The server connection; null on a file.

@@ -123,6 +123,10 @@ bool ServerConnection::runPlain(const char* sql, DbError& error) {
     return ok;
 }
 
+bool ServerConnection::runNative(const QByteArray& sql, DbError& error) {
+    return ready(error) && runPlain(sql.constData(), error);
+}
+
 void ServerConnection::noteLostTransaction(bool transactionOpen) {
     if (transactionOpen && PQstatus(m_conn) == CONNECTION_BAD)
         m_lostTransaction = true;

@@ -48,6 +48,9 @@ public:
     // Also true for a transaction lost with its connection, until commit or rollback.
     bool inTransaction() const;
 
+    // Statements in the server's own SQL, run as they stand.
+    bool runNative(const QByteArray& sql, DbError& error);
+
     pg_conn* handle() const { return m_conn; }
 
     // How long a statement waits for a lock another terminal holds before it fails as a

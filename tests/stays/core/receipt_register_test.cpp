@@ -21,15 +21,15 @@ protected:
     Register() : previousFolder(appFolder()) { setAppFolder(db.dir().path()); }
     ~Register() override { setAppFolder(previousFolder); }
     void row(int serial, const char* issued, const char* addressee, int total,
-             const char* pdf = "x.pdf") {
+             const char* pdf = "x.pdf", const QString& sha256 = {}) {
         ASSERT_TRUE(db.exec(
             QStringLiteral("INSERT INTO T_KVX_RECEIPT (SERIALNO, ISSUED, ID, CKIDATE, CKODATE, "
                            "RYOSYUNO, ADDRESSEE, TOTAL, PDFNAME, PDFSHA256) VALUES (%1, #%2#, "
-                           "'000001', #2026/12/01#, #2026/12/02#, 1, '%3', %4, '%5', '')")
+                           "'000001', #2026/12/01#, #2026/12/02#, 1, '%3', %4, '%5', '%6')")
                 .arg(serial)
                 .arg(QLatin1String(issued), QString::fromUtf8(addressee))
                 .arg(total)
-                .arg(QLatin1String(pdf))));
+                .arg(QLatin1String(pdf), sha256)));
     }
 
     test::TestDatabase db;
@@ -49,13 +49,28 @@ TEST_F(Register, SerialsOfARolledBackIssueAreGivenAgain) {
     EXPECT_EQ(ReserveReceiptSerials(transaction, 3), 1);
     EXPECT_EQ(ReserveReceiptSerials(transaction, 1), 4);
     ASSERT_TRUE(transaction.commit());
-    // A counter row gone missing starts after the highest serial registered.
+    // A counter row taken out behind kvx's back (its guard dropped, as the sqlite3 shell can)
+    // starts after the highest serial registered.
     row(9, "2026/12/01 10:00:00", "山田", 1000);
+    ASSERT_FALSE(db.exec(QStringLiteral("DELETE FROM T_KVX_RECEIPTNO")));
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP TRIGGER kvx_guard_counter_del")));
     ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM T_KVX_RECEIPTNO")));
     SaveTransaction next;
     ASSERT_TRUE(next.begin());
     EXPECT_EQ(ReserveReceiptSerials(next, 1), 10);
     EXPECT_EQ(ReceiptSerialText(10), QStringLiteral("No.000010"));
+    ASSERT_TRUE(next.commit());
+    // A counter behind the register would give a serial twice: refused and told.
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP TRIGGER kvx_guard_counter_upd")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE T_KVX_RECEIPTNO SET LASTNO = 3")));
+    row(10, "2026/12/01 11:00:00", "佐藤", 1000);
+    messages.clear();
+    SaveTransaction behind;
+    ASSERT_TRUE(behind.begin());
+    EXPECT_FALSE(ReserveReceiptSerials(behind, 1));
+    EXPECT_EQ(messages.texts(), QStringList{CounterBehindMessage(3, 10)});
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT LASTNO FROM T_KVX_RECEIPTNO")),
+              QStringList{QStringLiteral("3")});
 }
 
 TEST_F(Register, SearchesCombineDateAmountAndName) {
@@ -129,9 +144,14 @@ TEST_F(Register, PdfsWithoutARegisterRowAreSetAsideAndChangedOnesFound) {
     write(QStringLiteral("issued.pdf"), "%PDF issued", 60);
     write(QStringLiteral("killed.pdf"), "%PDF killed", 60);
     write(QStringLiteral("being-issued.pdf"), "%PDF now", 0);
-    row(1, "2026/12/01 09:00:00", "山田", 1000, "issued.pdf");
-    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE T_KVX_RECEIPT SET PDFSHA256 = '") +
-                        FileSha256(archive.filePath(QStringLiteral("issued.pdf"))) + u'\''));
+    row(1, "2026/12/01 09:00:00", "山田", 1000, "issued.pdf",
+        FileSha256(archive.filePath(QStringLiteral("issued.pdf"))));
+    // While a serial is missing from the register, a PDF no row names may be the receipt of
+    // the row taken out: nothing is set aside.
+    row(3, "2026/12/01 10:00:00", "佐藤", 1000, "issued.pdf");
+    EXPECT_EQ(SetAsideUnissuedReceipts(), 0);
+    EXPECT_TRUE(QFile::exists(archive.filePath(QStringLiteral("killed.pdf"))));
+    row(2, "2026/12/01 09:30:00", "鈴木", 1000, "issued.pdf");
     EXPECT_EQ(SetAsideUnissuedReceipts(), 1);
     EXPECT_EQ(archive.entryList({QStringLiteral("*.pdf")}, QDir::Files),
               QStringList({QStringLiteral("being-issued.pdf"), QStringLiteral("issued.pdf")}));
