@@ -27,7 +27,8 @@ bool openCtlSession() {
     if (!OpenSessionDatabase(SessionConnectString()))
         return false;
     // A database of an older version gets the start-time upgrades, as when kvx starts.
-    RunStartupUpgrades(*G_DB);
+    if (const QString notice = RunStartupUpgrades(*G_DB); !notice.isEmpty())
+        std::fprintf(stderr, "kvxctl: %s\n", notice.toUtf8().constData());
     // A receipt PDF a killed run left without its register row is not an issued receipt.
     SetAsideUnissuedReceipts();
     return true;

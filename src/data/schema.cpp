@@ -2,6 +2,7 @@
 
 #include "data/adodb001.h"
 #include "data/register_guards.h"
+#include "data/room_night_upgrade.h"
 #include "data/staff_password_upgrade.h"
 
 namespace kvx {
@@ -207,6 +208,25 @@ const QStringList& registerChainStatements() {
     return statements;
 }
 
+// The room of every night of a stay (T_KVX_HEYAWARI): ROOM Null for a night without a room,
+// JUFUKU the room such a night was meant for when another stay held it. The unique index on
+// (NIGHT, ROOM) makes a room booked twice on a night impossible to store, from any terminal;
+// it lets any number of nights without a room through. T_KVX_RIYOU.ROOM stays the first
+// night's room. T_KVX_HEYAJOTAI holds each room's housekeeping status (JOTAI, set on
+// SETDATE) and a stop from STOPFROM through STOPTO (Null: no end) with its reason.
+const QStringList& roomRackStatements() {
+    static const QStringList statements = {
+        QStringLiteral("CREATE TABLE T_KVX_HEYAWARI (ID CHAR(6) NOT NULL, CKIDATE DATE NOT NULL, "
+                       "CKODATE DATE NOT NULL, NIGHT DATE NOT NULL, ROOM CHAR(6), "
+                       "JUFUKU CHAR(6), UPDDATE DATE, PRIMARY KEY (ID, CKIDATE, CKODATE, NIGHT))"),
+        QStringLiteral("CREATE UNIQUE INDEX IX_HEYAWARI_ROOM ON T_KVX_HEYAWARI (NIGHT, ROOM)"),
+        QStringLiteral("CREATE TABLE T_KVX_HEYAJOTAI (ROOM CHAR(6) NOT NULL PRIMARY KEY, "
+                       "JOTAI LONG, SETDATE DATE, STOPFROM DATE, STOPTO DATE, RIYU TEXT(100), "
+                       "UPDDATE DATE)"),
+    };
+    return statements;
+}
+
 } // namespace
 
 const QStringList& startupUpgradeStatements() {
@@ -215,11 +235,12 @@ const QStringList& startupUpgradeStatements() {
     static const QStringList statements =
         tableUpgradeStatements() + localTaxStatements() +
         QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO")} +
-        registerTableStatements() + receiptFactStatements() + registerChainStatements();
+        registerTableStatements() + receiptFactStatements() + registerChainStatements() +
+        roomRackStatements();
     return statements;
 }
 
-void RunStartupUpgrades(ADODB001& db) {
+QString RunStartupUpgrades(ADODB001& db) {
     for (QString sql : startupUpgradeStatements()) {
         qint32 flag = 0;
         db.GF_ADOSQEXE2(sql, flag);
@@ -231,6 +252,7 @@ void RunStartupUpgrades(ADODB001& db) {
     }
     InstallRegisterGuards(db);
     UpgradeStaffPasswords(db);
+    return UpgradeRoomNights(db);
 }
 
 bool CreateSchema(ADODB001& db) {
@@ -239,7 +261,7 @@ bool CreateSchema(ADODB001& db) {
     for (const QStringList* list :
          {&baseTableStatements(), &indexStatements(), &tableUpgradeStatements(),
           &localTaxStatements(), &registerTableStatements(), &receiptFactStatements(),
-          &registerChainStatements()}) {
+          &registerChainStatements(), &roomRackStatements()}) {
         for (QString sql : *list) {
             qint32 flag = 0;
             if (!db.GF_ADOSQEXE(sql, flag))

@@ -15,13 +15,15 @@ const QStringList& baseTableStatements();
 const QStringList& indexStatements();
 // The start-time upgrades, in the order they run: CHILD, T_KVX_ROOM, the two tables of
 // qualified invoices (T_KVX_INVOICE, T_KVX_KOMOKUZEI), then the wider check-out index of
-// the charge lines in place of the old one, then the guest register (T_KVX_MEIBO).
+// the charge lines in place of the old one, then the guest register (T_KVX_MEIBO), the
+// receipts' facts and chain, and last the room nights and room statuses.
 const QStringList& startupUpgradeStatements();
 
 // Runs the start-time upgrades through GF_ADOSQEXE2: a failure (the upgrade was done
 // before) is expected and shows nothing. A file's date triggers are brought up to date,
-// then the plain staff passwords become hashes.
-void RunStartupUpgrades(ADODB001& db);
+// the plain staff passwords become hashes, and the stays' nights get their rooms. Returns
+// what the start should tell the clerk ("" for nothing).
+QString RunStartupUpgrades(ADODB001& db);
 
 // Creates every table and index of a new database, upgrades included. Stops at the
 // first failure, which the session has reported.

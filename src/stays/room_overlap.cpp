@@ -9,16 +9,17 @@ std::optional<QList<RoomHolder>> RoomHolders(const QString& roomId, QDate checkI
                                              const std::optional<StayKey>& self) {
     if (roomId.trimmed().isEmpty() || !checkIn.isValid() || !(checkIn < checkOut))
         return QList<RoomHolder>();
-    // Nights in common: the other arrives before this one leaves and leaves after it arrives.
+    // The other stays with a night in the room from the check-in to the night before the
+    // check-out.
     std::unique_ptr<RecordSet> r = openRecords(
-        QStringLiteral("SELECT T_KVX_RIYOU.ID, T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.CKODATE, "
-                       "T_KVX_USER.NAME1, T_KVX_USER.NAME2 FROM T_KVX_RIYOU LEFT JOIN T_KVX_USER "
-                       "ON T_KVX_USER.ID = T_KVX_RIYOU.ID WHERE T_KVX_RIYOU.ROOM = ") +
-        ToSqlLiteral(roomId) + QStringLiteral(" AND T_KVX_RIYOU.CKIDATE < ") +
-        JetDateLiteral(checkOut) + QStringLiteral(" AND T_KVX_RIYOU.CKODATE > ") +
-        JetDateLiteral(checkIn) +
-        QStringLiteral(" AND T_KVX_RIYOU.CKODATE > T_KVX_RIYOU.CKIDATE ORDER BY "
-                       "T_KVX_RIYOU.CKIDATE, T_KVX_RIYOU.ID"));
+        QStringLiteral("SELECT DISTINCT T_KVX_HEYAWARI.ID, T_KVX_HEYAWARI.CKIDATE, "
+                       "T_KVX_HEYAWARI.CKODATE, T_KVX_USER.NAME1, T_KVX_USER.NAME2 FROM "
+                       "T_KVX_HEYAWARI LEFT JOIN T_KVX_USER ON T_KVX_USER.ID = T_KVX_HEYAWARI.ID "
+                       "WHERE T_KVX_HEYAWARI.ROOM = ") +
+        ToSqlLiteral(roomId) + QStringLiteral(" AND T_KVX_HEYAWARI.NIGHT >= ") +
+        JetDateLiteral(checkIn) + QStringLiteral(" AND T_KVX_HEYAWARI.NIGHT < ") +
+        JetDateLiteral(checkOut) +
+        QStringLiteral(" ORDER BY T_KVX_HEYAWARI.CKIDATE, T_KVX_HEYAWARI.ID"));
     if (!r)
         return std::nullopt;
     QList<RoomHolder> holders;

@@ -15,9 +15,9 @@ struct RoomHolder {
     QString guestName;
 };
 
-// The stays other than `self` in room `roomId` with a night in common with check-in
-// `checkIn` to check-out `checkOut`, in check-in order. A stay of no nights (a day use) holds
-// no night. Nullopt when the query failed (the user was told).
+// The stays other than `self` that hold room `roomId` on a night from `checkIn` to the night
+// before `checkOut`, in check-in order. A stay of no nights (a day use) holds no night. Nullopt
+// when the query failed (the user was told).
 std::optional<QList<RoomHolder>> RoomHolders(const QString& roomId, QDate checkIn, QDate checkOut,
                                              const std::optional<StayKey>& self);
 

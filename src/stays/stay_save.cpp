@@ -6,6 +6,7 @@
 #include "register/passport_images.h"
 #include "register/register_rows.h"
 #include "stays/room_overlap.h"
+#include "stays/stay_nights.h"
 #include "values/variant.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
@@ -140,6 +141,45 @@ void tell(const QString& text) {
     showMessage(text, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
+// The room stored for the stay: its first night's.
+std::optional<QString> storedRoom(const StayKey& key) {
+    const std::optional<Variant> room = QueryFirstValue(
+        QStringLiteral("SELECT ROOM FROM T_KVX_RIYOU WHERE") + StayCondition(key), u"ROOM");
+    if (!room)
+        return std::nullopt;
+    return NullToDefault(*room).toString().trimmed();
+}
+
+// The nights of the saved stay: all in the chosen room when the room was chosen anew; a
+// stay that moved keeps its rooms; otherwise they stay as they are (a stay split over rooms
+// stays split). Written after the stay's own rows, within the save.
+bool storeNights(SaveTransaction& transaction, const StayKey& key,
+                 const std::optional<StayKey>& stored, const QString& roomId, bool roomChosen) {
+    std::optional<QList<StayNight>> nights;
+    if (roomChosen) {
+        nights = nightsInRoom(key, roomId);
+    } else if (stored && !(key == *stored)) {
+        const std::optional<QList<StayNight>> previous = storedStayNights(*stored);
+        if (!previous)
+            return false;
+        nights = nightsKeptFrom(key, *previous, roomId);
+    }
+    if (!nights)
+        return true;
+    if (stored && !(key == *stored) && !clearStayNights(transaction, *stored))
+        return false;
+    switch (writeStayNights(transaction, key, *nights)) {
+    case NightsWrite::Written:
+        return true;
+    case NightsWrite::LostRace:
+        tell(nightsTakenElsewhere());
+        return false;
+    case NightsWrite::Failed:
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 QString StayInputProblem(const StayEntry& entry) {
@@ -192,8 +232,16 @@ StaySave SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& st
         }
     }
 
-    // Two parties in one room: the caller asks whenever the room or nights may change.
-    if (sharing == RoomSharing::Ask && (!stored || entry.headerEdited)) {
+    // A room chosen for a new stay, or another room chosen for a stored one, takes every
+    // night; the clerk is asked first when another party holds it on one of them.
+    bool roomChosen = !stored;
+    if (stored) {
+        const std::optional<QString> room = storedRoom(*stored);
+        if (!room)
+            return {};
+        roomChosen = *room != h.roomId.trimmed();
+    }
+    if (sharing == RoomSharing::Ask && roomChosen) {
         const std::optional<QList<RoomHolder>> holders =
             RoomHolders(h.roomId, key.checkIn, key.checkOut, stored);
         if (!holders)
@@ -235,6 +283,8 @@ StaySave SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& st
     if ((!stored || entry.headerEdited || moved) &&
         !storeLodgingTaxExemption(transaction, key, h, today))
         return {};
+    if (!storeNights(transaction, key, stored, h.roomId, roomChosen))
+        return {};
     if (!WriteRegisterAtStaySave(transaction, key, h.roomId))
         return {};
     for (int grid = 0; grid < kLineGrids; ++grid) {
@@ -260,7 +310,8 @@ std::optional<RegisterRemoval> DeleteStayRecord(const StayKey& key) {
         !transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAIBK WHERE ") +
                           StayCondition(key)) ||
         !transaction.exec(QStringLiteral("DELETE FROM T_KVX_SYUKUZEIMEN WHERE ") +
-                          StayCondition(key)))
+                          StayCondition(key)) ||
+        !clearStayNights(transaction, key))
         return std::nullopt;
     std::optional<RegisterRemoval> removal =
         KeepRegisterOnStayDelete(transaction, key, QDate::currentDate());

@@ -37,10 +37,12 @@ struct StaySave {
 enum class RoomSharing { Ask, Accepted };
 
 // Saves the entry as a new stay (`stored` empty) or over the stored stay `stored`, whose
-// dates may have been changed on screen: the stay then moves, with all its lines. With
-// RoomSharing::Ask a room held by another party on one of the nights stops the save with
-// the question to ask; saving again with Accepted writes it. A refused or failed save
-// leaves both empty (the user was told why; nothing was written).
+// dates may have been changed on screen: the stay then moves, with all its lines, and its
+// nights keep their rooms where free. A room chosen (for a new stay, or another room than
+// stored) takes all the nights: with RoomSharing::Ask a room held by another party on one of
+// them stops the save with the question to ask; saving again with Accepted writes it with
+// those nights left without a room. A refused or failed save leaves both empty (the user was
+// told why; nothing was written).
 StaySave SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& stored,
                         RoomSharing sharing = RoomSharing::Ask);
 

@@ -1,0 +1,236 @@
+#include "rooms/room_rack.h"
+
+#include "rooms/room_days.h"
+#include "stays/stay_list_rows.h"
+#include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace kvx {
+
+namespace {
+
+// How far back a room's departures are read for a status set long ago.
+constexpr int kStatusLookBackDays = 366;
+
+struct NightRow {
+    StayKey stay;
+    QDate night;
+    QString roomId;
+    QString clashRoom;
+    QString guestName;
+    int adults = 0;
+    int children = 0;
+};
+
+QString roomListCondition(const QList<MasterRoom>& rooms) {
+    QStringList ids;
+    for (const MasterRoom& room : rooms)
+        ids << ToSqlLiteral(room.id);
+    return QStringLiteral(" AND (T_KVX_HEYAWARI.ROOM IS NULL OR T_KVX_HEYAWARI.ROOM IN (") +
+           ids.join(u',') + QStringLiteral("))");
+}
+
+// The nights from `from` through `last` in the shown rooms and without a room, by stay and
+// night; all rooms' when `rooms` is every room.
+std::optional<QList<NightRow>> nightRows(QDate from, QDate last, const QList<MasterRoom>& rooms,
+                                         bool everyRoom) {
+    std::unique_ptr<RecordSet> r = openRecords(
+        QStringLiteral(
+            "SELECT T_KVX_HEYAWARI.ID, T_KVX_HEYAWARI.CKIDATE, T_KVX_HEYAWARI.CKODATE, "
+            "T_KVX_HEYAWARI.NIGHT, T_KVX_HEYAWARI.ROOM, T_KVX_HEYAWARI.JUFUKU, "
+            "T_KVX_RIYOU.NINZU1, T_KVX_RIYOU.NINZU2, T_KVX_USER.NAME1, T_KVX_USER.NAME2 FROM "
+            "(T_KVX_HEYAWARI INNER JOIN T_KVX_RIYOU ON T_KVX_RIYOU.ID = T_KVX_HEYAWARI.ID AND "
+            "T_KVX_RIYOU.CKIDATE = T_KVX_HEYAWARI.CKIDATE AND T_KVX_RIYOU.CKODATE = "
+            "T_KVX_HEYAWARI.CKODATE) LEFT JOIN T_KVX_USER ON T_KVX_USER.ID = T_KVX_HEYAWARI.ID "
+            "WHERE T_KVX_HEYAWARI.NIGHT >= ") +
+        JetDateLiteral(from) + QStringLiteral(" AND T_KVX_HEYAWARI.NIGHT <= ") +
+        JetDateLiteral(last) + (everyRoom ? QString() : roomListCondition(rooms)) +
+        QStringLiteral(" ORDER BY T_KVX_HEYAWARI.ID, T_KVX_HEYAWARI.CKIDATE, "
+                       "T_KVX_HEYAWARI.CKODATE, T_KVX_HEYAWARI.NIGHT"));
+    if (!r)
+        return std::nullopt;
+    QList<NightRow> rows;
+    rows.reserve(r->recordCount());
+    for (; !r->eof(); r->moveNext()) {
+        rows.append({{fieldText(*r, u"ID"), r->value(u"CKIDATE").toDate().date(),
+                      r->value(u"CKODATE").toDate().date()},
+                     r->value(u"NIGHT").toDate().date(),
+                     fieldText(*r, u"ROOM").trimmed(),
+                     fieldText(*r, u"JUFUKU").trimmed(),
+                     fieldText(*r, u"NAME1") + fieldText(*r, u"NAME2"),
+                     int(NullToDefault(r->field(u"NINZU1")).toInt64()),
+                     int(NullToDefault(r->field(u"NINZU2")).toInt64())});
+    }
+    closeRecords(r);
+    return rows;
+}
+
+std::optional<QSet<QDate>> holidaysOf(QDate first, QDate last) {
+    std::unique_ptr<RecordSet> r = openRecords(
+        QStringLiteral("SELECT HOLDATE FROM T_KVX_HOLIDAY WHERE HOLDATE >= ") +
+        JetDateLiteral(first) + QStringLiteral(" AND HOLDATE <= ") + JetDateLiteral(last));
+    if (!r)
+        return std::nullopt;
+    QSet<QDate> days;
+    for (; !r->eof(); r->moveNext())
+        days.insert(r->value(u"HOLDATE").toDate().date());
+    closeRecords(r);
+    return days;
+}
+
+// The receipt state of each stay named, from its own lines.
+std::optional<QHash<StayKey, ReceiptState>> receiptStates(const QList<StayKey>& stays, QDate first,
+                                                          QDate last) {
+    QHash<StayKey, ReceiptState> states;
+    if (stays.isEmpty())
+        return states;
+    QStringList ids;
+    for (const StayKey& stay : stays)
+        ids << ToSqlLiteral(stay.guestId);
+    ids.removeDuplicates();
+    std::unique_ptr<RecordSet> r = openRecords(
+        QStringLiteral("SELECT ID, CKIDATE, CKODATE, COUNT(*) AS N, COUNT(RYOSYUDT) AS P FROM "
+                       "T_KVX_MEISAI WHERE ID IN (") +
+        ids.join(u',') + QStringLiteral(") AND CKODATE > ") + JetDateLiteral(first) +
+        QStringLiteral(" AND CKIDATE <= ") + JetDateLiteral(last) +
+        QStringLiteral(" GROUP BY ID, CKIDATE, CKODATE"));
+    if (!r)
+        return std::nullopt;
+    for (; !r->eof(); r->moveNext()) {
+        const qint64 lines = NullToDefault(r->field(u"N")).toInt64();
+        const qint64 receipted = NullToDefault(r->field(u"P")).toInt64();
+        states.insert({fieldText(*r, u"ID"), r->value(u"CKIDATE").toDate().date(),
+                       r->value(u"CKODATE").toDate().date()},
+                      receiptStateOf(lines - receipted, receipted));
+    }
+    closeRecords(r);
+    return states;
+}
+
+StayState stateOf(const StayKey& stay, ReceiptState receipts, QDate today) {
+    if (stay.checkIn > today)
+        return StayState::Reserved;
+    return receipts == ReceiptState::Settled ? StayState::CheckedOut : StayState::InHouse;
+}
+
+bool continues(const RackBar& bar, const NightRow& row) {
+    return bar.stay == row.stay && bar.lastNight.addDays(1) == row.night;
+}
+
+// Joins the nights of the chart into bars, and gathers each room's departures.
+void placeNights(RoomRack& rack, const QList<NightRow>& rows, QHash<QString, QList<QDate>>& left,
+                 QHash<QString, qsizetype>& roomIndex, QList<QString>& laneClash) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const NightRow& row = rows.at(i);
+        const bool nextHere = i + 1 < rows.size() && rows.at(i + 1).stay == row.stay &&
+                              rows.at(i + 1).night == row.night.addDays(1) &&
+                              rows.at(i + 1).roomId == row.roomId;
+        if (!row.roomId.isEmpty() && !nextHere && row.night < rack.last())
+            left[row.roomId].append(row.night.addDays(1));
+        if (row.night < rack.first)
+            continue;
+        RackBar bar{row.stay,  row.guestName, row.adults, row.children, StayState::Reserved,
+                    row.night, row.night,     false};
+        if (row.roomId.isEmpty()) {
+            bar.clash = !row.clashRoom.isEmpty();
+            if (!rack.lane.isEmpty() && continues(rack.lane.last(), row) &&
+                rack.lane.last().clash == bar.clash && laneClash.last() == row.clashRoom) {
+                rack.lane.last().lastNight = row.night;
+                continue;
+            }
+            rack.lane.append(bar);
+            laneClash.append(row.clashRoom);
+            continue;
+        }
+        const auto room = roomIndex.constFind(row.roomId);
+        if (room == roomIndex.constEnd())
+            continue; // a room the master no longer has, or one not shown
+        QList<RackBar>& bars = rack.rooms[*room].bars;
+        if (!bars.isEmpty() && continues(bars.last(), row)) {
+            bars.last().lastNight = row.night;
+            continue;
+        }
+        bars.append(bar);
+    }
+}
+
+} // namespace
+
+std::optional<RoomRack> loadRoomRack(QDate first, int days, RackRooms shown) {
+    RoomRack rack;
+    rack.first = first;
+    rack.days = days;
+    if (!first.isValid() || days < 1)
+        return rack;
+    const std::optional<QList<MasterRoom>> all = masterRooms();
+    if (!all)
+        return std::nullopt;
+    const qsizetype offset = std::clamp<qsizetype>(shown.offset, 0, all->size());
+    const QList<MasterRoom> rooms = all->mid(offset, shown.count < 0 ? -1 : qsizetype(shown.count));
+    const std::optional<QHash<QString, StoredRoomStatus>> statuses = storedRoomStatuses();
+    const std::optional<QSet<QDate>> holidays = holidaysOf(first, rack.last());
+    if (!statuses || !holidays)
+        return std::nullopt;
+    rack.holidays = *holidays;
+
+    // Departures count from the day after a room's status was set: read the nights from the
+    // earliest of those (the night before the chart at least).
+    QDate readFrom = first.addDays(-1);
+    QHash<QString, qsizetype> roomIndex;
+    for (const MasterRoom& room : rooms) {
+        roomIndex.insert(room.id, rack.rooms.size());
+        rack.rooms.append({room.id, room.name, room.size, room.capacity, {}, {}});
+        const auto stored = statuses->constFind(room.id);
+        readFrom =
+            std::min(readFrom,
+                     departuresCountFrom(stored == statuses->constEnd() ? nullptr : &*stored, first)
+                         .addDays(-1));
+    }
+    readFrom = std::max(readFrom, first.addDays(-kStatusLookBackDays));
+    const std::optional<QList<NightRow>> rows =
+        nightRows(readFrom, rack.last(), rooms, rooms.size() == all->size());
+    if (!rows)
+        return std::nullopt;
+
+    QHash<QString, QList<QDate>> left;
+    QList<QString> laneClash;
+    placeNights(rack, *rows, left, roomIndex, laneClash);
+
+    QList<StayKey> stays;
+    for (const RackRoom& room : rack.rooms) {
+        for (const RackBar& bar : room.bars)
+            stays.append(bar.stay);
+    }
+    for (const RackBar& bar : rack.lane)
+        stays.append(bar.stay);
+    const std::optional<QHash<StayKey, ReceiptState>> receipts =
+        receiptStates(stays, first, rack.last());
+    if (!receipts)
+        return std::nullopt;
+    const QDate today = QDate::currentDate();
+    const auto settle = [&](RackBar& bar) {
+        bar.state = stateOf(bar.stay, receipts->value(bar.stay, ReceiptState::Open), today);
+    };
+    for (RackRoom& room : rack.rooms) {
+        std::for_each(room.bars.begin(), room.bars.end(), settle);
+        std::sort(room.bars.begin(), room.bars.end(),
+                  [](const RackBar& a, const RackBar& b) { return a.firstNight < b.firstNight; });
+        const auto stored = statuses->constFind(room.id);
+        const StoredRoomStatus* status = stored == statuses->constEnd() ? nullptr : &*stored;
+        const QDate countFrom = departuresCountFrom(status, first);
+        for (int d = 0; d < days; ++d)
+            room.nights.append(
+                roomStatusOn(status, first.addDays(d), left.value(room.id), countFrom));
+    }
+    std::for_each(rack.lane.begin(), rack.lane.end(), settle);
+    std::stable_sort(rack.lane.begin(), rack.lane.end(), [](const RackBar& a, const RackBar& b) {
+        return a.firstNight != b.firstNight ? a.firstNight < b.firstNight
+                                            : a.stay.guestId < b.stay.guestId;
+    });
+    return rack;
+}
+
+} // namespace kvx
