@@ -3,6 +3,7 @@
 #include "forms/form_layout.h"
 #include "forms/modal.h"
 #include "grid/grid.h"
+#include "rooms/room_rack_window.h"
 #include "schedule/calendar_layout.h"
 #include "schedule/calendar_month.h"
 #include "schedule/month_picker_window.h"
@@ -77,6 +78,7 @@ CalendarWindow::CalendarWindow(QWidget* parent) : FunctionKeyForm(parent) {
                          {1, QStringLiteral("前月(F2)")},
                          {2, QStringLiteral("翌月(F3)")},
                          {3, QStringLiteral("年月指定(F4)")},
+                         {4, QStringLiteral("部屋割り表(F5)")},
                          {11, QStringLiteral("終了(F12)")}});
     connect(functionButton(0), &QPushButton::clicked, this, [this] {
         const QDate today = QDate::currentDate();
@@ -87,6 +89,7 @@ CalendarWindow::CalendarWindow(QWidget* parent) : FunctionKeyForm(parent) {
     connect(functionButton(2), &QPushButton::clicked, this,
             [this] { showMonth(m_date.addMonths(1)); });
     connect(functionButton(3), &QPushButton::clicked, this, &CalendarWindow::pickMonth);
+    connect(functionButton(4), &QPushButton::clicked, this, &CalendarWindow::openRoomRack);
     connect(SP_CALENDAR, &Grid::doubleClickedAt, this, &CalendarWindow::dayDoubleClicked);
     // The day under the cursor opens with Enter too.
     SP_CALENDAR->setEnterActivates(true);
@@ -172,17 +175,36 @@ void CalendarWindow::pickMonth() {
         showMonth(*picker.chosenMonth());
 }
 
-void CalendarWindow::dayDoubleClicked(int col, int row) {
+QDate CalendarWindow::dayAt(int col, int row) const {
     const int band = bandOfRow(row);
     if (band == 0 || col < 2)
-        return;
+        return {};
     const int day = dayFromFullWidth(SP_CALENDAR->GetText(col, dayRowOfBand(band)));
     if (day == 0)
-        return; // outside the month
+        return {}; // outside the month
+    return QDate(m_date.year(), m_date.month(), day);
+}
+
+void CalendarWindow::dayDoubleClicked(int col, int row) {
+    const QDate day = dayAt(col, row);
+    if (!day.isValid())
+        return;
     int result = QDialog::Rejected;
     {
-        StayListWindow list(QDate(m_date.year(), m_date.month(), day), this);
+        StayListWindow list(day, this);
         result = showModal(list);
+    }
+    if (result == Changed)
+        redrawMonth();
+}
+
+void CalendarWindow::openRoomRack() {
+    // From the day under the cursor, else from the month's reference date.
+    const QDate day = dayAt(SP_CALENDAR->activeCol(), SP_CALENDAR->activeRow());
+    int result = QDialog::Rejected;
+    {
+        RoomRackWindow rack(day.isValid() ? day : m_date, this);
+        result = showModal(rack);
     }
     if (result == Changed)
         redrawMonth();

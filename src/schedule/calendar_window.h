@@ -5,6 +5,7 @@
 // Enter on it (the day cursor starts on today), opens
 // its stay list (FR_RIYOULST); when that changed data the month is drawn again. Each band shows
 // five stay lines, the fifth saying "他N件" when more are hidden; its button shows all ten.
+// F5 opens the room rack (FR_HEYAWARI) from the day under the cursor.
 #pragma once
 
 #include "forms/function_key_form.h"
@@ -36,7 +37,10 @@ private:
     void drawMonth(const CalendarMonth& month);
     void redrawMonth();
     void pickMonth();
+    // The date of a day's cell (its number or a stay line); invalid elsewhere.
+    QDate dayAt(int col, int row) const;
     void dayDoubleClicked(int col, int row);
+    void openRoomRack();
     void toggleBand(int col, int row);
     // The last line a collapsed day shows tells how many more it hides ("他N件").
     void showBandLines(int band, bool expanded);

@@ -2,6 +2,7 @@
 // database, month keys, the month picker, expanding bands and choosing a day.
 #include "forms/modal.h"
 #include "grid/grid.h"
+#include "rooms/room_rack_window.h"
 #include "schedule/calendar_layout.h"
 #include "schedule/calendar_window.h"
 #include "stays/stay_list_window.h"
@@ -89,7 +90,7 @@ TEST_F(CalendarWindowTest, OpensOnThisMonthWithBandsCollapsed) {
                                      u"前月(F2)"_qs,
                                      u"翌月(F3)"_qs,
                                      u"年月指定(F4)"_qs,
-                                     {},
+                                     u"部屋割り表(F5)"_qs,
                                      {},
                                      {},
                                      {},
@@ -232,6 +233,32 @@ TEST_F(CalendarWindowTest, TheDayCursorOpensByEnterAndPagesTurnTheMonths) {
     const QDate today = QDate::currentDate();
     EXPECT_EQ(grid->activeCol(), columnOfDate(today));
     EXPECT_EQ(grid->activeRow(), dayRowOfBand(bandOfDate(today)));
+}
+
+TEST_F(CalendarWindowTest, F5OpensTheRoomRackFromTheDayUnderTheCursor) {
+    window->showMonth(QDate(2026, 3, 5));
+    QStringList opened;
+    setModalHandler([&](QDialog& rack) {
+        opened << rack.objectName() + u'|' +
+                      static_cast<RoomRackWindow&>(rack).firstNight().toString(u"yyyy/MM/dd"_qs);
+        test::addGuest(db, u"000009"_qs, u"新規"_qs, u"客"_qs);
+        test::addStay(db, test::StayRow(u"000009"_qs, u"2026/03/09"_qs, u"2026/03/10"_qs));
+        return int(FunctionKeyForm::Changed);
+    });
+    grid->setFocus();
+    press(Qt::Key_Right);
+    press(Qt::Key_F5);
+    EXPECT_EQ(opened, QStringList{u"FR_HEYAWARI|2026/03/02"_qs});
+    EXPECT_EQ(grid->GetText(3, 15), u"(泊) 新規客 (2/0)"_qs) << "redrawn after a change";
+    // Off the days (the title row), the rack starts at the month's reference date.
+    opened.clear();
+    setModalHandler([&](QDialog& rack) {
+        opened << static_cast<RoomRackWindow&>(rack).firstNight().toString(u"yyyy/MM/dd"_qs);
+        return int(QDialog::Rejected);
+    });
+    grid->setActiveCell(1, 1);
+    press(Qt::Key_F5);
+    EXPECT_EQ(opened, QStringList{u"2026/03/05"_qs});
 }
 
 TEST_F(CalendarWindowTest, ACollapsedDaySaysHowManyStaysItHides) {
