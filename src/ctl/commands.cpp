@@ -7,6 +7,7 @@
 #include "ctl/holidays_command.h"
 #include "ctl/print_command.h"
 #include "ctl/purge_register_command.h"
+#include "ctl/rack_commands.h"
 #include "ctl/receipt_commands.h"
 #include "ctl/receipts_command.h"
 #include "ctl/sql_console.h"
@@ -68,6 +69,27 @@ const std::vector<Command>& commands() {
          "stay GUEST yyyy/mm/dd [--checkin yyyy/mm/dd]\n"
          "                        print the stay window's header, lines and receipt totals",
          stayCommand},
+        {"rack",
+         "rack yyyy/mm/dd [DAYS]  print the room rack (部屋割り表): the nights without a room,\n"
+         "                          then one line per room, a guest ID or \".\" per night\n"
+         "                          and the room's status on the first day (14 days unless\n"
+         "                          given)",
+         rackCommand},
+        {"assign",
+         "assign GUEST CHECKIN ROOM [--from yyyy/mm/dd] [--swap]\n"
+         "                          put the stay (its nights from --from on) into ROOM (ID\n"
+         "                          or name); a taken night exits 1 and changes nothing,\n"
+         "                          --swap exchanges rooms with a stay of the same nights",
+         assignCommand},
+        {"unassign",
+         "unassign GUEST CHECKIN [--from yyyy/mm/dd]\n"
+         "                          take the stay's nights (from --from on) out of their rooms",
+         unassignCommand},
+        {"room-status",
+         "room-status ROOM 清掃済|未清掃|点検待ち|使用停止 [--until yyyy/mm/dd] [--reason TEXT]\n"
+         "                          set the room's status from today (使用停止: no stay may\n"
+         "                          be put there through --until)",
+         roomStatusCommand},
         {"receipts",
          "receipts [--from yyyy/mm/dd] [--to yyyy/mm/dd] [--min N] [--max N] [--name TEXT]\n"
          "         [--csv] | --verify   list the register of issued receipts, or check their PDFs",
@@ -91,7 +113,8 @@ const std::vector<Command>& commands() {
          "      | lodgingtax yyyy/mm | bathtax yyyy/mm\n"
          "      [--cells | --pdf FILE]  a printout's cells, its PDF, or (reports) the printer\n"
          "print register FROM TO (--cells | --pdf FILE | --csv FILE)   the guest register\n"
-         "print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)   a stay's card",
+         "print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)   a stay's card\n"
+         "print cleaning DATE --cells   the housekeeping sheet (客室清掃表) of the day",
          printCommand},
         {"purge-register",
          "purge-register --before yyyy/mm/dd\n"

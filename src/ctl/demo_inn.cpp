@@ -40,9 +40,10 @@ const Name kGivenNames[] = {
     {u"優子", u"ユウコ"},   {u"愛", u"アイ"},       {u"智子", u"トモコ"}, {u"久美子", u"クミコ"},
 };
 
-const char16_t* const kRooms[] = {u"松の間", u"竹の間", u"梅の間", u"桜の間", u"楓の間",
-                                  u"菊の間", u"萩の間", u"藤の間", u"椿の間", u"桐の間",
-                                  u"葵の間", u"蘭の間", u"柏の間", u"杉の間", u"檜の間"};
+constexpr int kNamedRooms = 15;
+const char16_t* const kRooms[kNamedRooms] = {u"松の間", u"竹の間", u"梅の間", u"桜の間", u"楓の間",
+                                             u"菊の間", u"萩の間", u"藤の間", u"椿の間", u"桐の間",
+                                             u"葵の間", u"蘭の間", u"柏の間", u"杉の間", u"檜の間"};
 
 struct Address {
     QString postNo, adrs1, adrs2, adrs3;
@@ -126,7 +127,7 @@ public:
         const QString now =
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
         return fillProfile(now, error) && fillInvoice(now, error) && fillHolidays(now, error) &&
-               fillGuests(now, error) && fillStays(now, error);
+               fillGuests(now, error) && fillStays(now, error) && fillExtraRooms(now, error);
     }
 
 private:
@@ -174,7 +175,7 @@ private:
         }
         Insert room(m_db, "INSERT INTO T_KVX_ROOM VALUES (?,?,?,?,?,?,?)");
         const char16_t* sizes[] = {u"10畳", u"8畳", u"12畳", u"10畳+6畳"};
-        for (int i = 0; i < 15; ++i) {
+        for (int i = 0; i < kNamedRooms; ++i) {
             room.text(1, id6(i + 1))
                 .text(2, QString::fromUtf16(kRooms[i]))
                 .text(3, QString::fromUtf16(sizes[i % 4]))
@@ -280,6 +281,46 @@ private:
         return true;
     }
 
+    // The first room from `wanted` on (round the named rooms, then the added ones) that is
+    // free on every night; a new room when none is. The nights are then taken.
+    int freeRoom(int wanted, int firstDay, int nights) {
+        const auto isFree = [&](int room) {
+            const std::vector<bool>& taken = m_taken[size_t(room)];
+            for (int d = firstDay; d < firstDay + nights; ++d) {
+                if (taken[size_t(d)])
+                    return false;
+            }
+            return true;
+        };
+        int room = -1;
+        for (int i = 0; i < int(m_taken.size()) && room < 0; ++i) {
+            const int candidate = i < kNamedRooms ? (wanted + i) % kNamedRooms : i;
+            if (isFree(candidate))
+                room = candidate;
+        }
+        if (room < 0) {
+            room = int(m_taken.size());
+            m_taken.emplace_back(m_taken.front().size(), false);
+        }
+        for (int d = firstDay; d < firstDay + nights; ++d)
+            m_taken[size_t(room)][size_t(d)] = true;
+        return room;
+    }
+
+    // Rooms beyond the named ones, numbered from 101, when the stays needed them.
+    bool fillExtraRooms(const QString& now, QString& error) {
+        Insert room(m_db, "INSERT INTO T_KVX_ROOM VALUES (?,?,'8畳',4,'',?,?)");
+        for (int i = kNamedRooms; i < int(m_taken.size()); ++i) {
+            room.text(1, id6(i + 1))
+                .text(2, QStringLiteral("%1号室").arg(101 + i - kNamedRooms))
+                .text(3, now)
+                .text(4, now);
+            if (!room.run(error))
+                return false;
+        }
+        return true;
+    }
+
     bool fillStays(const QString& now, QString& error) {
         Insert stay(
             m_db,
@@ -292,6 +333,12 @@ private:
         // Most stays lie in the past year, some are bookings for the coming months.
         const int spanPast = 300;
         const int spanAhead = 65;
+        // Every stay gets a room free on all its nights (a night per day of the span, the
+        // longest stay included).
+        const QDate firstDay = m_shape.today.addDays(-spanPast);
+        m_taken.assign(kNamedRooms, std::vector<bool>(size_t(spanPast + spanAhead + 3), false));
+        Insert night(m_db, "INSERT INTO T_KVX_HEYAWARI (ID, CKIDATE, CKODATE, NIGHT, ROOM, "
+                           "UPDDATE) VALUES (?,?,?,?,?,?)");
         for (int s = 0; s < m_shape.stays; ++s) {
             const int guestNo = s < m_shape.guests ? s + 1 : pick(m_shape.guests) + 1;
             const QDate in = m_shape.today.addDays(pick(spanPast + spanAhead) - spanPast);
@@ -345,6 +392,7 @@ private:
                 if (!line.run(error))
                     return false;
             }
+            QString room;
             const bool repeat = seenGuests.contains(id6(guestNo));
             seenGuests.insert(id6(guestNo));
             stay.text(1, id6(guestNo))
@@ -355,7 +403,9 @@ private:
                 .number(6, adults)
                 .number(7, children)
                 .number(8, pick(10) < 8 ? 0 : 1 + pick(4))
-                .text(9, id6(1 + pick(15)))
+                // Drawn where the room always was, so the draws after it stay as they were.
+                .text(9,
+                      room = id6(1 + freeRoom(pick(kNamedRooms), int(firstDay.daysTo(in)), nights)))
                 .number(10, pick(4))
                 .number(11, pick(2))
                 .text(12, m_staff[pick(int(m_staff.size()))])
@@ -365,6 +415,16 @@ private:
                 .text(16, now.left(10));
             if (!stay.run(error))
                 return false;
+            for (int n = 0; n < nights; ++n) {
+                night.text(1, id6(guestNo))
+                    .text(2, dateText(in))
+                    .text(3, dateText(out))
+                    .text(4, dateText(in.addDays(n)))
+                    .text(5, room)
+                    .text(6, now);
+                if (!night.run(error))
+                    return false;
+            }
         }
         return true;
     }
@@ -374,6 +434,7 @@ private:
     QRandomGenerator m_random;
     QStringList m_staff;
     int m_sweetsItem = 0;
+    std::vector<std::vector<bool>> m_taken; // per room, per day of the stays' span
 };
 
 } // namespace

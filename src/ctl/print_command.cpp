@@ -45,6 +45,10 @@ const PrintSubcommand kSubcommands[] = {
      "print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)\n"
      "                      the registration card of the guest's stay covering DATE",
      printCardCommand},
+    {"cleaning",
+     "print cleaning DATE --cells   the housekeeping sheet (客室清掃表) of the day: every room\n"
+     "                      with its status and the parties leaving and arriving",
+     printCleaningCommand},
 };
 
 void printUsage() {

@@ -20,5 +20,7 @@ int printBathTaxCommand(const QStringList& args);
 // The guest register prints only as cells, a PDF or a CSV file.
 int printRegisterCommand(const QStringList& args);
 int printCardCommand(const QStringList& args);
+// The housekeeping sheet of a day, as cells only.
+int printCleaningCommand(const QStringList& args);
 
 } // namespace kvx::ctl

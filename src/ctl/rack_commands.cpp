@@ -1,0 +1,251 @@
+#include "ctl/rack_commands.h"
+
+#include "ctl/ctl_session.h"
+#include "ctl/text_output.h"
+#include "rooms/room_rack.h"
+#include "values/line_text.h"
+#include "zulcom/query_helpers.h"
+#include "zulcom/record_queries.h"
+
+#include <cstdio>
+
+namespace kvx::ctl {
+
+namespace {
+
+constexpr int kDefaultDays = 14;
+constexpr int kMostDays = 366;
+
+void tell(const char* command, const QString& text) {
+    std::fprintf(stderr, "kvxctl %s: %s\n", command, text.toUtf8().constData());
+}
+
+// Takes "NAME VALUE" out of args; false after saying why when the value is missing.
+bool takeOption(const char* command, QStringList& args, const QString& name, QString& value) {
+    const qsizetype at = args.indexOf(name);
+    if (at < 0)
+        return true;
+    if (at + 1 >= args.size()) {
+        tell(command, name + QStringLiteral(" needs a value."));
+        return false;
+    }
+    value = args.at(at + 1);
+    args.remove(at, 2);
+    return true;
+}
+
+// Takes "NAME yyyy/mm/dd" out of args into date (left invalid without it).
+bool takeDateOption(const char* command, QStringList& args, const QString& name, QDate& date) {
+    QString text;
+    if (!takeOption(command, args, name, text))
+        return false;
+    if (text.isEmpty())
+        return true;
+    date = ParseEntryDate(text);
+    if (!date.isValid()) {
+        tell(command, name + QStringLiteral(" needs a date yyyy/mm/dd."));
+        return false;
+    }
+    return true;
+}
+
+// The one stay of the guest checking in on `checkIn`.
+std::optional<StayKey> stayCheckingIn(const char* command, const QString& guest, QDate checkIn) {
+    const std::optional<QList<StayKey>> stays = StaysCovering(guest, checkIn, checkIn);
+    if (!stays)
+        return std::nullopt;
+    if (stays->size() != 1) {
+        tell(command, QStringLiteral("the guest has no stay checking in on that date."));
+        return std::nullopt;
+    }
+    return stays->first();
+}
+
+// The room named by its ID or its name; "" when there is none.
+std::optional<QString> roomIdOf(const QString& room) {
+    std::unique_ptr<RecordSet> r = openRecords(
+        QStringLiteral("SELECT ID FROM T_KVX_ROOM WHERE ID = ") + ToSqlLiteral(room) +
+        QStringLiteral(" OR ROOMNAME = ") + ToSqlLiteral(room) + QStringLiteral(" ORDER BY ID"));
+    if (!r)
+        return std::nullopt;
+    const QString id = fieldText(*r, u"ID").trimmed();
+    closeRecords(r);
+    return id;
+}
+
+// Lane bars packed into lines, each line holding bars that do not share a night.
+QList<QList<RackBar>> laneLines(const QList<RackBar>& lane, bool clash) {
+    QList<QList<RackBar>> lines;
+    for (const RackBar& bar : lane) {
+        if (bar.clash != clash)
+            continue;
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const QList<RackBar>& l) {
+            return l.last().lastNight < bar.firstNight;
+        });
+        if (line == lines.end())
+            lines.append({bar});
+        else
+            line->append(bar);
+    }
+    return lines;
+}
+
+QStringList nightFields(const RoomRack& rack, const QList<RackBar>& bars) {
+    QStringList fields(rack.days, QStringLiteral("."));
+    for (const RackBar& bar : bars) {
+        for (QDate night = bar.firstNight; night <= bar.lastNight; night = night.addDays(1))
+            fields[rack.first.daysTo(night)] = bar.stay.guestId;
+    }
+    return fields;
+}
+
+QString statusText(const RackRoomNight& night) {
+    QString text = roomStatusText(night.status);
+    if (night.status == RoomStatus::OutOfOrder) {
+        if (night.until.isValid())
+            text += QStringLiteral("～") + night.until.toString(QStringLiteral("yyyy/MM/dd"));
+        if (!night.reason.isEmpty())
+            text += QStringLiteral("（") + night.reason + QStringLiteral("）");
+    }
+    return text;
+}
+
+// Says what a move did; 0 when it was done.
+int outcome(const char* command, const RackResult& result) {
+    switch (result.outcome) {
+    case RackOutcome::Done:
+        return 0;
+    case RackOutcome::CapacityQuestion:
+    case RackOutcome::SwapOffered:
+    case RackOutcome::Refused:
+    case RackOutcome::LostRace:
+        tell(command, result.message + QStringLiteral("\n何も変更していません。"));
+        return 1;
+    case RackOutcome::Failed:
+        return 1;
+    }
+    return 1;
+}
+
+} // namespace
+
+int rackCommand(const QStringList& args) {
+    const QDate first = args.isEmpty() ? QDate() : ParseEntryDate(args.at(0));
+    bool daysOk = args.size() == 1;
+    const int days = args.size() == 2 ? args.at(1).toInt(&daysOk) : kDefaultDays;
+    if (!first.isValid() || args.size() > 2 || !daysOk || days < 1 || days > kMostDays) {
+        std::fprintf(stderr, "usage: kvxctl rack yyyy/mm/dd [DAYS]   (DAYS 1 to %d)\n", kMostDays);
+        return 2;
+    }
+    if (!openCtlSession())
+        return 1;
+    const std::optional<RoomRack> rack = loadRoomRack(first, days);
+    if (!rack)
+        return 1;
+    QStringList header = {QStringLiteral("部屋")};
+    for (int d = 0; d < days; ++d)
+        header << first.addDays(d).toString(QStringLiteral("MM/dd"));
+    header << QStringLiteral("状態");
+    QString out = tabSeparatedLine(header);
+    for (const bool clash : {false, true}) {
+        for (const QList<RackBar>& line : laneLines(rack->lane, clash))
+            out += tabSeparatedLine(
+                QStringList{clash ? QStringLiteral("重複") : QStringLiteral("部屋なし")} +
+                nightFields(*rack, line) + QStringList{QString()});
+    }
+    for (const RackRoom& room : rack->rooms)
+        out += tabSeparatedLine(QStringList{room.name} + nightFields(*rack, room.bars) +
+                                QStringList{statusText(room.nights.constFirst())});
+    writeText(out);
+    return 0;
+}
+
+int assignCommand(const QStringList& args) {
+    QStringList words = args;
+    QDate from;
+    const bool swap = words.removeAll(QStringLiteral("--swap")) > 0;
+    if (!takeDateOption("assign", words, QStringLiteral("--from"), from))
+        return 2;
+    const QDate checkIn = words.size() == 3 ? ParseEntryDate(words.at(1)) : QDate();
+    if (!checkIn.isValid()) {
+        std::fprintf(stderr, "usage: kvxctl assign GUEST CHECKIN ROOM [--from yyyy/mm/dd] "
+                             "[--swap]\n");
+        return 2;
+    }
+    if (!openCtlSession())
+        return 1;
+    const std::optional<StayKey> stay = stayCheckingIn("assign", words.at(0), checkIn);
+    if (!stay)
+        return 1;
+    const std::optional<QString> room = roomIdOf(words.at(2));
+    if (!room)
+        return 1;
+    if (room->isEmpty()) {
+        tell("assign", QStringLiteral("no room has that ID or name."));
+        return 1;
+    }
+    // The command line cannot be asked: a party above the room's capacity is only noted.
+    RackResult result = assignStay(*stay, *room, from, Capacity::Ask);
+    if (result.outcome == RackOutcome::CapacityQuestion) {
+        tell("assign", result.message.section(u'。', 0, 0) + QStringLiteral("。"));
+        result = assignStay(*stay, *room, from, Capacity::Accepted);
+    }
+    if (swap && result.outcome == RackOutcome::SwapOffered)
+        result = swapStays(*stay, *result.swapWith, from, Capacity::Accepted);
+    return outcome("assign", result);
+}
+
+int unassignCommand(const QStringList& args) {
+    QStringList words = args;
+    QDate from;
+    if (!takeDateOption("unassign", words, QStringLiteral("--from"), from))
+        return 2;
+    const QDate checkIn = words.size() == 2 ? ParseEntryDate(words.at(1)) : QDate();
+    if (!checkIn.isValid()) {
+        std::fprintf(stderr, "usage: kvxctl unassign GUEST CHECKIN [--from yyyy/mm/dd]\n");
+        return 2;
+    }
+    if (!openCtlSession())
+        return 1;
+    const std::optional<StayKey> stay = stayCheckingIn("unassign", words.at(0), checkIn);
+    if (!stay)
+        return 1;
+    return outcome("unassign", unassignStay(*stay, from));
+}
+
+int roomStatusCommand(const QStringList& args) {
+    QStringList words = args;
+    QDate until;
+    QString reason;
+    if (!takeDateOption("room-status", words, QStringLiteral("--until"), until) ||
+        !takeOption("room-status", words, QStringLiteral("--reason"), reason))
+        return 2;
+    const std::optional<RoomStatus> status =
+        words.size() == 2 ? roomStatusOf(words.at(1)) : std::nullopt;
+    if (!status || ((until.isValid() || !reason.isEmpty()) && *status != RoomStatus::OutOfOrder)) {
+        std::fprintf(stderr, "usage: kvxctl room-status ROOM 清掃済|未清掃|点検待ち\n"
+                             "       kvxctl room-status ROOM 使用停止 [--until yyyy/mm/dd] "
+                             "[--reason TEXT]\n");
+        return 2;
+    }
+    if (!openCtlSession())
+        return 1;
+    const std::optional<QString> room = roomIdOf(words.at(0));
+    if (!room)
+        return 1;
+    if (room->isEmpty()) {
+        tell("room-status", QStringLiteral("no room has that ID or name."));
+        return 1;
+    }
+    const std::optional<QString> refused =
+        setRoomStatus(*room, *status, QDate::currentDate(), until, reason);
+    if (!refused)
+        return 1;
+    if (!refused->isEmpty()) {
+        tell("room-status", *refused + QStringLiteral("\n何も変更していません。"));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace kvx::ctl
