@@ -12,6 +12,7 @@
 #include "messages/message_box.h"
 #include "print_menu.h"
 #include "restore_window.h"
+#include "rooms/room_rack_window.h"
 #include "schedule/calendar_window.h"
 #include "startup.h"
 #include "stays/receipt_register.h"
@@ -32,7 +33,7 @@ namespace kvx {
 
 namespace {
 
-enum MenuItem { Guests, FrontDesk, Prints, Masters, Restore, Exit };
+enum MenuItem { Guests, FrontDesk, RoomChart, Prints, Masters, Restore, Exit };
 
 // Design layout (twips).
 constexpr int kDesignWidth = 12000;
@@ -90,13 +91,18 @@ MainMenu::MainMenu(QWidget* parent) : QWidget(parent) {
 
     BT_MENUITEM = makeMenuButtons(*this, QStringLiteral("BT_MENUITEM"),
                                   {QStringLiteral("顧客管理"), QStringLiteral("フロント会計"),
-                                   QStringLiteral("帳票印刷"), QStringLiteral("マスタ保守"),
-                                   QStringLiteral("データ復旧"), QStringLiteral("システム終了")},
+                                   QStringLiteral("部屋割り表"), QStringLiteral("帳票印刷"),
+                                   QStringLiteral("マスタ保守"), QStringLiteral("データ復旧"),
+                                   QStringLiteral("システム終了")},
                                   kFirstButtonTop, kButtonStep);
     connect(BT_MENUITEM[Guests], &QPushButton::clicked, this,
             [this] { openMenuWindow<GuestSearchWindow>(this); });
     connect(BT_MENUITEM[FrontDesk], &QPushButton::clicked, this,
             [this] { openMenuWindow<CalendarWindow>(this); });
+    connect(BT_MENUITEM[RoomChart], &QPushButton::clicked, this, [this] {
+        RoomRackWindow rack(QDate::currentDate(), this);
+        showModal(rack);
+    });
     connect(BT_MENUITEM[Prints], &QPushButton::clicked, this,
             [this] { openMenuWindow<PrintMenu>(this); });
     connect(BT_MENUITEM[Masters], &QPushButton::clicked, this,

@@ -249,8 +249,8 @@ TEST_F(MainMenuTest, SecondCopyOffersRestoreAndExitOnly) {
     ASSERT_TRUE(second.load());
     EXPECT_FALSE(second.ownsDatabase());
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(menuButton(second, i)->isEnabled(), i >= 4) << i;
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(menuButton(second, i)->isEnabled(), i >= 5) << i;
     EXPECT_TRUE(label(second, u"LB_LOGINUSR")->isHidden());
 
     {
@@ -260,7 +260,7 @@ TEST_F(MainMenuTest, SecondCopyOffersRestoreAndExitOnly) {
             button(restore, QStringLiteral("BT_FUNCXXXX"), 11)->click();
             return restore.result();
         });
-        menuButton(second, 4)->click();
+        menuButton(second, 5)->click();
     }
     EXPECT_EQ(m_messages.texts(),
               QStringList{QStringLiteral("他の端末またはプログラムでシステムが起動中のため、"
@@ -286,7 +286,7 @@ TEST_F(MainMenuTest, RestoreEndsTheProgramWithoutTheCloseSequence) {
         button(restore, QStringLiteral("BT_FUNCXXXX"), 0)->click();
         return restore.result();
     });
-    menuButton(menu, 4)->click();
+    menuButton(menu, 5)->click();
 
     EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(m_messages.texts(),
@@ -305,10 +305,10 @@ TEST_F(MainMenuTest, RestoreWindowClosedWithoutRestoreLeavesTheMenuWorking) {
         QTest::keyClick(&restore, Qt::Key_F12);
         return restore.result();
     });
-    menuButton(menu, 4)->click();
+    menuButton(menu, 5)->click();
     ASSERT_TRUE(G_DB && G_DB->connection());
     EXPECT_EQ(m_db.rows(QStringLiteral("SELECT NAME FROM T_KVX_SYAIN")), QStringList{u"Sato"_qs});
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(menuButton(menu, i)->isEnabled()) << i;
 }
 
@@ -320,10 +320,10 @@ TEST_F(MainMenuTest, ButtonsOpenTheirWindows) {
         opened << dialog.objectName();
         return int(QDialog::Rejected);
     });
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         menuButton(menu, i)->click();
-    EXPECT_EQ(opened, (QStringList{u"FR_USERSRCH"_qs, u"FR_SCDLDISP"_qs, u"FR_DMPRINTX"_qs,
-                                   u"FR_MSTMNTXX"_qs, u"FR_DATAMNTX"_qs}));
+    EXPECT_EQ(opened, (QStringList{u"FR_USERSRCH"_qs, u"FR_SCDLDISP"_qs, u"FR_HEYAWARI"_qs,
+                                   u"FR_DMPRINTX"_qs, u"FR_MSTMNTXX"_qs, u"FR_DATAMNTX"_qs}));
 
     opened.clear();
     MasterMenu masters;
@@ -428,7 +428,7 @@ TEST_F(MainMenuTest, F12OnThePrintMenuReturnsToTheMainMenu) {
         closedByF12 = !print.isVisible();
         return print.result();
     });
-    menuButton(menu, 2)->click();
+    menuButton(menu, 3)->click();
     EXPECT_TRUE(closedByF12);
     EXPECT_TRUE(menu.isVisible());
     EXPECT_TRUE(copiesIn(backups()).isEmpty());
@@ -464,7 +464,7 @@ TEST_F(MainMenuTest, LayoutFollowsTheWidthAndSurvivesANarrowWindow) {
     const int twip = kTwipsPerPixel;
     EXPECT_NEAR(clock->x() * twip, w - clock->width() * twip - 1000, twip);
     EXPECT_NEAR(label(menu, u"LB_SYSTITLE")->width() * twip, w - 1000, twip);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QPushButton* b = menuButton(menu, i);
         EXPECT_NEAR(b->x() * twip, (w - b->width() * twip - 800) / 2, twip) << i;
     }
