@@ -7,4 +7,12 @@ install_missing_packages
 fetch_postal_dictionary
 build_project
 cd "$ROOT/build"
-exec ctest --output-on-failure -j2 "$@"
+# The fresh Debian root test downloads a system: only `ctest -L fresh` runs it. Label options
+# given here choose the tests alone.
+labels=(-LE fresh)
+for arg in "$@"; do
+    case $arg in
+    -L | -LE | -L?* | -LE?* | --label-regex* | --label-exclude*) labels=() ;;
+    esac
+done
+exec ctest --output-on-failure -j2 "${labels[@]}" "$@"

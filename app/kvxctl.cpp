@@ -15,13 +15,20 @@
 
 namespace {
 
-void printUsage() {
-    std::fprintf(stderr,
-                 "usage: kvxctl [--home DIR] <command> [arguments]\n"
-                 "       kvxctl --version\n"
-                 "The application folder defaults to the folder of kvxctl; for an installed\n"
-                 "package, to ~/.local/share/kvx (or HOME_PATH of its MIRALDOS.INI).\n"
-                 "commands:\n");
+void printUsage(const kvx::PackageData& package) {
+    if (package.installed())
+        std::fprintf(stderr,
+                     "usage: kvxctl <command> [arguments]\n"
+                     "       kvxctl --home DIR <command> [arguments]\n"
+                     "       kvxctl --version\n"
+                     "The application folder is ~/.local/share/kvx (or HOME_PATH in %s);\n"
+                     "--home names another.\n",
+                     package.startingIni.toLocal8Bit().constData());
+    else
+        std::fprintf(stderr, "usage: kvxctl [--home DIR] <command> [arguments]\n"
+                             "       kvxctl --version\n"
+                             "The application folder defaults to the folder of kvxctl.\n");
+    std::fprintf(stderr, "commands:\n");
     for (const kvx::ctl::Command& command : kvx::ctl::commands())
         std::fprintf(stderr, "  %s\n", command.usage);
 }
@@ -76,7 +83,7 @@ int main(int argc, char** argv) {
         args = args.mid(2);
     }
     if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h") {
-        printUsage();
+        printUsage(package);
         return args.isEmpty() ? 2 : 0;
     }
     // A build's folder must be there; an installed package makes its own.
@@ -94,7 +101,7 @@ int main(int argc, char** argv) {
     }
     if (!found) {
         std::fprintf(stderr, "kvxctl: unknown command \"%s\".\n", name.toLocal8Bit().constData());
-        printUsage();
+        printUsage(package);
         return 2;
     }
     if (package.installed() && !prepareInstalledFolder(package, name))

@@ -109,12 +109,17 @@ const std::vector<Command>& commands() {
         {"restore", "restore FILE            put the backup copy FILE in place of kvx.mde",
          restoreCommand},
         {"print",
-         "print guests | sales FROM TO | daily DATE | cashup DATE | postcards [GUEST...]\n"
-         "      | lodgingtax yyyy/mm | bathtax yyyy/mm\n"
-         "      [--cells | --pdf FILE]  a printout's cells, its PDF, or (reports) the printer\n"
-         "print register FROM TO (--cells | --pdf FILE | --csv FILE)   the guest register\n"
-         "print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)   a stay's card\n"
-         "print cleaning DATE --cells   the housekeeping sheet (客室清掃表) of the day",
+         "print sales FROM TO | daily DATE | cashup DATE | postcards [GUEST...]\n"
+         "        | lodgingtax yyyy/mm | bathtax yyyy/mm  [--cells | --pdf FILE]\n"
+         "                          a report's cells, its PDF, or (neither) the printer\n"
+         "  print statement GUEST DATE N [--checkin yyyy/mm/dd] (--cells | --pdf FILE)\n"
+         "  print guests (--cells | --pdf FILE)\n"
+         "  print register FROM TO (--cells | --pdf FILE | --csv FILE)\n"
+         "  print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)\n"
+         "  print cleaning DATE --cells\n"
+         "                          statements, the guest list, the guest register,\n"
+         "                          registration cards and the housekeeping sheet: their\n"
+         "                          cells or a file only",
          printCommand},
         {"purge-register",
          "purge-register --before yyyy/mm/dd\n"

@@ -3,6 +3,7 @@
 #include "ctl/print_command.h"
 #include "ctl/print_options.h"
 #include "ctl/print_stay_choice.h"
+#include "ctl/usage_line.h"
 #include "register/private_files.h"
 #include "register/registration_card.h"
 
@@ -27,10 +28,9 @@ int printCardCommand(const QStringList& words) {
     PrintOptions options;
     if (!parsePrintOptions(args, options))
         return 2;
-    const char* usage =
-        "kvxctl --home DIR print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)";
+    const char* usage = "print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)";
     if (options.arguments.size() != 2) {
-        std::fprintf(stderr, "usage: %s\n", usage);
+        printUsageLine(usage);
         return 2;
     }
     if (!cellsOrPdfGiven(options, usage))

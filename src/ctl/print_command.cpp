@@ -1,6 +1,7 @@
 #include "ctl/print_command.h"
 
 #include "ctl/ctl_session.h"
+#include "ctl/usage_line.h"
 
 #include <cstdio>
 #include <cstring>
@@ -54,7 +55,7 @@ const PrintSubcommand kSubcommands[] = {
 void printUsage() {
     std::fprintf(stderr, "usage:\n");
     for (const PrintSubcommand& sub : kSubcommands)
-        std::fprintf(stderr, "  kvxctl --home DIR %s\n", sub.usage);
+        std::fprintf(stderr, "  %s %s\n", usageProgram(), sub.usage);
 }
 
 } // namespace

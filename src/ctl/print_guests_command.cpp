@@ -13,7 +13,7 @@ int printGuestsCommand(const QStringList& args) {
     if (!parsePrintOptions(args, options))
         return 2;
     if (!options.arguments.isEmpty() ||
-        !cellsOrPdfGiven(options, "kvxctl --home DIR print guests (--cells | --pdf FILE)"))
+        !cellsOrPdfGiven(options, "print guests (--cells | --pdf FILE)"))
         return 2;
     const std::optional<GuestListSheet> sheet = ReadGuestList();
     if (!sheet)

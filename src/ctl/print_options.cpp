@@ -1,5 +1,6 @@
 #include "ctl/print_options.h"
 
+#include "ctl/usage_line.h"
 #include "spreadsheet/pdf_renderer.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/session_state.h"
@@ -35,7 +36,7 @@ bool parsePrintOptions(const QStringList& args, PrintOptions& options) {
 bool cellsOrPdfGiven(const PrintOptions& options, const char* usage) {
     if (options.cells || !options.pdfFile.isEmpty())
         return true;
-    std::fprintf(stderr, "usage: %s\n", usage);
+    printUsageLine(usage);
     return false;
 }
 

@@ -20,8 +20,8 @@ struct PrintOptions {
 // Reads --cells and --pdf FILE; false (after saying why) on an unknown option or both.
 bool parsePrintOptions(const QStringList& args, PrintOptions& options);
 
-// For the printouts that only give their cells or a PDF: false (after printing `usage`)
-// when neither was asked for.
+// For the printouts that only give their cells or a PDF: false (after printing the usage line
+// `usage`, the words after the program) when neither was asked for.
 bool cellsOrPdfGiven(const PrintOptions& options, const char* usage);
 
 kvx::PrintTarget printTarget(const PrintOptions& options);

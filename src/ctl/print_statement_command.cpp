@@ -3,6 +3,7 @@
 #include "ctl/print_command.h"
 #include "ctl/print_options.h"
 #include "ctl/print_stay_choice.h"
+#include "ctl/usage_line.h"
 #include "files/saved_file.h"
 #include "messages/message_box.h"
 #include "stays/receipt_issue.h"
@@ -30,10 +31,10 @@ int printStatementCommand(const QStringList& words) {
     PrintOptions options;
     if (!parsePrintOptions(args, options))
         return 2;
-    const char* usage = "kvxctl --home DIR print statement GUEST DATE N [--checkin yyyy/mm/dd] "
-                        "(--cells | --pdf FILE)";
+    const char* usage =
+        "print statement GUEST DATE N [--checkin yyyy/mm/dd] (--cells | --pdf FILE)";
     if (options.arguments.size() != 3) {
-        std::fprintf(stderr, "usage: %s\n", usage);
+        printUsageLine(usage);
         return 2;
     }
     if (!cellsOrPdfGiven(options, usage))

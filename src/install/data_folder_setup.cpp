@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kvx {
 
@@ -40,30 +41,35 @@ bool syncTemplate(const PackageData& package, const QString& folder, const QStri
         if (!copyReplacing(source, target, result.error))
             return false;
         entry.copied = packaged;
+        entry.copiedVersion = package.version;
         result.templatesAdded << name;
         return true;
     }
     const QByteArray present = TemplateHash(target);
     if (present == packaged) {
         entry.copied = packaged;
+        entry.copiedVersion = std::max(entry.copiedVersion, package.version);
         return true;
     }
-    // The package has nothing newer than what was copied: the difference is the inn's edit.
-    if (entry.copied == packaged)
+    // The package has nothing newer than what was copied (a reinstalled older package among
+    // them): the difference is the inn's edit or a newer package's template.
+    if (entry.copied == packaged || package.version <= entry.copiedVersion)
         return true;
     if (!present.isEmpty() && present == entry.copied) {
         if (!copyReplacing(source, target, result.error))
             return false;
         entry.copied = packaged;
+        entry.copiedVersion = package.version;
         result.templatesUpdated << name;
         return true;
     }
-    if (entry.offered == packaged)
+    if (entry.offered == packaged || package.version <= entry.offeredVersion)
         return true;
     const QString beside = folder + OfferedTemplateName(name);
     if (!copyReplacing(source, beside, result.error))
         return false;
     entry.offered = packaged;
+    entry.offeredVersion = package.version;
     result.templatesOffered << beside;
     return true;
 }
@@ -85,7 +91,7 @@ bool PrepareDataFolder(const PackageData& package, const QString& folder, DataFo
         result.created = true;
     }
     const QString ini = folder + QStringLiteral("MIRALDOS.INI");
-    if (!QFileInfo::exists(ini) && !copyReplacing(package.startingIni(), ini, result.error))
+    if (!QFileInfo::exists(ini) && !copyReplacing(package.startingIni, ini, result.error))
         return false;
 
     const QString recordPath = TemplateRecordPath(folder);

@@ -16,15 +16,23 @@ QString withSlash(const QString& path) {
 } // namespace
 
 PackageData FindPackageData(const QString& programFolder) {
-    const QString share = withSlash(QDir(programFolder).absolutePath()) + QStringLiteral("share/");
+    const QString programs = QDir::cleanPath(QDir(programFolder).absolutePath());
+    const QString installedAt = QStringLiteral("/usr/lib/kvx");
     PackageData package;
-    if (QFileInfo(share + QStringLiteral("MIRALDOS.INI")).isFile())
-        package.folder = share;
+    if (!programs.endsWith(installedAt))
+        return package;
+    const QString root = programs.chopped(installedAt.size());
+    const QString share = root + QStringLiteral("/usr/share/kvx/");
+    if (!QFileInfo(share).isDir())
+        return package;
+    package.folder = share;
+    package.startingIni = root + QStringLiteral("/etc/kvx/MIRALDOS.INI");
+    package.version = QVersionNumber::fromString(QStringLiteral(KVX_VERSION));
     return package;
 }
 
 QString DefaultDataFolder(const PackageData& package) {
-    QString named = readProfileString(package.startingIni(), QStringLiteral("SYSTEM"),
+    QString named = readProfileString(package.startingIni, QStringLiteral("SYSTEM"),
                                       QStringLiteral("HOME_PATH"))
                         .trimmed();
     if (named == u'~' || named.startsWith(QStringLiteral("~/")))

@@ -19,8 +19,15 @@ TemplateRecord ReadTemplateRecord(const QString& path) {
         return record;
     for (const QByteArray& line : file.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() == 3 && !fields[0].isEmpty())
-            record.insert(QString::fromUtf8(fields[0]), {fields[1], fields[2]});
+        if ((fields.size() != 3 && fields.size() != 5) || fields[0].isEmpty())
+            continue;
+        TemplateRecordEntry& entry = record[QString::fromUtf8(fields[0])];
+        entry.copied = fields[1];
+        entry.offered = fields[2];
+        if (fields.size() == 5) {
+            entry.copiedVersion = QVersionNumber::fromString(QString::fromLatin1(fields[3]));
+            entry.offeredVersion = QVersionNumber::fromString(QString::fromLatin1(fields[4]));
+        }
     }
     return record;
 }
@@ -28,7 +35,9 @@ TemplateRecord ReadTemplateRecord(const QString& path) {
 bool WriteTemplateRecord(const QString& path, const TemplateRecord& record, QString& error) {
     QByteArray bytes;
     for (auto it = record.cbegin(); it != record.cend(); ++it)
-        bytes += it.key().toUtf8() + '\t' + it->copied + '\t' + it->offered + '\n';
+        bytes += it.key().toUtf8() + '\t' + it->copied + '\t' + it->offered + '\t' +
+                 it->copiedVersion.toString().toLatin1() + '\t' +
+                 it->offeredVersion.toString().toLatin1() + '\n';
     return saveFile(path, bytes, error);
 }
 

@@ -1,18 +1,24 @@
-// What the application folder remembers of the package templates: per template, the
-// package version last copied there (to tell an inn's edit from an older package's file) and
-// the version last offered beside an edited one (so it is offered once, not at every start).
-// Kept as "name<TAB>copied<TAB>offered" lines of SHA-256 hex in .package-templates.
+// What the application folder remembers of the package templates: per template, what was
+// last copied there (to tell an inn's edit from an older package's file) and what was last
+// offered beside an edited one (so it is offered once, not at every start), each as its
+// SHA-256 hex and the version of the package that brought it, so that an older package never
+// passes for a newer one. Kept as "name<TAB>copied<TAB>offered<TAB>copied version<TAB>offered
+// version" lines in .package-templates; lines without the versions (written before they were
+// kept) count as from a package older than any.
 #pragma once
 
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QVersionNumber>
 
 namespace kvx {
 
 struct TemplateRecordEntry {
     QByteArray copied;
     QByteArray offered;
+    QVersionNumber copiedVersion;
+    QVersionNumber offeredVersion;
 
     bool operator==(const TemplateRecordEntry&) const = default;
 };

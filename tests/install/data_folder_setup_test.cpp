@@ -3,6 +3,7 @@
 // that brings newer templates, and where the folder is when nothing names one.
 #include "install/data_folder_setup.h"
 #include "install/package_data.h"
+#include "install/template_record.h"
 #include "spreadsheet/zip_package.h"
 #include "support/scoped_environment.h"
 #include "support/temp_app_dir.h"
@@ -34,17 +35,17 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 class DataFolderSetupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString share = m_programs.path() + QStringLiteral("/share/");
-        ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("templates")));
-        writeFile(share + QStringLiteral("MIRALDOS.INI"), "[SYSTEM]\nBACKUP_PATH=\n");
+        for (const char* folder : {"/usr/lib/kvx", "/usr/share/kvx/templates", "/etc/kvx"})
+            ASSERT_TRUE(QDir().mkpath(m_root.path() + QLatin1String(folder)));
+        m_package = FindPackageData(m_root.path() + QStringLiteral("/usr/lib/kvx"));
+        ASSERT_TRUE(m_package.installed());
+        writeFile(m_package.startingIni, "[SYSTEM]\nBACKUP_PATH=\n");
         shipTemplate(kReceipt, "receipt v1");
         shipTemplate(kSales, "sales v1");
-        m_package = FindPackageData(m_programs.path());
-        ASSERT_TRUE(m_package.installed());
     }
     // Package files are read-only, as dpkg installs them for the user.
     void shipTemplate(const QString& name, const QByteArray& bytes) {
-        const QString path = m_programs.path() + QStringLiteral("/share/templates/") + name;
+        const QString path = m_package.templates() + name;
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         writeFile(path, bytes);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -56,7 +57,11 @@ protected:
         return setup;
     }
 
-    QTemporaryDir m_programs;
+    void upgradeTo(const char* version) {
+        m_package.version = QVersionNumber::fromString(QLatin1String(version));
+    }
+
+    QTemporaryDir m_root;
     test::TempAppDir m_home;
     PackageData m_package;
 };
@@ -97,6 +102,7 @@ TEST_F(DataFolderSetupTest, UpgradeReplacesUneditedAndOffersBesideEdited) {
     prepare();
     writeFile(folder() + kReceipt, "receipt edited by the inn");
     QFile::remove(folder() + QStringLiteral("売上集計表.xlsx"));
+    upgradeTo("90.1");
     shipTemplate(kReceipt, "receipt v2");
     shipTemplate(kSales, "sales v2");
     shipTemplate(QStringLiteral("はがきひな形.xlsx"), "postcard v1");
@@ -109,6 +115,7 @@ TEST_F(DataFolderSetupTest, UpgradeReplacesUneditedAndOffersBesideEdited) {
     EXPECT_EQ(bytesOf(beside), "receipt v2");
 
     // An unedited copy follows the package.
+    upgradeTo("90.2");
     shipTemplate(kSales, "sales v3");
     upgraded = prepare();
     EXPECT_EQ(upgraded.templatesUpdated, QStringList{kSales});
@@ -119,6 +126,7 @@ TEST_F(DataFolderSetupTest, UpgradeReplacesUneditedAndOffersBesideEdited) {
     QFile::remove(beside);
     EXPECT_TRUE(prepare().templatesOffered.isEmpty());
     EXPECT_FALSE(QFile::exists(beside));
+    upgradeTo("90.3");
     shipTemplate(kReceipt, "receipt v3");
     EXPECT_EQ(prepare().templatesOffered, QStringList{beside});
     EXPECT_EQ(bytesOf(beside), "receipt v3");
@@ -174,7 +182,7 @@ TEST_F(DataFolderSetupTest, DefaultFolder) {
         {"/srv/旅館", "/srv/data", QStringLiteral("/srv/旅館/")},
         {"~/旅館データ", "", home + QStringLiteral("/旅館データ/")},
     };
-    const QString ini = m_package.startingIni();
+    const QString ini = m_package.startingIni;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.homePath);
         writeFile(ini, QByteArray("[SYSTEM]\nHOME_PATH=") + c.homePath + '\n');
@@ -183,11 +191,12 @@ TEST_F(DataFolderSetupTest, DefaultFolder) {
     }
 }
 
-// Every build makes the templates anew, with only their creation time changed: a package
-// rebuilt so is not newer, and an edited template gets no offer from it.
+// Every build makes the templates anew, with only their creation time changed: a newer
+// package whose template changed only so brings nothing new, and an edited template gets no
+// offer from it.
 TEST_F(DataFolderSetupTest, RebuiltTemplateIsNotNewer) {
     const QString built = qEnvironmentVariable("KVX_APP_DIR") + u'/' + kReceipt;
-    const QString shipped = m_programs.path() + QStringLiteral("/share/templates/") + kReceipt;
+    const QString shipped = m_package.templates() + kReceipt;
     QFile::remove(shipped);
     ASSERT_TRUE(QFile::copy(built, shipped));
     prepare();
@@ -207,12 +216,14 @@ TEST_F(DataFolderSetupTest, RebuiltTemplateIsNotNewer) {
                                 QStringLiteral("2031-04-01T09:00:00Z"))
                        .toUtf8()}}));
     ASSERT_NE(*ZipPackage::read(shipped, QStringLiteral("docProps/core.xml")), *core);
+    upgradeTo("90.1");
     DataFolderSetup rebuilt = prepare();
     EXPECT_TRUE(rebuilt.templatesOffered.isEmpty());
     EXPECT_TRUE(rebuilt.templatesUpdated.isEmpty());
     EXPECT_EQ(bytesOf(copy), edited);
 
     // A real change of the package's template is.
+    upgradeTo("90.2");
     ASSERT_TRUE(ZipPackage::replace(
         shipped,
         {{QStringLiteral("xl/worksheets/sheet1.xml"),
@@ -222,15 +233,72 @@ TEST_F(DataFolderSetupTest, RebuiltTemplateIsNotNewer) {
     EXPECT_EQ(bytesOf(copy), edited);
 }
 
-TEST(PackageDataTest, OnlyAFolderWithShareIsAnInstalledPackage) {
-    QTemporaryDir programs;
-    EXPECT_FALSE(FindPackageData(programs.path()).installed());
-    ASSERT_TRUE(QDir().mkpath(programs.path() + QStringLiteral("/share")));
-    EXPECT_FALSE(FindPackageData(programs.path()).installed());
-    writeFile(programs.path() + QStringLiteral("/share/MIRALDOS.INI"), "");
-    const PackageData package = FindPackageData(programs.path());
-    EXPECT_EQ(package.folder, programs.path() + QStringLiteral("/share/"));
-    EXPECT_EQ(package.postalDictionary(), programs.path() + QStringLiteral("/share/postal/json"));
+// An older package reinstalled over a newer one's folder (or a newer package's template
+// kept after a downgrade) is not newer, whatever its template holds: nothing is replaced or
+// offered, and the next real upgrade still is.
+TEST_F(DataFolderSetupTest, OlderPackageBringsNothing) {
+    upgradeTo("90.2");
+    prepare();
+    writeFile(folder() + kSales, "sales edited by the inn");
+    upgradeTo("90.1");
+    shipTemplate(kReceipt, "receipt older");
+    shipTemplate(kSales, "sales older");
+    const DataFolderSetup older = prepare();
+    EXPECT_TRUE(older.templatesUpdated.isEmpty());
+    EXPECT_TRUE(older.templatesOffered.isEmpty());
+    EXPECT_TRUE(DescribeDataFolderSetup(older, folder()).isEmpty());
+    EXPECT_EQ(bytesOf(folder() + kReceipt), "receipt v1");
+
+    upgradeTo("90.3");
+    shipTemplate(kReceipt, "receipt v3");
+    shipTemplate(kSales, "sales v3");
+    const DataFolderSetup newer = prepare();
+    EXPECT_EQ(newer.templatesUpdated, QStringList{kReceipt});
+    EXPECT_EQ(newer.templatesOffered, QStringList{folder() + OfferedTemplateName(kSales)});
+    EXPECT_EQ(bytesOf(folder() + kReceipt), "receipt v3");
+    // Nor is an offer repeated by a package between the one offered and the copy's.
+    upgradeTo("90.2.5");
+    shipTemplate(kSales, "sales v2.5");
+    EXPECT_TRUE(prepare().templatesOffered.isEmpty());
+    EXPECT_EQ(bytesOf(folder() + OfferedTemplateName(kSales)), "sales v3");
+}
+
+// A record written before versions were kept: its copies count as older than any package.
+TEST_F(DataFolderSetupTest, RecordWithoutVersionsIsOlder) {
+    prepare();
+    const QString record = TemplateRecordPath(folder());
+    QByteArray lines;
+    for (const QByteArray& line : bytesOf(record).split('\n')) {
+        if (!line.isEmpty())
+            lines += line.split('\t').mid(0, 3).join('\t') + '\n';
+    }
+    writeFile(record, lines);
+    ASSERT_TRUE(ReadTemplateRecord(record).contains(kReceipt));
+    ASSERT_EQ(ReadTemplateRecord(record).value(kReceipt).copiedVersion, QVersionNumber());
+    shipTemplate(kReceipt, "receipt v2");
+    EXPECT_EQ(prepare().templatesUpdated, QStringList{kReceipt});
+    EXPECT_EQ(ReadTemplateRecord(record).value(kReceipt).copiedVersion, m_package.version);
+}
+
+TEST(PackageDataTest, OnlyProgramsUnderUsrLibKvxBesideTheirDataAreAPackage) {
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir().mkpath(root.path() + QStringLiteral("/usr/lib/kvx")));
+    ASSERT_TRUE(QDir().mkpath(root.path() + QStringLiteral("/build/usr/share/kvx")));
+    const QString programs = root.path() + QStringLiteral("/usr/lib/kvx");
+    EXPECT_FALSE(FindPackageData(programs).installed()) << "no /usr/share/kvx beside";
+    EXPECT_FALSE(FindPackageData(root.path() + QStringLiteral("/build")).installed());
+    ASSERT_TRUE(QDir().mkpath(root.path() + QStringLiteral("/usr/share/kvx")));
+    for (const QString& folder : {programs, programs + QStringLiteral("/"),
+                                  root.path() + QStringLiteral("/usr/lib/../lib/kvx")}) {
+        SCOPED_TRACE(folder.toStdString());
+        const PackageData package = FindPackageData(folder);
+        EXPECT_EQ(package.folder, root.path() + QStringLiteral("/usr/share/kvx/"));
+        EXPECT_EQ(package.templates(), root.path() + QStringLiteral("/usr/share/kvx/templates/"));
+        EXPECT_EQ(package.postalDictionary(),
+                  root.path() + QStringLiteral("/usr/share/kvx/postal/json"));
+        EXPECT_EQ(package.startingIni, root.path() + QStringLiteral("/etc/kvx/MIRALDOS.INI"));
+        EXPECT_EQ(package.version, QVersionNumber::fromString(QStringLiteral(KVX_VERSION)));
+    }
 }
 
 } // namespace

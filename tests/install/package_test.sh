@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package of a build: its control data and files as dpkg-deb shows them, then
-# unpacked into a throw-away root, where kvxctl makes a fresh application folder on first
-# use and leaves an edited template alone on the next.
+# The Debian package of a build: its control data, files and documents as dpkg-deb shows
+# them and lintian judges them, then unpacked into a throw-away root, where kvxctl makes a
+# fresh application folder on first use and leaves an edited template alone on the next.
 # Usage: package_test.sh BUILD_DIR
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
@@ -29,37 +29,74 @@ expect_in "$info" "dpkg-deb --info" \
     "^ Package: kvx$" "^ Version: ${version#kvxctl }$" "^ Architecture: amd64$" \
     "^ Depends: .*libqt6widgets6" "libqt6pdf6" "libsqlite3-0" "libpq5" "libsodium23" \
     "qt6-qpa-plugins" "libreoffice-calc-nogui \| libreoffice-calc" "python3-uno" \
-    "cups-client" "fonts-ipafont-gothic" "fonts-ipafont-mincho"
-expect_in "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)" "conffiles" \
-    "^/opt/kvx/share/MIRALDOS.INI$"
+    "poppler-utils" "cups-client" "fonts-ipafont-gothic" "fonts-ipafont-mincho" "adduser" \
+    "^ Recommends: .*postgresql-client" "^ Recommends: .*cups(,|$)"
+control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -tv)
+expect_in "$control" "the control files" "^-rwxr-xr-x .* \./preinst$" "^-rwxr-xr-x .* \./postinst$" \
+    "^-rwxr-xr-x .* \./postrm$"
+[ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)" = /etc/kvx/MIRALDOS.INI ] ||
+    fail "conffiles is not /etc/kvx/MIRALDOS.INI alone"
 
 contents=$(dpkg-deb --contents "$deb")
 expect_in "$contents" "dpkg-deb --contents" \
-    " \./opt/kvx/kvx$" " \./opt/kvx/kvxctl$" " \./opt/kvx/share/MIRALDOS.INI$" \
-    " \./opt/kvx/share/templates/領収書ひな形A5.xlsx$" " \./opt/kvx/share/templates/領収書ひな形B5.xlsx$" \
-    " \./opt/kvx/share/templates/売上集計表.xlsx$" " \./opt/kvx/share/templates/日次売上集計表.xlsx$" \
-    " \./opt/kvx/share/templates/はがきひな形.xlsx$" " \./opt/kvx/share/templates/精算表.xlsx$" \
-    " \./opt/kvx/share/postal/LICENSE$" " \./opt/kvx/share/postal/json/100.json$" \
-    " \./usr/bin/kvx -> /opt/kvx/kvx$" " \./usr/bin/kvxctl -> /opt/kvx/kvxctl$" \
+    " \./usr/lib/kvx/kvx$" " \./usr/lib/kvx/kvxctl$" " \./etc/kvx/MIRALDOS.INI$" \
+    " \./usr/share/kvx/templates/領収書ひな形A5.xlsx$" " \./usr/share/kvx/templates/領収書ひな形B5.xlsx$" \
+    " \./usr/share/kvx/templates/売上集計表.xlsx$" " \./usr/share/kvx/templates/日次売上集計表.xlsx$" \
+    " \./usr/share/kvx/templates/はがきひな形.xlsx$" " \./usr/share/kvx/templates/精算表.xlsx$" \
+    " \./usr/share/kvx/postal/json/100.json$" \
+    " \./usr/bin/kvx -> \.\./lib/kvx/kvx$" " \./usr/bin/kvxctl -> \.\./lib/kvx/kvxctl$" \
     " \./usr/share/applications/kvx.desktop$" " \./usr/share/icons/hicolor/scalable/apps/kvx.svg$" \
-    " \./usr/share/man/man1/kvxctl.1.gz$" " \./usr/share/doc/kvx/copyright$"
-# Nothing of the build's own leaks into the package.
+    " \./usr/share/man/man1/kvx\.1\.gz$" " \./usr/share/man/man1/kvxctl\.1\.gz$" \
+    " \./usr/share/doc/kvx/copyright$" " \./usr/share/doc/kvx/changelog\.gz$" \
+    " \./usr/share/doc/kvx/README\.md\.gz$"
+# Nothing of the build's own leaks into the package, and nothing goes to /opt: dpkg would
+# remove /opt itself with the package where nothing else is there.
 if grep -qE "CMakeFiles|_autogen|kvx\.mde|\.part$" <<<"$contents"; then
     fail "the package holds build files"
 fi
+grep -qE " \./opt/" <<<"$contents" && fail "the package installs into /opt"
+
+lintian --fail-on error "$deb" >"$WORK/lintian.log" 2>&1 ||
+    fail "lintian: $(cat "$WORK/lintian.log")"
 
 ROOT=$WORK/root
 dpkg-deb -x "$deb" "$ROOT"
+KVXCTL=$ROOT/usr/lib/kvx/kvxctl
 desktop=$ROOT/usr/share/applications/kvx.desktop
 expect_in "$(cat "$desktop")" "kvx.desktop" "^Name\[ja\]=旅館フロント会計$" "^Name=" \
-    "^Exec=/opt/kvx/kvx$" "^Icon=kvx$"
+    "^Exec=kvx$" "^Icon=kvx$"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 xmllint --noout "$ROOT/usr/share/icons/hicolor/scalable/apps/kvx.svg" || fail "the icon is no SVG"
-man --warnings -l "$ROOT/usr/share/man/man1/kvxctl.1.gz" >/dev/null 2>"$WORK/man.log" ||
-    fail "man kvxctl"
-[ -s "$WORK/man.log" ] && fail "man kvxctl warns: $(cat "$WORK/man.log")"
-[ -x "$ROOT/opt/kvx/kvxctl" ] || fail "kvxctl is not executable"
-[ "$("$ROOT/opt/kvx/kvxctl" --version)" = "$version" ] || fail "the packaged kvxctl --version"
+for page in kvx kvxctl; do
+    man --warnings -l "$ROOT/usr/share/man/man1/$page.1.gz" >/dev/null 2>"$WORK/man.log" ||
+        fail "man $page"
+    [ -s "$WORK/man.log" ] && fail "man $page warns: $(cat "$WORK/man.log")"
+done
+doc=$ROOT/usr/share/doc/kvx
+# The newest changelog entry is this version, in Debian's form.
+[ "$(zcat "$doc/changelog.gz" | head -n 1)" = "kvx (${version#kvxctl }) bookworm; urgency=medium" ] ||
+    fail "the changelog does not start with ${version#kvxctl }: $(zcat "$doc/changelog.gz" | head -n 1)"
+zcat "$doc/README.md.gz" | grep -q "^# kvx" || fail "README.md.gz is not the README"
+# Every Files stanza of the copyright file names a licence, and each licence is spelt out.
+awk -v RS= '
+    /^Files:/ {
+        if (!match($0, /(^|\n)License: [^\n]+/)) { print "no License in: " $0; bad = 1; next }
+        name = substr($0, RSTART, RLENGTH); sub(/.*License: /, "", name)
+        if ($0 !~ /\nLicense: [^\n]+\n /) used[name] = 1
+    }
+    /^License:/ { name = $0; sub(/^License: /, "", name); sub(/\n.*/, "", name); texts[name] = 1 }
+    END { for (n in used) if (!(n in texts)) { print "no text of " n; bad = 1 }; exit bad }' \
+    "$doc/copyright" >"$WORK/copyright.log" ||
+    fail "the copyright file: $(cat "$WORK/copyright.log")"
+grep -q "Permission is hereby granted" "$doc/copyright" || fail "the copyright lacks the MIT licence text"
+[ -x "$KVXCTL" ] || fail "kvxctl is not executable"
+[ "$("$KVXCTL" --version)" = "$version" ] || fail "the packaged kvxctl --version"
+# An installed kvxctl finds its folder itself: its usage lines name no --home.
+usage=$("$KVXCTL" --help 2>&1) || fail "the installed kvxctl --help"
+grep -q "^usage: kvxctl <command>" <<<"$usage" || fail "the installed usage line: $usage"
+usage=$("$KVXCTL" --home "$WORK" print 2>&1) && fail "print without a printout succeeded"
+grep -q "^  kvxctl print guests" <<<"$usage" || fail "the installed print usage: $usage"
+grep -q -- "--home DIR" <<<"$usage" && fail "the installed print usage names --home"
 
 # First use as an ordinary user with nothing named: ~/.local/share/kvx is made, with the
 # database and its starting masters.
@@ -67,7 +104,7 @@ export HOME=$WORK/home
 unset XDG_DATA_HOME
 mkdir -p "$HOME"
 data=$HOME/.local/share/kvx
-if ! "$ROOT/opt/kvx/kvxctl" sql <<<"SELECT COUNT(*) FROM T_KVX_KOMOKU" >"$WORK/first.out" 2>"$WORK/first.err"; then
+if ! "$KVXCTL" sql <<<"SELECT COUNT(*) FROM T_KVX_KOMOKU" >"$WORK/first.out" 2>"$WORK/first.err"; then
     cat "$WORK/first.err" >&2
     fail "the first kvxctl run"
 fi
@@ -75,7 +112,7 @@ grep -qF "$data/" "$WORK/first.err" || fail "the first run does not say where th
 for file in MIRALDOS.INI kvx.mde 領収書ひな形A5.xlsx 領収書ひな形B5.xlsx 売上集計表.xlsx 日次売上集計表.xlsx 精算表.xlsx はがきひな形.xlsx; do
     [ -f "$data/$file" ] || fail "$data/$file was not made"
 done
-cmp -s "$ROOT/opt/kvx/share/MIRALDOS.INI" "$data/MIRALDOS.INI" || fail "MIRALDOS.INI differs from the package's"
+cmp -s "$ROOT/etc/kvx/MIRALDOS.INI" "$data/MIRALDOS.INI" || fail "MIRALDOS.INI differs from the package's"
 # Standard output is the command's alone, the first start's notes go to standard error.
 [ "$(wc -l <"$WORK/first.out")" = 2 ] ||
     fail "the first run's standard output holds more than the query: $(cat "$WORK/first.out")"
@@ -83,13 +120,13 @@ cmp -s "$ROOT/opt/kvx/share/MIRALDOS.INI" "$data/MIRALDOS.INI" || fail "MIRALDOS
 
 # --home names another fresh folder; a second start leaves an edited template alone.
 other="$WORK/旅館 データ"
-"$ROOT/opt/kvx/kvxctl" --home "$other" holidays 2026 >/dev/null 2>"$WORK/other.err" ||
+"$KVXCTL" --home "$other" holidays 2026 >/dev/null 2>"$WORK/other.err" ||
     { cat "$WORK/other.err" >&2; fail "kvxctl --home on a fresh folder"; }
 [ -s "$other/kvx.mde" ] || fail "--home: no kvx.mde in $other"
 printf 'edited by the inn' >>"$other/領収書ひな形A5.xlsx"
 cp "$other/領収書ひな形A5.xlsx" "$WORK/edited.xlsx"
 cp "$other/kvx.mde" "$WORK/first.mde"
-"$ROOT/opt/kvx/kvxctl" --home "$other" holidays 2026 >/dev/null 2>"$WORK/second.err" ||
+"$KVXCTL" --home "$other" holidays 2026 >/dev/null 2>"$WORK/second.err" ||
     fail "the second start"
 cmp -s "$WORK/edited.xlsx" "$other/領収書ひな形A5.xlsx" || fail "the second start changed an edited template"
 ls "$other" | grep -q "新版" && fail "the second start offered a template the package did not change"
@@ -97,7 +134,7 @@ ls "$other" | grep -q "新版" && fail "the second start offered a template the 
 
 # init on a fresh folder takes the package's postal dictionary, nothing else named.
 unset KVX_POSTAL_DIR KVX_POSTAL_CACHE XDG_CACHE_HOME
-"$ROOT/opt/kvx/kvxctl" --home "$WORK/demo" init --demo >"$WORK/demo.out" 2>&1 ||
+"$KVXCTL" --home "$WORK/demo" init --demo >"$WORK/demo.out" 2>&1 ||
     { cat "$WORK/demo.out" >&2; fail "init --demo in a fresh folder"; }
 grep -q "^郵便番号辞書: [1-9]" "$WORK/demo.out" || fail "init did not import the package's dictionary"
 

@@ -23,22 +23,23 @@ class InstalledStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString built = qEnvironmentVariable("KVX_APP_DIR") + u'/';
-        const QString share = m_package.path() + QStringLiteral("/share/");
-        ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("templates")));
-        ASSERT_TRUE(QFile::copy(built + QStringLiteral("MIRALDOS.INI"),
-                                share + QStringLiteral("MIRALDOS.INI")));
+        for (const char* folder : {"/usr/lib/kvx", "/usr/share/kvx/templates", "/etc/kvx"})
+            ASSERT_TRUE(QDir().mkpath(m_root.path() + QLatin1String(folder)));
+        m_package = FindPackageData(m_root.path() + QStringLiteral("/usr/lib/kvx"));
+        ASSERT_TRUE(m_package.installed());
+        ASSERT_TRUE(QFile::copy(built + QStringLiteral("MIRALDOS.INI"), m_package.startingIni));
         for (const QString& name : QDir(built).entryList({QStringLiteral("*.xlsx")}))
-            ASSERT_TRUE(QFile::copy(built + name, share + QStringLiteral("templates/") + name));
-        test::writePostalFolder(share + QStringLiteral("postal/json"));
+            ASSERT_TRUE(QFile::copy(built + name, m_package.templates() + name));
+        test::writePostalFolder(m_package.postalDictionary());
         m_data = m_home.path() + QStringLiteral("/旅館 データ/");
         setAppFolder(m_data);
     }
     bool start() {
-        return PrepareInstalledAppFolder(FindPackageData(m_package.path()),
-                                         qEnvironmentVariable("KVX_APP_DIR"));
+        return PrepareInstalledAppFolder(m_package, qEnvironmentVariable("KVX_APP_DIR"));
     }
 
-    QTemporaryDir m_package;
+    QTemporaryDir m_root;
+    PackageData m_package;
     QTemporaryDir m_home;
     QString m_data;
     test::ScriptedMessages m_messages;
@@ -72,7 +73,7 @@ TEST_F(InstalledStartTest, FirstStartMakesTheFolderAndSaysWhere) {
 }
 
 TEST_F(InstalledStartTest, DatabaseThatCannotBeMadeStopsTheStart) {
-    ASSERT_TRUE(QDir(m_package.path() + QStringLiteral("/share/postal")).removeRecursively());
+    ASSERT_TRUE(QDir(m_package.postalDictionary()).removeRecursively());
     EXPECT_FALSE(start());
     ASSERT_EQ(m_messages.shown().size(), 1);
     EXPECT_EQ(m_messages.shown().first().icon, MsgIcon::Critical);
