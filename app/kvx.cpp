@@ -9,6 +9,7 @@
 #include "shell/main_menu.h"
 #include "spreadsheet/pdf_renderer.h"
 #include "zulcom/app_folder.h"
+#include "zulcom/app_folder_start.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -35,6 +36,14 @@ int main(int argc, char** argv) {
         kvx::setAppFolder(parser.value(home));
     else if (package.installed())
         kvx::setAppFolder(kvx::DefaultDataFolder(package));
+    const kvx::AppFolderStart start = kvx::BeginAppFolderUse(kvx::appFolder(), programs);
+    if (!start.refusal.isEmpty()) {
+        kvx::showMessage(start.refusal, kvx::MsgButtons::Ok, kvx::MsgIcon::Critical);
+        return 1;
+    }
+    if (!start.notice.isEmpty())
+        kvx::showMessage(QString(start.notice).replace(u'\n', QStringLiteral("\r\n")),
+                         kvx::MsgButtons::Ok, kvx::MsgIcon::Information);
     if (package.installed() && !kvx::PrepareInstalledAppFolder(package, programs))
         return 1;
     if (!QDir::setCurrent(kvx::appFolder())) {

@@ -1,9 +1,11 @@
 // kvxctl — the companion command of kvx: database console, creation, backup, test data.
 #include "ctl/commands.h"
 #include "ctl/database_commands.h"
+#include "ctl/init_shared_command.h"
 #include "install/data_folder_setup.h"
 #include "spreadsheet/leftover_offices.h"
 #include "zulcom/app_folder.h"
+#include "zulcom/app_folder_start.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,6 +88,9 @@ int main(int argc, char** argv) {
         printUsage(package);
         return args.isEmpty() ? 2 : 0;
     }
+    // It names its folder itself, and root sets it up for the staff: no folder of root's own.
+    if (args[0] == u"init-shared")
+        return kvx::ctl::initSharedCommand(args.mid(1));
     // A build's folder must be there; an installed package makes its own.
     if (!package.installed() && !QFileInfo(home).isDir()) {
         std::fprintf(stderr, "kvxctl: the application folder %s does not exist.\n",
@@ -103,6 +108,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kvxctl: unknown command \"%s\".\n", name.toLocal8Bit().constData());
         printUsage(package);
         return 2;
+    }
+    const kvx::AppFolderStart start =
+        kvx::BeginAppFolderUse(kvx::appFolder(), QCoreApplication::applicationDirPath());
+    if (!start.notice.isEmpty())
+        std::fprintf(stderr, "kvxctl: %s\n", start.notice.toUtf8().constData());
+    if (!start.refusal.isEmpty()) {
+        std::fprintf(stderr, "kvxctl: %s\n", start.refusal.toUtf8().constData());
+        return 1;
     }
     if (package.installed() && !prepareInstalledFolder(package, name))
         return 1;

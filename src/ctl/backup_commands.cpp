@@ -21,7 +21,7 @@ void say(FILE* stream, const QString& text) {
 }
 
 // The lock, or a reason on standard error and null.
-std::unique_ptr<QLockFile> lockFolder(const char* nothingDone) {
+std::unique_ptr<HeldFolderLock> lockFolder(const char* nothingDone) {
     AppFolderLock folderLock = LockAppFolder(appFolder());
     switch (folderLock.state) {
     case AppFolderLock::State::Acquired:

@@ -5,6 +5,7 @@
 #include "ctl/ctl_session.h"
 #include "ctl/database_commands.h"
 #include "ctl/holidays_command.h"
+#include "ctl/init_shared_command.h"
 #include "ctl/print_command.h"
 #include "ctl/purge_register_command.h"
 #include "ctl/rack_commands.h"
@@ -45,6 +46,10 @@ const std::vector<Command>& commands() {
          "                          create kvx.mde with the starting master data\n"
          "                          (--server: on the empty server database of MIRALDOS.INI)",
          initCommand},
+        {"init-shared",
+         "init-shared DIR         (as root) make DIR the data folder the staff accounts share:\n"
+         "                          group kvx, mode 2770, files 0660",
+         initSharedCommand},
         {"demo",
          "demo --guests N --stays M --lines-per-stay K [--force] [--postal DIR]\n"
          "                          create kvx.mde filled with generated data",

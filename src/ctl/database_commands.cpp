@@ -9,6 +9,7 @@
 #include "data/schema.h"
 #include "data/server_migration.h"
 #include "zulcom/app_folder.h"
+#include "zulcom/app_folder_access.h"
 #include "zulcom/app_folder_lock.h"
 #include "zulcom/session_connect.h"
 #include "zulcom/session_state.h"
@@ -133,6 +134,12 @@ bool buildDatabaseFile(const QString& building, const Options& options,
     QString error;
     if (!CreateEmptyDatabaseFile(building, error)) {
         say(stderr, error);
+        return false;
+    }
+    // SQLite leaves a new file without the group's write, which a shared folder needs.
+    if (!GiveDataFileMode(building)) {
+        say(stderr, QStringLiteral("kvxctl: cannot set the mode of %1.").arg(building));
+        QFile::remove(building);
         return false;
     }
     G_DB = std::make_unique<ADODB001>();

@@ -3,6 +3,7 @@
 #include "files/saved_file.h"
 #include "register/passport_image_data.h"
 #include "zulcom/app_folder.h"
+#include "zulcom/app_folder_access.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,6 @@
 namespace kvx {
 
 namespace {
-
-constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOwnerFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 // Photos from phones run to a few MB; a scan at 600 dpi may be larger.
 constexpr qint64 kLargestImage = 64 * 1024 * 1024;
@@ -35,14 +32,11 @@ QString randomName(const QByteArray& format) {
 
 bool ensureFolder(QString& error) {
     const QString folder = PassportFolder();
-    if (!QDir().mkpath(folder)) {
-        error = QStringLiteral("旅券の写しの保存先フォルダを作成できません。\n") + folder;
-        return false;
-    }
     // The register folder too: it holds nothing but the guests' papers.
-    QFile::setPermissions(QFileInfo(folder).path(), kOwnerFolder);
-    if (!QFile::setPermissions(folder, kOwnerFolder)) {
-        error = QStringLiteral("旅券の写しの保存先フォルダの権限を設定できません。\n") + folder;
+    if (!MakeDataSubfolder(QFileInfo(folder).path()) || !MakeDataSubfolder(folder)) {
+        error = QStringLiteral("旅券の写しの保存先フォルダを作成できないか、権限を設定できません。"
+                               "\n") +
+                folder;
         return false;
     }
     return true;
@@ -81,7 +75,8 @@ StoredImage StorePassportImage(const QString& sourcePath) {
         return result;
     const QString name = randomName(image->format);
     QString error;
-    if (!saveFile(PassportImagePath(name), image->bytes, error, {kOwnerFile})) {
+    if (!saveFile(PassportImagePath(name), image->bytes, error,
+                  {DataFilePermissions(PassportFolder())})) {
         result.error = QStringLiteral("旅券の写しを保存できません。\n") + error;
         return result;
     }

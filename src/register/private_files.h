@@ -1,5 +1,6 @@
 // Files holding guests' personal data (register exports) are readable only by the inn's
-// account: 0600, whatever the umask says.
+// account (0600), or in the folder the staff share by its group (0660), whatever the umask
+// says.
 #pragma once
 
 #include <QByteArray>

@@ -41,7 +41,7 @@ void bringToFront(QWidget& form) {
 // Lives as a child of the main window: holds the lock and answers later starts.
 class InstanceGuard : public QObject {
 public:
-    InstanceGuard(QWidget& form, std::unique_ptr<QLockFile> lock, const QString& name)
+    InstanceGuard(QWidget& form, std::unique_ptr<HeldFolderLock> lock, const QString& name)
         : QObject(&form), m_lock(std::move(lock)), m_server(this) {
         // We hold the lock, so a socket of that name is left over from a crashed run.
         QLocalServer::removeServer(name);
@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<HeldFolderLock> m_lock;
     QLocalServer m_server;
 };
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +32,9 @@ QString useTestScreen(const QByteArray& runtimeFolder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // What the tests make is private, as what kvx and kvxctl make is: a folder a test made
+    // is then no open folder the programs would close and tell of.
+    ::umask(S_IRWXG | S_IRWXO);
     // Qt wants a private runtime folder; without one it warns on every start.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QByteArray runtime =

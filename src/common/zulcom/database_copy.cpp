@@ -1,5 +1,6 @@
 #include "zulcom/database_copy.h"
 
+#include "zulcom/app_folder_access.h"
 #include "zulcom/fault_point.h"
 
 #include <QDir>
@@ -222,10 +223,13 @@ bool passesQuickCheck(const QString& path, QString& error) {
     return true;
 }
 
-// Gives the new file the permissions of the one it replaces.
+// Gives the new file the permissions of the one it replaces, or of a new file of its folder
+// (SQLite leaves a file it made without the group's write a shared folder needs).
 void keepPermissions(const QString& replaced, const QString& replacement) {
     if (QFile::exists(replaced))
         QFile::setPermissions(replacement, QFile::permissions(replaced));
+    else
+        QFile::setPermissions(replacement, DataFilePermissions(QFileInfo(replaced).absolutePath()));
 }
 
 bool renameOver(const QString& from, const QString& to, QString& error) {
@@ -324,7 +328,11 @@ bool CopyDatabaseFile(const QString& source, const QString& target, QString& err
 
 bool CopyFileBytes(const QString& source, const QString& target, QString& error) {
     const QString part = target + QStringLiteral(".part");
-    const bool copied = copyFileBytes(source, part, error) && renameOver(part, target, error);
+    bool copied = copyFileBytes(source, part, error);
+    if (copied) {
+        keepPermissions(target, part);
+        copied = renameOver(part, target, error);
+    }
     if (!copied)
         QFile::remove(part);
     return copied;

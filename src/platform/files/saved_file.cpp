@@ -136,11 +136,29 @@ bool syncFile(const QByteArray& path) {
     return ::close(fd) == 0 && synced;
 }
 
+// A folder whose files take its group (setgid) is one a group shares: a file renamed into it
+// becomes the group's, with the owner's read and write, as one made there would.
+bool joinFolderGroup(const QByteArray& file, const QByteArray& target) {
+    struct stat folder {};
+    struct stat info {};
+    const QByteArray folderName =
+        QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    if (::stat(folderName.constData(), &folder) != 0 || !(folder.st_mode & S_ISGID))
+        return true;
+    if (::stat(file.constData(), &info) != 0)
+        return false;
+    const mode_t shared = (info.st_mode & 07777) | ((info.st_mode & (S_IRUSR | S_IWUSR)) >> 3);
+    return (info.st_gid == folder.st_gid ||
+            ::chown(file.constData(), uid_t(-1), folder.st_gid) == 0) &&
+           ::chmod(file.constData(), shared) == 0;
+}
+
 // The finished file renamed into place: only on the same file system, and synced first so
 // the name never points at content still in memory.
 bool renameInto(const QByteArray& finished, const QByteArray& target,
                 const SavedFileOptions& options) {
-    if (options.permissions && ::chmod(finished.constData(), modeOf(*options.permissions)) != 0)
+    if (!joinFolderGroup(finished, target) ||
+        (options.permissions && ::chmod(finished.constData(), modeOf(*options.permissions)) != 0))
         return false;
     if (!syncFile(finished) || ::rename(finished.constData(), target.constData()) != 0)
         return false;
