@@ -73,7 +73,8 @@ as_clerk 'echo "SELECT COUNT(*) FROM T_KVX_KOMOKU" | kvxctl sql' >"$WORK/first.o
 [ -s "$ROOT/home/clerk/.local/share/kvx/kvx.mde" ] || fail "no ~/.local/share/kvx/kvx.mde"
 as_clerk 'kvxctl --home ~/demo init --demo' >"$WORK/demo.out" 2>&1 ||
     fail "init --demo: $(cat "$WORK/demo.out")"
-stay=$(as_clerk 'echo "SELECT ID, CKIDATE FROM T_KVX_MEISAI WHERE RYOSYUNO = 1 ORDER BY CKIDATE, ID LIMIT 1" |
+# A stay still to come has its receipt open.
+stay=$(as_clerk 'echo "SELECT ID, CKIDATE FROM T_KVX_MEISAI WHERE RYOSYUNO = 1 AND RYOSYUDT IS NULL ORDER BY CKIDATE DESC, ID LIMIT 1" |
     kvxctl --home ~/demo sql' 2>/dev/null | sed -n 2p | tr '\t' ' ')
 as_clerk "kvxctl --home ~/demo print statement $stay 1 --pdf ~/receipt.pdf" >"$WORK/receipt.out" 2>&1 ||
     fail "print statement $stay: $(cat "$WORK/receipt.out")"
