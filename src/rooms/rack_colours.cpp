@@ -4,13 +4,13 @@ namespace kvx {
 
 StatusMark statusMark(const QString& status) {
     if (status == u"清掃済")
-        return {QStringLiteral("済"), 0xC6EFCE};
+        return {QStringLiteral("済"), 0xC6EFCE, 0x548235};
     if (status == u"未清掃")
-        return {QStringLiteral("未"), 0xFFC7CE};
+        return {QStringLiteral("未"), 0xFFC7CE, 0xC00000};
     if (status == u"点検待ち")
-        return {QStringLiteral("検"), 0xFFEB9C};
+        return {QStringLiteral("検"), 0xFFEB9C, 0xBF8F00};
     if (status == u"使用停止")
-        return {QStringLiteral("停"), kStoppedColour};
+        return {QStringLiteral("停"), kStoppedColour, 0x404040};
     return {};
 }
 

@@ -21,10 +21,12 @@ inline constexpr quint32 kStoppedColour = 0xBFBFBF;
 inline constexpr quint32 kTodayColour = 0xC00000;
 inline constexpr quint32 kCursorColour = 0x000000;
 
-// A room's status as today's column marks it: one character on a colour.
+// A room's status as the chart marks it: one character on a light colour, and a darker one
+// for the strip down today's cell.
 struct StatusMark {
     QString tag;
     quint32 fill = 0;
+    quint32 border = 0;
 };
 
 // 清掃済 "済", 未清掃 "未", 点検待ち "検", 使用停止 "停"; an empty tag for anything else.

@@ -10,12 +10,13 @@
 namespace kvx {
 
 struct RackGeometry {
-    static constexpr int kNameWidth = 104;    // 部屋名
-    static constexpr int kSizeWidth = 56;     // 広さ
-    static constexpr int kCapacityWidth = 40; // 人数
+    static constexpr int kNameWidth = 96;     // 部屋
+    static constexpr int kSizeWidth = 64;     // 広さ
+    static constexpr int kCapacityWidth = 36; // 定員
+    static constexpr int kStatusWidth = 48;   // today's 状態
     static constexpr int kHeaderHeight = 40;  // date and weekday
     static constexpr int kRowHeight = 26;
-    static constexpr int kMinColumnWidth = 34; // "12/31" still readable
+    static constexpr int kMinColumnWidth = 32; // "12/31" still readable
     static constexpr int kMaxColumnWidth = 120;
 
     int rows = 0;   // lane rows and rooms
@@ -25,7 +26,9 @@ struct RackGeometry {
     // Column width that fills `width` pixels of body with the nights, within the limits.
     static int fittingColumnWidth(int width, int nights);
 
-    static constexpr int leftWidth() { return kNameWidth + kSizeWidth + kCapacityWidth; }
+    static constexpr int leftWidth() {
+        return kNameWidth + kSizeWidth + kCapacityWidth + kStatusWidth;
+    }
     // The body (rows × nights) without the header and the names.
     QSize bodySize() const { return {nights * columnWidth, rows * kRowHeight}; }
     // A cell or a run of nights of one row, in body coordinates.

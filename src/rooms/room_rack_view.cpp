@@ -99,10 +99,16 @@ void RoomRackView::setCursorCell(int row, int night) {
     row = std::clamp(row, 0, std::max(0, m_geometry.rows - 1));
     night = std::clamp(night, 0, std::max(0, m_geometry.nights - 1));
     if (row != m_cursorRow || night != m_cursorNight) {
-        updateBody(m_geometry.cellRect(m_cursorRow, m_cursorNight));
+        // The cell and the mark on its row's head, before and after.
+        const auto repaint = [this] {
+            updateBody(m_geometry.cellRect(m_cursorRow, m_cursorNight));
+            viewport()->update(0, bodyOrigin().y() + m_cursorRow * RackGeometry::kRowHeight, 4,
+                               RackGeometry::kRowHeight);
+        };
+        repaint();
         m_cursorRow = row;
         m_cursorNight = night;
-        updateBody(m_geometry.cellRect(row, night));
+        repaint();
     }
     ensureVisible(row, night);
 }
@@ -353,11 +359,8 @@ void RoomRackView::paintBody(QPainter& painter, const QRect& dirty) {
         if (m_geometry.runRect(bar.row, bar.firstNight, bar.lastNight).intersects(dirty))
             paintBar(painter, bar, m_carried && m_carried->stay == bar.stay);
     }
-    // Today's status of each room, in the corner of today's cell.
-    QFont small = painter.font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    painter.save();
-    painter.setFont(small);
+    // Today's status of each room as a strip down the left of today's cell; the room's head
+    // names it.
     for (int night = 0; night < m_geometry.nights; ++night) {
         if (!m_picture.nights[night].today)
             continue;
@@ -366,14 +369,10 @@ void RoomRackView::paintBody(QPainter& painter, const QRect& dirty) {
             if (mark.tag.isEmpty())
                 continue;
             const QRect cell = m_geometry.cellRect(row, night);
-            const QRect tag(cell.right() - 14, cell.top() + 1, 14, 13);
-            painter.fillRect(tag, rgb(mark.fill));
-            painter.setPen(Qt::black);
-            painter.drawRect(tag.adjusted(0, 0, -1, -1));
-            painter.drawText(tag, Qt::AlignCenter, mark.tag);
+            painter.fillRect(QRect(cell.left() + 2, cell.top() + 1, 4, cell.height() - 2),
+                             rgb(mark.border));
         }
     }
-    painter.restore();
     paintCarried(painter);
     const QRect cursor = m_geometry.cellRect(m_cursorRow, m_cursorNight);
     painter.setPen(QPen(rgb(kCursorColour), 2));
@@ -471,6 +470,9 @@ void RoomRackView::paintHeader(QPainter& painter) {
     painter.drawText(QRect(RackGeometry::kNameWidth + RackGeometry::kSizeWidth, half,
                            RackGeometry::kCapacityWidth, half),
                      Qt::AlignCenter, QStringLiteral("定員"));
+    painter.drawText(QRect(RackGeometry::leftWidth() - RackGeometry::kStatusWidth, half,
+                           RackGeometry::kStatusWidth, half),
+                     Qt::AlignCenter, QStringLiteral("状態"));
     painter.restore();
 }
 
@@ -502,6 +504,22 @@ void RoomRackView::paintRowHeads(QPainter& painter) {
             painter.drawText(QRect(RackGeometry::kNameWidth + RackGeometry::kSizeWidth, y,
                                    RackGeometry::kCapacityWidth, RackGeometry::kRowHeight),
                              Qt::AlignCenter, QString::number(head.capacity) + u'名');
+        const StatusMark mark = statusMark(head.status);
+        if (!mark.tag.isEmpty()) {
+            const QRect status = QRect(RackGeometry::leftWidth() - RackGeometry::kStatusWidth, y,
+                                       RackGeometry::kStatusWidth, RackGeometry::kRowHeight)
+                                     .adjusted(3, 4, -3, -4);
+            painter.fillRect(status, rgb(mark.fill));
+            painter.setPen(rgb(mark.border));
+            painter.drawRect(status.adjusted(0, 0, -1, -1));
+            painter.setPen(Qt::black);
+            painter.save();
+            QFont small = painter.font();
+            small.setPointSizeF(small.pointSizeF() * 0.85);
+            painter.setFont(small);
+            painter.drawText(status, Qt::AlignCenter, head.status);
+            painter.restore();
+        }
     }
     if (m_cursorRow < m_geometry.rows) {
         // The cursor's row shows on its head too.
