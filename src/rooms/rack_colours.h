@@ -22,7 +22,7 @@ inline constexpr quint32 kTodayColour = 0xC00000;
 inline constexpr quint32 kCursorColour = 0x000000;
 
 // A room's status as the chart marks it: one character on a light colour, and a darker one
-// for the strip down today's cell.
+// for the band in today's cell.
 struct StatusMark {
     QString tag;
     quint32 fill = 0;

@@ -18,7 +18,17 @@ QColor rgb(quint32 colour) {
 }
 
 const QColor kGridLine(0xC8, 0xC8, 0xC8);
-constexpr int kBarInset = 3;
+constexpr int kBarInset = 4;
+
+// A bar's text cut to its width: with "…" where a few characters still show, else the
+// name's first character alone (a one-night bar of a month), which says more than "…".
+QString fittedText(const QFontMetrics& metrics, const QString& text, int width) {
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    if (width >= 3 * metrics.horizontalAdvance(u'あ'))
+        return metrics.elidedText(text, Qt::ElideRight, width);
+    return text.left(1);
+}
 
 QString weekdayName(QDate date) {
     static const char16_t* const kNames[] = {u"月", u"火", u"水", u"木", u"金", u"土", u"日"};
@@ -359,8 +369,8 @@ void RoomRackView::paintBody(QPainter& painter, const QRect& dirty) {
         if (m_geometry.runRect(bar.row, bar.firstNight, bar.lastNight).intersects(dirty))
             paintBar(painter, bar, m_carried && m_carried->stay == bar.stay);
     }
-    // Today's status of each room as a strip down the left of today's cell; the room's head
-    // names it.
+    // Today's status of each room as a band along the top of today's cell, above any bar;
+    // the room's head names it.
     for (int night = 0; night < m_geometry.nights; ++night) {
         if (!m_picture.nights[night].today)
             continue;
@@ -369,8 +379,9 @@ void RoomRackView::paintBody(QPainter& painter, const QRect& dirty) {
             if (mark.tag.isEmpty())
                 continue;
             const QRect cell = m_geometry.cellRect(row, night);
-            painter.fillRect(QRect(cell.left() + 2, cell.top() + 1, 4, cell.height() - 2),
-                             rgb(mark.border));
+            painter.fillRect(
+                QRect(cell.left() + 2, cell.top() + 1, cell.width() - 4, kBarInset - 1),
+                rgb(mark.border));
         }
     }
     paintCarried(painter);
@@ -398,7 +409,7 @@ void RoomRackView::paintBar(QPainter& painter, const ChartBar& bar, bool lifted)
     painter.setPen(Qt::black);
     const QRect textRect = rect.adjusted(4, 0, -3, 0);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(bar.text, Qt::ElideRight, textRect.width()));
+                     fittedText(painter.fontMetrics(), bar.text, textRect.width()));
     painter.restore();
 }
 
@@ -417,9 +428,8 @@ void RoomRackView::paintCarried(QPainter& painter) {
     QFont bold = painter.font();
     bold.setBold(true);
     painter.setFont(bold);
-    painter.drawText(
-        textRect, Qt::AlignVCenter | Qt::AlignLeft,
-        painter.fontMetrics().elidedText(m_carried->text, Qt::ElideRight, textRect.width()));
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     fittedText(painter.fontMetrics(), m_carried->text, textRect.width()));
     painter.restore();
 }
 
