@@ -257,6 +257,7 @@ void RoomRackView::mousePressEvent(QMouseEvent* event) {
     setCursorCell(row, night);
     emit cursorMoved(row, night);
     m_pressedAt = event->position().toPoint();
+    m_pressedWithShift = event->modifiers() & Qt::ShiftModifier;
     m_dragging = false;
 }
 
@@ -273,7 +274,7 @@ void RoomRackView::mouseMoveEvent(QMouseEvent* event) {
             return;
         }
         m_dragging = true;
-        emit dragStarted(row, night, event->modifiers() & Qt::ShiftModifier);
+        emit dragStarted(row, night, m_pressedWithShift);
     }
     const auto [row, night] = cellAt(at);
     if (row >= 0 && (row != m_cursorRow || night != m_cursorNight)) {

@@ -49,7 +49,7 @@ signals:
     // A double-click on a cell.
     void cellActivated(int row, int night);
     // The mouse took the bar under (row, night) and moved; `fromNight` is whether Shift was
-    // held (the nights from there on), else the whole stay.
+    // held at the press (the nights from there on), else the whole stay.
     void dragStarted(int row, int night, bool fromNight);
     void dragMoved(int row, int night);
     // The mouse let go over a cell, or outside the chart (row -1).
@@ -86,6 +86,7 @@ private:
     int m_cursorNight = 0;
     std::optional<RackCarried> m_carried;
     std::optional<QPoint> m_pressedAt;
+    bool m_pressedWithShift = false;
     bool m_dragging = false;
 };
 

@@ -353,6 +353,13 @@ TEST_F(RoomRackWindowTest, TheMouseDragsAStayIntoAnotherRoom) {
     EXPECT_EQ(messages.shown().size(), 1);
     EXPECT_FALSE(carrying());
     EXPECT_EQ(roomsOf(u"000001"_qs), QStringList({u"000004"_qs, u"000004"_qs, u"000004"_qs}));
+
+    // With Shift, the nights from the one taken.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      view->cellCentre(Matsu, 2));
+    QTest::mouseMove(view->viewport(), view->cellCentre(Hagi, 2));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, view->cellCentre(Hagi, 2));
+    EXPECT_EQ(roomsOf(u"000001"_qs), QStringList({u"000004"_qs, u"000001"_qs, u"000004"_qs}));
 }
 
 TEST_F(RoomRackWindowTest, KeysPageTheNightsAndShowAMonth) {
