@@ -42,7 +42,6 @@ ChartBar chartBar(const RackBar& bar, const RoomRack& rack, int row) {
     drawn.fill = colours.fill;
     drawn.border = colours.border;
     drawn.clash = bar.clash;
-    drawn.persons = bar.adults + bar.children;
     return drawn;
 }
 
@@ -90,10 +89,8 @@ RackPicture buildRackPicture(const RoomRack& rack, QDate today) {
         head.name = room.name;
         head.size = room.size;
         head.capacity = room.capacity.value_or(0);
-        if (todayColumn >= 0 && todayColumn < room.nights.size()) {
+        if (todayColumn >= 0 && todayColumn < room.nights.size())
             head.status = roomStatusText(room.nights[todayColumn].status);
-            head.statusReason = room.nights[todayColumn].reason;
-        }
         picture.rows.append(head);
         for (const RackBar& bar : room.bars)
             picture.bars.append(chartBar(bar, rack, row));
@@ -128,14 +125,6 @@ const ChartBar* RackPicture::barAt(int row, int night) const {
 int RackPicture::rowOfRoom(const QString& roomId) const {
     for (int i = 0; i < rows.size(); ++i) {
         if (!rows[i].lane && rows[i].roomId == roomId)
-            return i;
-    }
-    return -1;
-}
-
-int RackPicture::columnOf(QDate night) const {
-    for (int i = 0; i < nights.size(); ++i) {
-        if (nights[i].night == night)
             return i;
     }
     return -1;

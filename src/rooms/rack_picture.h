@@ -26,7 +26,6 @@ struct RackRowHead {
     QString size;
     int capacity = 0; // USERNUM; 0 unknown
     QString status; // today's 清掃済 / 未清掃 / 点検待ち / 使用停止; "" on a lane row
-    QString statusReason;
 };
 
 // Nights of a room that are out of order.
@@ -48,7 +47,6 @@ struct ChartBar {
     quint32 fill = 0;
     quint32 border = 0;
     bool clash = false;
-    int persons = 0; // adults and children, for the capacity of a room it is dropped into
 
     friend bool operator==(const ChartBar&, const ChartBar&) = default;
 };
@@ -64,8 +62,6 @@ struct RackPicture {
     const ChartBar* barAt(int row, int night) const;
     // The row of a room; -1 when it is not on the chart.
     int rowOfRoom(const QString& roomId) const;
-    // The column of a night; -1 when it is not shown.
-    int columnOf(QDate night) const;
 };
 
 // The chart as drawn on `today`: nights coloured as the calendar colours them, today marked;

@@ -67,8 +67,6 @@ TEST(RackPictureTest, LaneRowsHoldTheirBarsWithoutOverlap) {
     }
     EXPECT_TRUE(picture.barAt(1, 1)->clash);
     EXPECT_EQ(picture.rowOfRoom(u"000001"_qs), 2);
-    EXPECT_EQ(picture.columnOf(kFirst.addDays(3)), 3);
-    EXPECT_EQ(picture.columnOf(kFirst.addDays(7)), -1);
 }
 
 TEST(RackPictureTest, BarsShowTheirStateAndWhereTheStayGoesOn) {
@@ -82,7 +80,6 @@ TEST(RackPictureTest, BarsShowTheirStateAndWhereTheStayGoesOn) {
     EXPECT_TRUE(e->goesOnAfter) << "its last night is elsewhere";
     EXPECT_EQ(d->fill, kInHouseColours.fill);
     EXPECT_EQ(e->fill, kReservedColours.fill);
-    EXPECT_EQ(d->persons, 3);
 }
 
 TEST(RackPictureTest, NightsRoomsAndStops) {
