@@ -256,6 +256,25 @@ TEST_F(RoomRackWindowTest, DeleteSendsTheNightsToTheLaneAndTheyComeBackFromIt) {
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
 }
 
+// Another terminal deleted the stay while it was carried here: told, and the chart is read
+// again without it.
+TEST_F(RoomRackWindowTest, AMoveBeatenByAnotherTerminalIsToldAndTheChartReadAgain) {
+    press(Qt::Key_Right);
+    press(Qt::Key_F5);
+    ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_HEYAWARI WHERE ID = '000001'"_qs));
+    ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_RIYOU WHERE ID = '000001'"_qs));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(carrying());
+    EXPECT_EQ(barText(Hagi, 1), QString());
+    EXPECT_EQ(barText(Matsu, 1), QString());
+    EXPECT_TRUE(db.rows(u"SELECT ID FROM T_KVX_HEYAWARI WHERE ROOM = '000004'"_qs).isEmpty());
+}
+
 TEST_F(RoomRackWindowTest, TheNightsFromTheCursorOnMoveAlone) {
     press(Qt::Key_Right);
     press(Qt::Key_Right); // 山田's second night
