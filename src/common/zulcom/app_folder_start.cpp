@@ -44,11 +44,17 @@ bool inStaffGroup() {
 }
 
 // The folder the missing data folder would be made in: the nearest one that exists.
+// The nearest folder above `folder` (or itself) that exists. QDir::cdUp() stays put when the
+// parent is missing too, so the path is walked as text.
 QString existingAncestor(const QString& folder) {
-    QDir dir(QDir::cleanPath(folder));
-    while (!dir.exists() && dir.cdUp()) {
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
     }
-    return dir.absolutePath();
+    return path;
 }
 
 bool sameFolder(const QString& a, const QString& b) {

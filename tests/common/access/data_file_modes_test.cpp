@@ -183,6 +183,16 @@ TEST(DataFileModes, ASharedFolderGivesEveryFileToTheStaffGroup) {
 
 // A folder an earlier version made open to all: the next start closes it and what it holds
 // and says so, the start after says nothing; programs there stay runnable.
+TEST(DataFileModes, AFolderSeveralLevelsBelowWhatExistsMayBeMadeOnTheFirstStart) {
+    // A new account has no ~/.local/share yet: its first start must not be refused.
+    const QTemporaryDir home;
+    const mode_t umaskBefore = ::umask(077);
+    const AppFolderStart start =
+        BeginAppFolderUse(home.path() + QStringLiteral("/.local/share/kvx/"), QString());
+    ::umask(umaskBefore);
+    EXPECT_EQ(start.refusal, QString());
+}
+
 TEST(DataFileModes, AnOpenFolderIsClosedAtTheNextStartAndToldOnce) {
     test::AccessFolder folder(false);
     ASSERT_FALSE(folder.path().isEmpty()) << folder.error().toStdString();
