@@ -18,7 +18,8 @@ QString nightRoomKey(QDate night, const QString& roomId) {
     return night.toString(Qt::ISODate) + u'|' + roomId;
 }
 
-// The rooms other stays hold from `first` through `last`, as nightRoomKey.
+// The rooms other stays hold from `first` through `last`, and those stopped then, as
+// nightRoomKey.
 std::optional<QSet<QString>> takenRooms(QDate first, QDate last) {
     std::unique_ptr<RecordSet> r =
         openRecords(QStringLiteral("SELECT NIGHT, ROOM FROM T_KVX_HEYAWARI WHERE NIGHT >= ") +
@@ -30,6 +31,21 @@ std::optional<QSet<QString>> takenRooms(QDate first, QDate last) {
     for (; !r->eof(); r->moveNext())
         taken.insert(nightRoomKey(NullToDefault(r->field(u"NIGHT")).toDate().date(),
                                   fieldText(*r, u"ROOM").trimmed()));
+    closeRecords(r);
+    // A room out of order takes no stay on its stopped nights either.
+    r = openRecords(QStringLiteral("SELECT ROOM, STOPFROM, STOPTO FROM T_KVX_HEYAJOTAI WHERE "
+                                   "STOPFROM <= ") +
+                    JetDateLiteral(last) + QStringLiteral(" AND (STOPTO IS NULL OR STOPTO >= ") +
+                    JetDateLiteral(first) + u')');
+    if (!r)
+        return std::nullopt;
+    for (; !r->eof(); r->moveNext()) {
+        const QDate stopTo = r->value(u"STOPTO").toDate().date();
+        const QDate end = stopTo.isValid() ? std::min(stopTo, last) : last;
+        for (QDate night = std::max(r->value(u"STOPFROM").toDate().date(), first); night <= end;
+             night = night.addDays(1))
+            taken.insert(nightRoomKey(night, fieldText(*r, u"ROOM").trimmed()));
+    }
     closeRecords(r);
     return taken;
 }

@@ -36,7 +36,8 @@ QList<StayNight> nightsInRoom(const StayKey& key, const QString& roomId);
 enum class NightsWrite { Written, LostRace, Failed };
 
 // Replaces the stored nights of `key` by `nights` within `transaction`: a night whose room
-// another stay holds goes without a room, marked with the room meant. Sets the stay's ROOM to
+// another stay holds, or is stopped (out of order), goes without a room, marked with the room
+// meant. Sets the stay's ROOM to
 // its first night's room. LostRace when another terminal took a room on a night meanwhile
 // (the database refused it; the transaction is rolled back, nothing told); Failed when a
 // statement failed (the session told the user, the transaction is rolled back).
