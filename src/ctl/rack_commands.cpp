@@ -190,8 +190,15 @@ int assignCommand(const QStringList& args) {
         tell("assign", result.message.section(u'。', 0, 0) + QStringLiteral("。"));
         result = assignStay(*stay, *room, from, Capacity::Accepted);
     }
-    if (swap && result.outcome == RackOutcome::SwapOffered)
+    if (result.outcome == RackOutcome::SwapOffered) {
+        if (!swap) {
+            tell("assign", result.message.section(u'。', 0, 0) +
+                               QStringLiteral("。--swap で部屋を入れ替えられます。\n"
+                                              "何も変更していません。"));
+            return 1;
+        }
         result = swapStays(*stay, *result.swapWith, from, Capacity::Accepted);
+    }
     return outcome("assign", result);
 }
 
