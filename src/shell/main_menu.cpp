@@ -1,6 +1,7 @@
 #include "main_menu.h"
 
 #include "about_box.h"
+#include "data/room_night_upgrade.h"
 #include "data/schema.h"
 #include "data/staff_password_upgrade.h"
 #include "forms/form_layout.h"
@@ -160,9 +161,13 @@ bool MainMenu::load() {
     // as it does in kvxctl.
     for (qsizetype i = 2; i < upgrades.size(); ++i)
         runUpgrade(upgrades.at(i));
-    // A receipt PDF a killed run left without its register row is not an issued receipt.
-    if (G_DB && G_DB->connection())
+    if (G_DB && G_DB->connection()) {
+        // A receipt PDF a killed run left without its register row is not an issued receipt.
         SetAsideUnissuedReceipts();
+        // The stays of an earlier version get a room for each night, once.
+        if (const QString notice = UpgradeRoomNights(*G_DB); !notice.isEmpty())
+            showMessage(notice, MsgButtons::Ok, MsgIcon::Information);
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
 
     showClock();
