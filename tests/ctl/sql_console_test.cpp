@@ -147,6 +147,8 @@ TEST_F(RefusedLinesTest, NothingOfABadLineRunsAndTheConsoleSaysWhere) {
                "#2026/03/01#, '2026/02/30', '1', 3)\n"),
          kNoDate},
     };
+    // The start-time upgrades (the stays' room nights) are done before the file is compared.
+    runSql(dir, u"SELECT 1 AS X\n"_qs);
     const QByteArray before = databaseHash();
     for (const Case& c : cases) {
         const test::CtlRun r = test::runKvxctl(dir.path(), {u"sql"_qs}, c.input);

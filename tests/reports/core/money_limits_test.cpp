@@ -84,6 +84,8 @@ TEST_F(MoneyLimits, FiguresBeyondMoneyAreRefusedAndNothingIsWritten) {
         SCOPED_TRACE(c.what);
         inn.db().exec(u"DELETE FROM T_KVX_MEISAI"_qs);
         c.lines();
+        // The start-time upgrades (the stays' room nights) are done before the file is compared.
+        test::runKvxctl(inn.appDir(), {u"sql"_qs}, "SELECT 1 AS X\n");
         const QByteArray before = fileBytes(database());
         for (const QStringList& printout : printouts()) {
             SCOPED_TRACE(printout.join(u' ').toStdString());
@@ -158,6 +160,8 @@ TEST_F(MoneyLimits, ADamagedTemplateIsToldAndLeftAsItWas) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(damaged);
     }
+    // The start-time upgrades (the stays' room nights) are done before the file is compared.
+    test::runKvxctl(inn.appDir(), {u"sql"_qs}, "SELECT 1 AS X\n");
     const QByteArray database = fileBytes(this->database());
     const struct {
         QStringList args;
