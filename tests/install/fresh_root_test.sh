@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The package on a fresh Debian 12 (debootstrap minbase) as an inn's PC gets it: apt installs
 # it with everything it needs, an ordinary account prints a receipt and 30 postcards to PDF,
-# purge leaves /opt and the account's data; then an upgrade from 1.0.0's /opt/kvx layout
+# a second account reads none of it, both share /srv/kvx through the group kvx, purge leaves
+# /opt and the account's data; then an upgrade from 1.0.0's /opt/kvx layout
 # carries the administrator's MIRALDOS.INI to /etc/kvx. Slow (downloads some 400 MB): ctest
 # label `fresh`. Skips (exit 77) when not root or when no Debian root can be made here.
 # Usage: fresh_root_test.sh BUILD_DIR
@@ -36,9 +37,10 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 inside() { chroot "$ROOT" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
     DEBIAN_FRONTEND=noninteractive "$@"; }
-# An ordinary account with a login's environment and nothing of root's.
-as_clerk() { chroot --userspec=clerk:clerk --groups=clerk "$ROOT" env -i HOME=/home/clerk \
-    USER=clerk PATH=/usr/bin:/bin LANG=C.UTF-8 sh -c "$1"; }
+# An ordinary account with a login's environment and nothing of root's: as_user USER GROUPS CMD.
+as_user() { chroot --userspec="$1:$1" --groups="$2" "$ROOT" env -i HOME="/home/$1" \
+    USER="$1" PATH=/usr/bin:/bin LANG=C.UTF-8 sh -c "$3"; }
+as_clerk() { as_user clerk clerk "$1"; }
 
 start=$(date +%s)
 cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1 ||
@@ -87,6 +89,35 @@ as_clerk "kvxctl --home ~/demo print postcards $guests --pdf ~/postcards.pdf" \
 pages=$(inside pdfinfo /home/clerk/postcards.pdf 2>/dev/null | awk '/^Pages:/ {print $2}')
 [ "$pages" = 30 ] || fail "the postcards PDF has ${pages:-no} pages, not 30"
 echo "printed: $(($(date +%s) - start)) s"
+
+# A second account reads nothing of the clerk's: neither the database nor the folder.
+inside useradd --create-home --shell /bin/sh maid
+as_user maid maid 'cat ~clerk/.local/share/kvx/kvx.mde' >/dev/null 2>&1 &&
+    fail "another account read the clerk's database"
+as_user maid maid 'cat ~clerk/demo/kvx.mde' >/dev/null 2>&1 &&
+    fail "another account read the clerk's demo database"
+modes=$(stat -c '%a' "$ROOT/home/clerk/.local/share/kvx" "$ROOT/home/clerk/.local/share/kvx/kvx.mde" \
+    "$ROOT/home/clerk/receipt.pdf" | tr '\n' ' ')
+[ "$modes" = "700 600 600 " ] || fail "the clerk's folder, database and PDF are $modes, not 700 600 600"
+
+# The inn's shared folder: both accounts in group kvx use one database and see each other's stay.
+inside kvxctl init-shared /srv/kvx >"$WORK/shared.log" 2>&1 || fail "init-shared: $(cat "$WORK/shared.log")"
+inside adduser --quiet clerk kvx && inside adduser --quiet maid kvx
+as_user clerk clerk,kvx 'kvxctl --home /srv/kvx init' >"$WORK/shared-init.out" 2>&1 ||
+    fail "init of /srv/kvx: $(cat "$WORK/shared-init.out")"
+stay_of() { # GUEST NAME: a guest and a one-night stay on 2026/12/20
+    printf '%s\n' "INSERT INTO T_KVX_USER (ID, NAME1) VALUES ('$1', '$2')" \
+        "INSERT INTO T_KVX_RIYOU (ID, CKIDATE, HAKUSU, CKODATE, NINZU1, NINZU2, SOKYAKU) VALUES ('$1', #2026/12/20#, 1, #2026/12/21#, 1, 0, 0)"
+}
+as_user clerk clerk,kvx "echo \"$(stay_of 000901 山田)\" | kvxctl --home /srv/kvx sql" >/dev/null 2>&1 ||
+    fail "the clerk could not save a stay in /srv/kvx"
+as_user maid maid,kvx "echo \"$(stay_of 000902 佐藤)\" | kvxctl --home /srv/kvx sql" >/dev/null 2>&1 ||
+    fail "the maid could not save a stay in /srv/kvx"
+for who in clerk maid; do
+    seen=$(as_user $who $who,kvx 'kvxctl --home /srv/kvx stays 2026/12/20' 2>&1)
+    grep -q 山田 <<<"$seen" && grep -q 佐藤 <<<"$seen" || fail "$who does not see both stays: $seen"
+done
+echo "shared: $(($(date +%s) - start)) s"
 
 # Purge removes kvx's own paths only.
 inside apt-get purge -y -qq kvx >"$WORK/purge.log" 2>&1 || fail "purge: $(cat "$WORK/purge.log")"

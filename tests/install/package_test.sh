@@ -76,7 +76,8 @@ doc=$ROOT/usr/share/doc/kvx
 # The newest changelog entry is this version, in Debian's form.
 [ "$(zcat "$doc/changelog.gz" | head -n 1)" = "kvx (${version#kvxctl }) bookworm; urgency=medium" ] ||
     fail "the changelog does not start with ${version#kvxctl }: $(zcat "$doc/changelog.gz" | head -n 1)"
-zcat "$doc/README.md.gz" | grep -q "^# kvx" || fail "README.md.gz is not the README"
+# Its first line, read by head: grep -q would stop zcat early, which pipefail counts as failing.
+case "$(zcat "$doc/README.md.gz" | head -n 1)" in "# kvx"*) ;; *) fail "README.md.gz is not the README" ;; esac
 # Every Files stanza of the copyright file names a licence, and each licence is spelt out.
 awk -v RS= '
     /^Files:/ {
