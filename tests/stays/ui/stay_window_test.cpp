@@ -662,6 +662,10 @@ TEST_F(StayWindowTest, ARoomHeldByAnotherPartyIsAskedWithNoPreselected) {
     insertStay(QStringLiteral("000007"), QStringLiteral("2026/12/12"),
                QStringLiteral("2026/12/14"));
     db.exec(QStringLiteral("UPDATE T_KVX_RIYOU SET ROOM = '000001'"));
+    for (const char* night : {"2026/12/12", "2026/12/13"})
+        db.exec(QStringLiteral("INSERT INTO T_KVX_HEYAWARI (ID, CKIDATE, CKODATE, NIGHT, ROOM) "
+                               "VALUES ('000007', #2026/12/12#, #2026/12/14#, #%1#, '000001')")
+                    .arg(QLatin1String(night)));
     openNew();
     typeHeader(HG::ColSurname, QStringLiteral("山田"));
     typeHeader(HG::ColNights, QStringLiteral("1"));
@@ -683,8 +687,12 @@ TEST_F(StayWindowTest, ARoomHeldByAnotherPartyIsAskedWithNoPreselected) {
     messages.answer(MsgResult::No); // the register is left as it is
     press(Qt::Key_F5);
     EXPECT_EQ(messages.texts().mid(0, 2), QStringList({question, kSaved}));
+    // Yes saves the stay with its clashing night left without a room, meant for 萩の間.
     EXPECT_EQ(db.rows(QStringLiteral("SELECT ID, ROOM FROM T_KVX_RIYOU ORDER BY ID")),
-              QStringList({QStringLiteral("000007|000001"), QStringLiteral("000008|000001")}));
+              QStringList({QStringLiteral("000007|000001"), QStringLiteral("000008|")}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT NIGHT, ROOM, JUFUKU FROM T_KVX_HEYAWARI WHERE ID = "
+                                     "'000008'")),
+              QStringList{QStringLiteral("2026/12/12|NULL|000001")});
 }
 
 TEST_F(StayWindowTest, ADateMoveCarriesEveryLineIssuedOnesToo) {
