@@ -1,7 +1,7 @@
 #include "rooms/rack_picture.h"
 
 #include "rooms/rack_colours.h"
-#include "schedule/calendar_layout.h"
+#include "zulcom/day_colours.h"
 
 #include <algorithm>
 

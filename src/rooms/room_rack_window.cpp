@@ -7,8 +7,8 @@
 #include "rooms/rack_picture.h"
 #include "rooms/room_rack_view.h"
 #include "rooms/room_status_window.h"
-#include "schedule/calendar_layout.h"
 #include "stays/stay_window.h"
+#include "zulcom/day_colours.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

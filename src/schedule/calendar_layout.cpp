@@ -2,10 +2,6 @@
 
 namespace kvx {
 
-QString colourName(quint32 rgb) {
-    return u'#' + QString::number(rgb & 0xFFFFFF, 16).toUpper().rightJustified(6, u'0');
-}
-
 int dayRowOfBand(int band) {
     return 3 + kBandRows * (band - 1);
 }

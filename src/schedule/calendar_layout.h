@@ -6,6 +6,8 @@
 // Column 1 holds the bands' expand buttons, columns 2..8 the days Sunday..Saturday.
 #pragma once
 
+#include "zulcom/day_colours.h"
+
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
@@ -22,15 +24,9 @@ inline constexpr int kShownEntryRows = 5; // entry rows visible while a band is 
 inline constexpr int kTitleRow = 1;
 inline constexpr int kWeekdayRow = 2;
 
-// Colours as 0xRRGGBB.
-inline constexpr quint32 kHolidayColour = 0xFF80C0;  // Sundays and holidays
-inline constexpr quint32 kSaturdayColour = 0x80FFFF; // Saturdays that are no holiday
-inline constexpr quint32 kWeekdayColour = 0xFFFFFF;
+// Colours as 0xRRGGBB; the days' own are shared with the room rack.
 inline constexpr quint32 kPickUpColour = 0x0000FF; // stays with pick-up service
 inline constexpr quint32 kStayColour = 0x000000;
-
-// "#RRGGBB".
-QString colourName(quint32 rgb);
 
 // Day row of week band 1..6.
 int dayRowOfBand(int band);
