@@ -7,7 +7,6 @@
 // --server names a PostgreSQL database holding the inn (kvxctl migrate --to-server); the move
 // benchmark changes it, so give it a database kept for benchmarks. Without either, the demo
 // inn is generated once into a temporary folder (KVX_APP_DIR names the folder of kvxctl).
-#include "data/database_file.h"
 #include "rooms/room_rack.h"
 #include "support/demo_database.h"
 #include "zulcom/session_state.h"
@@ -15,7 +14,6 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 namespace kvx {
 namespace {
@@ -66,27 +64,9 @@ BENCHMARK(rackMoveAndReread)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString database;
-    QString server;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--database" && i + 1 < argc)
-            database = QString::fromLocal8Bit(argv[++i]);
-        else if (QByteArray(argv[i]) == "--server" && i + 1 < argc)
-            server = QString::fromLocal8Bit(argv[++i]);
-        else
-            args.push_back(argv[i]);
-    }
     QTemporaryDir dir;
-    if (database.isEmpty() && server.isEmpty()) {
-        if (!kvx::bench::MakeDemoDatabase(dir.path()))
-            return 1;
-        database = dir.filePath(QStringLiteral("kvx.mde"));
-    }
-    kvx::G_DB = std::make_unique<kvx::ADODB001>();
-    kvx::G_DB->PL_CONSTRXX(server.isEmpty() ? kvx::ConnectStringForFile(database)
-                                            : QStringLiteral("Provider=PostgreSQL;") + server);
-    if (!kvx::G_DB->GF_ADOOPENX())
+    std::vector<char*> args;
+    if (!kvx::bench::OpenBenchDatabase(argc, argv, dir.path(), args))
         return 1;
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());

@@ -6,7 +6,6 @@
 // --server names a PostgreSQL database holding the inn (libpq's connection string, e.g. after
 // kvxctl migrate --to-server). Without either, the demo inn is generated once into a temporary
 // folder (KVX_APP_DIR names the folder of kvxctl).
-#include "data/database_file.h"
 #include "grid/grid.h"
 #include "stays/charge_line_grid.h"
 #include "stays/stay_window.h"
@@ -17,7 +16,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 namespace kvx {
 namespace {
@@ -66,33 +64,10 @@ BENCHMARK(recalcWithFortyLines)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString database;
-    QString server;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (QByteArray(argv[i]) == "--database")
-            database = QString::fromLocal8Bit(argv[i + 1]);
-        if (QByteArray(argv[i]) == "--server")
-            server = QString::fromLocal8Bit(argv[i + 1]);
-    }
     QTemporaryDir dir;
-    if (database.isEmpty() && server.isEmpty()) {
-        if (!kvx::bench::MakeDemoDatabase(dir.path()))
-            return 1;
-        database = dir.filePath(QStringLiteral("kvx.mde"));
-    }
-    kvx::G_DB = std::make_unique<kvx::ADODB001>();
-    kvx::G_DB->PL_CONSTRXX(server.isEmpty() ? kvx::ConnectStringForFile(database)
-                                            : QStringLiteral("Provider=PostgreSQL;") + server);
-    if (!kvx::G_DB->GF_ADOOPENX())
-        return 1;
     std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--database" || QByteArray(argv[i]) == "--server") {
-            ++i;
-            continue;
-        }
-        args.push_back(argv[i]);
-    }
+    if (!kvx::bench::OpenBenchDatabase(argc, argv, dir.path(), args))
+        return 1;
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,9 @@
 #include "support/demo_database.h"
 
+#include "data/adodb001.h"
+#include "data/database_file.h"
+#include "zulcom/session_state.h"
+
 #include <QDir>
 #include <QProcess>
 #include <cstdio>
@@ -24,6 +28,28 @@ bool MakeDemoDatabase(const QString& folder) {
     if (!ok)
         std::fprintf(stderr, "kvxctl demo failed.\n");
     return ok;
+}
+
+bool OpenBenchDatabase(int argc, char** argv, const QString& scratch, std::vector<char*>& rest) {
+    QString database;
+    QString server;
+    for (int i = 0; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--database" && i + 1 < argc)
+            database = QString::fromLocal8Bit(argv[++i]);
+        else if (QByteArray(argv[i]) == "--server" && i + 1 < argc)
+            server = QString::fromLocal8Bit(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    if (database.isEmpty() && server.isEmpty()) {
+        if (!MakeDemoDatabase(scratch))
+            return false;
+        database = scratch + QStringLiteral("/kvx.mde");
+    }
+    G_DB = std::make_unique<ADODB001>();
+    G_DB->PL_CONSTRXX(server.isEmpty() ? ConnectStringForFile(database)
+                                       : QStringLiteral("Provider=PostgreSQL;") + server);
+    return G_DB->GF_ADOOPENX();
 }
 
 } // namespace kvx::bench

@@ -3,10 +3,16 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace kvx::bench {
 
 // Writes kvx.mde into folder; false (after saying why on standard error) when it failed.
 bool MakeDemoDatabase(const QString& folder);
+
+// Opens G_DB on what a benchmark measures: the file of `--database FILE`, the server of
+// `--server CONNINFO`, else a large demo inn made in `scratch`. `rest` gets the other
+// arguments, for google benchmark. False when the database could not be made or opened.
+bool OpenBenchDatabase(int argc, char** argv, const QString& scratch, std::vector<char*>& rest);
 
 } // namespace kvx::bench
