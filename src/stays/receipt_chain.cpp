@@ -11,10 +11,6 @@ namespace kvx {
 
 namespace {
 
-QString moneyText(Currency amount) {
-    return amount.toString();
-}
-
 // The chain value stored in the row before `serial`, "" when there is none or it has none.
 std::optional<QString> previousChain(qint64 serial) {
     const std::optional<QList<RegisteredReceipt>> before =
@@ -38,22 +34,22 @@ QString ReceiptChainText(const RegisteredReceipt& r, const PaymentChoice& paymen
                          r.stay.guestId,
                          QString::number(r.receipt),
                          r.addressee,
-                         moneyText(r.baseStandard),
-                         moneyText(r.taxStandard),
-                         moneyText(r.baseReduced),
-                         moneyText(r.taxReduced),
-                         moneyText(r.nonTaxable),
-                         moneyText(r.service),
-                         moneyText(r.bathTax),
-                         moneyText(r.lodgingTax),
-                         moneyText(r.total),
+                         r.baseStandard.toString(),
+                         r.taxStandard.toString(),
+                         r.baseReduced.toString(),
+                         r.taxReduced.toString(),
+                         r.nonTaxable.toString(),
+                         r.service.toString(),
+                         r.bathTax.toString(),
+                         r.lodgingTax.toString(),
+                         r.total.toString(),
                          r.pdfName,
                          r.pdfSha256,
                          r.staff,
                          QString::number(r.replaces)};
     for (const PaymentPart& part : payment)
         parts << QString::number(part.method) + u':' + part.name + u':' +
-                     (part.amount ? moneyText(*part.amount) : QString());
+                     (part.amount ? part.amount->toString() : QString());
     return parts.join(QChar(0x1f));
 }
 
