@@ -3,6 +3,7 @@
 // else the executable's folder; it becomes the working directory so start and close name
 // the same database file.
 #include "forms/message_dialog.h"
+#include "forms/qt_translations.h"
 #include "install/package_data.h"
 #include "messages/message_box.h"
 #include "shell/installed_start.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(KVX_VERSION));
     kvx::installMessageDialog();
+    kvx::installQtTranslations(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(kvx::SYSTEM_TITLE);

@@ -93,14 +93,14 @@ numbered receipts, reservation calendar, sales summaries, direct-mail postcards
 and master data, with kvxctl for the command line. Each user's data lives in
 ~/.local/share/kvx, made on first start.")
 # Libraries from what the programs link (cmake/KvxPackageDepends.cmake.in); the rest is what
-# they start or load at run time: Qt's platform plugins, LibreOffice Calc with its Python
-# bridge for the printouts, pdfunite and pdftotext to join and read the PDFs of long
-# printouts (postcards), the CUPS client for printing, the IPA fonts the templates name and
-# addgroup for the staff group the postinst makes.
+# they start or load at run time: Qt's platform plugins and its Japanese translations,
+# LibreOffice Calc with its Python bridge for the printouts, pdfunite and pdftotext to join
+# and read the PDFs of long printouts (postcards), the CUPS client for printing, the IPA fonts
+# the templates name and addgroup for the staff group the postinst makes.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/KvxPackageDepends.cmake.in ${staged}/depends.cmake
                @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${staged}/depends.cmake)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libreoffice-calc-nogui | libreoffice-calc, \
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, libreoffice-calc-nogui | libreoffice-calc, \
 python3-uno, poppler-utils, cups-client, fonts-ipafont-gothic, fonts-ipafont-mincho, adduser")
 # pg_dump and pg_restore back up a server database; cups is the print server of a PC whose
 # printer is attached to it.

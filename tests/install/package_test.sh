@@ -28,7 +28,8 @@ info=$(dpkg-deb --info "$deb")
 expect_in "$info" "dpkg-deb --info" \
     "^ Package: kvx$" "^ Version: ${version#kvxctl }$" "^ Architecture: amd64$" \
     "^ Depends: .*libqt6widgets6" "libqt6pdf6" "libsqlite3-0" "libpq5" "libsodium23" \
-    "qt6-qpa-plugins" "libreoffice-calc-nogui \| libreoffice-calc" "python3-uno" \
+    "qt6-qpa-plugins" "qt6-translations-l10n" "libreoffice-calc-nogui \| libreoffice-calc" \
+    "python3-uno" \
     "poppler-utils" "cups-client" "fonts-ipafont-gothic" "fonts-ipafont-mincho" "adduser" \
     "^ Recommends: .*postgresql-client" "^ Recommends: .*cups(,|$)"
 control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -tv)
