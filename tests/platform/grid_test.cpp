@@ -334,6 +334,64 @@ TEST_F(GridKeys, AltDownOpensAListAndTypedLettersChoose) {
     EXPECT_EQ(grid->GetText(2, 3), QStringLiteral("gamma"));
 }
 
+TEST_F(GridKeys, AnOpenListStartsOnItsEntrySoEnterTakesItAndDownTheNext) {
+    // What the cell held, the keys in the open list, what it holds after.
+    const struct {
+        int before;
+        QList<Qt::Key> keys;
+        int after;
+    } cases[] = {
+        {-1, {Qt::Key_Return}, 0},
+        {-1, {Qt::Key_Down, Qt::Key_Return}, 1},
+        {2, {Qt::Key_Return}, 2},
+        {2, {Qt::Key_Down, Qt::Key_Return}, 3},
+        {2, {Qt::Key_Up, Qt::Key_Return}, 1},
+    };
+    for (const auto& c : cases) {
+        grid->setTypeComboBoxCurSel(2, 1, c.before);
+        grid->setFocus();
+        grid->setActiveCell(2, 1);
+        key(Qt::Key_Down, Qt::AltModifier);
+        QApplication::processEvents(); // the list opens queued
+        auto* combo = grid->findChild<QComboBox*>();
+        ASSERT_NE(combo, nullptr);
+        ASSERT_TRUE(combo->view()->isVisible());
+        for (Qt::Key k : c.keys)
+            QTest::keyClick(combo->view(), k);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->TypeComboBoxCurSel(2, 1), c.after) << c.before << " " << c.keys.size();
+        grid->commitEdit();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the old drop-down
+    }
+}
+
+TEST_F(GridKeys, OnlyTheGridWithTheFocusDrawsItsCurrentCellStrong) {
+    auto* other = new Grid(&window);
+    other->setMaxCols(2);
+    other->setMaxRows(2);
+    other->move(0, 150);
+    other->show();
+    other->setActiveCell(1, 1);
+    // How far the corner of a grid's current cell, away from its text, is from a colour (the
+    // style shades the highlight a little).
+    const auto cursorFrom = [](Grid& g, QColor colour) {
+        const QRect cell = g.visualRect(g.currentIndex());
+        const QColor seen =
+            g.viewport()->grab().toImage().pixelColor(cell.topLeft() + QPoint(3, 3));
+        return std::abs(seen.red() - colour.red()) + std::abs(seen.green() - colour.green()) +
+               std::abs(seen.blue() - colour.blue());
+    };
+    const QColor strong = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor base = grid->palette().color(QPalette::Base);
+    EXPECT_LT(cursorFrom(*grid, strong), 30);
+    EXPECT_GT(cursorFrom(*other, strong), 120);
+    EXPECT_GT(cursorFrom(*other, base), 20); // pale, yet still seen
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_LT(cursorFrom(*other, strong), 30);
+    EXPECT_GT(cursorFrom(*grid, strong), 120);
+}
+
 TEST_F(GridKeys, FunctionKeysGoToTheWindow) {
     for (Qt::Key k : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F5, Qt::Key_F12})
         key(k);

@@ -59,8 +59,12 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent), m_delegate(new GridDelegate(
                     emit leaveCell(oldCol + 1, oldRow + 1, col + 1, row + 1);
             });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (now && inGrid(now) && !(old && inGrid(old)))
+        const bool wasIn = old && inGrid(old);
+        const bool isIn = now && inGrid(now);
+        if (isIn && !wasIn)
             emit focusReceived();
+        if (isIn != wasIn)
+            viewport()->update(); // the current cell turns strong or pale
     });
 }
 
@@ -381,6 +385,12 @@ template <typename F> void Grid::forCells(int col, int row, F&& action) {
                 action(ensureCell(c, r));
         }
     }
+}
+
+bool Grid::hasFocusWithin() const {
+    // The window's own focus, so that a message shown over the window changes nothing.
+    const QWidget* focus = window()->focusWidget();
+    return focus && inGrid(focus);
 }
 
 bool Grid::inGrid(const QWidget* widget) const {

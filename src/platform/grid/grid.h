@@ -13,7 +13,9 @@
 // cell moved by keyboard or mouse (leaveCell), clicks, push-button cells pressed, keys
 // pressed while the grid has the focus (before the grid acts on them), and the focus coming
 // into the grid from outside. Keyboard: Enter and Tab move to the next cell, typing starts
-// editing, F4 or Alt+Down opens a list, Space toggles a check box or presses a button;
+// editing, F4 or Alt+Down opens a list (on its chosen entry, or the first one when none is
+// chosen, so that Enter takes it and Down Enter the next), Space toggles a check box or
+// presses a button;
 // F1..F12 are left to the window.
 #pragma once
 
@@ -123,6 +125,9 @@ public:
     // Ends an edit in progress, keeping what was typed (before the window reads the grid).
     void commitEdit();
     bool isEditing() const { return !m_editor.isNull(); }
+    // The focus of the window is in the grid or its cell editor. Only then is the current
+    // cell drawn strong; elsewhere it stays pale, so one window shows one cursor.
+    bool hasFocusWithin() const;
 
 signals:
     void textChanged(int col, int row);

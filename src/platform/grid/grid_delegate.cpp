@@ -55,6 +55,13 @@ public:
     }
     bool takeChosenFromList() { return std::exchange(m_chosenInList, false); }
 
+    // The open list starts on an entry: with none chosen, Down would otherwise skip the first.
+    void showPopup() override {
+        QComboBox::showPopup();
+        if (currentIndex() < 0 && count() > 0)
+            view()->setCurrentIndex(model()->index(0, modelColumn(), rootModelIndex()));
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease)
@@ -70,6 +77,20 @@ protected:
 private:
     bool m_chosenInList = false;
 };
+
+// A grid without the focus keeps its current cell, drawn pale, with the text as elsewhere.
+QStyleOptionViewItem paled(const QStyleOptionViewItem& option) {
+    QStyleOptionViewItem pale(option);
+    pale.state &= ~QStyle::State_HasFocus;
+    const QColor base = option.palette.color(QPalette::Base);
+    const QColor strong = option.palette.color(QPalette::Highlight);
+    const auto mix = [](int a, int b) { return (3 * a + b) / 4; };
+    pale.palette.setColor(QPalette::Highlight,
+                          QColor(mix(base.red(), strong.red()), mix(base.green(), strong.green()),
+                                 mix(base.blue(), strong.blue())));
+    pale.palette.setColor(QPalette::HighlightedText, option.palette.color(QPalette::Text));
+    return pale;
+}
 
 } // namespace
 
@@ -164,8 +185,9 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const int row = index.row() + 1;
     const CellType type = m_grid.cellType(col, row);
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    const QStyleOptionViewItem shown = m_grid.hasFocusWithin() ? option : paled(option);
     if (type.kind != CellKind::CheckBox && type.kind != CellKind::Button) {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyledItemDelegate::paint(painter, shown, index);
         if (type.kind == CellKind::ComboBox && m_grid.acceptsInput(col, row)) {
             QStyleOption arrow;
             arrow.initFrom(option.widget);
@@ -175,7 +197,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         }
         return;
     }
-    QStyleOptionViewItem background(option);
+    QStyleOptionViewItem background(shown);
     initStyleOption(&background, index);
     background.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
