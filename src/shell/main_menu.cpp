@@ -1,6 +1,8 @@
 #include "main_menu.h"
 
 #include "about_box.h"
+#include "close_backup_window.h"
+#include "data/database_file.h"
 #include "data/room_night_upgrade.h"
 #include "data/schema.h"
 #include "data/staff_password_upgrade.h"
@@ -109,7 +111,7 @@ MainMenu::MainMenu(QWidget* parent) : QWidget(parent) {
     connect(BT_MENUITEM[Masters], &QPushButton::clicked, this,
             [this] { openMenuWindow<MasterMenu>(this); });
     connect(BT_MENUITEM[Restore], &QPushButton::clicked, this, &MainMenu::openRestore);
-    connect(BT_MENUITEM[Exit], &QPushButton::clicked, this, &QWidget::close);
+    connect(BT_MENUITEM[Exit], &QPushButton::clicked, this, &MainMenu::askToExit);
     m_keys = new MenuKeys(BT_MENUITEM, this);
 
     TM_MENUXXXX = new QTimer(this);
@@ -222,15 +224,25 @@ void MainMenu::closeEvent(QCloseEvent* event) {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CloseBackupResult result;
-    RunCloseBackup(appFolder(), SystemSettings.BACKUP_PATH, result,
-                   {SystemSettings.BACKUP_DAYS, SystemSettings.BACKUP_MONTHS});
+    {
+        CloseBackupWindow window(this);
+        RunCloseBackup(appFolder(), SystemSettings.BACKUP_PATH, result,
+                       {SystemSettings.BACKUP_DAYS, SystemSettings.BACKUP_MONTHS},
+                       window.progress());
+    }
     QApplication::restoreOverrideCursor();
-    // Other failures of the close stay silent; a damaged database must not.
+    // A damaged database needs the restore; any other failure leaves the data as it is but
+    // without this close's copy, which the clerk must know of before the program ends.
     if (!result.damagedCopy.isEmpty())
         showMessage(result.error +
                         QStringLiteral("\r\n次回の起動の前に、データ復旧でバックアップから戻して"
                                        "ください。"),
                     MsgButtons::Ok, MsgIcon::Exclamation);
+    else if (!result.error.isEmpty())
+        showMessage(
+            CloseBackupFailureMessage(result.error, DatabasePathIn(appFolder()),
+                                      BackupFolder(SystemSettings.BACKUP_PATH, appFolder())),
+            MsgButtons::Ok, MsgIcon::Exclamation);
     // Nor copies named ahead of the clock: only the user can tell whether they may go. That
     // the folder is shared is only worth saying along with it.
     const QString ahead = FutureCopiesWarning(result.rotation);
@@ -241,9 +253,17 @@ void MainMenu::closeEvent(QCloseEvent* event) {
     }
 }
 
+// F12 and システム終了 end the program only when the clerk says so: a key pressed once too
+// often on the way back from a window must not end the day's work.
+void MainMenu::askToExit() {
+    if (showMessage(QStringLiteral("終了しますか？"), MsgButtons::YesNo, MsgIcon::Question) ==
+        MsgResult::Yes)
+        close();
+}
+
 void MainMenu::keyPressEvent(QKeyEvent* event) {
     if (isCloseKey(*event)) {
-        close();
+        askToExit();
         return;
     }
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {

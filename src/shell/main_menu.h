@@ -2,7 +2,8 @@
 // the start-up, the login (NINSYO "1") and the start-time upgrades; its buttons open the
 // working windows; closing it releases the database session and runs the close sequence
 // (backup copy, compaction, second copy) — unless this copy does not own the database
-// (another copy of kvx runs in the folder) or a copy was just restored.
+// (another copy of kvx runs in the folder) or a copy was just restored. F12 and システム終了
+// ask first.
 #pragma once
 
 #include <QList>
@@ -36,6 +37,7 @@ private:
     void hideLogin();
     void disableWork();
     void openRestore();
+    void askToExit();
     void placeControls();
 
     QLabel* LB_SYSTITLE;

@@ -387,7 +387,7 @@ TEST_F(BackupCommandTest, BackupAfterAKilledWriter) {
 
     const CtlRun r = runCtl(m_dir, {QStringLiteral("backup")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_FALSE(r.err.contains(QStringLiteral("readonly"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("読み取り専用"))) << r.err.toStdString();
     ASSERT_FALSE(copies().isEmpty());
     for (const QString& name : copies()) {
         EXPECT_EQ(integrityOf(backups() + name), u"ok");

@@ -73,7 +73,12 @@ QString BackupFolder(const QString& backupPath, const QString& workingFolder) {
 }
 
 bool RunCloseBackup(const QString& workingFolder, const QString& backupPath,
-                    CloseBackupResult& result, const BackupRetention& keep) {
+                    CloseBackupResult& result, const BackupRetention& keep,
+                    const CloseBackupProgress& progress) {
+    const auto tell = [&progress](CloseBackupStep step) {
+        if (progress)
+            progress(step);
+    };
     const QString folder = withTrailingSeparator(workingFolder);
     const QString live = DatabasePathIn(folder);
     const QString backups = BackupFolder(backupPath, folder);
@@ -82,12 +87,14 @@ bool RunCloseBackup(const QString& workingFolder, const QString& backupPath,
     RemoveAbandonedFiles(backups, {QStringLiteral("*.mde.part")});
     RemoveAbandonedFiles(folder, {QStringLiteral("kvx.mde.part")});
 
+    tell(CloseBackupStep::Copying);
     const QString first = NewBackupCopyPath(backups, QDateTime::currentDateTime(), kCopyExtension);
     if (!CopyDatabaseFile(live, first, result.error))
         return false;
     result.copies << first;
     FaultPoint("copied");
 
+    tell(CloseBackupStep::Compacting);
     if (!CompactDatabaseFile(live, folder + QStringLiteral("kvxtemp.mde"), result.error)) {
         setDamagedCopyAside(result);
         return false;
@@ -95,6 +102,7 @@ bool RunCloseBackup(const QString& workingFolder, const QString& backupPath,
     result.compacted = true;
     FaultPoint("renamed");
 
+    tell(CloseBackupStep::CopyingAgain);
     const QString second = NewBackupCopyPath(backups, QDateTime::currentDateTime(), kCopyExtension);
     if (!CopyDatabaseFile(live, second, result.error))
         return false;

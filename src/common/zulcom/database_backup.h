@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kvx {
 
@@ -37,6 +38,10 @@ struct CloseBackupResult {
     QString error;
 };
 
+// The steps of the close sequence, told as each begins.
+enum class CloseBackupStep { Copying, Compacting, CopyingAgain };
+using CloseBackupProgress = std::function<void(CloseBackupStep)>;
+
 // The close sequence on workingFolder's kvx.mde (the session must be released): copy into
 // the backup folder, compaction through workingFolder's kvxtemp.mde, second copy. Partial
 // copies that killed runs left are removed first. A file that is not a kvx database is
@@ -44,7 +49,8 @@ struct CloseBackupResult {
 // happens, at every moment. Only when both copies were written are older copies rotated
 // out by `keep`; the two copies stay whatever it says.
 bool RunCloseBackup(const QString& workingFolder, const QString& backupPath,
-                    CloseBackupResult& result, const BackupRetention& keep = kKeepAllBackups);
+                    CloseBackupResult& result, const BackupRetention& keep = kKeepAllBackups,
+                    const CloseBackupProgress& progress = {});
 
 // Replaces the live database file with the backup copy, which must be a kvx database that
 // passes the integrity check. The replaced file is kept first in keepFolder under

@@ -1,5 +1,6 @@
 #include "zulcom/database_copy.h"
 
+#include "files/saved_file.h"
 #include "zulcom/app_folder_access.h"
 #include "zulcom/fault_point.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -23,9 +23,42 @@ namespace {
 constexpr int kBusyWaitMs = 2000;
 constexpr size_t kCopyChunk = size_t(8) << 20;
 
-QString systemError(const QString& what, const QString& path) {
-    return what + QStringLiteral(" ") + path + QStringLiteral(": ") +
-           QString::fromLocal8Bit(std::strerror(errno));
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// What failed, with the reason of the last failed system call.
+QString systemError(const QString& what) {
+    return what + u'（' + systemErrorWords(errno) + QStringLiteral("）。");
+}
+
+// SQLite's own words are English.
+QString databaseErrorWords(sqlite3* db) {
+    if (!db)
+        return QStringLiteral("メモリが不足しています");
+    switch (sqlite3_errcode(db)) {
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("開けません");
+    case SQLITE_FULL:
+        return QStringLiteral("ディスクの空きが不足しています");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("他のプログラムが使用中です");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("データベースが壊れています");
+    case SQLITE_READONLY:
+        return QStringLiteral("読み取り専用です");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("権限がありません");
+    case SQLITE_IOERR:
+        return QStringLiteral("ディスクの読み書きに失敗しました");
+    case SQLITE_NOMEM:
+        return QStringLiteral("メモリが不足しています");
+    default:
+        return QStringLiteral("データベースのエラー %1").arg(sqlite3_extended_errcode(db));
+    }
 }
 
 // Closes the descriptor when it goes; close() reports the last write errors, so the paths
@@ -74,8 +107,8 @@ public:
         return rc == SQLITE_ROW || fail(path, error);
     }
     bool fail(const QString& path, QString& error) const {
-        error = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "out of memory") +
-                QStringLiteral(" (") + path + u')';
+        error = QStringLiteral("データベース（%1）を処理できません（%2）。")
+                    .arg(native(path), databaseErrorWords(m_db));
         return false;
     }
     sqlite3* handle() const { return m_db; }
@@ -89,7 +122,8 @@ bool syncFolderOf(const QString& path, QString& error) {
     Descriptor fd(
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.valid() || ::fsync(fd.get()) != 0) {
-        error = systemError(QStringLiteral("cannot sync the folder"), folder);
+        error = systemError(
+            QStringLiteral("フォルダ（%1）をディスクに書き込めません").arg(native(folder)));
         return false;
     }
     return true;
@@ -98,7 +132,8 @@ bool syncFolderOf(const QString& path, QString& error) {
 bool syncFile(const QString& path, QString& error) {
     Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid() || ::fsync(fd.get()) != 0) {
-        error = systemError(QStringLiteral("cannot sync"), path);
+        error = systemError(
+            QStringLiteral("ファイル（%1）をディスクに書き込めません").arg(native(path)));
         return false;
     }
     return true;
@@ -152,18 +187,18 @@ bool copyFileBytes(const QString& source, const QString& part, QString& error) {
     Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (!in.valid() || ::fstat(in.get(), &info) != 0) {
-        error = systemError(QStringLiteral("cannot read"), source);
+        error = systemError(QStringLiteral("ファイル（%1）を読み込めません").arg(native(source)));
         return false;
     }
     Descriptor out(::open(QFile::encodeName(part).constData(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!out.valid()) {
-        error = systemError(QStringLiteral("cannot create"), part);
+        error = systemError(QStringLiteral("ファイル（%1）を作成できません").arg(native(part)));
         return false;
     }
     if (!copyBytes(in.get(), out.get(), info.st_size) || ::fsync(out.get()) != 0 ||
         !out.release()) {
-        error = systemError(QStringLiteral("cannot write"), part);
+        error = systemError(QStringLiteral("ファイル（%1）に書き込めません").arg(native(part)));
         return false;
     }
     return true;
@@ -216,8 +251,8 @@ bool passesQuickCheck(const QString& path, QString& error) {
         !db.value("PRAGMA quick_check", result, path, error))
         return false;
     if (result != "ok") {
-        error = QStringLiteral("the copy is damaged: ") + QString::fromUtf8(result) +
-                QStringLiteral(" (") + path + u')';
+        error = QStringLiteral("コピー（%1）が壊れています（%2）。")
+                    .arg(native(path), QString::fromUtf8(result));
         return false;
     }
     return true;
@@ -234,7 +269,8 @@ void keepPermissions(const QString& replaced, const QString& replacement) {
 
 bool renameOver(const QString& from, const QString& to, QString& error) {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        error = systemError(QStringLiteral("cannot rename ") + from + QStringLiteral(" to"), to);
+        error = systemError(QStringLiteral("ファイル（%1）の名前を %2 に変えられません")
+                                .arg(native(from), native(to)));
         return false;
     }
     return syncFolderOf(to, error);
@@ -349,7 +385,7 @@ void RemoveAbandonedFiles(const QString& folder, const QStringList& nameFilters)
 
 bool CompactDatabaseFile(const QString& database, const QString& compacted, QString& error) {
     if (QFile::exists(compacted) && !QFile::remove(compacted)) {
-        error = QStringLiteral("cannot remove the old ") + compacted;
+        error = QStringLiteral("前回のファイル（%1）を削除できません。").arg(native(compacted));
         return false;
     }
     Database db;
@@ -378,7 +414,8 @@ bool CompactDatabaseFile(const QString& database, const QString& compacted, QStr
         ok = syncFile(compacted, error) && check.open(compacted, SQLITE_OPEN_READONLY, error) &&
              check.value("SELECT count(*) FROM sqlite_master", compactedTables, compacted, error);
         if (ok && compactedTables != tables) {
-            error = QStringLiteral("the compacted copy lacks tables (") + compacted + u')';
+            error = QStringLiteral("整理（圧縮）したファイル（%1）に表が足りません。")
+                        .arg(native(compacted));
             ok = false;
         }
     }
@@ -387,13 +424,15 @@ bool CompactDatabaseFile(const QString& database, const QString& compacted, QStr
     ok = ok && db.exec("BEGIN IMMEDIATE", database, error) &&
          db.value("PRAGMA data_version", after, database, error);
     if (ok && after != before) {
-        error = QStringLiteral("another program changed the database during the compaction (") +
-                database + u')';
+        error =
+            QStringLiteral("整理（圧縮）の間に他のプログラムがデータベース（%1）を変更しました。")
+                .arg(native(database));
         ok = false;
     }
     // A program that merely keeps the file open would go on writing into the replaced file.
     if (ok && openedElsewhere(database)) {
-        error = QStringLiteral("another program has the database open (") + database + u')';
+        error = QStringLiteral("他のプログラムがデータベース（%1）を開いています。")
+                    .arg(native(database));
         ok = false;
     }
     if (ok) {

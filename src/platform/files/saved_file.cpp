@@ -194,7 +194,32 @@ QString savedFileError(int errorNumber, const QString& path) {
         return QStringLiteral("保存先のフォルダ（%1）がありません。").arg(folder);
     default:
         return QStringLiteral("ファイル（%1）を保存できません: %2")
-            .arg(QDir::toNativeSeparators(path), qt_error_string(errorNumber));
+            .arg(QDir::toNativeSeparators(path), systemErrorWords(errorNumber));
+    }
+}
+
+QString systemErrorWords(int errorNumber) {
+    switch (errorNumber) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("フォルダまたはファイルがありません");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクの空きが不足しています");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("権限がありません");
+    case EROFS:
+        return QStringLiteral("読み取り専用です");
+    case EIO:
+        return QStringLiteral("ディスクの読み書きに失敗しました");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("使用中です");
+    case EXDEV:
+        return QStringLiteral("別のディスクへは移せません");
+    default:
+        return QStringLiteral("システムエラー %1").arg(errorNumber);
     }
 }
 

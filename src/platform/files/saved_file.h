@@ -38,6 +38,9 @@ bool folderWritable(const QString& folder, QString& error);
 // What a full disk (or a used-up quota) is told as, naming the folder.
 QString noSpaceMessage(const QString& folder);
 
+// The system's error number in words for the user (the C library's are English).
+QString systemErrorWords(int errorNumber);
+
 // The message for a failed write of `path` with the system's error number: a full disk and a
 // missing permission name the folder, anything else the file with the system's words.
 QString savedFileError(int errorNumber, const QString& path);

@@ -259,7 +259,8 @@ TEST_F(CloseBackupTest, FileOpenInAnotherProgramIsNotReplaced) {
     EXPECT_FALSE(RunCloseBackup(m_app.path(), QString(), result));
     EXPECT_EQ(result.copies.size(), 1);
     EXPECT_FALSE(result.compacted);
-    EXPECT_TRUE(result.error.contains(QStringLiteral("open"))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(QStringLiteral("他のプログラムがデータベース")))
+        << result.error.toStdString();
     EXPECT_EQ(liveBytes(), bytes);
     holder.kill();
     holder.waitForFinished();

@@ -49,6 +49,26 @@ protected:
     }
 };
 
+// Records the object name of every window shown while it lives.
+class WindowsShown : public QObject {
+public:
+    explicit WindowsShown(QStringList& names) : m_names(names) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~WindowsShown() override { QApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            m_names << watched->objectName();
+        return false;
+    }
+
+private:
+    QStringList& m_names;
+};
+
 // A login script: each entry is typed and OK pressed; an empty entry cancels.
 int runLogin(QDialog& login, const QList<QPair<QString, QString>>& entries) {
     for (const auto& [id, password] : entries) {
@@ -171,6 +191,71 @@ TEST_F(MainMenuTest, CloseTellsOfADamagedDatabase) {
     EXPECT_EQ(told.icon, MsgIcon::Exclamation);
     EXPECT_TRUE(copiesIn(backups()).isEmpty());
     EXPECT_EQ(QDir(backups()).entryList({u"*-破損.mde.damaged"_qs}).size(), 1);
+}
+
+// A close whose copy fails (here the backup folder is gone) says so before the program ends,
+// with where the data is; the small window of the close is shown while it works and gone
+// when the message comes.
+TEST_F(MainMenuTest, CloseTellsOfAFailedBackupWithWhereTheDataIs) {
+    MainMenu menu;
+    ASSERT_TRUE(menu.load());
+    menu.show();
+    ASSERT_TRUE(QDir(backups()).removeRecursively());
+    QStringList shownWindows;
+    WindowsShown watch(shownWindows);
+    bool progressGone = false;
+    m_messages.whenShown([&](const MessageRequest&) {
+        const auto* progress = menu.findChild<QWidget*>(u"FR_SYURYOXX"_qs);
+        progressGone = !progress || !progress->isVisible();
+    });
+    menu.close();
+
+    ASSERT_EQ(m_messages.shown().size(), 1) << m_messages.texts().join(u'|').toStdString();
+    const MessageRequest& told = m_messages.shown()[0];
+    for (const QString& part : {u"バックアップができませんでした"_qs, live(), backups(),
+                                u"フォルダまたはファイルがありません"_qs})
+        EXPECT_TRUE(told.text.contains(part)) << told.text.toStdString();
+    EXPECT_EQ(told.icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(shownWindows.contains(u"FR_SYURYOXX"_qs)) << shownWindows.join(u' ').toStdString();
+    EXPECT_TRUE(progressGone);
+    EXPECT_EQ(staffNames(live()), QStringList{u"Sato"_qs});
+    EXPECT_FALSE(QDir(backups()).exists());
+}
+
+// F12 and システム終了 ask first; Enter (the first button) answers はい. No keeps the menu
+// open and copies nothing.
+TEST_F(MainMenuTest, ExitAsksFirst) {
+    const struct {
+        const char* how;
+        bool byKey;
+        MsgResult answer;
+        bool ends;
+    } cases[] = {
+        {"F12, no", true, MsgResult::No, false},
+        {"button, no", false, MsgResult::No, false},
+        {"F12, yes", true, MsgResult::Yes, true},
+        {"button, yes", false, MsgResult::Yes, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        m_messages.clear();
+        MainMenu menu;
+        ASSERT_TRUE(menu.load());
+        menu.show();
+        m_messages.answer(c.answer);
+        if (c.byKey)
+            QTest::keyClick(menuButton(menu, 0), Qt::Key_F12);
+        else
+            menuButton(menu, 6)->click();
+        ASSERT_EQ(m_messages.shown().size(), 1) << m_messages.texts().join(u'|').toStdString();
+        const MessageRequest& asked = m_messages.shown()[0];
+        EXPECT_EQ(asked.text, u"終了しますか？"_qs);
+        EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(asked.defaultButton, 0);
+        EXPECT_EQ(menu.isVisible(), !c.ends);
+        EXPECT_EQ(bool(G_DB), !c.ends);
+        EXPECT_EQ(copiesIn(backups()).isEmpty(), !c.ends);
+    }
 }
 
 // Copies named ahead of the clock are told of at the close, and with them that the folder is
