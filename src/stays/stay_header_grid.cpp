@@ -205,6 +205,10 @@ void StayHeaderGrid::chooseUsageClass(int position) {
     m_grid.setTypeComboBoxCurSel(ColUsageId, kRow, position);
 }
 
+int StayHeaderGrid::firstOpenColumn() const {
+    return m_grid.isLocked(ColSurname, kRow) ? ColCheckIn : ColSurname;
+}
+
 void StayHeaderGrid::lockGuest(bool locked) {
     for (int col : {ColSurname, ColGivenName, ColTelephone})
         m_grid.setLocked(col, kRow, locked);

@@ -61,6 +61,8 @@ public:
     // A registered guest's name and telephone are kept in the guest register; here they
     // are shown only.
     void lockGuest(bool locked);
+    // The surname for a guest still to be entered, else the check-in date.
+    int firstOpenColumn() const;
 
 private:
     // A new guest's name readings are caught from the input method as the name cells are

@@ -225,20 +225,44 @@ void StayWindow::connectSignals() {
 
 bool StayWindow::jumpBetweenGrids(QWidget* from, bool down) {
     // Seen before the grid or its cell editor, so it works in the middle of typing a cell.
+    // The header and the four line grids make one round: Ctrl+↑ from the lodging lines goes
+    // back to the header, Ctrl+↓ from the coupons too.
     const auto within = [from](Grid* grid) { return grid == from || grid->isAncestorOf(from); };
-    int target = -1;
-    if (within(SP_RIYOINFX))
-        target = down ? 0 : kLineGrids - 1; // from the header, down to the lodging lines
-    for (int k = 0; k < kLineGrids && target < 0; ++k) {
+    constexpr int kHeader = kLineGrids; // the place after the last line grid
+    int place = within(SP_RIYOINFX) ? kHeader : -1;
+    for (int k = 0; k < kLineGrids && place < 0; ++k) {
         if (within(SP_SYUKUHAK[k]))
-            target = (k + (down ? 1 : kLineGrids - 1)) % kLineGrids;
+            place = k;
     }
-    if (target < 0)
+    if (place < 0)
+        return false;
+    const int target = (place + (down ? 1 : kLineGrids)) % (kLineGrids + 1);
+    for (Grid* grid : findChildren<Grid*>())
+        grid->commitEdit();
+    if (target == kHeader)
+        SP_RIYOINFX->setFocus(); // on the cell it was left at
+    else
+        goToLineGrid(target);
+    return true;
+}
+
+bool StayWindow::jumpToHeader(QWidget* from) {
+    bool inGrid = false;
+    for (Grid* grid : findChildren<Grid*>()) {
+        if (grid == from || grid->isAncestorOf(from))
+            inGrid = true;
+    }
+    if (!inGrid)
         return false;
     for (Grid* grid : findChildren<Grid*>())
         grid->commitEdit();
-    goToLineGrid(target);
+    goToHeaderCell(m_header->firstOpenColumn());
     return true;
+}
+
+void StayWindow::goToHeaderCell(int col) {
+    SP_RIYOINFX->setFocus();
+    SP_RIYOINFX->setActiveCell(col, HG::kRow);
 }
 
 void StayWindow::goToLineGrid(int k) {
@@ -521,8 +545,10 @@ bool StayWindow::storeEntry() {
     if (!saved.roomQuestion.isEmpty()) {
         // Two parties in one room is asked with No preselected.
         if (showMessage(saved.roomQuestion, MsgButtons::YesNo, MsgIcon::Question, SYSTEM_TITLE,
-                        kCancelPreselected) != MsgResult::Yes)
+                        kCancelPreselected) != MsgResult::Yes) {
+            goToHeaderCell(HG::ColRoomName); // to choose another room
             return false;
+        }
         saved = SaveStayRecord(entry, m_stored, RoomSharing::Accepted);
     }
     if (!saved)
@@ -622,9 +648,11 @@ bool StayWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+        const bool control = (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && control &&
             jumpBetweenGrids(static_cast<QWidget*>(watched), key->key() == Qt::Key_Down))
+            return true;
+        if (key->key() == Qt::Key_Home && control && jumpToHeader(static_cast<QWidget*>(watched)))
             return true;
         if (key->key() == Qt::Key_F8 &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&

@@ -81,9 +81,12 @@ private:
     void ResetEditFlags();
     void FindRepeatGuest();
     void ClearChargeLine();
-    // Ctrl+↓ / Ctrl+↑: from the header or a line grid to the next or previous line grid
+    // Ctrl+↓ / Ctrl+↑: from the header or a line grid to the next or previous of them
     // (round); false when the focus is elsewhere.
     bool jumpBetweenGrids(QWidget* from, bool down);
+    // Ctrl+Home: from any grid to the header's first cell that takes input.
+    bool jumpToHeader(QWidget* from);
+    void goToHeaderCell(int col);
     // The focus to line grid k, at its first row without an item.
     void goToLineGrid(int k);
     void updateReissueButton();

@@ -308,15 +308,31 @@ TEST_F(StayWindowTest, AChosenItemBringsItsQuantityAndTheReceiptNumberAbove) {
     test::chooseInCell(lines(1), LG::ColItemName, 2, 0);
     EXPECT_EQ(lines(1).GetText(LG::ColQuantity, 2), QStringLiteral("4"));
 
-    // Ctrl+↓ and Ctrl+↑ go from grid to grid, to the first row without an item.
+    // Ctrl+↓ and Ctrl+↑ go from grid to grid, to the first row without an item; the header
+    // comes before the first and after the last.
     lines(0).setFocus();
     press(Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), &lines(1));
     EXPECT_EQ(lines(1).activeRow(), 3);
     press(Qt::Key_Up, Qt::ControlModifier);
     press(Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget(), &lines(3)) << "from the first, round to the last";
+    EXPECT_EQ(QApplication::focusWidget(), header) << "from the first, back to the header";
+    EXPECT_EQ(header->activeCol(), HG::ColChildren) << "on the cell it was left at";
+    press(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &lines(3)) << "from the header, round to the last";
     EXPECT_EQ(lines(3).activeRow(), 1);
+    press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), header);
+    // Ctrl+Home from any grid, typing or not, to the header's first cell to type.
+    for (int k : {1, 3}) {
+        lines(k).setFocus();
+        lines(k).setActiveCell(LG::ColQuantity, 2);
+        test::typeText(QStringLiteral("5"));
+        press(Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), header) << k;
+        EXPECT_EQ(header->activeCol(), HG::ColSurname) << k;
+        EXPECT_EQ(lines(k).GetText(LG::ColQuantity, 2), QStringLiteral("5")) << k;
+    }
     // From the header, in the middle of typing a cell, down to the lodging lines.
     header->setFocus();
     header->setActiveCell(HG::ColArrival, 1);
@@ -681,6 +697,9 @@ TEST_F(StayWindowTest, ARoomHeldByAnotherPartyIsAskedWithNoPreselected) {
     EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_RIYOU")),
               QStringList{QStringLiteral("1")});
     EXPECT_FALSE(window->storedStay());
+    // No goes back to 部屋, to choose another room there.
+    EXPECT_EQ(QApplication::focusWidget(), header);
+    EXPECT_EQ(header->activeCol(), HG::ColRoomName);
     messages.clear();
     messages.answer(MsgResult::Yes);
     messages.answer(MsgResult::Ok);
