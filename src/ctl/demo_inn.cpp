@@ -127,7 +127,8 @@ public:
         const QString now =
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
         return fillProfile(now, error) && fillInvoice(now, error) && fillHolidays(now, error) &&
-               fillGuests(now, error) && fillStays(now, error) && fillExtraRooms(now, error);
+               fillGuests(now, error) && fillStays(now, error) && fillExtraRooms(now, error) &&
+               fillRoomStatuses(now, error);
     }
 
 private:
@@ -316,6 +317,19 @@ private:
                 .text(3, now)
                 .text(4, now);
             if (!room.run(error))
+                return false;
+        }
+        return true;
+    }
+
+    // Housekeeping cleaned every room yesterday, so today's departures are what is to do.
+    bool fillRoomStatuses(const QString& now, QString& error) {
+        Insert status(m_db, "INSERT INTO T_KVX_HEYAJOTAI (ROOM, JOTAI, SETDATE, UPDDATE) "
+                            "VALUES (?,0,?,?)");
+        const QString yesterday = m_shape.today.addDays(-1).toString(QStringLiteral("yyyy/MM/dd"));
+        for (int i = 0; i < int(m_taken.size()); ++i) {
+            status.text(1, id6(i + 1)).text(2, yesterday).text(3, now);
+            if (!status.run(error))
                 return false;
         }
         return true;

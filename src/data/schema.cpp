@@ -211,7 +211,8 @@ const QStringList& registerChainStatements() {
 // The room of every night of a stay (T_KVX_HEYAWARI): ROOM Null for a night without a room,
 // JUFUKU the room such a night was meant for when another stay held it. The unique index on
 // (NIGHT, ROOM) makes a room booked twice on a night impossible to store, from any terminal;
-// it lets any number of nights without a room through. T_KVX_RIYOU.ROOM stays the first
+// it lets any number of nights without a room through; (ROOM, NIGHT) finds a room's last
+// departure without reading its history. T_KVX_RIYOU.ROOM stays the first
 // night's room. T_KVX_HEYAJOTAI holds each room's housekeeping status (JOTAI, set on
 // SETDATE) and a stop from STOPFROM through STOPTO (Null: no end) with its reason.
 const QStringList& roomRackStatements() {
@@ -220,6 +221,7 @@ const QStringList& roomRackStatements() {
                        "CKODATE DATE NOT NULL, NIGHT DATE NOT NULL, ROOM CHAR(6), "
                        "JUFUKU CHAR(6), UPDDATE DATE, PRIMARY KEY (ID, CKIDATE, CKODATE, NIGHT))"),
         QStringLiteral("CREATE UNIQUE INDEX IX_HEYAWARI_ROOM ON T_KVX_HEYAWARI (NIGHT, ROOM)"),
+        QStringLiteral("CREATE INDEX IX_HEYAWARI_ROOMNIGHT ON T_KVX_HEYAWARI (ROOM, NIGHT)"),
         QStringLiteral("CREATE TABLE T_KVX_HEYAJOTAI (ROOM CHAR(6) NOT NULL PRIMARY KEY, "
                        "JOTAI LONG, SETDATE DATE, STOPFROM DATE, STOPTO DATE, RIYU TEXT(100), "
                        "UPDDATE DATE)"),

@@ -32,13 +32,18 @@ struct StoredRoomStatus {
 // The stored statuses by room ID; nullopt when the query failed (told).
 std::optional<QHash<QString, StoredRoomStatus>> storedRoomStatuses();
 
-// The day from which a room's departures count: the day after its status was set, or
-// `fallback` for a room never given one.
-QDate departuresCountFrom(const StoredRoomStatus* stored, QDate fallback);
+// The day from which a room's departures count: the day after its status was set; invalid for
+// a room never given one, whose every departure counts.
+QDate departuresCountFrom(const StoredRoomStatus* stored);
+
+// Each room's last departure before `day` (the day after a stay's last night in it); rooms
+// never left before it are absent. nullopt when a query failed (told).
+std::optional<QHash<QString, QDate>> lastDeparturesBefore(QDate day,
+                                                          const QList<MasterRoom>& rooms);
 
 // The room's status on `day`: stopped on a night of its stop; 未清掃 when a stay left it
 // (`departures`, the days a stay's last night in the room was the night before) on a day
-// from `countFrom` through `day`; otherwise as set (清掃済 when never set).
+// from `countFrom` (invalid: any) through `day`; otherwise as set (清掃済 when never set).
 RackRoomNight roomStatusOn(const StoredRoomStatus* stored, QDate day,
                            const QList<QDate>& departures, QDate countFrom);
 

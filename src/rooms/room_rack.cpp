@@ -12,9 +12,6 @@ namespace kvx {
 
 namespace {
 
-// How far back a room's departures are read for a status set long ago.
-constexpr int kStatusLookBackDays = 366;
-
 struct NightRow {
     StayKey stay;
     QDate night;
@@ -176,26 +173,23 @@ std::optional<RoomRack> loadRoomRack(QDate first, int days, RackRooms shown) {
         return std::nullopt;
     rack.holidays = *holidays;
 
-    // Departures count from the day after a room's status was set: read the nights from the
-    // earliest of those (the night before the chart at least).
-    QDate readFrom = first.addDays(-1);
     QHash<QString, qsizetype> roomIndex;
     for (const MasterRoom& room : rooms) {
         roomIndex.insert(room.id, rack.rooms.size());
         rack.rooms.append({room.id, room.name, room.size, room.capacity, {}, {}});
-        const auto stored = statuses->constFind(room.id);
-        readFrom =
-            std::min(readFrom,
-                     departuresCountFrom(stored == statuses->constEnd() ? nullptr : &*stored, first)
-                         .addDays(-1));
     }
-    readFrom = std::max(readFrom, first.addDays(-kStatusLookBackDays));
+    // The night before the chart tells who left on its first day; earlier departures come
+    // from the rooms' own history.
     const std::optional<QList<NightRow>> rows =
-        nightRows(readFrom, rack.last(), rooms, rooms.size() == all->size());
-    if (!rows)
+        nightRows(first.addDays(-1), rack.last(), rooms, rooms.size() == all->size());
+    const std::optional<QHash<QString, QDate>> earlier =
+        rows ? lastDeparturesBefore(first, rooms) : std::nullopt;
+    if (!earlier)
         return std::nullopt;
 
     QHash<QString, QList<QDate>> left;
+    for (auto it = earlier->constBegin(); it != earlier->constEnd(); ++it)
+        left[it.key()].append(*it);
     QList<QString> laneClash;
     placeNights(rack, *rows, left, roomIndex, laneClash);
 
@@ -220,7 +214,7 @@ std::optional<RoomRack> loadRoomRack(QDate first, int days, RackRooms shown) {
                   [](const RackBar& a, const RackBar& b) { return a.firstNight < b.firstNight; });
         const auto stored = statuses->constFind(room.id);
         const StoredRoomStatus* status = stored == statuses->constEnd() ? nullptr : &*stored;
-        const QDate countFrom = departuresCountFrom(status, first);
+        const QDate countFrom = departuresCountFrom(status);
         for (int d = 0; d < days; ++d)
             room.nights.append(
                 roomStatusOn(status, first.addDays(d), left.value(room.id), countFrom));

@@ -35,13 +35,41 @@ std::optional<QList<RoomHolder>> RoomHolders(const QString& roomId, QDate checkI
     return holders;
 }
 
-QString RoomOverlapQuestion(const QString& roomName, const QList<RoomHolder>& holders) {
-    QString text = roomName + QStringLiteral("は次の利用と泊日が重なっています。\n");
+std::optional<std::optional<RoomStop>> RoomStopDuring(const QString& roomId, QDate checkIn,
+                                                      QDate checkOut) {
+    if (roomId.trimmed().isEmpty() || !checkIn.isValid() || !(checkIn < checkOut))
+        return std::optional<RoomStop>();
+    std::unique_ptr<RecordSet> r = openRecords(
+        QStringLiteral("SELECT STOPFROM, STOPTO, RIYU FROM T_KVX_HEYAJOTAI WHERE ROOM = ") +
+        ToSqlLiteral(roomId) + QStringLiteral(" AND STOPFROM < ") + JetDateLiteral(checkOut) +
+        QStringLiteral(" AND (STOPTO IS NULL OR STOPTO >= ") + JetDateLiteral(checkIn) + u')');
+    if (!r)
+        return std::nullopt;
+    std::optional<RoomStop> stop;
+    if (!r->eof())
+        stop = RoomStop{r->value(u"STOPFROM").toDate().date(), r->value(u"STOPTO").toDate().date(),
+                        fieldText(*r, u"RIYU").trimmed()};
+    closeRecords(r);
+    return stop;
+}
+
+QString RoomOverlapQuestion(const QString& roomName, const QList<RoomHolder>& holders,
+                            const std::optional<RoomStop>& stop) {
+    QString text;
     const QString date = QStringLiteral("yyyy/MM/dd");
-    for (const RoomHolder& holder : holders) {
-        text += QStringLiteral("　") + holder.guestName + QStringLiteral("様　") +
-                holder.stay.checkIn.toString(date) + QStringLiteral("～") +
-                holder.stay.checkOut.toString(date) + u'\n';
+    if (!holders.isEmpty()) {
+        text += roomName + QStringLiteral("は次の利用と泊日が重なっています。\n");
+        for (const RoomHolder& holder : holders) {
+            text += QStringLiteral("　") + holder.guestName + QStringLiteral("様　") +
+                    holder.stay.checkIn.toString(date) + QStringLiteral("～") +
+                    holder.stay.checkOut.toString(date) + u'\n';
+        }
+    }
+    if (stop) {
+        text += roomName + QStringLiteral("は使用停止です。\n　") + stop->from.toString(date) +
+                QStringLiteral("～") + (stop->to.isValid() ? stop->to.toString(date) : QString()) +
+                (stop->reason.isEmpty() ? QString() : QStringLiteral("　") + stop->reason) +
+                QStringLiteral("\n使用停止の泊は部屋なし（部屋割り表の未割当）で保存します。\n");
     }
     return text + QStringLiteral("このまま保存してもよろしいですか？");
 }

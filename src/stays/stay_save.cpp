@@ -233,7 +233,8 @@ StaySave SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& st
     }
 
     // A room chosen for a new stay, or another room chosen for a stored one, takes every
-    // night; the clerk is asked first when another party holds it on one of them.
+    // night; the clerk is asked first when another party holds it, or it is stopped, on one
+    // of them.
     bool roomChosen = !stored;
     if (stored) {
         const std::optional<QString> room = storedRoom(*stored);
@@ -244,17 +245,19 @@ StaySave SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& st
     if (sharing == RoomSharing::Ask && roomChosen) {
         const std::optional<QList<RoomHolder>> holders =
             RoomHolders(h.roomId, key.checkIn, key.checkOut, stored);
-        if (!holders)
+        const std::optional<std::optional<RoomStop>> stop =
+            holders ? RoomStopDuring(h.roomId, key.checkIn, key.checkOut) : std::nullopt;
+        if (!stop)
             return {};
-        if (!holders->isEmpty()) {
+        if (!holders->isEmpty() || *stop) {
             const std::optional<Variant> room =
                 QueryFirstValue(QStringLiteral("SELECT ROOMNAME FROM T_KVX_ROOM WHERE ID = ") +
                                     ToSqlLiteral(h.roomId),
                                 u"ROOMNAME");
             if (!room)
                 return {};
-            return {std::nullopt,
-                    RoomOverlapQuestion(NullToDefault(*room).toString().trimmed(), *holders)};
+            return {std::nullopt, RoomOverlapQuestion(NullToDefault(*room).toString().trimmed(),
+                                                      *holders, *stop)};
         }
     }
 

@@ -27,7 +27,7 @@ struct StayEntry {
 QString StayInputProblem(const StayEntry& entry);
 
 // What a save did: the key of the saved stay, or, with nothing written, the question to put
-// to the clerk because others hold the room on a night of the stay.
+// to the clerk because others hold the room on a night of the stay, or it is stopped then.
 struct StaySave {
     std::optional<StayKey> key;
     QString roomQuestion;
@@ -39,9 +39,9 @@ enum class RoomSharing { Ask, Accepted };
 // Saves the entry as a new stay (`stored` empty) or over the stored stay `stored`, whose
 // dates may have been changed on screen: the stay then moves, with all its lines, and its
 // nights keep their rooms where free. A room chosen (for a new stay, or another room than
-// stored) takes all the nights: with RoomSharing::Ask a room held by another party on one of
-// them stops the save with the question to ask; saving again with Accepted writes it with
-// those nights left without a room. A refused or failed save leaves both empty (the user was
+// stored) takes all the nights: with RoomSharing::Ask a room held by another party, or stopped,
+// on one of them stops the save with the question to ask; saving again with Accepted writes it
+// with those nights left without a room. A refused or failed save leaves both empty (the user was
 // told why; nothing was written).
 StaySave SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& stored,
                         RoomSharing sharing = RoomSharing::Ask);

@@ -100,13 +100,14 @@ TEST_F(RackCommands, MovesShowOnTheChartAndARefusedOneChangesNothing) {
         EXPECT_EQ(rack(), step.chart) << step.args.join(u' ').toStdString();
     }
 
-    // The day 佐藤 leaves 萩の間 and 山田 the lane: 萩の間 waits to be cleaned.
+    // The day 佐藤 leaves 萩の間 and 山田 the lane: 萩の間 waits to be cleaned, and so does
+    // 桐の間, which 山田 left the day before and nobody has cleaned since.
     const test::CtlRun sheet = run({u"print"_qs, u"cleaning"_qs, u"2026/12/14"_qs, u"--cells"_qs});
     EXPECT_EQ(sheet.exitCode, 0) << sheet.err.toStdString();
     EXPECT_EQ(sheet.out.split(u'\n', Qt::SkipEmptyParts),
               QStringList({u"部屋\t状態\t出発\t人数\t到着\t人数"_qs,
                            u"萩の間\t未清掃\t佐藤花子様\t大人1 子供1\t\t"_qs,
-                           u"桐の間\t清掃済\t\t\t\t"_qs}));
+                           u"桐の間\t未清掃\t\t\t\t"_qs}));
 }
 
 TEST_F(RackCommands, ARoomStoppedFromTodayTakesNoStayAndShowsWhy) {
