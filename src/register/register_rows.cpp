@@ -1,6 +1,7 @@
 #include "register/register_rows.h"
 
 #include "register/passport_images.h"
+#include "register/register_guest_fill.h"
 #include "values/variant.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
@@ -201,6 +202,11 @@ bool SaveRegister(const StayKey& key, const QList<RegisterPerson>& persons) {
             return false;
         if (person.nonResident)
             kept.insert(person.passportImage);
+    }
+    for (const QString& fill :
+         persons.isEmpty() ? QStringList() : GuestFillStatements(key.guestId, persons.first())) {
+        if (!transaction.exec(fill))
+            return false;
     }
     if (!transaction.commit())
         return false;

@@ -37,7 +37,9 @@ std::optional<QList<RegisterPerson>> LoadRegister(const StayKey& key);
 std::optional<QHash<StayKey, QList<RegisterPerson>>> RegistersCovering(QDate day);
 
 // Replaces the stay's lines by `persons`, numbered 1 onward in the order given, in one
-// transaction; passport copies no line names any more are removed after the commit. False
+// transaction, which also fills the guest record's empty address, telephone and e-mail from
+// the first line (GuestFillStatements); passport copies no line names any more are removed
+// after the commit. False
 // when nothing was written (the user was told).
 bool SaveRegister(const StayKey& key, const QList<RegisterPerson>& persons);
 
