@@ -20,8 +20,8 @@ const double kWidths[kColumns] = {6, 20, 20, 10, 10, 25, 25, 15, 15, 15, 20, 20,
 PageSetup guestListPageSetup() {
     PageSetup setup;
     setup.headerCenter = QStringLiteral("顧客一覧表");
-    setup.headerRight = QStringLiteral("&D &T");
-    setup.footerCenter = QStringLiteral("-- &P / &N page --");
+    setup.headerRight = PrintedAtText(QDateTime::currentDateTime());
+    setup.footerCenter = kPageOfPagesFooter;
     setup.footerRight = QStringLiteral("&F");
     setup.leftMargin = setup.rightMargin = 0.708661417322835;
     setup.topMargin = setup.bottomMargin = 0.748031496062992;

@@ -120,8 +120,8 @@ void FillRegisterBook(NewWorkbook& book, const RegisterSheet& sheet) {
     PageSetup setup;
     setup.headerCenter = QStringLiteral("宿泊者名簿　到着日 ") + dateText(sheet.from) +
                          QStringLiteral(" ～ ") + dateText(sheet.to);
-    setup.headerRight = QStringLiteral("&D &T");
-    setup.footerCenter = QStringLiteral("-- &P / &N page --");
+    setup.headerRight = PrintedAtText(QDateTime::currentDateTime());
+    setup.footerCenter = kPageOfPagesFooter;
     setup.leftMargin = setup.rightMargin = 0.4;
     setup.landscape = true;
     setup.fitPagesWide = 1;

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace kvx {
@@ -59,8 +60,13 @@ TEST_F(PrintGuestsCommand, CellsInWriteOrderAndThePdf) {
     text.start(u"pdftotext"_qs, {u"-layout"_qs, pdf, u"-"_qs});
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString page = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char16_t* expected : {u"顧客一覧表", u"山田太郎", u"ﾒｰﾙｱﾄﾞﾚｽ1", u"-- 1 / 1 page --"})
+    for (const char16_t* expected : {u"顧客一覧表", u"山田太郎", u"ﾒｰﾙｱﾄﾞﾚｽ1", u"- 1 / 1 ページ -"})
         EXPECT_TRUE(page.contains(QString::fromUtf16(expected))) << page.toStdString();
+    // The header's date and time in Japanese, not as the renderer's English locale would.
+    EXPECT_TRUE(page.contains(QRegularExpression(u"\\d{4}年\\d{1,2}月\\d{1,2}日 \\d\\d:\\d\\d"_qs)))
+        << page.toStdString();
+    EXPECT_FALSE(page.contains(QRegularExpression(u"\\d+/\\d+/\\d{4}|page"_qs)))
+        << page.toStdString();
 
     const test::CtlRun wrong = test::runKvxctl(dir.path(), {u"print"_qs, u"guests"_qs});
     EXPECT_EQ(wrong.exitCode, 2);

@@ -74,6 +74,10 @@ void applyPageSetup(lxw_worksheet* sheet, const PageSetup& setup) {
 
 } // namespace
 
+QString PrintedAtText(const QDateTime& time) {
+    return time.toString(QStringLiteral("yyyy年M月d日 HH:mm"));
+}
+
 NewWorkbook::NewWorkbook(QString sheetName) : m_sheetName(std::move(sheetName)) {}
 
 NewWorkbook::Cell* NewWorkbook::cellAt(QStringView address) {

@@ -30,6 +30,12 @@ struct PageSetup {
     bool overThenDown = false; // page order; down then over when false
 };
 
+// A header's date and time of printing, "2026年12月13日 16:08": the codes &D &T would print
+// them as the renderer's locale writes them, in English.
+QString PrintedAtText(const QDateTime& time);
+// A footer's page count in Japanese words, "- 1 / 3 ページ -".
+inline const QString kPageOfPagesFooter = QStringLiteral("- &P / &N ページ -");
+
 class NewWorkbook {
 public:
     explicit NewWorkbook(QString sheetName = QStringLiteral("Sheet1"));

@@ -188,7 +188,7 @@ TEST_F(GuestSearchWindowTest, GuestListOpensInThePreviewOrIsToldEmpty) {
     text.start(u"pdftotext"_qs, {u"-layout"_qs, appFolder() + u"output/"_qs + pdfs[0], u"-"_qs});
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString page = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char16_t* expected : {u"顧客一覧表", u"-- 1 / 1 page --", u"顧客一覧表.xlsx",
+    for (const char16_t* expected : {u"顧客一覧表", u"- 1 / 1 ページ -", u"顧客一覧表.xlsx",
                                      u"最終利用日", u"山本花子", u"2024/02/10", u"スズキイチロウ"})
         EXPECT_TRUE(page.contains(QString::fromUtf16(expected)))
             << QString::fromUtf16(expected).toStdString() << "\n"
