@@ -17,14 +17,35 @@ QString joined(const QStringList& parts, QStringView separator) {
     return kept.join(separator);
 }
 
+// A Latin letter or digit, a comma or a hyphen: a foreign address, or a house number.
+bool latin(QChar c) {
+    return c.unicode() < 0x100;
+}
+
 } // namespace
 
 QString RegisterPerson::fullName() const {
     return joined({name1, name2}, u"　");
 }
 
+// The address as one line: the prefecture runs into the town as Japanese writes it
+// ("東京都千代田区…"), the building stands apart ("…1-1 山田ビル", "…丸の内　山田ビル"), and
+// a part meeting Latin letters or digits is set off by a space ("NY 350 5th Ave").
 QString RegisterPerson::fullAddress() const {
-    return joined({adrs1, adrs2, adrs3}, u"");
+    const QString parts[] = {adrs1.trimmed(), adrs2.trimmed(), adrs3.trimmed()};
+    QString address;
+    for (int i = 0; i < 3; ++i) {
+        if (parts[i].isEmpty())
+            continue;
+        if (!address.isEmpty()) {
+            if (latin(address.back()) || latin(parts[i].front()))
+                address += u' ';
+            else if (i == 2)
+                address += u'　';
+        }
+        address += parts[i];
+    }
+    return address;
 }
 
 QString RegisterPerson::contact() const {

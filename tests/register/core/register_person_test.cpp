@@ -54,6 +54,34 @@ TEST(RegisterPerson, MissingItemsAreNamedInTheOrderOfTheForm) {
     }
 }
 
+// The card and the register print the address on one line: the prefecture runs into the
+// town, the building and any Latin part stand apart, a missing part leaves no space.
+TEST(RegisterPerson, AddressPartsAreJoinedAsTheyAreWritten) {
+    const struct {
+        const char16_t* adrs1;
+        const char16_t* adrs2;
+        const char16_t* adrs3;
+        const char16_t* joined;
+    } cases[] = {
+        {u"NY", u"350 5th Ave", u"", u"NY 350 5th Ave"},
+        {u"東京都", u"千代田区丸の内1-1-1", u"丸の内ビル3F",
+         u"東京都千代田区丸の内1-1-1 丸の内ビル3F"},
+        {u"京都府", u"京都市東山区祇園町南側", u"花見小路ビル",
+         u"京都府京都市東山区祇園町南側　花見小路ビル"},
+        {u"大阪府", u"", u"北区梅田", u"大阪府　北区梅田"},
+        {u"Seoul", u"", u" Gangnam-gu ", u"Seoul Gangnam-gu"},
+        {u"", u"　", u"大阪市北区", u"大阪市北区"},
+        {u"", u"", u"", u""},
+    };
+    for (const auto& c : cases) {
+        RegisterPerson p;
+        p.adrs1 = QString::fromUtf16(c.adrs1);
+        p.adrs2 = QString::fromUtf16(c.adrs2);
+        p.adrs3 = QString::fromUtf16(c.adrs3);
+        EXPECT_EQ(p.fullAddress(), QString::fromUtf16(c.joined)) << p.adrs1.toStdString();
+    }
+}
+
 TEST(RegisterPerson, AStayIsIncompleteWithAGapOrFewerLinesThanItsParty) {
     RegisterPerson gap = complete();
     gap.telNo.clear();

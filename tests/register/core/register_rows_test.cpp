@@ -47,7 +47,7 @@ TEST_F(Register, AStayOfThreeListsEachPersonWithTheirOwnFields) {
          u"山田　太郎"_qs,
          u"ヤマダタロウ"_qs,
          u"100-0001"_qs,
-         u"東京都千代田区千代田1-1山田ビル3F"_qs,
+         u"東京都千代田区千代田1-1 山田ビル3F"_qs,
          u"03-1234-5678"_qs,
          u"taro@example.jp"_qs,
          {},
@@ -111,7 +111,7 @@ TEST_F(Register, LaterChangesOfTheGuestRecordDoNotChangeThePastRegister) {
     // A new stay takes the guest as the record now stands.
     saveStay(today, today.addDays(1));
     EXPECT_EQ(printed().last().mid(8, 2),
-              (QStringList{u"大阪府千代田区千代田1-1山田ビル3F"_qs, u"06-0000-0000"_qs}));
+              (QStringList{u"大阪府千代田区千代田1-1 山田ビル3F"_qs, u"06-0000-0000"_qs}));
 }
 
 TEST_F(Register, DeletingAStayOrGuestKeepsTheRegisterThreeYearsAndSaysSo) {

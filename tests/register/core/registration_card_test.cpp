@@ -31,7 +31,7 @@ TEST_F(RegistrationCard, ListsEachPersonOfTheStayWithTheForeignGuestsPassport) {
                                     u"A9=1"_qs,
                                     u"B9=山田　太郎"_qs,
                                     u"C9=ヤマダタロウ"_qs,
-                                    u"D9=〒100-0001 東京都千代田区千代田1-1山田ビル3F"_qs,
+                                    u"D9=〒100-0001 東京都千代田区千代田1-1 山田ビル3F"_qs,
                                     u"E9=03-1234-5678 / taro@example.jp"_qs,
                                     u"A10=2"_qs,
                                     u"B10=山田　花子"_qs,

@@ -130,9 +130,9 @@ TEST_F(RegisterWindowTest, APartyOfThreeWithAForeignGuestIsEnteredByKeys) {
     EXPECT_EQ(messages.texts(), QStringList{kSaved}) << "complete: nothing asked";
     EXPECT_FALSE(window->isEdited());
     EXPECT_EQ(printedNames(),
-              (QStringList{u"1|山田　太郎|ヤマダタロウ|100-0001|東京都千代田区千代田1-1山田ビル3F|"
+              (QStringList{u"1|山田　太郎|ヤマダタロウ|100-0001|東京都千代田区千代田1-1 山田ビル3F|"
                            "03-1234-5678|taro@example.jp|||"_qs,
-                           u"2|山田　花子|ヤマダハナコ|100-0001|東京都千代田区千代田1-1山田ビル3F|"
+                           u"2|山田　花子|ヤマダハナコ|100-0001|東京都千代田区千代田1-1 山田ビル3F|"
                            "03-1234-5678||||"_qs,
                            u"3|SMITH　JOHN|||1 Main St, Springfield, USA||john@example.com|"
                            "アメリカ合衆国|X12345678|有"_qs}));
