@@ -3,9 +3,8 @@
 #include "forms/form_layout.h"
 #include "forms/grid_columns.h"
 #include "forms/grid_helpers.h"
-#include "forms/modal.h"
 #include "grid/grid.h"
-#include "guests/address_lookup_window.h"
+#include "guests/address_lookup.h"
 #include "guests/address_search.h"
 #include "guests/stay_history.h"
 #include "ime/ime_read_capture.h"
@@ -41,27 +40,6 @@ QPushButton* namedButton(const char16_t* name, const char16_t* caption, QWidget*
     button->setObjectName(QString::fromUtf16(name));
     button->setAutoDefault(false);
     return button;
-}
-
-// The address lookup: one entry found is taken at once; a postal code that finds none or too
-// many is told without the empty list.
-std::optional<AddressEntry> lookUpAddress(const AddressQuery& query, QWidget* parent) {
-    const AddressSearch found = query.search();
-    if (found.outcome == AddressSearch::Outcome::Failed)
-        return std::nullopt; // the session told why
-    if (found.outcome == AddressSearch::Outcome::Found && found.entries.size() == 1)
-        return found.entries.first();
-    if (query.by == AddressQuery::By::PostNo && found.outcome != AddressSearch::Outcome::Found) {
-        showMessage(found.outcome == AddressSearch::Outcome::NotFound
-                        ? QStringLiteral("指定の郵便番号に対する住所が見つかりませんでした。")
-                        : QStringLiteral("郵便番号での検索結果が200件を超えました。郵便番号指定"
-                                         "のケタ数を増やして再実行してください。"),
-                    MsgButtons::Ok, MsgIcon::Exclamation);
-        return std::nullopt;
-    }
-    AddressLookupWindow lookup(query, parent);
-    showModal(lookup);
-    return lookup.chosen();
 }
 
 QString yenText(Currency amount) {
@@ -156,8 +134,18 @@ GuestWindow::GuestWindow(RecordMode mode, const QString& guestId, QWidget* paren
     layout->addWidget(SP_RIREKIXX, 1);
     layout->addWidget(functionKeyBar());
 
-    setFunctionCaption(kCloseKey, QStringLiteral("終了(F12)"));
+    setFunctionCaptions({{kAddressKey, QStringLiteral("住所検索(F2)")},
+                         {kPostNoKey, QStringLiteral("郵便番号検索(F3)")},
+                         {kCloseKey, QStringLiteral("終了(F12)")}});
     connect(functionButton(4), &QPushButton::clicked, this, &GuestWindow::pressF5);
+    connect(functionButton(kAddressKey), &QPushButton::clicked, this,
+            &GuestWindow::SearchAddressByPostNo);
+    connect(functionButton(kPostNoKey), &QPushButton::clicked, this,
+            &GuestWindow::SearchPostNoByAddress);
+    LookUpOnEnter(*this, *TX_POSTNOXX, [this](const AddressEntry& entry) {
+        showAddress(entry);
+        TX_USRADRS3->setFocus(); // the house number comes next
+    });
     connect(BT_POSTSRCH, &QPushButton::clicked, this, &GuestWindow::SearchAddressByPostNo);
     connect(BT_ADRSSRCH, &QPushButton::clicked, this, &GuestWindow::SearchPostNoByAddress);
 
@@ -185,6 +173,8 @@ void GuestWindow::InitGuestScreen() {
     const bool deleting = m_mode == RecordMode::Delete;
     setFunctionCaption(4, deleting ? QStringLiteral("削除(F5)") : QStringLiteral("保存(F5)"));
     FM_RIYODATA->setEnabled(!deleting);
+    for (int lookup : {kAddressKey, kPostNoKey})
+        functionButton(lookup)->setEnabled(!deleting);
     for (QLineEdit* edit :
          {TX_USERNAME[0], TX_USERNAME[1], TX_USERKANA, TX_POSTNOXX, TX_USRADRS2, TX_USRADRS3,
           TX_USRTELNO, TX_USRFAXNO, TX_KEITAINO, TX_MAILADR1, TX_MAILADR2})
@@ -340,17 +330,21 @@ void GuestWindow::pressF5() {
 
 void GuestWindow::SearchAddressByPostNo() {
     const std::optional<AddressEntry> entry =
-        lookUpAddress({AddressQuery::By::PostNo, TX_POSTNOXX->text(), {}, {}}, this);
+        LookUpAddress({AddressQuery::By::PostNo, TX_POSTNOXX->text(), {}, {}}, this);
     if (!entry || entry->adrs1.isEmpty() || AddressRest(*entry).isEmpty())
         return;
-    if (CB_USRADRS1->currentText() != entry->adrs1)
+    showAddress(*entry);
+}
+
+void GuestWindow::showAddress(const AddressEntry& entry) {
+    if (CB_USRADRS1->currentText() != entry.adrs1)
         m_edited = true;
-    CB_USRADRS1->setEditText(entry->adrs1);
-    TX_USRADRS2->setText(AddressRest(*entry));
+    CB_USRADRS1->setEditText(entry.adrs1);
+    TX_USRADRS2->setText(AddressRest(entry));
 }
 
 void GuestWindow::SearchPostNoByAddress() {
-    const std::optional<AddressEntry> entry = lookUpAddress(
+    const std::optional<AddressEntry> entry = LookUpAddress(
         {AddressQuery::By::Address, {}, CB_USRADRS1->currentText(), TX_USRADRS2->text()}, this);
     if (entry && !entry->postNo.isEmpty())
         TX_POSTNOXX->setText(HyphenatedPostNo(entry->postNo));

@@ -7,6 +7,7 @@
 
 #include "forms/function_key_form.h"
 #include "forms/record_mode.h"
+#include "guests/address_search.h"
 #include "guests/guest_record.h"
 
 #include <QMap>
@@ -23,6 +24,11 @@ class Grid;
 class GuestWindow : public FunctionKeyForm {
     Q_OBJECT
 public:
+    // The two lookups, as their buttons: postal code to address, address to postal code.
+    // Enter in the postal code looks it up too.
+    static constexpr int kAddressKey = 1;
+    static constexpr int kPostNoKey = 2;
+
     // `guestId` is ignored in new mode.
     GuestWindow(RecordMode mode, const QString& guestId, QWidget* parent = nullptr);
 
@@ -45,6 +51,8 @@ private:
     void pressF5();
     void SearchAddressByPostNo();
     void SearchPostNoByAddress();
+    // The prefecture and the rest of an entry found into the address fields.
+    void showAddress(const AddressEntry& entry);
     GuestRecord typedGuest() const;
     void showGuest(const GuestRecord& guest);
     QWidget* fieldWidget(GuestField field) const;

@@ -43,6 +43,7 @@ public:
 
     // Enter in these fields is left to the field (a search field searches on Enter).
     void setEnterActsIn(std::initializer_list<QWidget*> fields);
+    void addEnterActsIn(QWidget* field) { m_enterActsIn.append(field); }
 
     // Something was saved or deleted while the window was open.
     bool changed() const { return m_changed; }

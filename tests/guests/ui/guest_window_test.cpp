@@ -298,6 +298,58 @@ TEST_F(GuestWindowTest, LookupsFillTheAddressOrTheCode) {
     EXPECT_EQ(db.rows(u"SELECT ADRS2 FROM T_KVX_USER"_qs), QStringList{QString()});
 }
 
+TEST_F(GuestWindowTest, EnterInThePostalCodeAndF2F3LookUpAsTheButtonsDo) {
+    db.exec(u"INSERT INTO T_POSTDIC VALUES ('1000006', '東京都', '千代田区', '有楽町')"_qs);
+    open(RecordMode::New);
+    QStringList opened;
+    test::ModalScript script([&](QDialog& dialog) {
+        opened << dialog.objectName();
+        auto* list = dialog.findChild<QListWidget*>();
+        list->setCurrentRow(1);
+        dialog.findChild<QPushButton*>(u"BT_SELECTXX"_qs)->click();
+        return dialog.result();
+    });
+    QLineEdit* postNo = edit(u"TX_POSTNOXX"_qs);
+    // Empty: Enter only moves on.
+    postNo->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), combo(u"CB_USRADRS1"_qs));
+    // One entry: taken at once, the code written whole, the cursor on the house number.
+    postNo->setFocus();
+    test::typeText(u"1000005"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(postNo->text(), u"100-0005"_qs);
+    EXPECT_EQ(combo(u"CB_USRADRS1"_qs)->currentText(), u"東京都"_qs);
+    EXPECT_EQ(edit(u"TX_USRADRS2"_qs)->text(), u"千代田区丸の内"_qs);
+    EXPECT_EQ(QApplication::focusWidget(), edit(u"TX_USRADRS3"_qs));
+    EXPECT_TRUE(opened.isEmpty());
+    // Several: the list, and the entry chosen there.
+    postNo->setText(u"100-000"_qs);
+    postNo->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{u"FR_ADRSSELX"_qs});
+    EXPECT_EQ(postNo->text(), u"100-0006"_qs);
+    EXPECT_EQ(edit(u"TX_USRADRS2"_qs)->text(), u"千代田区有楽町"_qs);
+    // None: told, and the cursor stays on the code to correct it.
+    postNo->setText(u"999"_qs);
+    postNo->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(),
+              QStringList{u"指定の郵便番号に対する住所が見つかりませんでした。"_qs});
+    EXPECT_EQ(QApplication::focusWidget(), postNo);
+
+    // F2 looks the code up from any field, F3 the code from the address.
+    EXPECT_EQ(window->functionButton(GuestWindow::kAddressKey)->text(), u"住所検索(F2)"_qs);
+    EXPECT_EQ(window->functionButton(GuestWindow::kPostNoKey)->text(), u"郵便番号検索(F3)"_qs);
+    postNo->setText(u"1000005"_qs);
+    edit(u"TX_USRTELNO"_qs)->setFocus();
+    press(Qt::Key_F2);
+    EXPECT_EQ(edit(u"TX_USRADRS2"_qs)->text(), u"千代田区丸の内"_qs);
+    postNo->clear();
+    press(Qt::Key_F3);
+    EXPECT_EQ(postNo->text(), u"100-0005"_qs);
+}
+
 TEST_F(GuestWindowTest, EnterMovesToTheNextField) {
     open(RecordMode::New);
     edit(u"TX_USERNAME_0"_qs)->setFocus();
