@@ -165,6 +165,9 @@ std::optional<TaxFiling> BathTaxFiling(QDate month, const QList<StayBills>& stay
     FilingSection section;
     section.title = QStringLiteral("入湯税");
     QMap<qint64, FilingFigures> amounts; // by the amount per person, in units
+    // A bill keeps its exempt persons as counts only, in no band: they get a row of their own,
+    // so the rows add up to the month's total.
+    FilingFigures exempt;
     for (const StayBills& stay : stays) {
         FilingFigures day;
         for (const ReceiptBill& receipt : stay.receipts) {
@@ -182,7 +185,8 @@ std::optional<TaxFiling> BathTaxFiling(QDate month, const QList<StayBills>& stay
             figures.exemptChild = bill.bathTaxChildrenExempt;
             figures.exemptOther = bill.bathTaxDayUseExempt;
             figures.tax = bill.bathTax;
-            if (!day.add(figures))
+            if (!day.add(figures) ||
+                !exempt.add({{}, bill.bathTaxChildrenExempt, bill.bathTaxDayUseExempt, {}}))
                 return tooLarge();
         }
         if (!section.days[stay.checkOut.day()].add(day) || !section.total.add(day))
@@ -192,6 +196,8 @@ std::optional<TaxFiling> BathTaxFiling(QDate month, const QList<StayBills>& stay
         section.tiers.append(
             {QStringLiteral("1人") + yenText(Currency::fromUnits(it.key())) + QStringLiteral("円"),
              it.value()});
+    if (exempt.exemptChild != Currency() || exempt.exemptOther != Currency())
+        section.tiers.append({QStringLiteral("免除"), exempt});
     return TaxFiling{month, {section}};
 }
 

@@ -100,9 +100,27 @@ TEST_F(TaxFilingTest, BathTaxCountsAsTheBillsAndTellsTheExemptions) {
     ASSERT_TRUE(filing) << messages.texts().join(u'|').toStdString();
     const ReportSheet sheet = TaxFilingSheet(*filing);
     for (const QString& expected :
-         {u"1人150円|9|0|0|1350"_qs, u"月計|9|1|1|1350"_qs, u"2日|6|0|0|900"_qs,
+         {u"1人150円|9|0|0|1350"_qs, u"免除|0|1|1|0"_qs, u"月計|9|1|1|1350"_qs, u"2日|6|0|0|900"_qs,
           u"11日|3|1|0|450"_qs, u"20日|0|0|1|0"_qs, u"合計|9|1|1|1350"_qs}) {
         EXPECT_EQ(row(sheet, expected.section(u'|', 0, 0)), expected);
+    }
+}
+
+// The rows of each filing add up to its month's total, the exempt persons included.
+TEST_F(TaxFilingTest, TheRowsAddUpToTheMonth) {
+    const std::optional<TaxFiling> filings[] = {ReadLodgingTaxFiling(march),
+                                                ReadBathTaxFiling(march)};
+    for (const std::optional<TaxFiling>& filing : filings) {
+        ASSERT_TRUE(filing) << messages.texts().join(u'|').toStdString();
+        for (const FilingSection& section : filing->sections) {
+            FilingFigures rows;
+            for (const FilingTier& tier : section.tiers)
+                ASSERT_TRUE(rows.add(tier.figures));
+            EXPECT_EQ(rows.taxable, section.total.taxable) << section.title.toStdString();
+            EXPECT_EQ(rows.exemptChild, section.total.exemptChild) << section.title.toStdString();
+            EXPECT_EQ(rows.exemptOther, section.total.exemptOther) << section.title.toStdString();
+            EXPECT_EQ(rows.tax, section.total.tax) << section.title.toStdString();
+        }
     }
 }
 
