@@ -2,6 +2,7 @@
 
 #include "forms/form_layout.h"
 #include "forms/modal.h"
+#include "guests/address_lookup.h"
 #include "messages/message_box.h"
 #include "register/countries.h"
 #include "register/passport_images.h"
@@ -69,6 +70,9 @@ RegisterWindow::RegisterWindow(const StayKey& stay, QWidget* parent)
     buildLayout();
     loadRegister();
     CenterForm(*this);
+    // The cursor where the law still asks for something, else on the first name.
+    if (!goToFirstGap(false))
+        TX_SIMEI1XX->setFocus();
 }
 
 void RegisterWindow::buildLayout() {
@@ -165,6 +169,14 @@ void RegisterWindow::buildLayout() {
             refreshList();
         });
     }
+    LookUpOnEnter(*this, *TX_POSTNOXX, [this](const AddressEntry& entry) {
+        TX_ADRS1XXX->setText(entry.adrs1);
+        TX_ADRS2XXX->setText(AddressRest(entry));
+        m_edited = true;
+        takePerson();
+        refreshList();
+        TX_ADRS3XXX->setFocus(); // the house number comes next
+    });
     connect(CK_GAIKOKUX, &QCheckBox::toggled, this, [this] {
         if (m_loading)
             return;
@@ -314,7 +326,7 @@ void RegisterWindow::removePerson() {
     choosePerson(0);
 }
 
-void RegisterWindow::goToFirstGap() {
+bool RegisterWindow::goToFirstGap(bool addMissingPerson) {
     for (qsizetype i = 0; i < m_persons.size(); ++i) {
         const QStringList missing = MissingRegisterItems(m_persons[i]);
         if (missing.isEmpty())
@@ -328,16 +340,19 @@ void RegisterWindow::goToFirstGap() {
                           : first == u"旅券番号" ? static_cast<QWidget*>(TX_PASSNOXX)
                                                  : functionButton(kImageKey);
         target->setFocus();
-        return;
+        return true;
     }
+    if (!addMissingPerson || int(m_persons.size()) >= m_partySize)
+        return false;
     addPerson(); // only persons are missing
+    return true;
 }
 
 bool RegisterWindow::save() {
     takePerson();
     if (RegisterGapsAsked(m_stay, QDate::currentDate())) {
         if (AskToCompleteRegister(m_persons, m_partySize) == RegisterAnswer::GoBack) {
-            goToFirstGap();
+            goToFirstGap(true);
             return false;
         }
     }

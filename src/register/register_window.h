@@ -60,8 +60,9 @@ private:
     void choosePassportImage();
     void viewPassportImage();
     void printCard();
-    // Focus on the first field of the person that the law asks for and is empty.
-    void goToFirstGap();
+    // Focus on the first field of the person that the law asks for and is empty; with only
+    // persons missing, a person added when `addMissingPerson`. False when it found no gap.
+    bool goToFirstGap(bool addMissingPerson);
 
     StayKey m_stay;
     int m_partySize = 0;

@@ -141,6 +141,34 @@ TEST_F(RegisterWindowTest, APartyOfThreeWithAForeignGuestIsEnteredByKeys) {
     EXPECT_EQ(stored.at(2).nationality, u"US"_qs);
 }
 
+// The window opens on the first field the law still asks for (else the first name); Enter in
+// 郵便番号 looks the code up, and the address saved reaches the guest record, which had none.
+TEST_F(RegisterWindowTest, OpensOnTheFirstGapAndEnterInThePostalCodeLooksItUp) {
+    const StayKey full = saveStay(today.addDays(-3), today.addDays(-1));
+    open(full);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("TX_SIMEI1XX"));
+    window->hide();
+
+    db.exec(u"UPDATE T_KVX_USER SET POSTNO = Null, ADRS1 = Null, ADRS2 = Null, ADRS3 = Null"_qs);
+    db.exec(u"INSERT INTO T_POSTDIC VALUES ('1000005', '東京都', '千代田区', '丸の内')"_qs);
+    const StayKey stay = saveStay(today, today.addDays(1));
+    open(stay);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("TX_ADRS1XXX"));
+    control<QLineEdit>("TX_POSTNOXX")->setFocus();
+    typeText(u"1000005"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(control<QLineEdit>("TX_POSTNOXX")->text(), u"100-0005"_qs);
+    EXPECT_EQ(control<QLineEdit>("TX_ADRS1XXX")->text(), u"東京都"_qs);
+    EXPECT_EQ(control<QLineEdit>("TX_ADRS2XXX")->text(), u"千代田区丸の内"_qs);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("TX_ADRS3XXX"));
+    enter(u"2-1"_qs);
+    EXPECT_TRUE(window->isEdited());
+    messages.answer(MsgResult::No); // three persons with one line: left as it is
+    press(Qt::Key_F5);
+    EXPECT_EQ(db.rows(u"SELECT POSTNO, ADRS1, ADRS2, ADRS3, TELNO FROM T_KVX_USER"_qs),
+              QStringList{u"100-0005|東京都|千代田区丸の内|2-1|03-1234-5678"_qs});
+}
+
 // A stay entered before the register was kept has no lines: its guest is offered as line 1,
 // unsaved until F5, so closing asks first.
 TEST_F(RegisterWindowTest, AStayWithoutLinesOffersItsGuestAsTheFirst) {
