@@ -34,28 +34,28 @@ void rackRead(benchmark::State& state) {
 BENCHMARK(rackRead)->Unit(benchmark::kMillisecond);
 
 // A stay of the first room is sent to the lane and put back, one move per iteration, each
-// followed by the chart read again as the window does.
+// followed by the chart read again as the window does: the rooms the move changed and the lane.
 void rackMoveAndReread(benchmark::State& state) {
-    const std::optional<RoomRack> rack = loadRoomRack(QDate::currentDate(), kNights, kShown);
+    std::optional<RoomRack> rack = loadRoomRack(QDate::currentDate(), kNights, kShown);
     if (!rack || rack->rooms.isEmpty() || rack->rooms.first().bars.isEmpty()) {
         state.SkipWithError("no stay in the first room");
         return;
     }
-    const RackRoom& room = rack->rooms.first();
-    const StayKey stay = room.bars.first().stay;
+    const QString roomId = rack->rooms.first().id;
+    const StayKey stay = rack->rooms.first().bars.first().stay;
     bool inLane = false;
     for (auto _ : state) {
         const RackResult moved =
-            inLane ? assignStay(stay, room.id, {}, Capacity::Accepted) : unassignStay(stay);
+            inLane ? assignStay(stay, roomId, {}, Capacity::Accepted) : unassignStay(stay);
         if (moved.outcome != RackOutcome::Done) {
             state.SkipWithError("the move was refused");
             return;
         }
         inLane = !inLane;
-        benchmark::DoNotOptimize(loadRoomRack(QDate::currentDate(), kNights, kShown));
+        benchmark::DoNotOptimize(refreshRoomRack(*rack, moved.rooms));
     }
     if (inLane)
-        assignStay(stay, room.id, {}, Capacity::Accepted);
+        assignStay(stay, roomId, {}, Capacity::Accepted);
 }
 BENCHMARK(rackMoveAndReread)->Unit(benchmark::kMillisecond);
 

@@ -154,7 +154,7 @@ std::optional<QString> stopProblem(const QString& roomId, const QString& roomNam
 
 RackResult result(RackOutcome outcome, const QString& message = {},
                   std::optional<StayKey> swapWith = std::nullopt) {
-    return {outcome, message, std::move(swapWith)};
+    return {outcome, message, std::move(swapWith), {}};
 }
 
 QString capacityQuestion(const RackRoomFacts& room, int persons) {
@@ -168,16 +168,22 @@ bool overCapacity(const RackRoomFacts& room, int persons) {
     return room.capacity && *room.capacity > 0 && persons > *room.capacity;
 }
 
-// Writes the stays' nights and commits: Done, or what went wrong.
-RackResult writeAndCommit(SaveTransaction& transaction,
-                          const QList<std::pair<StayKey, QList<StayNight>>>& stays) {
+struct NightsChange {
+    StayKey key;
+    QList<StayNight> before;
+    QList<StayNight> after;
+};
+
+// Writes the stays' nights and commits: Done with the rooms it changed, or what went wrong.
+RackResult writeAndCommit(SaveTransaction& transaction, const QList<NightsChange>& changes) {
     // Every stay's nights go first, so that they may take each other's rooms.
-    for (const auto& [key, nights] : stays) {
-        if (!clearStayNights(transaction, key))
+    for (const NightsChange& change : changes) {
+        if (!clearStayNights(transaction, change.key))
             return result(RackOutcome::Failed);
     }
-    for (const auto& [key, nights] : stays) {
-        switch (writeStayNights(transaction, key, nights)) {
+    RackResult done = result(RackOutcome::Done);
+    for (const NightsChange& change : changes) {
+        switch (writeStayNights(transaction, change.key, change.after)) {
         case NightsWrite::Written:
             break;
         case NightsWrite::LostRace:
@@ -185,8 +191,14 @@ RackResult writeAndCommit(SaveTransaction& transaction,
         case NightsWrite::Failed:
             return result(RackOutcome::Failed);
         }
+        for (const QList<StayNight>* nights : {&change.before, &change.after}) {
+            for (const StayNight& night : *nights) {
+                if (!night.roomId.isEmpty())
+                    done.rooms.insert(night.roomId);
+            }
+        }
     }
-    return transaction.commit() ? result(RackOutcome::Done) : result(RackOutcome::Failed);
+    return transaction.commit() ? done : result(RackOutcome::Failed);
 }
 
 // The stay's nights with the carried ones put in `roomId` ("" for none).
@@ -264,7 +276,8 @@ RackResult assignStay(const StayKey& key, const QString& roomId, QDate fromNight
     }
     if (capacity == Capacity::Ask && overCapacity(*room, stay->persons))
         return result(RackOutcome::CapacityQuestion, capacityQuestion(*room, stay->persons));
-    return writeAndCommit(transaction, {{key, withCarriedIn(*stay, fromNight, roomId)}});
+    return writeAndCommit(transaction,
+                          {{key, stay->nights, withCarriedIn(*stay, fromNight, roomId)}});
 }
 
 RackResult swapStays(const StayKey& key, const StayKey& otherKey, QDate fromNight,
@@ -337,8 +350,9 @@ RackResult swapStays(const StayKey& key, const StayKey& otherKey, QDate fromNigh
         if (carriedRooms.contains(night.night))
             night = {night.night, carriedRooms.value(night.night), {}};
     }
-    return writeAndCommit(
-        transaction, {{key, withCarriedIn(*stay, fromNight, otherRoom)}, {otherKey, otherNights}});
+    return writeAndCommit(transaction,
+                          {{key, stay->nights, withCarriedIn(*stay, fromNight, otherRoom)},
+                           {otherKey, other->nights, otherNights}});
 }
 
 RackResult unassignStay(const StayKey& key, QDate fromNight) {
@@ -347,7 +361,7 @@ RackResult unassignStay(const StayKey& key, QDate fromNight) {
     QList<StayNight> carried;
     if (std::optional<RackResult> ended = startMove(transaction, key, fromNight, stay, carried))
         return *ended;
-    return writeAndCommit(transaction, {{key, withCarriedIn(*stay, fromNight, {})}});
+    return writeAndCommit(transaction, {{key, stay->nights, withCarriedIn(*stay, fromNight, {})}});
 }
 
 } // namespace kvx

@@ -23,6 +23,8 @@ struct NightRow {
 };
 
 QString roomListCondition(const QList<MasterRoom>& rooms) {
+    if (rooms.isEmpty())
+        return QStringLiteral(" AND T_KVX_HEYAWARI.ROOM IS NULL");
     QStringList ids;
     for (const MasterRoom& room : rooms)
         ids << ToSqlLiteral(room.id);
@@ -154,6 +156,75 @@ void placeNights(RoomRack& rack, const QList<NightRow>& rows, QHash<QString, QLi
     }
 }
 
+// Reads afresh the bars and statuses of `rooms`, rooms of the chart, and its lane: all the
+// chart's nights when `everyRoom`, so that no room list is needed.
+bool readRoomNights(RoomRack& rack, const QList<MasterRoom>& rooms, bool everyRoom) {
+    const std::optional<QHash<QString, StoredRoomStatus>> statuses = storedRoomStatuses();
+    // The night before the chart tells who left on its first day; earlier departures come
+    // from the rooms' own history.
+    const std::optional<QList<NightRow>> rows =
+        statuses ? nightRows(rack.first.addDays(-1), rack.last(), rooms, everyRoom) : std::nullopt;
+    const std::optional<QHash<QString, QDate>> earlier =
+        rows ? lastDeparturesBefore(rack.first, rooms) : std::nullopt;
+    if (!earlier)
+        return false;
+
+    RoomRack read = rack;
+    QHash<QString, qsizetype> roomIndex;
+    QSet<qsizetype> readRooms;
+    for (qsizetype i = 0; i < read.rooms.size(); ++i)
+        roomIndex.insert(read.rooms[i].id, i);
+    for (const MasterRoom& room : rooms) {
+        const qsizetype i = roomIndex.value(room.id, -1);
+        if (i < 0)
+            continue;
+        readRooms.insert(i);
+        read.rooms[i].bars.clear();
+        read.rooms[i].nights.clear();
+    }
+    read.lane.clear();
+    QHash<QString, QList<QDate>> left;
+    for (auto it = earlier->constBegin(); it != earlier->constEnd(); ++it)
+        left[it.key()].append(*it);
+    QList<QString> laneClash;
+    placeNights(read, *rows, left, roomIndex, laneClash);
+
+    QList<StayKey> stays;
+    for (const qsizetype i : std::as_const(readRooms)) {
+        for (const RackBar& bar : read.rooms[i].bars)
+            stays.append(bar.stay);
+    }
+    for (const RackBar& bar : read.lane)
+        stays.append(bar.stay);
+    const std::optional<QHash<StayKey, ReceiptState>> receipts =
+        receiptStates(stays, read.first, read.last());
+    if (!receipts)
+        return false;
+    const QDate today = QDate::currentDate();
+    const auto settle = [&](RackBar& bar) {
+        bar.state = stateOf(bar.stay, receipts->value(bar.stay, ReceiptState::Open), today);
+    };
+    for (const qsizetype i : std::as_const(readRooms)) {
+        RackRoom& room = read.rooms[i];
+        std::for_each(room.bars.begin(), room.bars.end(), settle);
+        std::sort(room.bars.begin(), room.bars.end(),
+                  [](const RackBar& a, const RackBar& b) { return a.firstNight < b.firstNight; });
+        const auto stored = statuses->constFind(room.id);
+        const StoredRoomStatus* status = stored == statuses->constEnd() ? nullptr : &*stored;
+        const QDate countFrom = departuresCountFrom(status);
+        for (int d = 0; d < read.days; ++d)
+            room.nights.append(
+                roomStatusOn(status, read.first.addDays(d), left.value(room.id), countFrom));
+    }
+    std::for_each(read.lane.begin(), read.lane.end(), settle);
+    std::stable_sort(read.lane.begin(), read.lane.end(), [](const RackBar& a, const RackBar& b) {
+        return a.firstNight != b.firstNight ? a.firstNight < b.firstNight
+                                            : a.stay.guestId < b.stay.guestId;
+    });
+    rack = std::move(read);
+    return true;
+}
+
 } // namespace
 
 std::optional<RoomRack> loadRoomRack(QDate first, int days, RackRooms shown) {
@@ -167,64 +238,26 @@ std::optional<RoomRack> loadRoomRack(QDate first, int days, RackRooms shown) {
         return std::nullopt;
     const qsizetype offset = std::clamp<qsizetype>(shown.offset, 0, all->size());
     const QList<MasterRoom> rooms = all->mid(offset, shown.count < 0 ? -1 : qsizetype(shown.count));
-    const std::optional<QHash<QString, StoredRoomStatus>> statuses = storedRoomStatuses();
     const std::optional<QSet<QDate>> holidays = holidaysOf(first, rack.last());
-    if (!statuses || !holidays)
+    if (!holidays)
         return std::nullopt;
     rack.holidays = *holidays;
-
-    QHash<QString, qsizetype> roomIndex;
-    for (const MasterRoom& room : rooms) {
-        roomIndex.insert(room.id, rack.rooms.size());
+    for (const MasterRoom& room : rooms)
         rack.rooms.append({room.id, room.name, room.size, room.capacity, {}, {}});
-    }
-    // The night before the chart tells who left on its first day; earlier departures come
-    // from the rooms' own history.
-    const std::optional<QList<NightRow>> rows =
-        nightRows(first.addDays(-1), rack.last(), rooms, rooms.size() == all->size());
-    const std::optional<QHash<QString, QDate>> earlier =
-        rows ? lastDeparturesBefore(first, rooms) : std::nullopt;
-    if (!earlier)
+    if (!readRoomNights(rack, rooms, rooms.size() == all->size()))
         return std::nullopt;
-
-    QHash<QString, QList<QDate>> left;
-    for (auto it = earlier->constBegin(); it != earlier->constEnd(); ++it)
-        left[it.key()].append(*it);
-    QList<QString> laneClash;
-    placeNights(rack, *rows, left, roomIndex, laneClash);
-
-    QList<StayKey> stays;
-    for (const RackRoom& room : rack.rooms) {
-        for (const RackBar& bar : room.bars)
-            stays.append(bar.stay);
-    }
-    for (const RackBar& bar : rack.lane)
-        stays.append(bar.stay);
-    const std::optional<QHash<StayKey, ReceiptState>> receipts =
-        receiptStates(stays, first, rack.last());
-    if (!receipts)
-        return std::nullopt;
-    const QDate today = QDate::currentDate();
-    const auto settle = [&](RackBar& bar) {
-        bar.state = stateOf(bar.stay, receipts->value(bar.stay, ReceiptState::Open), today);
-    };
-    for (RackRoom& room : rack.rooms) {
-        std::for_each(room.bars.begin(), room.bars.end(), settle);
-        std::sort(room.bars.begin(), room.bars.end(),
-                  [](const RackBar& a, const RackBar& b) { return a.firstNight < b.firstNight; });
-        const auto stored = statuses->constFind(room.id);
-        const StoredRoomStatus* status = stored == statuses->constEnd() ? nullptr : &*stored;
-        const QDate countFrom = departuresCountFrom(status);
-        for (int d = 0; d < days; ++d)
-            room.nights.append(
-                roomStatusOn(status, first.addDays(d), left.value(room.id), countFrom));
-    }
-    std::for_each(rack.lane.begin(), rack.lane.end(), settle);
-    std::stable_sort(rack.lane.begin(), rack.lane.end(), [](const RackBar& a, const RackBar& b) {
-        return a.firstNight != b.firstNight ? a.firstNight < b.firstNight
-                                            : a.stay.guestId < b.stay.guestId;
-    });
     return rack;
+}
+
+bool refreshRoomRack(RoomRack& rack, const QSet<QString>& rooms) {
+    if (!rack.first.isValid() || rack.days < 1)
+        return true;
+    QList<MasterRoom> shown;
+    for (const RackRoom& room : std::as_const(rack.rooms)) {
+        if (rooms.contains(room.id))
+            shown.append({room.id, room.name, room.size, room.capacity});
+    }
+    return readRoomNights(rack, shown, false);
 }
 
 } // namespace kvx

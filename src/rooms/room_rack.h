@@ -68,6 +68,11 @@ struct RackRooms {
 // the user why).
 std::optional<RoomRack> loadRoomRack(QDate first, int days, RackRooms rooms = {});
 
+// Reads again the lane and those of `rooms` the chart shows, after a move changed them: the
+// other rooms are kept as they were read. False when a query failed (told); the chart is then
+// as before.
+bool refreshRoomRack(RoomRack& rack, const QSet<QString>& rooms);
+
 // What a move did, for the window to show.
 enum class RackOutcome {
     Done,             // written; reload the chart
@@ -82,6 +87,7 @@ struct RackResult {
     RackOutcome outcome = RackOutcome::Failed;
     QString message;
     std::optional<StayKey> swapWith;
+    QSet<QString> rooms; // Done: the rooms whose nights it changed, for refreshRoomRack
 };
 
 enum class Capacity { Ask, Accepted };

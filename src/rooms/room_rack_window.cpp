@@ -128,12 +128,14 @@ void RoomRackWindow::showNights(QDate first, int days) {
     updateKeys();
 }
 
-void RoomRackWindow::reload() {
+void RoomRackWindow::reload(const std::optional<QSet<QString>>& changedRooms) {
     // The cursor stays on its room (or the lane) when lane rows come or go.
     const RackPicture& before = SP_HEYAWARI->picture();
     const int oldRow = SP_HEYAWARI->cursorRow();
     const QString roomId = oldRow < before.rows.size() ? before.rows[oldRow].roomId : QString();
-    m_rack = loadRoomRack(m_first, m_days);
+    // After a move only the rooms it changed and the lane are read again.
+    if (!changedRooms || !m_rack || !refreshRoomRack(*m_rack, *changedRooms))
+        m_rack = loadRoomRack(m_first, m_days);
     RackPicture picture;
     if (m_rack) {
         picture = buildRackPicture(*m_rack, QDate::currentDate());
@@ -237,7 +239,7 @@ RackResult RoomRackWindow::withCapacity(const std::function<RackResult(Capacity)
         return result;
     if (showMessage(result.message, MsgButtons::YesNo, MsgIcon::Question, SYSTEM_TITLE,
                     kCancelPreselected) != MsgResult::Yes)
-        return {RackOutcome::Refused, QString(), std::nullopt};
+        return {RackOutcome::Refused, QString(), std::nullopt, {}};
     return move(Capacity::Accepted);
 }
 
@@ -246,7 +248,7 @@ void RoomRackWindow::finishMove(const RackResult& result) {
     case RackOutcome::Done:
         markChanged();
         putBack();
-        reload();
+        reload(result.rooms);
         return;
     case RackOutcome::LostRace:
         showMessage(result.message, MsgButtons::Ok, MsgIcon::Exclamation);
@@ -303,7 +305,7 @@ void RoomRackWindow::drop() {
                 return swapStays(carry.stay, other, carry.fromNight, capacity);
             });
         else
-            result = {RackOutcome::Refused, QString(), std::nullopt};
+            result = {RackOutcome::Refused, QString(), std::nullopt, {}};
     }
     finishMove(result);
 }

@@ -54,7 +54,8 @@ private:
     };
 
     void showNights(QDate first, int days);
-    void reload();
+    // Reads the chart again: whole, or after a move only `changedRooms` and the lane.
+    void reload(const std::optional<QSet<QString>>& changedRooms = std::nullopt);
     void toggleMonth();
     void page(int direction);
     void updateKeys();

@@ -108,6 +108,30 @@ private:
     test::TestDatabase& m_db;
 };
 
+// The chart as text: each room's bars and statuses, and the lane.
+std::string chartText(const RoomRack& rack) {
+    QString text;
+    const auto bars = [&](const QList<RackBar>& list) {
+        for (const RackBar& bar : list)
+            text += QStringLiteral(" %1 %2-%3 %4/%5 s%6 c%7")
+                        .arg(bar.stay.guestId, bar.firstNight.toString(Qt::ISODate),
+                             bar.lastNight.toString(Qt::ISODate))
+                        .arg(bar.adults)
+                        .arg(bar.children)
+                        .arg(int(bar.state))
+                        .arg(bar.clash);
+    };
+    for (const RackRoom& room : rack.rooms) {
+        text += u'\n' + room.id + u':';
+        bars(room.bars);
+        for (const RackRoomNight& night : room.nights)
+            text += u' ' + QString::number(int(night.status));
+    }
+    text += QStringLiteral("\nlane:");
+    bars(rack.lane);
+    return text.toStdString();
+}
+
 class RoomNights : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -142,6 +166,9 @@ TEST_F(RoomNights, HoldTheirInvariantsUnderTenThousandRandomMoves) {
               QString());
     for (int i = 0; i < 12; ++i)
         ASSERT_TRUE(newStay());
+    // The chart as the window keeps it: after a move only the rooms it changed are read.
+    std::optional<RoomRack> chart = loadRoomRack(kFirst.addDays(2), 10);
+    ASSERT_TRUE(chart);
     QMap<RackOutcome, int> outcomes;
     for (int op = 0; op < 10000; ++op) {
         QList<StayKey> keys = inn.stays();
@@ -159,6 +186,10 @@ TEST_F(RoomNights, HoldTheirInvariantsUnderTenThousandRandomMoves) {
             ASSERT_NE(r.outcome, RackOutcome::Failed) << what;
             if (r.outcome != RackOutcome::Done) {
                 EXPECT_EQ(inn.nights(), before) << what << ": a refused move writes nothing";
+            } else {
+                ASSERT_TRUE(refreshRoomRack(*chart, r.rooms));
+                EXPECT_EQ(chartText(*chart), chartText(*loadRoomRack(chart->first, chart->days)))
+                    << what << ": the chart read again after the move";
             }
             EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_HEYAWARI WHERE ROOM = "
                                              "'000004' AND NIGHT >= #2026/12/06# AND NIGHT <= "
@@ -166,7 +197,11 @@ TEST_F(RoomNights, HoldTheirInvariantsUnderTenThousandRandomMoves) {
                       QStringList({QStringLiteral("0")}))
                 << what << ": a stay put into the stopped nights";
         } else if (kind == 3) {
-            ASSERT_EQ(unassignStay(stay, from).outcome, RackOutcome::Done) << what;
+            const RackResult r = unassignStay(stay, from);
+            ASSERT_EQ(r.outcome, RackOutcome::Done) << what;
+            ASSERT_TRUE(refreshRoomRack(*chart, r.rooms));
+            EXPECT_EQ(chartText(*chart), chartText(*loadRoomRack(chart->first, chart->days)))
+                << what << ": the chart read again after sending to the lane";
         } else if (kind == 4 || kind == 5) { // the stay window moves the dates or the room
             const QDate in = stay.checkIn.addDays(pick(5) - 2);
             StayEntry e = stayEntry(stay.guestId, in, in.addDays(1 + pick(4)),
@@ -185,6 +220,8 @@ TEST_F(RoomNights, HoldTheirInvariantsUnderTenThousandRandomMoves) {
             ASSERT_TRUE(DeleteStayRecord(stay)) << what;
         }
         inn.expectInvariants(what);
+        if (kind >= 4)
+            chart = loadRoomRack(chart->first, chart->days);
         if (HasFailure())
             return;
     }
