@@ -38,10 +38,12 @@ ChartBar chartBar(const RackBar& bar, const RoomRack& rack, int row) {
     drawn.text = bar.guestName + QStringLiteral(" (%1/%2)").arg(bar.adults).arg(bar.children);
     if (bar.clash)
         drawn.text = QStringLiteral("重複 ") + drawn.text;
+    else if (!bar.lostRoom.isEmpty())
+        drawn.text = QStringLiteral("削除済の部屋 ") + drawn.text;
     const BarColours colours = stateColours(bar.state);
     drawn.fill = colours.fill;
     drawn.border = colours.border;
-    drawn.clash = bar.clash;
+    drawn.clash = bar.clash || !bar.lostRoom.isEmpty();
     return drawn;
 }
 

@@ -46,7 +46,7 @@ struct ChartBar {
     QString text; // "山田太郎 (2/1)", "重複 山田太郎 (2/1)"
     quint32 fill = 0;
     quint32 border = 0;
-    bool clash = false;
+    bool clash = false; // drawn with a heavy border: a clash, or a night in a deleted room
 
     friend bool operator==(const ChartBar&, const ChartBar&) = default;
 };
@@ -67,7 +67,7 @@ struct RackPicture {
 // The chart as drawn on `today`: nights coloured as the calendar colours them, today marked;
 // the lane packed into as few rows as hold its bars without overlap (one at least); each
 // room with today's status and its stopped nights; each bar "山田太郎 (2/1)" in the colours of
-// its stay's state, a clash's text led by "重複".
+// its stay's state, a clash's text led by "重複", a deleted room's by "削除済の部屋".
 RackPicture buildRackPicture(const RoomRack& rack, QDate today);
 
 } // namespace kvx

@@ -22,14 +22,18 @@ struct NightRow {
     int children = 0;
 };
 
+// The lane's nights, those in a room the master no longer has, and the rooms'.
 QString roomListCondition(const QList<MasterRoom>& rooms) {
+    QString condition = QStringLiteral(
+        " AND (T_KVX_HEYAWARI.ROOM IS NULL OR NOT EXISTS (SELECT ID FROM T_KVX_ROOM WHERE "
+        "T_KVX_ROOM.ID = T_KVX_HEYAWARI.ROOM)");
     if (rooms.isEmpty())
-        return QStringLiteral(" AND T_KVX_HEYAWARI.ROOM IS NULL");
+        return condition + u')';
     QStringList ids;
     for (const MasterRoom& room : rooms)
         ids << ToSqlLiteral(room.id);
-    return QStringLiteral(" AND (T_KVX_HEYAWARI.ROOM IS NULL OR T_KVX_HEYAWARI.ROOM IN (") +
-           ids.join(u',') + QStringLiteral("))");
+    return condition + QStringLiteral(" OR T_KVX_HEYAWARI.ROOM IN (") + ids.join(u',') +
+           QStringLiteral("))");
 }
 
 // The nights from `from` through `last` in the shown rooms and without a room, by stay and
@@ -119,9 +123,11 @@ bool continues(const RackBar& bar, const NightRow& row) {
     return bar.stay == row.stay && bar.lastNight.addDays(1) == row.night;
 }
 
-// Joins the nights of the chart into bars, and gathers each room's departures.
+// Joins the nights of the chart into bars, and gathers each room's departures. A night stored
+// in a room the master no longer has goes to the lane, naming that room.
 void placeNights(RoomRack& rack, const QList<NightRow>& rows, QHash<QString, QList<QDate>>& left,
-                 QHash<QString, qsizetype>& roomIndex, QList<QString>& laneClash) {
+                 QHash<QString, qsizetype>& roomIndex) {
+    QList<QString> laneRooms; // per lane bar: the room it was meant for, or is lost from
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const NightRow& row = rows.at(i);
         const bool nextHere = i + 1 < rows.size() && rows.at(i + 1).stay == row.stay &&
@@ -131,28 +137,28 @@ void placeNights(RoomRack& rack, const QList<NightRow>& rows, QHash<QString, QLi
             left[row.roomId].append(row.night.addDays(1));
         if (row.night < rack.first)
             continue;
-        RackBar bar{row.stay,  row.guestName, row.adults, row.children, StayState::Reserved,
-                    row.night, row.night,     false};
-        if (row.roomId.isEmpty()) {
-            bar.clash = !row.clashRoom.isEmpty();
-            if (!rack.lane.isEmpty() && continues(rack.lane.last(), row) &&
-                rack.lane.last().clash == bar.clash && laneClash.last() == row.clashRoom) {
-                rack.lane.last().lastNight = row.night;
-                continue;
-            }
-            rack.lane.append(bar);
-            laneClash.append(row.clashRoom);
-            continue;
-        }
+        RackBar bar{
+            row.stay,  row.guestName, row.adults, row.children, StayState::Reserved, row.night,
+            row.night, false,         {}};
         const auto room = roomIndex.constFind(row.roomId);
-        if (room == roomIndex.constEnd())
-            continue; // a room the master no longer has, or one not shown
-        QList<RackBar>& bars = rack.rooms[*room].bars;
-        if (!bars.isEmpty() && continues(bars.last(), row)) {
-            bars.last().lastNight = row.night;
+        if (!row.roomId.isEmpty() && room != roomIndex.constEnd()) {
+            QList<RackBar>& bars = rack.rooms[*room].bars;
+            if (!bars.isEmpty() && continues(bars.last(), row))
+                bars.last().lastNight = row.night;
+            else
+                bars.append(bar);
             continue;
         }
-        bars.append(bar);
+        bar.clash = row.roomId.isEmpty() && !row.clashRoom.isEmpty();
+        bar.lostRoom = row.roomId;
+        const QString laneRoom = bar.clash ? row.clashRoom : row.roomId;
+        if (!rack.lane.isEmpty() && continues(rack.lane.last(), row) &&
+            rack.lane.last().clash == bar.clash && laneRooms.last() == laneRoom) {
+            rack.lane.last().lastNight = row.night;
+            continue;
+        }
+        rack.lane.append(bar);
+        laneRooms.append(laneRoom);
     }
 }
 
@@ -186,8 +192,7 @@ bool readRoomNights(RoomRack& rack, const QList<MasterRoom>& rooms, bool everyRo
     QHash<QString, QList<QDate>> left;
     for (auto it = earlier->constBegin(); it != earlier->constEnd(); ++it)
         left[it.key()].append(*it);
-    QList<QString> laneClash;
-    placeNights(read, *rows, left, roomIndex, laneClash);
+    placeNights(read, *rows, left, roomIndex);
 
     QList<StayKey> stays;
     for (const qsizetype i : std::as_const(readRooms)) {

@@ -29,6 +29,7 @@ struct RackBar {
     QDate firstNight;   // within the chart
     QDate lastNight;    // within the chart, on or after firstNight
     bool clash = false; // lane only: left without a room because another stay held it (重複)
+    QString lostRoom;   // lane only: the room, since deleted from the master, it is stored in
 };
 
 // The room's status on one night of the chart.
@@ -51,7 +52,7 @@ struct RoomRack {
     QDate first;
     int days = 0;
     QList<RackRoom> rooms; // in the room master's order (by ID)
-    QList<RackBar> lane;   // nights without a room, by first night then guest
+    QList<RackBar> lane;   // nights without a room (or in a deleted one), by first night, guest
     QSet<QDate> holidays;  // the chart's holidays
 
     QDate last() const { return first.addDays(days - 1); }

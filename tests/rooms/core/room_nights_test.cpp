@@ -113,13 +113,14 @@ std::string chartText(const RoomRack& rack) {
     QString text;
     const auto bars = [&](const QList<RackBar>& list) {
         for (const RackBar& bar : list)
-            text += QStringLiteral(" %1 %2-%3 %4/%5 s%6 c%7")
+            text += QStringLiteral(" %1 %2-%3 %4/%5 s%6 c%7 %8")
                         .arg(bar.stay.guestId, bar.firstNight.toString(Qt::ISODate),
                              bar.lastNight.toString(Qt::ISODate))
                         .arg(bar.adults)
                         .arg(bar.children)
                         .arg(int(bar.state))
-                        .arg(bar.clash);
+                        .arg(bar.clash)
+                        .arg(bar.lostRoom);
     };
     for (const RackRoom& room : rack.rooms) {
         text += u'\n' + room.id + u':';
@@ -227,6 +228,35 @@ TEST_F(RoomNights, HoldTheirInvariantsUnderTenThousandRandomMoves) {
     }
     for (RackOutcome o : {RackOutcome::Done, RackOutcome::Refused, RackOutcome::SwapOffered})
         EXPECT_GT(outcomes.value(o), 0) << "every outcome was met: " << int(o);
+}
+
+TEST_F(RoomNights, NightsInARoomDeletedFromTheMasterShowInTheLaneUntilMoved) {
+    const std::optional<StayKey> stay =
+        SaveStayRecord(stayEntry({}, kFirst, kFirst.addDays(2), kRooms[2]), std::nullopt).key;
+    ASSERT_TRUE(stay);
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM T_KVX_ROOM WHERE ID = '000003'")));
+    std::optional<RoomRack> chart = loadRoomRack(kFirst, 3);
+    ASSERT_TRUE(chart);
+    ASSERT_EQ(chart->lane.size(), 1);
+    EXPECT_EQ(chart->lane[0].stay, *stay);
+    EXPECT_EQ(chart->lane[0].lostRoom, kRooms[2]);
+    EXPECT_EQ(chart->lane[0].lastNight, kFirst.addDays(1));
+    // Read again after a move elsewhere, it is still there; moved, it is in its new room.
+    const std::optional<StayKey> other =
+        SaveStayRecord(stayEntry({}, kFirst, kFirst.addDays(1), kRooms[0]), std::nullopt).key;
+    ASSERT_TRUE(other);
+    const RackResult toLane = unassignStay(*other);
+    ASSERT_EQ(toLane.outcome, RackOutcome::Done);
+    ASSERT_TRUE(refreshRoomRack(*chart, toLane.rooms));
+    EXPECT_EQ(chartText(*chart), chartText(*loadRoomRack(kFirst, 3)));
+    EXPECT_EQ(chart->lane.size(), 2);
+    const RackResult moved = assignStay(*stay, kRooms[1]);
+    ASSERT_EQ(moved.outcome, RackOutcome::Done);
+    ASSERT_TRUE(refreshRoomRack(*chart, moved.rooms));
+    EXPECT_EQ(chartText(*chart), chartText(*loadRoomRack(kFirst, 3)));
+    ASSERT_EQ(chart->lane.size(), 1);
+    EXPECT_EQ(chart->lane[0].stay, *other);
+    EXPECT_EQ(chart->rooms[1].bars.size(), 1);
 }
 
 TEST_F(RoomNights, StartUpgradeGivesEachNightTheStaysRoomAndLeavesLaterClashesWithout) {
