@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         return kvx::ctl::initSharedCommand(args.mid(1));
     // A build's folder must be there; an installed package makes its own.
     if (!package.installed() && !QFileInfo(home).isDir()) {
-        std::fprintf(stderr, "kvxctl: the application folder %s does not exist.\n",
+        std::fprintf(stderr, "kvxctl: アプリケーションフォルダ %s がありません。\n",
                      home.toLocal8Bit().constData());
         return 2;
     }
@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
             found = &command;
     }
     if (!found) {
-        std::fprintf(stderr, "kvxctl: unknown command \"%s\".\n", name.toLocal8Bit().constData());
+        std::fprintf(stderr, "kvxctl: 「%s」というコマンドはありません。\n",
+                     name.toLocal8Bit().constData());
         printUsage(package);
         return 2;
     }

@@ -27,12 +27,13 @@ std::unique_ptr<HeldFolderLock> lockFolder(const char* nothingDone) {
     case AppFolderLock::State::Acquired:
         return std::move(folderLock.lock);
     case AppFolderLock::State::HeldElsewhere:
-        say(stderr, QStringLiteral("kvxctl: kvx (or another kvxctl) is using the database in %1; "
-                                   "close it first. %2")
-                        .arg(appFolder(), QString::fromUtf8(nothingDone)));
+        say(stderr,
+            QStringLiteral("kvxctl: kvx（または別の kvxctl）が %1 のデータベースを使用中です。"
+                           "先に終了してください。%2")
+                .arg(appFolder(), QString::fromUtf8(nothingDone)));
         break;
     case AppFolderLock::State::Unavailable:
-        say(stderr, QStringLiteral("kvxctl: cannot lock the application folder %1. %2")
+        say(stderr, QStringLiteral("kvxctl: アプリケーションフォルダ %1 をロックできません。%2")
                         .arg(appFolder(), QString::fromUtf8(nothingDone)));
         break;
     }
@@ -51,7 +52,7 @@ BackupRetention retention() {
 // warning (the clock was wrong), a shared folder only a note.
 void sayRotation(const BackupRotation& rotation) {
     for (const QString& path : rotation.removed)
-        say(stdout, QStringLiteral("removed %1").arg(path));
+        say(stdout, QStringLiteral("削除しました: %1").arg(path));
     const QString shared = SharedFolderNote(rotation);
     if (!shared.isEmpty())
         say(stdout, shared);
@@ -64,7 +65,7 @@ void sayRotation(const BackupRotation& rotation) {
 
 int backupCommand(const QStringList& args) {
     if (!args.isEmpty()) {
-        say(stderr, QStringLiteral("kvxctl backup takes no arguments."));
+        say(stderr, QStringLiteral("kvxctl backup に引数は要りません。"));
         return 2;
     }
     if (!loadCtlSettings())
@@ -73,26 +74,26 @@ int backupCommand(const QStringList& args) {
         QString written;
         QString error;
         if (!DumpServerDatabase(SystemSettings.ServerConnect, backupFolder(), written, error)) {
-            say(stderr, QStringLiteral("kvxctl: the backup failed: %1").arg(error));
+            say(stderr, QStringLiteral("kvxctl: バックアップできませんでした: %1").arg(error));
             return 1;
         }
-        say(stdout, QStringLiteral("dumped %1").arg(written));
+        say(stdout, QStringLiteral("バックアップしました: %1").arg(written));
         sayRotation(RotateBackups(backupFolder(), retention(), {written}));
         return 0;
     }
-    const auto lock = lockFolder("Nothing was copied.");
+    const auto lock = lockFolder("何もコピーしていません。");
     if (!lock)
         return 1;
     CloseBackupResult result;
     const bool done = RunCloseBackup(appFolder(), SystemSettings.BACKUP_PATH, result, retention());
     if (!result.copies.isEmpty())
-        say(stdout, QStringLiteral("copied %1").arg(result.copies.first()));
+        say(stdout, QStringLiteral("コピーしました: %1").arg(result.copies.first()));
     if (result.compacted)
-        say(stdout, QStringLiteral("compacted %1kvx.mde (%2 bytes)")
+        say(stdout, QStringLiteral("整理（圧縮）しました: %1kvx.mde（%2 バイト）")
                         .arg(appFolder())
                         .arg(QFileInfo(DatabasePathIn(appFolder())).size()));
     if (result.copies.size() > 1)
-        say(stdout, QStringLiteral("copied %1").arg(result.copies.last()));
+        say(stdout, QStringLiteral("コピーしました: %1").arg(result.copies.last()));
     sayRotation(result.rotation);
     if (!result.damagedCopy.isEmpty()) {
         say(stderr, QStringLiteral("kvxctl: ") + result.error +
@@ -100,7 +101,7 @@ int backupCommand(const QStringList& args) {
         return 1;
     }
     if (!done) {
-        say(stderr, QStringLiteral("kvxctl: the backup stopped: %1").arg(result.error));
+        say(stderr, QStringLiteral("kvxctl: バックアップを中止しました: %1").arg(result.error));
         return 1;
     }
     return 0;
@@ -108,7 +109,7 @@ int backupCommand(const QStringList& args) {
 
 int restoreCommand(const QStringList& args) {
     if (args.size() != 1) {
-        say(stderr, QStringLiteral("kvxctl restore takes one argument: the copy to put back."));
+        say(stderr, QStringLiteral("kvxctl restore の引数は一つ、戻すバックアップです。"));
         return 2;
     }
     if (!loadCtlSettings())
@@ -120,28 +121,28 @@ int restoreCommand(const QStringList& args) {
     if (DatabaseIsServer()) {
         QString error;
         if (!RestoreServerDatabase(SystemSettings.ServerConnect, source, error)) {
-            say(stderr, QStringLiteral("kvxctl: %1 was not restored; the server database is as "
-                                       "it was: %2")
+            say(stderr, QStringLiteral("kvxctl: %1 を復元できませんでした。サーバーのデータベースは"
+                                       "元のままです: %2")
                             .arg(source, error));
             return 1;
         }
-        say(stdout, QStringLiteral("restored %1 on the server").arg(source));
+        say(stdout, QStringLiteral("サーバーに復元しました: %1").arg(source));
         return 0;
     }
-    const auto lock = lockFolder("Nothing was changed.");
+    const auto lock = lockFolder("何も変更していません。");
     if (!lock)
         return 1;
     const QString live = DatabasePathIn(appFolder());
     QString error;
     QString kept;
     if (!RestoreDatabaseFile(source, live, backupFolder(), kept, error)) {
-        say(stderr, QStringLiteral("kvxctl: %1 was not restored; %2 is as it was: %3")
+        say(stderr, QStringLiteral("kvxctl: %1 を復元できませんでした。%2 は元のままです: %3")
                         .arg(source, live, error));
         return 1;
     }
     if (!kept.isEmpty())
         say(stdout, QStringLiteral("置き換える前のデータベースを %1 として残しました。").arg(kept));
-    say(stdout, QStringLiteral("restored %1 as %2").arg(source, live));
+    say(stdout, QStringLiteral("復元しました: %1 → %2").arg(source, live));
     return 0;
 }
 

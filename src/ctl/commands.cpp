@@ -24,8 +24,7 @@ namespace {
 
 int sqlCommand(const QStringList& args) {
     if (!args.isEmpty()) {
-        std::fprintf(stderr,
-                     "kvxctl sql takes no arguments; it reads statements from standard input.\n");
+        std::fprintf(stderr, "kvxctl sql に引数は要りません。SQL 文は標準入力から読みます。\n");
         return 2;
     }
     if (!openCtlSession())

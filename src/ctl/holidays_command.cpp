@@ -17,7 +17,7 @@ int holidaysCommand(const QStringList& args) {
     const std::optional<QList<NationalHoliday>> days = NationalHolidaysOfFiscalYear(fiscalYear);
     if (!days) {
         std::fprintf(stderr,
-                     "kvxctl holidays: the holidays can be computed for fiscal years %d to %d.\n",
+                     "kvxctl holidays: 祝日を求められるのは %d 年度から %d 年度までです。\n",
                      kFirstHolidayYear, kLastHolidayYear - 1);
         return 2;
     }

@@ -37,7 +37,7 @@ int printCardCommand(const QStringList& words) {
         return 2;
     const QDate day = ParseEntryDate(options.arguments.at(1));
     if (!day.isValid())
-        return fail("DATE must be a date yyyy/mm/dd.");
+        return fail("DATE は yyyy/mm/dd の日付で指定してください。");
     const std::optional<StayKey> stay =
         oneStayCovering("print card", options.arguments.at(0), day, checkIn);
     if (!stay)

@@ -20,14 +20,16 @@ bool parsePrintOptions(const QStringList& args, PrintOptions& options) {
         } else if (a == u"--pdf" && i + 1 < args.size() && !args[i + 1].isEmpty()) {
             options.pdfFile = QFileInfo(args[++i]).absoluteFilePath();
         } else if (a.startsWith(u"--")) {
-            std::fprintf(stderr, "kvxctl print: unknown option \"%s\".\n", qPrintable(a));
+            std::fprintf(stderr, "kvxctl print: 「%s」というオプションはありません。\n",
+                         qPrintable(a));
             return false;
         } else {
             options.arguments.append(a);
         }
     }
     if (options.cells && !options.pdfFile.isEmpty()) {
-        std::fprintf(stderr, "kvxctl print: give either --cells or --pdf FILE, not both.\n");
+        std::fprintf(
+            stderr, "kvxctl print: --cells と --pdf FILE はどちらか一方だけを指定してください。\n");
         return false;
     }
     return true;

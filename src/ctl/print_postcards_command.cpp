@@ -26,7 +26,7 @@ int printPostcardsCommand(const QStringList& args) {
         ids.removeDuplicates();
     }
     const auto read = readPostcards(ids, [](const QString& id) {
-        std::fprintf(stderr, "kvxctl print postcards: no guest %s; skipped.\n",
+        std::fprintf(stderr, "kvxctl print postcards: 顧客 %s がありません。飛ばしました。\n",
                      id.toUtf8().constData());
     });
     if (!read)

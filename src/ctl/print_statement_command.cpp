@@ -44,7 +44,7 @@ int printStatementCommand(const QStringList& words) {
     bool numberOk = false;
     const int receipt = options.arguments.at(2).toInt(&numberOk);
     if (!day.isValid() || !numberOk || receipt < 1 || receipt > 5)
-        return fail("DATE must be a date yyyy/mm/dd and N a receipt number 1 to 5.");
+        return fail("DATE は yyyy/mm/dd の日付、N は領収書番号 1〜5 で指定してください。");
 
     const std::optional<StayKey> stay = oneStayCovering("print statement", guest, day, checkIn);
     if (!stay)
@@ -53,7 +53,7 @@ int printStatementCommand(const QStringList& words) {
     if (!statement)
         return 1;
     if (statement->lines.isEmpty())
-        return fail("the stay has no open lines on that receipt number.");
+        return fail("その宿泊には、その領収書番号の未発行の明細がありません。");
     if (options.cells) {
         writeText(cellsAsText(StatementSheets(*statement, false).first()));
         return 0;

@@ -20,7 +20,7 @@ bool takeCheckInOption(const char* command, QStringList& args, QDate& checkIn) {
         return true;
     checkIn = at + 1 < args.size() ? ParseEntryDate(args.at(at + 1)) : QDate();
     if (!checkIn.isValid()) {
-        tell(command, "--checkin needs a date yyyy/mm/dd.");
+        tell(command, "--checkin には yyyy/mm/dd の日付を指定してください。");
         return false;
     }
     args.remove(at, 2);
@@ -33,11 +33,12 @@ std::optional<StayKey> oneStayCovering(const char* command, const QString& guest
     if (!stays)
         return std::nullopt;
     if (stays->isEmpty()) {
-        tell(command, "the guest has no stay covering that date.");
+        tell(command, "その顧客には、その日を含む宿泊がありません。");
         return std::nullopt;
     }
     if (stays->size() > 1) {
-        tell(command, "two stays of the guest cover that date; name one with --checkin.");
+        tell(command,
+             "その顧客の二つの宿泊がその日を含みます。--checkin でどちらかを指定してください。");
         return std::nullopt;
     }
     return stays->first();

@@ -26,7 +26,7 @@ bool takeOption(const char* command, QStringList& args, const QString& name, QSt
     if (at < 0)
         return true;
     if (at + 1 >= args.size()) {
-        tell(command, name + QStringLiteral(" needs a value."));
+        tell(command, name + QStringLiteral(" には値を指定してください。"));
         return false;
     }
     value = args.at(at + 1);
@@ -43,7 +43,7 @@ bool takeDateOption(const char* command, QStringList& args, const QString& name,
         return true;
     date = ParseEntryDate(text);
     if (!date.isValid()) {
-        tell(command, name + QStringLiteral(" needs a date yyyy/mm/dd."));
+        tell(command, name + QStringLiteral(" には yyyy/mm/dd の日付を指定してください。"));
         return false;
     }
     return true;
@@ -55,7 +55,7 @@ std::optional<StayKey> stayCheckingIn(const char* command, const QString& guest,
     if (!stays)
         return std::nullopt;
     if (stays->size() != 1) {
-        tell(command, QStringLiteral("the guest has no stay checking in on that date."));
+        tell(command, QStringLiteral("その顧客には、その日にチェックインする宿泊がありません。"));
         return std::nullopt;
     }
     return stays->first();
@@ -181,7 +181,7 @@ int assignCommand(const QStringList& args) {
     if (!room)
         return 1;
     if (room->isEmpty()) {
-        tell("assign", QStringLiteral("no room has that ID or name."));
+        tell("assign", QStringLiteral("その ID または名前の部屋はありません。"));
         return 1;
     }
     // The command line cannot be asked: a party above the room's capacity is only noted.
@@ -241,7 +241,7 @@ int roomStatusCommand(const QStringList& args) {
     if (!room)
         return 1;
     if (room->isEmpty()) {
-        tell("room-status", QStringLiteral("no room has that ID or name."));
+        tell("room-status", QStringLiteral("その ID または名前の部屋はありません。"));
         return 1;
     }
     const std::optional<QString> refused =

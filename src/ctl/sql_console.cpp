@@ -69,13 +69,13 @@ bool runLine(const QString& line, LineKind kind, QTextStream& out) {
         return G_DB->GF_ADOTRANS();
     case LineKind::Commit:
         if (G_DB->PG_TRANXXXX().toInt64() == 0) {
-            complain(QStringLiteral("COMMIT: no transaction is open."));
+            complain(QStringLiteral("COMMIT: 開始したトランザクションがありません。"));
             return false;
         }
         return G_DB->GF_ADOCOMIT();
     case LineKind::Rollback:
         if (G_DB->PG_TRANXXXX().toInt64() == 0) {
-            complain(QStringLiteral("ROLLBACK: no transaction is open."));
+            complain(QStringLiteral("ROLLBACK: 開始したトランザクションがありません。"));
             return false;
         }
         return G_DB->GF_ADOROLBK();
@@ -150,7 +150,8 @@ int runSqlConsole(QTextStream& in, QTextStream& out) {
     // Work left in an unfinished transaction is not kept.
     if (G_DB->PG_TRANXXXX().toInt64() == 1) {
         G_DB->GF_ADOROLBK();
-        complain(QStringLiteral("The open transaction was rolled back at the end of input."));
+        complain(
+            QStringLiteral("入力の終わりで、終わっていないトランザクションを取り消しました。"));
         allOk = false;
     }
     return allOk ? 0 : 1;

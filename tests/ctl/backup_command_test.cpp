@@ -19,6 +19,9 @@
 namespace kvx {
 namespace {
 
+// How backup names each copy it wrote.
+const QString kCopied = QStringLiteral("コピーしました: ");
+
 using test::hashOf;
 using test::writeBytes;
 
@@ -70,11 +73,12 @@ TEST_F(BackupCommandTest, BackupPrintsWhatItWrote) {
     const QStringList names = copies();
     ASSERT_FALSE(names.isEmpty());
     for (const QString& name : names) {
-        EXPECT_TRUE(r.out.contains(QStringLiteral("copied ") + backups() + name))
+        EXPECT_TRUE(r.out.contains(QStringLiteral("コピーしました: ") + backups() + name))
             << r.out.toStdString();
         EXPECT_EQ(sampleRows(backups() + name), m_rows);
     }
-    EXPECT_TRUE(r.out.contains(QStringLiteral("compacted ") + live())) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("整理（圧縮）しました: ") + live()))
+        << r.out.toStdString();
     EXPECT_EQ(sampleRows(live()), m_rows);
 }
 
@@ -90,7 +94,7 @@ TEST_F(BackupCommandTest, RestoreByNameBringsBackThatMoment) {
     const QStringList kept = QDir(backups()).entryList({QStringLiteral("kvx*-復元前.mde")});
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(r.out, QStringLiteral("置き換える前のデータベースを %1 として残しました。\n"
-                                    "restored %2 as %3\n")
+                                    "復元しました: %2 → %3\n")
                          .arg(backups() + kept[0], backups() + copy, live()));
     EXPECT_EQ(sampleRows(live()), m_rows);
     EXPECT_EQ(sampleRows(backups() + kept[0]), replaced);
@@ -134,14 +138,14 @@ TEST_F(BackupCommandTest, BackupRotatesByTheIniKeys) {
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         QSet<QString> written;
         for (const QString& line : r.out.split(u'\n')) {
-            if (line.startsWith(QStringLiteral("copied ")))
-                written.insert(line.mid(7));
+            if (line.startsWith(kCopied))
+                written.insert(line.mid(kCopied.size()));
         }
         const int before = 20 * 2 + int(written.size());
         const int left = c.left == 0 ? before : c.left;
         const QStringList copiesLeft = copies();
         EXPECT_EQ(copiesLeft.size(), left) << copiesLeft.join(u' ').toStdString();
-        EXPECT_EQ(r.out.count(QStringLiteral("removed ") + backups()), before - left)
+        EXPECT_EQ(r.out.count(QStringLiteral("削除しました: ") + backups()), before - left)
             << r.out.toStdString();
         // The newest copy, the one after the compaction, always stays.
         EXPECT_EQ(backups() + copiesLeft.last(), *std::max_element(written.begin(), written.end()));
@@ -206,8 +210,8 @@ TEST_F(BackupCommandTest, BackupTellsWhatTheRotationLeftAlone) {
 
         QStringList staying = c.staying;
         for (const QString& line : r.out.split(u'\n')) {
-            if (line.startsWith(QStringLiteral("copied ")))
-                staying << line.mid(7).remove(backups());
+            if (line.startsWith(kCopied))
+                staying << line.mid(kCopied.size()).remove(backups());
         }
         staying.sort();
         EXPECT_EQ(copies(), staying);
@@ -227,7 +231,8 @@ TEST_F(BackupCommandTest, BothRefuseWhileTheProgramHoldsTheFolder) {
                                     QStringList{QStringLiteral("restore"), before.first()}}) {
         const CtlRun r = runCtl(m_dir, args);
         EXPECT_EQ(r.exitCode, 1) << args.join(u' ').toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("is using the database"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("のデータベースを使用中です")))
+            << r.err.toStdString();
         EXPECT_EQ(copies(), before);
         EXPECT_EQ(sampleRows(live()), rows);
     }
@@ -237,13 +242,13 @@ TEST_F(BackupCommandTest, FailuresSayWhyAndChangeNothing) {
     const QString rows = sampleRows(live());
     const CtlRun restore = runCtl(m_dir, {QStringLiteral("restore"), QStringLiteral("nope.mde")});
     EXPECT_EQ(restore.exitCode, 1);
-    EXPECT_TRUE(restore.err.contains(QStringLiteral("was not restored")))
+    EXPECT_TRUE(restore.err.contains(QStringLiteral("を復元できませんでした")))
         << restore.err.toStdString();
 
     ASSERT_TRUE(QDir(backups()).removeRecursively());
     const CtlRun backup = runCtl(m_dir, {QStringLiteral("backup")});
     EXPECT_EQ(backup.exitCode, 1);
-    EXPECT_TRUE(backup.err.contains(QStringLiteral("the backup stopped")))
+    EXPECT_TRUE(backup.err.contains(QStringLiteral("バックアップを中止しました")))
         << backup.err.toStdString();
     EXPECT_EQ(sampleRows(live()), rows);
 }
@@ -297,7 +302,8 @@ TEST_F(BackupCommandTest, RestoreTakesOnlyAWholeKvxDatabase) {
         const QString reason = QString::fromUtf16(source.reason);
         if (!reason.isEmpty()) {
             EXPECT_EQ(r.exitCode, 1);
-            EXPECT_TRUE(r.err.contains(QStringLiteral("was not restored"))) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("を復元できませんでした")))
+                << r.err.toStdString();
             EXPECT_TRUE(r.err.contains(reason)) << r.err.toStdString();
             EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
             EXPECT_EQ(hashOf(live()), before);

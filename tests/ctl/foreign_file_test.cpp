@@ -155,10 +155,10 @@ TEST(HomeWithEqualsTest, EveryCommandFindsItsDatabase) {
         QByteArray input;
         const char16_t* out; // a part of standard output
     } steps[] = {
-        {{u"init"_qs, u"--postal"_qs, postal}, {}, u"Created"},
+        {{u"init"_qs, u"--postal"_qs, postal}, {}, u"作成しました"},
         {{u"sql"_qs}, "INSERT INTO T_KVX_USER (ID, NAME1) VALUES ('000001', '山田')\n", u""},
         {{u"calendar"_qs, u"2026/01"_qs}, {}, u"2026/01/31"},
-        {{u"backup"_qs}, {}, u"compacted"},
+        {{u"backup"_qs}, {}, u"整理（圧縮）しました"},
         {{u"sql"_qs}, "SELECT NAME1 FROM T_KVX_USER\n", u"山田"},
     };
     for (const auto& step : steps) {

@@ -63,7 +63,7 @@ TEST_F(InitCommandTest, ExistingDatabaseIsKeptUnlessForced) {
 
     const test::CtlRun refused = ctl({u"init"_qs, u"--demo"_qs});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains(u"already exists"_qs)) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(u"はすでにあります"_qs)) << refused.err.toStdString();
     EXPECT_EQ(hashOf(live), before);
 
     const test::CtlRun forced = ctl({u"init"_qs, u"--force"_qs});

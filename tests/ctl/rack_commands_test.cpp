@@ -89,7 +89,7 @@ TEST_F(RackCommands, MovesShowOnTheChartAndARefusedOneChangesNothing) {
           u"桐の間\t000001\t.\t.\t清掃済"_qs}},
         {{u"assign"_qs, u"000009"_qs, u"2026/12/12"_qs, u"萩の間"_qs},
          1,
-         u"no stay checking in",
+         u"その日にチェックインする宿泊がありません",
          {kHeader, u"部屋なし\t.\t000001\t.\t"_qs, u"萩の間\t000003\t000002\t.\t清掃済"_qs,
           u"桐の間\t000001\t.\t.\t清掃済"_qs}},
     };

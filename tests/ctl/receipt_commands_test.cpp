@@ -75,8 +75,8 @@ protected:
             {{issue, kGuest, on04, u"1"_qs, u"--checkin"_qs, u"x"_qs}, 2, u"--checkin"},
             {{reopen, kGuest}, 2, u"usage: kvxctl reopen"},
             {{reopen, kGuest, on04, u"1"_qs}, 2, u"usage: kvxctl reopen"},
-            {{issue, u"000009"_qs, on04, u"1"_qs}, 1, u"no stay covering"},
-            {{issue, kGuest, on05, u"1"_qs}, 1, u"name one with --checkin"},
+            {{issue, u"000009"_qs, on04, u"1"_qs}, 1, u"その日を含む宿泊がありません"},
+            {{issue, kGuest, on05, u"1"_qs}, 1, u"--checkin でどちらかを指定してください"},
             {{issue, kGuest, on04, u"3"_qs}, 1, u"印刷するデータがありません。"},
             {{issue, kGuest, on04, u"1"_qs, pay, u"ポイント"_qs},
              1,
@@ -84,8 +84,8 @@ protected:
             {{issue, kGuest, on04, u"1"_qs, pay, u"2:abc"_qs}, 1, u"支払金額「abc」"},
             {{issue, kGuest, on04, u"1"_qs, pay, u"2:1000,1:1000"_qs}, 1, u"一致しません"},
             {{issue, kGuest, on04, u"1"_qs, pay, u"2:1000"_qs}, 1, u"一致しません"},
-            {{reopen, u"000009"_qs, on04}, 1, u"no stay covering"},
-            {{reopen, kGuest, on05}, 1, u"name one with --checkin"},
+            {{reopen, u"000009"_qs, on04}, 1, u"その日を含む宿泊がありません"},
+            {{reopen, kGuest, on05}, 1, u"--checkin でどちらかを指定してください"},
             {{reopen, kGuest, on04}, 1, u"発行済みの領収書がありません。"},
         };
         for (const auto& c : cases) {

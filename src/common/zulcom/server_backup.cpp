@@ -37,7 +37,7 @@ bool runClient(const QString& name, const QStringList& arguments, QString& error
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(clientProgram(name), arguments);
     if (!process.waitForStarted()) {
-        error = name + QStringLiteral(" could not be started.");
+        error = name + QStringLiteral(" を起動できませんでした。");
         return false;
     }
     process.waitForFinished(-1);
@@ -53,7 +53,7 @@ bool otherTerminals(const QString& serverConnect, qint64& others, QString& error
     ADODB001 session;
     session.PL_CONSTRXX(ConnectStringForServer(serverConnect));
     if (!session.GF_ADOOPENX()) {
-        error = QStringLiteral("the server could not be reached.");
+        error = QStringLiteral("サーバーに接続できませんでした。");
         return false;
     }
     std::unique_ptr<RecordSet> rs;
@@ -61,7 +61,7 @@ bool otherTerminals(const QString& serverConnect, qint64& others, QString& error
                                  "current_database() AND pid <> pg_backend_pid()");
     qint32 flag = 0;
     if (!session.GF_ADOSQOPN(rs, sql, flag)) {
-        error = QStringLiteral("the server's sessions could not be read.");
+        error = QStringLiteral("サーバーの接続状況を読めませんでした。");
         return false;
     }
     others = rs->value(u"N").toInt64();
@@ -73,7 +73,7 @@ bool otherTerminals(const QString& serverConnect, qint64& others, QString& error
 bool DumpServerDatabase(const QString& serverConnect, const QString& backupFolder, QString& written,
                         QString& error) {
     if (!QDir().mkpath(backupFolder)) {
-        error = QStringLiteral("the backup folder %1 cannot be made.").arg(backupFolder);
+        error = QStringLiteral("バックアップ先のフォルダ %1 を作成できません。").arg(backupFolder);
         return false;
     }
     const QString target = NewBackupCopyPath(withTrailingSeparator(backupFolder),
@@ -92,7 +92,7 @@ bool DumpServerDatabase(const QString& serverConnect, const QString& backupFolde
     }
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
-        error = QStringLiteral("%1 could not be written.").arg(target);
+        error = QStringLiteral("%1 に書き込めませんでした。").arg(target);
         return false;
     }
     written = target;
@@ -101,7 +101,7 @@ bool DumpServerDatabase(const QString& serverConnect, const QString& backupFolde
 
 bool RestoreServerDatabase(const QString& serverConnect, const QString& archive, QString& error) {
     if (!QFile::exists(archive)) {
-        error = QStringLiteral("%1 does not exist.").arg(archive);
+        error = QStringLiteral("%1 がありません。").arg(archive);
         return false;
     }
     // The archive must be readable before anything on the server is touched.

@@ -103,7 +103,8 @@ void OfficeService::start() {
     const QString script = m_work->filePath(QStringLiteral("office_bridge.py"));
     if (!m_work->isValid() || !writeOfficeProfile(profile) || !QDir().mkpath(temp) ||
         !QFile::copy(QStringLiteral(":/kvx/office_bridge.py"), script)) {
-        m_detail = QStringLiteral("cannot prepare the work folder ") + m_work->path();
+        m_detail =
+            QStringLiteral("作業フォルダ ") + m_work->path() + QStringLiteral(" を用意できません");
         ++m_failedStarts;
         m_work.reset();
         return;
@@ -120,7 +121,7 @@ void OfficeService::start() {
     m_process->start(m_interpreter, {script, officeBinary(m_office), officeFileUrl(profile), m_pipe,
                                      QString::number(kStartSeconds)});
     if (!m_process->waitForStarted()) {
-        m_detail = QStringLiteral("cannot start ") + m_interpreter;
+        m_detail = m_interpreter + QStringLiteral(" を起動できません");
         ++m_failedStarts;
         kill();
         return;
@@ -212,10 +213,10 @@ bool OfficeService::ensureReady(const QDeadlineTimer& deadline) {
         m_detail = replyText(line);
         break;
     case Reply::Ended:
-        m_detail = QStringLiteral("the helper ended at its start");
+        m_detail = QStringLiteral("補助プログラムが起動直後に終了しました");
         break;
     case Reply::TimedOut:
-        m_detail = QStringLiteral("LibreOffice did not start in time");
+        m_detail = QStringLiteral("LibreOffice が時間内に起動しませんでした");
         break;
     }
     ++m_failedStarts;
@@ -239,7 +240,7 @@ OfficeService::Outcome OfficeService::convert(const QString& workbook, const QSt
         QByteArray line;
         const Reply reply = readLine(deadline, line);
         if (reply == Reply::TimedOut) {
-            m_detail = QStringLiteral("the conversion overran its time limit");
+            m_detail = QStringLiteral("変換が制限時間を超えました");
             kill();
             return Outcome::TimedOut;
         }
@@ -254,7 +255,8 @@ OfficeService::Outcome OfficeService::convert(const QString& workbook, const QSt
             m_detail = replyText(line);
             return Outcome::Failed;
         }
-        m_detail = reply == Reply::Line ? replyText(line) : QStringLiteral("the helper ended");
+        m_detail =
+            reply == Reply::Line ? replyText(line) : QStringLiteral("補助プログラムが終了しました");
         kill();
     }
     return Outcome::Unavailable;

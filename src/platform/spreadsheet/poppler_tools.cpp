@@ -29,7 +29,7 @@ bool joinPdfs(const QStringList& parts, const QString& joined, QString& error) {
     QFile::remove(joined);
     error = QStringLiteral("印刷データのPDFを1つにまとめられませんでした。\n"
                            "ディスクの空き容量が足りているかを確認してください。");
-    if (const QString detail = result.timedOut ? QStringLiteral("timed out") : result.detail();
+    if (const QString detail = result.timedOut ? QStringLiteral("時間切れ") : result.detail();
         !detail.isEmpty())
         error += QStringLiteral("\n詳細: ") + detail;
     return false;

@@ -133,7 +133,7 @@ TEST_F(StaffAccountsTest, TwoAccountsOfTheGroupShareOneDatabase) {
     ASSERT_EQ(held.state, AppFolderLock::State::Acquired);
     const test::CtlRun refused = night.kvxctl(dir, {QStringLiteral("backup")});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains(u"is using the database")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(u"のデータベースを使用中です")) << refused.err.toStdString();
 }
 
 TEST_F(StaffAccountsTest, AnAccountOutsideTheGroupIsToldHowToJoin) {

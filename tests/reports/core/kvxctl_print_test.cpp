@@ -149,7 +149,9 @@ TEST_F(KvxctlPrintTest, BadRequestsAreToldWithTheirMessage) {
          "印刷するデータが存在しませんでした。"},
         {{u"sales"_qs, u"2024/03"_qs}, 2, "usage"},
         {{u"postcards"_qs, u"999999"_qs, u"--cells"_qs}, 1, "印刷対象が0件です。"},
-        {{u"daily"_qs, u"2024/03/16"_qs, u"--cells"_qs, u"--pdf"_qs, u"x.pdf"_qs}, 2, "not both"},
+        {{u"daily"_qs, u"2024/03/16"_qs, u"--cells"_qs, u"--pdf"_qs, u"x.pdf"_qs},
+         2,
+         "どちらか一方だけ"},
         {{u"monthly"_qs}, 2, "usage"},
     };
     for (const Case& c : cases) {
