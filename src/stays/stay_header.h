@@ -46,6 +46,9 @@ struct StayHeader {
     // A new guest's name reading in full-width katakana, as captured from the input method
     // while the names were typed; empty for a registered guest or when nothing was converted.
     QString reading;
+    // A new guest's postal code and address (prefecture, town, house number and building),
+    // registered with the guest; a registered guest's are kept in the guest record only.
+    QString postNo, address1, address2, address3;
 };
 
 // The header's rules as the clerk edits it.

@@ -11,10 +11,13 @@
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
+#include "zulcom/text_helpers.h"
 
 namespace kvx {
 
 namespace {
+
+constexpr int kAddressBytes = 50; // each address line of the guest record
 
 const QString kStayMissing = QStringLiteral(
     "対象の利用データが見つかりません。他の画面で変更または削除された可能性があります。");
@@ -56,11 +59,18 @@ QString insertGuestSql(const QString& id, const StayHeader& h) {
     // The reading is stored only when one was caught, so a guest typed without the input
     // method is written as before (its reading left Null for the guest window to ask).
     const bool reading = !h.reading.isEmpty();
+    // So is the address, typed at the desk or left for the register and the guest window.
+    const bool address = !(h.postNo + h.address1 + h.address2 + h.address3).trimmed().isEmpty();
     return QStringLiteral("INSERT INTO T_KVX_USER (") + QStringLiteral("ID, NAME1, NAME2, TELNO") +
-           (reading ? QStringLiteral(", KANA") : QString()) + QStringLiteral(") VALUES (") +
-           textLiteral(id) + u',' + textLiteral(h.surname) + u',' + textLiteral(h.givenName) +
-           u',' + textLiteral(h.telephone) +
-           (reading ? u',' + textLiteral(h.reading.left(100)) : QString()) + u')';
+           (reading ? QStringLiteral(", KANA") : QString()) +
+           (address ? QStringLiteral(", POSTNO, ADRS1, ADRS2, ADRS3") : QString()) +
+           QStringLiteral(") VALUES (") + textLiteral(id) + u',' + textLiteral(h.surname) + u',' +
+           textLiteral(h.givenName) + u',' + textLiteral(h.telephone) +
+           (reading ? u',' + textLiteral(h.reading.left(100)) : QString()) +
+           (address ? u',' + textLiteral(h.postNo) + u',' + textLiteral(h.address1) + u',' +
+                          textLiteral(h.address2) + u',' + textLiteral(h.address3)
+                    : QString()) +
+           u')';
 }
 
 QString insertStaySql(const StayKey& key, const StayHeader& h, const QString& today) {
@@ -195,6 +205,17 @@ QString StayInputProblem(const StayEntry& entry) {
         return QStringLiteral("チェックアウト日付が未入力か不正な値です。");
     if (h.usageClassId.isEmpty())
         return QStringLiteral("送客区分が未選択です。");
+    // A new guest's address within the guest window's own limits.
+    if (h.guestId.isEmpty()) {
+        const std::pair<const QString&, const char16_t*> limits[] = {
+            {h.address1, u"住所（都道府県名）の入力可能な文字数（全角25文字以内）を超過してます。"},
+            {h.address2, u"住所２の入力可能な文字数（全角25文字以内）を超過してます。"},
+            {h.address3, u"住所３の入力可能な文字数（全角25文字以内）を超過してます。"}};
+        for (const auto& [text, message] : limits) {
+            if (AnsiByteLength(text) > kAddressBytes)
+                return QString::fromUtf16(message);
+        }
+    }
     // Every total of the window and of the receipts is a part of this sum of magnitudes.
     Currency magnitudes;
     for (int grid = 0; grid < kLineGrids; ++grid) {

@@ -11,6 +11,7 @@
 #include "stays/charge_line_grid.h"
 #include "stays/receipt_dialog.h"
 #include "stays/receipt_issue.h"
+#include "stays/stay_guest_address.h"
 #include "stays/stay_header_grid.h"
 #include "stays/stay_model.h"
 #include "stays/stay_save.h"
@@ -66,6 +67,7 @@ StayWindow::StayWindow(std::optional<StayKey> stay, RecordMode mode, QDate workD
       m_stored(mode == RecordMode::New ? std::nullopt : std::move(stay)),
       FM_RIYOMEIS(new QFrame(this)), SP_RIYOINFX(new Grid(FM_RIYOMEIS)),
       m_header(new StayHeaderGrid(*SP_RIYOINFX)),
+      m_address(new StayGuestAddress(*this, FM_RIYOMEIS)),
       CK_SYUKUMEN(new QCheckBox(QStringLiteral("宿泊税免除（修学旅行・学校行事）"), FM_RIYOMEIS)),
       m_totals(new ReceiptTotalsPanel(this)) {
     CK_SYUKUMEN->setObjectName(QStringLiteral("CK_SYUKUMEN"));
@@ -142,13 +144,18 @@ void StayWindow::buildLayout() {
     auto* frame = new QVBoxLayout(FM_RIYOMEIS);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(SP_RIYOINFX, 0, Qt::AlignLeft);
+    m_address->setFixedWidth(SP_RIYOINFX->width());
+    frame->addWidget(m_address, 0, Qt::AlignLeft);
     frame->addLayout(body);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FM_RIYOMEIS, 1);
     layout->addWidget(functionKeyBar());
 
-    // Enter and Tab: the header cells, the four line grids, then the addressees.
+    // Enter and Tab: the header cells (with the new guest's address after the telephone),
+    // the four line grids, then the addressees.
+    setTabOrder(SP_RIYOINFX, m_address->postNo());
+    setTabOrder(m_address->last(), SP_SYUKUHAK[0]);
     QWidget* previous = SP_RIYOINFX;
     for (QWidget* next :
          {static_cast<QWidget*>(SP_SYUKUHAK[0]), static_cast<QWidget*>(SP_SYUKUHAK[1]),
@@ -185,7 +192,8 @@ void StayWindow::connectSignals() {
     connect(SP_RIYOINFX, &Grid::textChanged, this, [this](int col, int) { headerEdited(col); });
     connect(SP_RIYOINFX, &Grid::comboSelChanged, this, [this](int col, int) { headerEdited(col); });
     connect(SP_RIYOINFX, &Grid::leaveCell, this,
-            [this](int oldCol, int, int, int) { headerLeft(oldCol); });
+            [this](int oldCol, int, int newCol, int) { headerLeft(oldCol, newCol); });
+    connect(m_address, &StayGuestAddress::edited, this, [this] { HeaderEdited = 1; });
     connect(SP_RIYOINFX, &Grid::focusReceived, this, [this] {
         if (SP_RIYOINFX->activeCol() < 1)
             SP_RIYOINFX->setActiveCell(HG::ColSurname, HG::kRow);
@@ -300,6 +308,7 @@ void StayWindow::InitStayEntry() {
                                                               : QStringLiteral("保存(F5)"));
     for (QLineEdit* name : TX_RYOSYUNM)
         name->clear();
+    m_address->clear();
     {
         const QSignalBlocker quiet(CK_SYUKUMEN);
         CK_SYUKUMEN->setChecked(false);
@@ -332,6 +341,7 @@ void StayWindow::LoadStayRecord() {
         return;
     }
     m_header->show(model->header);
+    m_address->showGuest(model->header.guestId);
     m_issued = model->issued;
     for (int i = 0; i < kAddressees; ++i)
         TX_RYOSYUNM[i]->setText(model->header.addressees[i]);
@@ -449,10 +459,29 @@ void StayWindow::firstUsageClassForNights() {
     RecalcStayTotals();
 }
 
-void StayWindow::headerLeft(int oldCol) {
+void StayWindow::headerLeft(int oldCol, int newCol) {
     if ((oldCol == HG::ColSurname || oldCol == HG::ColTelephone) &&
         m_header->text(HG::ColKind) == QStringLiteral("新規"))
         FindRepeatGuest();
+    // On from the telephone by the keys, a new guest's address comes before the dates.
+    if (oldCol == HG::ColTelephone && newCol > oldCol && m_address->isOpen() && m_byKeys)
+        m_address->postNo()->setFocus();
+}
+
+bool StayWindow::walkAroundAddress(QObject* watched, const QKeyEvent& key) {
+    // Enter reaches here as the Tab it moves on with.
+    const bool tab = key.key() == Qt::Key_Tab && key.modifiers() == Qt::NoModifier;
+    const bool backtab = key.key() == Qt::Key_Backtab ||
+                         (key.key() == Qt::Key_Tab && key.modifiers() & Qt::ShiftModifier);
+    if (tab && watched == m_address->last()) {
+        goToHeaderCell(HG::ColCheckIn);
+        return true;
+    }
+    if (backtab && watched == m_address->postNo()) {
+        goToHeaderCell(HG::ColTelephone);
+        return true;
+    }
+    return false;
 }
 
 void StayWindow::FindRepeatGuest() {
@@ -480,6 +509,7 @@ void StayWindow::FindRepeatGuest() {
     m_header->setText(HG::ColGivenName, found->guest.givenName);
     m_header->setText(HG::ColTelephone, found->guest.telephone);
     m_header->lockGuest(true);
+    m_address->showGuest(found->guest.id);
     HeaderEdited = 1;
 }
 
@@ -527,6 +557,8 @@ void StayWindow::ClearChargeLine() {
 StayHeader StayWindow::enteredHeader() const {
     StayHeader header = m_header->header();
     header.lodgingTaxExempt = CK_SYUKUMEN->isChecked();
+    if (header.guestId.isEmpty())
+        m_address->writeInto(header);
     return header;
 }
 
@@ -560,6 +592,7 @@ bool StayWindow::storeEntry() {
     m_stored = saved.key;
     m_header->setText(HG::ColGuestId, saved.key->guestId);
     m_header->lockGuest(true);
+    m_address->showGuest(saved.key->guestId);
     updateReissueButton();
     return true;
 }
@@ -645,9 +678,15 @@ void StayWindow::RevertReceipts() {
 }
 
 bool StayWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        m_byKeys = false;
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
+        m_byKeys = true;
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (walkAroundAddress(watched, *key))
+            return true;
         const bool control = (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
         if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && control &&
             jumpBetweenGrids(static_cast<QWidget*>(watched), key->key() == Qt::Key_Down))

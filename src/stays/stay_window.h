@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 
@@ -26,6 +27,7 @@ namespace kvx {
 
 class ChargeLineGrid;
 class Grid;
+class StayGuestAddress;
 class StayHeaderGrid;
 
 class StayWindow : public FunctionKeyForm {
@@ -56,6 +58,7 @@ public:
     QLabel* totalLabel() const { return m_totals->sumFigure(ReceiptTotalsPanel::kTotalColumn); }
     QFrame* inputFrame() const { return FM_RIYOMEIS; }
     QCheckBox* lodgingTaxExempt() const { return CK_SYUKUMEN; }
+    StayGuestAddress* guestAddress() const { return m_address; }
 
     // The stay shown: its stored key (empty in new mode until the first save).
     std::optional<StayKey> storedStay() const { return m_stored; }
@@ -92,7 +95,9 @@ private:
     void updateReissueButton();
 
     void headerEdited(int col);
-    void headerLeft(int oldCol);
+    void headerLeft(int oldCol, int newCol);
+    // Enter, Tab and their Shift forms between the header's guest cells and the address.
+    bool walkAroundAddress(QObject* watched, const QKeyEvent& key);
     void nightsFromDates();
     void datesFromNights();
     void firstUsageClassForNights();
@@ -126,6 +131,7 @@ private:
     int NamesEdited = 0;
     int ActiveLineGrid = -1;
     bool m_totalsTooLarge = false; // the totals did not fit in money; the user was told
+    bool m_byKeys = true;          // the last input was a key, not the mouse
     // Read when a stay is shown or saved, not on every edit; none when the read failed, which
     // was told once.
     std::optional<BillMasters> m_masters;
@@ -135,6 +141,7 @@ private:
     QFrame* FM_RIYOMEIS;
     Grid* SP_RIYOINFX;
     StayHeaderGrid* m_header;
+    StayGuestAddress* m_address;
     std::array<Grid*, 4> SP_SYUKUHAK{};
     std::array<ChargeLineGrid*, 4> m_lines{};
     std::array<QLineEdit*, 5> TX_RYOSYUNM{};

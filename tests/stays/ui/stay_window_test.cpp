@@ -4,6 +4,7 @@
 #include "grid/grid.h"
 #include "stays/charge_line_grid.h"
 #include "stays/statement.h"
+#include "stays/stay_guest_address.h"
 #include "stays/stay_header_grid.h"
 #include "stays/stay_window.h"
 #include "support/key_input.h"
@@ -289,6 +290,76 @@ TEST_F(StayWindowTest, SeveralMatchingGuestsAreNotTakenOver) {
     EXPECT_EQ(messages.texts(), QStringList({several, several}));
     EXPECT_EQ(header->GetText(HG::ColGuestId, 1), QString());
     EXPECT_EQ(header->GetText(HG::ColKind, 1), QStringLiteral("新規"));
+}
+
+// A new guest's address is typed under the header, between the telephone and the dates, and
+// registered with the guest; a registered guest's is shown only.
+TEST_F(StayWindowTest, ANewGuestsAddressIsEnteredAtTheDeskWithEnterLookingUpTheCode) {
+    db.exec(
+        QStringLiteral("INSERT INTO T_POSTDIC VALUES ('1000005', '東京都', '千代田区', '丸の内')"));
+    openNew();
+    StayGuestAddress& address = *window->guestAddress();
+    const auto field = [&](const char* name) {
+        return address.findChild<QLineEdit*>(QLatin1String(name));
+    };
+    auto* prefecture = address.findChild<QComboBox*>(QStringLiteral("CB_USRADRS1"));
+    test::typeText(QStringLiteral("山田"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    test::typeText(QStringLiteral("0312345678"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), field("TX_POSTNOXX")) << "after the telephone";
+    test::typeText(QStringLiteral("1000005"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(prefecture->currentText(), QStringLiteral("東京都"));
+    EXPECT_EQ(field("TX_USRADRS2")->text(), QStringLiteral("千代田区丸の内"));
+    EXPECT_EQ(QApplication::focusWidget(), field("TX_USRADRS3"));
+    test::typeText(QStringLiteral("1-1"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), header) << "on to the dates";
+    EXPECT_EQ(header->activeCol(), HG::ColCheckIn);
+    EXPECT_TRUE(window->IsStayEdited());
+    // Shift+Tab from the code goes back to the telephone.
+    field("TX_POSTNOXX")->setFocus();
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(header->activeCol(), HG::ColTelephone);
+
+    // More than the guest record takes is refused, and nothing is written.
+    field("TX_USRADRS3")->setText(QString(26, u'丁'));
+    typeHeader(HG::ColNights, QStringLiteral("1"));
+    typeHeader(HG::ColAdults, QStringLiteral("2"));
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
+                                    "住所３の入力可能な文字数（全角25文字以内）を超過してます。")});
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_KVX_USER")),
+              QStringList{QStringLiteral("0")});
+    field("TX_USRADRS3")->setText(QStringLiteral("1-1"));
+    messages.clear();
+    messages.answer(MsgResult::Ok);
+    messages.answer(MsgResult::No); // the register's question: left as it is
+    press(Qt::Key_F5);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT NAME1, POSTNO, ADRS1, ADRS2, ADRS3, TELNO FROM "
+                                     "T_KVX_USER")),
+              QStringList{QStringLiteral("山田|100-0005|東京都|千代田区丸の内|1-1|0312345678")});
+    // The register's first line has it, so only the party's second person is asked for.
+    EXPECT_EQ(messages.texts().last(),
+              QStringLiteral("宿泊者名簿に未記入の項目があります。\n"
+                             "　宿泊者 2名のうち 1名分の記入しかありません\n"
+                             "宿泊者名簿の入力に戻りますか？"));
+    EXPECT_FALSE(field("TX_POSTNOXX")->isEnabled()) << "registered: kept in the guest record";
+
+    // A registered guest's address is shown, not typed; Enter at the telephone goes on.
+    window.reset();
+    insertGuest(QStringLiteral("000002"), QStringLiteral("佐野"), QStringLiteral("0551234567"));
+    db.exec(QStringLiteral("UPDATE T_KVX_USER SET ADRS1 = '山梨県' WHERE ID = '000002'"));
+    openNew();
+    typeHeader(HG::ColSurname, QStringLiteral("佐野"));
+    messages.clear();
+    messages.answer(MsgResult::Ok); // taken from the earlier stay
+    typeHeader(HG::ColTelephone, QStringLiteral("0551234567"));
+    EXPECT_EQ(window->guestAddress()->findChild<QComboBox*>()->currentText(),
+              QStringLiteral("山梨県"));
+    EXPECT_FALSE(window->guestAddress()->isOpen());
 }
 
 TEST_F(StayWindowTest, AChosenItemBringsItsQuantityAndTheReceiptNumberAbove) {
