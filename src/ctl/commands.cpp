@@ -120,7 +120,7 @@ const std::vector<Command>& commands() {
          "  print guests (--cells | --pdf FILE)\n"
          "  print register FROM TO (--cells | --pdf FILE | --csv FILE)\n"
          "  print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)\n"
-         "  print cleaning DATE --cells\n"
+         "  print cleaning DATE (--cells | --pdf FILE)\n"
          "                          statements, the guest list, the guest register,\n"
          "                          registration cards and the housekeeping sheet: their\n"
          "                          cells or a file only",

@@ -1,8 +1,9 @@
-// kvxctl print cleaning DATE --cells: the housekeeping sheet of a day as its cells.
+// kvxctl print cleaning DATE (--cells | --pdf FILE): the housekeeping sheet of a day.
 #include "ctl/print_command.h"
 #include "ctl/print_options.h"
 #include "keys/stay_key.h"
 #include "rooms/cleaning_sheet.h"
+#include "spreadsheet/new_workbook.h"
 #include "values/line_text.h"
 
 #include <cstdio>
@@ -15,18 +16,33 @@ int printCleaningCommand(const QStringList& args) {
         return 2;
     const QDate day =
         options.arguments.size() == 1 ? ParseEntryDate(options.arguments[0]) : QDate();
-    if (!day.isValid() || !options.cells) {
-        std::fprintf(stderr, "usage: kvxctl print cleaning yyyy/mm/dd --cells\n");
+    if (!day.isValid() || options.cells == !options.pdfFile.isEmpty()) {
+        std::fprintf(stderr, "usage: kvxctl print cleaning yyyy/mm/dd (--cells | --pdf FILE)\n");
         return 2;
     }
     const std::optional<CleaningSheet> sheet = loadCleaningSheet(day);
     if (!sheet)
         return 1;
-    QString out;
-    for (const QStringList& row : cleaningSheetCells(*sheet))
-        out += tabSeparatedLine(row);
-    writeText(out);
-    return 0;
+    if (options.cells) {
+        QString out;
+        for (const QStringList& row : cleaningSheetCells(*sheet))
+            out += tabSeparatedLine(row);
+        writeText(out);
+        return 0;
+    }
+    return renderWorkbookPdf(
+               QStringLiteral("客室清掃表.xlsx"),
+               [&](const QString& path) {
+                   NewWorkbook book;
+                   FillCleaningBook(book, *sheet);
+                   if (book.save(path))
+                       return true;
+                   std::fprintf(stderr, "%s\n", book.errorString().toUtf8().constData());
+                   return false;
+               },
+               options.pdfFile)
+               ? 0
+               : 1;
 }
 
 } // namespace kvx::ctl

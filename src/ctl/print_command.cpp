@@ -47,8 +47,9 @@ const PrintSubcommand kSubcommands[] = {
      "                      the registration card of the guest's stay covering DATE",
      printCardCommand},
     {"cleaning",
-     "print cleaning DATE --cells   the housekeeping sheet (客室清掃表) of the day: every room\n"
-     "                      with its status and the parties leaving and arriving",
+     "print cleaning DATE (--cells | --pdf FILE)\n"
+     "                      the housekeeping sheet (客室清掃表) of the day: every room with its\n"
+     "                      status and the parties leaving and arriving",
      printCleaningCommand},
 };
 

@@ -73,11 +73,20 @@ std::optional<QString> roomIdOf(const QString& room) {
     return id;
 }
 
-// Lane bars packed into lines, each line holding bars that do not share a night.
-QList<QList<RackBar>> laneLines(const QList<RackBar>& lane, bool clash) {
+// Why a lane bar is there: no room yet, a clash from an older database, a deleted room.
+enum class LaneKind { NoRoom, Clash, DeletedRoom };
+
+LaneKind laneKind(const RackBar& bar) {
+    return bar.clash                ? LaneKind::Clash
+           : bar.lostRoom.isEmpty() ? LaneKind::NoRoom
+                                    : LaneKind::DeletedRoom;
+}
+
+// Lane bars of one kind packed into lines, each line holding bars that do not share a night.
+QList<QList<RackBar>> laneLines(const QList<RackBar>& lane, LaneKind kind) {
     QList<QList<RackBar>> lines;
     for (const RackBar& bar : lane) {
-        if (bar.clash != clash)
+        if (laneKind(bar) != kind)
             continue;
         auto line = std::find_if(lines.begin(), lines.end(), [&](const QList<RackBar>& l) {
             return l.last().lastNight < bar.firstNight;
@@ -147,11 +156,15 @@ int rackCommand(const QStringList& args) {
         header << first.addDays(d).toString(QStringLiteral("MM/dd"));
     header << QStringLiteral("状態");
     QString out = tabSeparatedLine(header);
-    for (const bool clash : {false, true}) {
-        for (const QList<RackBar>& line : laneLines(rack->lane, clash))
-            out += tabSeparatedLine(
-                QStringList{clash ? QStringLiteral("重複") : QStringLiteral("部屋なし")} +
-                nightFields(*rack, line) + QStringList{QString()});
+    const std::pair<LaneKind, QString> laneNames[] = {
+        {LaneKind::NoRoom, QStringLiteral("部屋なし")},
+        {LaneKind::Clash, QStringLiteral("重複")},
+        {LaneKind::DeletedRoom, QStringLiteral("削除済の部屋")},
+    };
+    for (const auto& [kind, name] : laneNames) {
+        for (const QList<RackBar>& line : laneLines(rack->lane, kind))
+            out += tabSeparatedLine(QStringList{name} + nightFields(*rack, line) +
+                                    QStringList{QString()});
     }
     for (const RackRoom& room : rack->rooms)
         out += tabSeparatedLine(QStringList{room.name} + nightFields(*rack, room.bars) +

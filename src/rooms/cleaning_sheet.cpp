@@ -1,8 +1,10 @@
 #include "rooms/cleaning_sheet.h"
 
 #include "rooms/room_rack.h"
+#include "spreadsheet/new_workbook.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
+#include "zulcom/text_helpers.h"
 
 #include <QHash>
 
@@ -61,6 +63,15 @@ QString personsText(const CleaningParty& party) {
     return text;
 }
 
+// Widths of 部屋, 状態, 出発, 人数, 到着, 人数 and the mark's box, in characters.
+constexpr double kColumnWidths[] = {14, 16, 24, 12, 24, 12, 6};
+
+QString dayWithWeekday(QDate day) {
+    static const QString weekdays = QStringLiteral("月火水木金土日");
+    return day.toString(QStringLiteral("yyyy年M月d日（")) + weekdays.at(day.dayOfWeek() - 1) +
+           u'）';
+}
+
 } // namespace
 
 std::optional<CleaningSheet> loadCleaningSheet(QDate day) {
@@ -88,7 +99,8 @@ std::optional<CleaningSheet> loadCleaningSheet(QDate day) {
 QList<QStringList> cleaningSheetCells(const CleaningSheet& sheet) {
     QList<QStringList> cells = {{QStringLiteral("部屋"), QStringLiteral("状態"),
                                  QStringLiteral("出発"), QStringLiteral("人数"),
-                                 QStringLiteral("到着"), QStringLiteral("人数")}};
+                                 QStringLiteral("到着"), QStringLiteral("人数"),
+                                 QStringLiteral("確認")}};
     const auto names = [](const QList<CleaningParty>& parties) {
         QStringList texts;
         for (const CleaningParty& party : parties)
@@ -106,9 +118,31 @@ QList<QStringList> cleaningSheetCells(const CleaningSheet& sheet) {
         if (!room.reason.isEmpty())
             status += QStringLiteral("（") + room.reason + QStringLiteral("）");
         cells.append({room.roomName, status, names(room.departing), persons(room.departing),
-                      names(room.arriving), persons(room.arriving)});
+                      names(room.arriving), persons(room.arriving), QString()});
     }
     return cells;
+}
+
+void FillCleaningBook(NewWorkbook& book, const CleaningSheet& sheet) {
+    PageSetup setup;
+    setup.headerCenter = QStringLiteral("客室清掃表　") + dayWithWeekday(sheet.day);
+    setup.headerRight = PrintedAtText(QDateTime::currentDateTime());
+    setup.footerCenter = kPageOfPagesFooter;
+    setup.leftMargin = setup.rightMargin = 0.4;
+    setup.fitPagesWide = 1;
+    book.setPageSetup(setup);
+    const int columns = int(std::size(kColumnWidths));
+    for (int col = 1; col <= columns; ++col)
+        book.setColumnWidth(col, kColumnWidths[col - 1]);
+    const QList<QStringList> cells = cleaningSheetCells(sheet);
+    for (int row = 1; row <= cells.size(); ++row) {
+        const QStringList& line = cells[row - 1];
+        for (int col = 1; col <= line.size(); ++col) {
+            if (!line[col - 1].isEmpty())
+                book.setText(CellAddress(col, row), line[col - 1]);
+        }
+    }
+    book.setThinBorders(QStringLiteral("A1:") + CellAddress(columns, int(cells.size())));
 }
 
 } // namespace kvx

@@ -386,6 +386,8 @@ void RoomRackView::paintBody(QPainter& painter, const QRect& dirty) {
         }
     }
     paintCarried(painter);
+    if (!m_cursorShown)
+        return;
     const QRect cursor = m_geometry.cellRect(m_cursorRow, m_cursorNight);
     painter.setPen(QPen(rgb(kCursorColour), 2));
     painter.setBrush(Qt::NoBrush);
@@ -532,7 +534,7 @@ void RoomRackView::paintRowHeads(QPainter& painter) {
             painter.restore();
         }
     }
-    if (m_cursorRow < m_geometry.rows) {
+    if (m_cursorShown && m_cursorRow < m_geometry.rows) {
         // The cursor's row shows on its head too.
         painter.setPen(QPen(rgb(kCursorColour), 2));
         painter.drawLine(1, y0 + m_cursorRow * RackGeometry::kRowHeight + 1, 1,

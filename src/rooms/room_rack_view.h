@@ -37,6 +37,9 @@ public:
     // Clipped to the chart; scrolls the cell into view.
     void setCursorCell(int row, int night);
 
+    // A chart drawn for paper shows no cursor.
+    void hideCursor() { m_cursorShown = false; }
+
     const std::optional<RackCarried>& carried() const { return m_carried; }
     void setCarried(std::optional<RackCarried> carried);
 
@@ -84,6 +87,7 @@ private:
     RackGeometry m_geometry;
     int m_cursorRow = 0;
     int m_cursorNight = 0;
+    bool m_cursorShown = true;
     std::optional<RackCarried> m_carried;
     std::optional<QPoint> m_pressedAt;
     bool m_pressedWithShift = false;

@@ -2,11 +2,15 @@
 
 #include "forms/form_layout.h"
 #include "forms/modal.h"
+#include "forms/workbook_preview.h"
 #include "messages/message_box.h"
+#include "rooms/cleaning_sheet.h"
 #include "rooms/rack_colours.h"
 #include "rooms/rack_picture.h"
+#include "rooms/rack_print.h"
 #include "rooms/room_rack_view.h"
 #include "rooms/room_status_window.h"
+#include "spreadsheet/new_workbook.h"
 #include "stays/stay_window.h"
 #include "zulcom/day_colours.h"
 
@@ -89,6 +93,9 @@ RoomRackWindow::RoomRackWindow(QDate from, QWidget* parent) : FunctionKeyForm(pa
     connect(functionButton(kStatusKey), &QPushButton::clicked, this, &RoomRackWindow::setStatus);
     connect(functionButton(kLaneKey), &QPushButton::clicked, this, &RoomRackWindow::sendToLane);
     connect(functionButton(kOpenKey), &QPushButton::clicked, this, &RoomRackWindow::openStay);
+    connect(functionButton(kCleaningKey), &QPushButton::clicked, this,
+            &RoomRackWindow::printCleaningSheet);
+    connect(functionButton(kPrintKey), &QPushButton::clicked, this, &RoomRackWindow::printChart);
 
     connect(SP_HEYAWARI, &RoomRackView::cursorMoved, this, [this](int row, int) { carryTo(row); });
     connect(SP_HEYAWARI, &RoomRackView::cellActivated, this, [this] {
@@ -183,12 +190,29 @@ void RoomRackWindow::updateKeys() {
          {kStatusKey, QStringLiteral("部屋状態(F7)")},
          {kLaneKey, QStringLiteral("未割当へ(F8)")},
          {kOpenKey, QStringLiteral("利用明細(F9)")},
+         {kCleaningKey, QStringLiteral("清掃表(F10)")},
+         {kPrintKey, QStringLiteral("印刷(F11)")},
          {kCloseKey, QStringLiteral("終了(F12)")}});
     // While a stay is carried the chart keeps its nights, and only dropping it, the lane
     // or closing is left.
-    for (int key :
-         {kTodayKey, kWeekBackKey, kWeekOnKey, kMonthKey, kPickUpFromKey, kStatusKey, kOpenKey})
+    for (int key : {kTodayKey, kWeekBackKey, kWeekOnKey, kMonthKey, kPickUpFromKey, kStatusKey,
+                    kOpenKey, kCleaningKey, kPrintKey})
         functionButton(key)->setEnabled(!carrying);
+}
+
+void RoomRackWindow::printCleaningSheet() {
+    const std::optional<CleaningSheet> sheet =
+        loadCleaningSheet(nightOfColumn(SP_HEYAWARI->cursorNight()));
+    if (!sheet)
+        return;
+    PreviewNewWorkbook(this, QStringLiteral("客室清掃表.xlsx"),
+                       [&](NewWorkbook& book) { FillCleaningBook(book, *sheet); });
+}
+
+void RoomRackWindow::printChart() {
+    PreviewDrawnPdf(
+        this, QStringLiteral("部屋割り表"),
+        rackPdf(SP_HEYAWARI->picture(), QStringLiteral("部屋割り表　") + LB_DATEXXXX->text()));
 }
 
 void RoomRackWindow::pickUp(bool fromCursorNight, bool byMouse) {

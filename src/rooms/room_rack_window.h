@@ -34,6 +34,8 @@ public:
     static constexpr int kStatusKey = 6;
     static constexpr int kLaneKey = 7;
     static constexpr int kOpenKey = 8;
+    static constexpr int kCleaningKey = 9;
+    static constexpr int kPrintKey = 10;
     static constexpr int kNights = 14;
 
     // The chart starts at `from` (today when not valid), the cursor on it.
@@ -59,6 +61,9 @@ private:
     void toggleMonth();
     void page(int direction);
     void updateKeys();
+    // The 客室清掃表 of the cursor's night, and the chart as shown, in the print preview.
+    void printCleaningSheet();
+    void printChart();
 
     // The stay under the cursor taken up, all its nights or those from the cursor's on.
     void pickUp(bool fromCursorNight, bool byMouse = false);

@@ -4,6 +4,7 @@
 #include "support/ctl_database.h"
 
 #include <QDate>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace kvx {
@@ -105,9 +106,29 @@ TEST_F(RackCommands, MovesShowOnTheChartAndARefusedOneChangesNothing) {
     const test::CtlRun sheet = run({u"print"_qs, u"cleaning"_qs, u"2026/12/14"_qs, u"--cells"_qs});
     EXPECT_EQ(sheet.exitCode, 0) << sheet.err.toStdString();
     EXPECT_EQ(sheet.out.split(u'\n', Qt::SkipEmptyParts),
-              QStringList({u"部屋\t状態\t出発\t人数\t到着\t人数"_qs,
-                           u"萩の間\t未清掃\t佐藤花子様\t大人1 子供1\t\t"_qs,
-                           u"桐の間\t未清掃\t\t\t\t"_qs}));
+              QStringList({u"部屋\t状態\t出発\t人数\t到着\t人数\t確認"_qs,
+                           u"萩の間\t未清掃\t佐藤花子様\t大人1 子供1\t\t\t"_qs,
+                           u"桐の間\t未清掃\t\t\t\t\t"_qs}));
+    const QString pdf = dir.file(u"cleaning.pdf"_qs);
+    const test::CtlRun printed =
+        run({u"print"_qs, u"cleaning"_qs, u"2026/12/14"_qs, u"--pdf"_qs, pdf});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    QProcess text;
+    text.start(u"pdftotext"_qs, {u"-layout"_qs, pdf, u"-"_qs});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char16_t* expected : {u"客室清掃表", u"2026年12月14日（月）", u"確認", u"萩の間",
+                                     u"佐藤花子様", u"大人1 子供1", u"- 1 / 1 ページ -"})
+        EXPECT_TRUE(page.contains(QString::fromUtf16(expected))) << page.toStdString();
+
+    // A room deleted from the master keeps its nights, shown in the lane until moved.
+    ASSERT_EQ(test::runKvxctl(dir.path(), {u"sql"_qs},
+                              "DELETE FROM T_KVX_ROOM WHERE ROOMNAME = '桐の間'\n")
+                  .exitCode,
+              0);
+    EXPECT_EQ(rack(), QStringList({kHeader, u"部屋なし\t.\t000001\t.\t"_qs,
+                                   u"削除済の部屋\t000001\t.\t.\t"_qs,
+                                   u"萩の間\t000003\t000002\t.\t清掃済"_qs}));
 }
 
 TEST_F(RackCommands, ARoomStoppedFromTodayTakesNoStayAndShowsWhy) {

@@ -37,4 +37,18 @@ void PreviewNewWorkbook(QWidget* parent, const QString& fileName,
     showModal(preview);
 }
 
+void PreviewDrawnPdf(QWidget* parent, const QString& baseName, const QByteArray& pdf) {
+    if (pdf.isEmpty()) {
+        showMessage(QStringLiteral("印刷データを作成できませんでした。"), MsgButtons::Ok,
+                    MsgIcon::Critical);
+        return;
+    }
+    SpreadsheetPrinter printer(appFolder());
+    const QString path = printer.keepPdf(baseName, pdf);
+    if (path.isEmpty())
+        return;
+    PdfPreviewDialog preview(path, printer, parent);
+    showModal(preview);
+}
+
 } // namespace kvx

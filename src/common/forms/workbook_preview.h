@@ -3,6 +3,7 @@
 // prints. The workbook goes when the preview closes. Every failure is told to the clerk.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -17,5 +18,9 @@ class NewWorkbook;
 void PreviewNewWorkbook(QWidget* parent, const QString& fileName,
                         const std::function<void(NewWorkbook&)>& fill,
                         const std::function<void(const QString& pdf)>& rendered = {});
+
+// A PDF drawn by the program itself, kept in the output folder under `baseName` with the time
+// and shown in the same preview.
+void PreviewDrawnPdf(QWidget* parent, const QString& baseName, const QByteArray& pdf);
 
 } // namespace kvx

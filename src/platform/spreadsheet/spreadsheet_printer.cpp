@@ -61,6 +61,18 @@ bool SpreadsheetPrinter::makeOutputFolder() const {
     return false;
 }
 
+QString SpreadsheetPrinter::keepPdf(const QString& baseName, const QByteArray& pdf) {
+    if (!makeOutputFolder())
+        return {};
+    const QString path = newPdfPath(baseName);
+    QString error;
+    if (!saveFile(path, pdf, error)) {
+        showMessage(error, MsgButtons::Ok, MsgIcon::Exclamation);
+        return {};
+    }
+    return path;
+}
+
 QString SpreadsheetPrinter::renderPdf(const QString& workbookPath) {
     if (!makeOutputFolder())
         return {};

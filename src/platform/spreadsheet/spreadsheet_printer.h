@@ -41,6 +41,9 @@ public:
     QString renderPdf(Workbook& workbook, const QList<const Worksheet*>& sheets);
     // The same for a workbook file as it is (every sheet).
     QString renderPdf(const QString& workbookPath);
+    // A PDF drawn without LibreOffice (the room rack) kept in the output folder the same way,
+    // named after `baseName` with the time. Returns its path; empty on failure (told).
+    QString keepPdf(const QString& baseName, const QByteArray& pdf);
 
     // A long printout rendered in chunks (see ChunkedRenderer) into one new PDF in the
     // output folder, named after `baseName` with the time. Returns its path; empty when it

@@ -2,6 +2,7 @@
 // refused, swapped, sent to the lane and put back, rooms set out of order, the stay window
 // opened from a bar, and the chart paged; every move checked in the rooms of the stored nights.
 #include "forms/modal.h"
+#include "pdfpreview/pdf_preview_dialog.h"
 #include "rooms/rack_picture.h"
 #include "rooms/room_rack_view.h"
 #include "rooms/room_rack_window.h"
@@ -10,10 +11,13 @@
 #include "support/modal_script.h"
 #include "support/scripted_messages.h"
 #include "support/stay_rows.h"
+#include "zulcom/app_folder.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -404,6 +408,39 @@ TEST_F(RoomRackWindowTest, KeysPageTheNightsAndShowAMonth) {
         EXPECT_EQ(view->picture().nights.size(), step.nights) << step.key;
     }
     EXPECT_EQ(caption(RoomRackWindow::kMonthKey), u"月表示(F4)"_qs);
+}
+
+TEST_F(RoomRackWindowTest, F10AndF11PrintTheCleaningSheetAndTheChartInThePreview) {
+    QStringList shown;
+    test::ModalScript script([&](QDialog& dialog) {
+        auto* preview = dynamic_cast<PdfPreviewDialog*>(&dialog);
+        shown << (preview && preview->isLoaded() ? dialog.windowTitle() : u"not loaded"_qs);
+        return int(QDialog::Rejected);
+    });
+    const QDir output(appFolder() + u"output"_qs);
+    for (const QString& pdf : output.entryList({u"*.pdf"_qs}, QDir::Files))
+        QFile::remove(output.filePath(pdf));
+    goTo(Hagi, 3); // the day 山田 and 鈴木 leave
+    press(Qt::Key_F10);
+    press(Qt::Key_F11);
+    EXPECT_EQ(shown, QStringList({u"印刷プレビュー"_qs, u"印刷プレビュー"_qs}))
+        << messages.texts().join(u'\n').toStdString();
+    const auto pageText = [&](const QString& pattern) {
+        const QStringList pdfs = output.entryList({pattern}, QDir::Files);
+        EXPECT_EQ(pdfs.size(), 1) << pattern.toStdString();
+        QProcess text;
+        text.start(u"pdftotext"_qs, {u"-layout"_qs, output.filePath(pdfs.value(0)), u"-"_qs});
+        EXPECT_TRUE(text.waitForFinished(30000));
+        return QString::fromUtf8(text.readAllStandardOutput());
+    };
+    const QString sheet = pageText(u"客室清掃表_*.pdf"_qs);
+    for (const QString& expected :
+         {kToday.addDays(3).toString(u"yyyy年M月d日"_qs), u"山田太郎様"_qs, u"鈴木花子様"_qs})
+        EXPECT_TRUE(sheet.contains(expected)) << sheet.toStdString();
+    const QString chart = pageText(u"部屋割り表_*.pdf"_qs);
+    for (const QString& expected : {u"部屋割り表"_qs, u"1 / 1"_qs, u"萩の間"_qs, u"梅の間"_qs,
+                                    u"山田太郎 (2/0)"_qs, u"佐藤一郎 (2/0)"_qs})
+        EXPECT_TRUE(chart.contains(expected)) << chart.toStdString();
 }
 
 } // namespace
