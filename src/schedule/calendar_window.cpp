@@ -110,7 +110,12 @@ void CalendarWindow::showMonth(QDate date) {
     const QDate cursor = today.year() == date.year() && today.month() == date.month()
                              ? today
                              : QDate(date.year(), date.month(), 1);
+    // The month opens from its title, weekday names and first week, wherever the cursor is
+    // (a cursor set unscrolled, or the grid would scroll to it once shown).
+    SP_CALENDAR->setAutoScroll(false);
     SP_CALENDAR->setActiveCell(columnOfDate(cursor), dayRowOfBand(bandOfDate(cursor)));
+    SP_CALENDAR->setAutoScroll(true);
+    SP_CALENDAR->scrollToTop();
 }
 
 void CalendarWindow::redrawMonth() {

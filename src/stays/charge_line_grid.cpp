@@ -17,7 +17,7 @@ QList<GridColumn> lineColumns() {
         {QString(), CellType::button(QStringLiteral("×")), 24},
         {QString(), CellType::comboBox(), 40},
         {QString(), CellType::comboBox(), 40},
-        {QStringLiteral("利用項目"), CellType::comboBox(), 170},
+        {QStringLiteral("利用項目"), CellType::comboBox(), 150},
         {QStringLiteral("単価"), CellType::currency(-9999999, 9999999), 78},
         {QStringLiteral("数量"), CellType::number(0, 9999), 44},
         {QStringLiteral("金額"), amount, 88},

@@ -59,18 +59,22 @@ ReceiptRegisterWindow::ReceiptRegisterWindow(QWidget* parent) : FunctionKeyForm(
         fields->addWidget(new QLabel(QString::fromUtf16(layout[i].label), conditions),
                           layout[i].row, layout[i].column);
         fields->addWidget(edit, layout[i].row, layout[i].column + 1);
-        connect(edit, &QLineEdit::returnPressed, this, &ReceiptRegisterWindow::search);
         m_fields[i] = edit;
     }
+    // Enter in the first of a range goes on to the second, as elsewhere; in the second and in
+    // 宛名 it searches.
+    for (QLineEdit* edit : {m_fields[1], m_fields[3], m_fields[4]})
+        connect(edit, &QLineEdit::returnPressed, this, &ReceiptRegisterWindow::search);
     m_fields[0]->setPlaceholderText(QStringLiteral("yyyy/mm/dd"));
     m_fields[1]->setPlaceholderText(QStringLiteral("yyyy/mm/dd"));
-    setEnterActsIn({m_fields[0], m_fields[1], m_fields[2], m_fields[3], m_fields[4]});
+    setEnterActsIn({m_fields[1], m_fields[3], m_fields[4]});
     fields->setColumnStretch(4, 1);
 
     SP_RYOSYUHK = new Grid(this);
     SP_RYOSYUHK->setObjectName(QStringLiteral("SP_RYOSYUHK"));
     const QStringList header = shownColumns(ReceiptListHeader());
-    const int widths[] = {90, 150, 220, 70, 100, 110, 70, 110, 200, 260};
+    // Every column in sight on a 1280-pixel screen.
+    const int widths[] = {88, 140, 190, 64, 96, 100, 64, 100, 170, 180};
     QList<GridColumn> columns;
     for (int col = 0; col < header.size() && col < int(std::size(widths)); ++col)
         columns.append({header[col], CellType::text(), widths[col]});

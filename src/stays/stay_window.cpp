@@ -167,7 +167,7 @@ void StayWindow::buildLayout() {
         previous = next;
     }
     setTabOrder(TX_RYOSYUNM[4], CK_SYUKUMEN);
-    resize(1340, 700);
+    resize(1240, 680);
 }
 
 void StayWindow::connectSignals() {

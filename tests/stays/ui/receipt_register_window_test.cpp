@@ -105,6 +105,9 @@ TEST_F(ReceiptRegisterWindowTest, FieldsCombineAndBadOnesAreTold) {
         window->list()->setMaxRows(0);
         fill(c.fields);
         window->field(0)->setFocus();
+        test::press(Qt::Key_Return); // from the first date on to the second, not searching
+        EXPECT_EQ(QApplication::focusWidget(), window->field(1));
+        EXPECT_EQ(window->list()->MaxRows(), 0);
         test::press(Qt::Key_Return);
         EXPECT_EQ(shown(), c.rows);
         EXPECT_EQ(messages.texts(),
