@@ -52,7 +52,7 @@ LodgingTaxWindow::LodgingTaxWindow(QWidget* parent)
         *SP_SYUKUZEI,
         {
             {QStringLiteral("地域"), CellType::text(25), 110},
-            {QStringLiteral("印字名称"), CellType::text(50), 200},
+            {QStringLiteral("印字名称"), CellType::text(50), 180},
             {QStringLiteral("適用開始日"), CellType::text(10, InputMode::HalfWidth), 100},
             {QStringLiteral("適用終了日"), CellType::text(10, InputMode::HalfWidth), 100},
             {QStringLiteral("宿泊料金（以上）"), CellType::currency(0, kLargestAmount), 130},
@@ -62,6 +62,7 @@ LodgingTaxWindow::LodgingTaxWindow(QWidget* parent)
             {QStringLiteral("子供免除"), CellType::checkBox(), 80},
         });
     LS_SYUKUUSE->setObjectName(QStringLiteral("LS_SYUKUUSE"));
+    LS_SYUKUUSE->setMaximumWidth(150); // the rule grid's last column in sight at 1280 pixels
     CK_HIGAERIX->setObjectName(QStringLiteral("CK_HIGAERIX"));
 
     setFunctionCaptions({{kCopyKey, QStringLiteral("初期データ取込(F3)")},
