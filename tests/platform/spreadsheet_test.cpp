@@ -303,6 +303,53 @@ TEST(NewWorkbookTest, GuestListPageSetupCellsAndBorders) {
         13);
 }
 
+// An emphasised line is bold inside medium lines, over the thin frame of the table around it.
+TEST(NewWorkbookTest, EmphasisIsBoldInsideMediumLines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("調理場連絡表.xlsx"));
+    NewWorkbook book;
+    book.setText(u"A1", QStringLiteral("松の間"));
+    book.setText(u"B2", QStringLiteral("卵・乳"));
+    book.setNumber(u"C2", 2);
+    EXPECT_TRUE(book.setThinBorders(u"A1:C2"));
+    EXPECT_TRUE(book.setEmphasis(u"A2:C2"));
+    EXPECT_FALSE(book.setEmphasis(u"2A"));
+    ASSERT_TRUE(book.save(path)) << book.errorString().toStdString();
+
+    Workbook reopened;
+    ASSERT_TRUE(reopened.open(path));
+    Worksheet& s = *reopened.activeSheet();
+    const CellBorders medium{QStringLiteral("medium"), QStringLiteral("medium"),
+                             QStringLiteral("medium"), QStringLiteral("medium")};
+    EXPECT_EQ(s.borders(u"A1"), kThin);
+    EXPECT_EQ(s.borders(u"A2"), medium) << "an empty cell of the line too";
+    EXPECT_EQ(s.borders(u"C2"), medium);
+    expectNumber(s, "C2", 2);
+
+    // The font of each cell's format, bold or not.
+    const auto sheetXml = ZipPackage::read(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const auto stylesXml = ZipPackage::read(path, QStringLiteral("xl/styles.xml"));
+    ASSERT_TRUE(sheetXml && stylesXml);
+    pugi::xml_document sheetDoc, styles;
+    ASSERT_TRUE(sheetDoc.load_buffer(sheetXml->constData(), size_t(sheetXml->size())));
+    ASSERT_TRUE(styles.load_buffer(stylesXml->constData(), size_t(stylesXml->size())));
+    const auto bold = [&](const char* address) {
+        const pugi::xml_node cell =
+            sheetDoc.select_node((std::string("//c[@r='") + address + "']").c_str()).node();
+        const int xf = cell.attribute("s").as_int();
+        pugi::xml_node format = styles.child("styleSheet").child("cellXfs").first_child();
+        for (int i = 0; i < xf; ++i)
+            format = format.next_sibling();
+        pugi::xml_node font = styles.child("styleSheet").child("fonts").first_child();
+        for (int i = 0; i < format.attribute("fontId").as_int(); ++i)
+            font = font.next_sibling();
+        return bool(font.child("b"));
+    };
+    EXPECT_FALSE(bold("A1"));
+    EXPECT_TRUE(bold("B2"));
+    EXPECT_TRUE(bold("C2"));
+}
+
 TEST(NewWorkbookTest, UnwritableFileOrBadSheetNameIsReported) {
     QTemporaryDir dir;
     NewWorkbook book;

@@ -25,27 +25,34 @@ double serialOf(const QDateTime& value) {
     return double(dayZero.daysTo(value.date())) + value.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-// Cell formats by kind (0 text, 1 number, 2 date) and border.
+// Cell formats by kind (0 text, 1 number, 2 date) and look (0 plain, 1 thin borders,
+// 2 emphasised).
 class Formats {
 public:
     explicit Formats(lxw_workbook* book) {
         for (int kind = 0; kind < 3; ++kind) {
-            for (int bordered = 0; bordered < 2; ++bordered) {
+            for (int look = 0; look < 3; ++look) {
                 lxw_format* format = workbook_add_format(book);
                 format_set_font_name(format, kFontName);
                 format_set_font_size(format, 11);
                 if (kind == 2)
                     format_set_num_format(format, "yyyy/mm/dd");
-                if (bordered)
+                if (look == 1)
                     format_set_border(format, LXW_BORDER_THIN);
-                m_formats[kind][bordered] = format;
+                if (look == 2) {
+                    format_set_border(format, LXW_BORDER_MEDIUM);
+                    format_set_bold(format);
+                }
+                m_formats[kind][look] = format;
             }
         }
     }
-    lxw_format* get(int kind, bool bordered) const { return m_formats[kind][bordered ? 1 : 0]; }
+    lxw_format* get(int kind, bool bordered, bool emphasised) const {
+        return m_formats[kind][emphasised ? 2 : bordered ? 1 : 0];
+    }
 
 private:
-    lxw_format* m_formats[3][2] = {};
+    lxw_format* m_formats[3][3] = {};
 };
 
 void applyPageSetup(lxw_worksheet* sheet, const PageSetup& setup) {
@@ -125,12 +132,20 @@ bool NewWorkbook::setValue(QStringView address, const Variant& value) {
 }
 
 bool NewWorkbook::setThinBorders(QStringView range) {
+    return markRange(range, &Cell::bordered);
+}
+
+bool NewWorkbook::setEmphasis(QStringView range) {
+    return markRange(range, &Cell::emphasised);
+}
+
+bool NewWorkbook::markRange(QStringView range, bool Cell::*mark) {
     const auto area = CellRange::parse(range);
     if (!area)
         return false;
     for (int r = area->first.row; r <= area->last.row; ++r) {
         for (int c = area->first.column; c <= area->last.column; ++c)
-            m_cells[{r, c}].bordered = true;
+            m_cells[{r, c}].*mark = true;
     }
     return true;
 }
@@ -166,13 +181,15 @@ bool NewWorkbook::save(const QString& path) {
         const Cell& cell = it.value();
         if (const auto* text = std::get_if<QString>(&cell.value))
             worksheet_write_string(sheet, row, col, text->toUtf8().constData(),
-                                   formats.get(0, cell.bordered));
+                                   formats.get(0, cell.bordered, cell.emphasised));
         else if (const auto* number = std::get_if<double>(&cell.value))
-            worksheet_write_number(sheet, row, col, *number, formats.get(1, cell.bordered));
+            worksheet_write_number(sheet, row, col, *number,
+                                   formats.get(1, cell.bordered, cell.emphasised));
         else if (const auto* date = std::get_if<QDateTime>(&cell.value))
-            worksheet_write_number(sheet, row, col, serialOf(*date), formats.get(2, cell.bordered));
+            worksheet_write_number(sheet, row, col, serialOf(*date),
+                                   formats.get(2, cell.bordered, cell.emphasised));
         else
-            worksheet_write_blank(sheet, row, col, formats.get(0, cell.bordered));
+            worksheet_write_blank(sheet, row, col, formats.get(0, cell.bordered, cell.emphasised));
     }
     applyPageSetup(sheet, m_pageSetup);
     const lxw_error result = workbook_close(book);

@@ -49,6 +49,9 @@ public:
     bool setValue(QStringView address, const Variant& value);
     // Thin continuous lines on all edges of every cell of the range ("A1:N20").
     bool setThinBorders(QStringView range);
+    // Bold text inside medium lines on all edges of every cell of the range: what must not be
+    // missed stands out on a black-and-white print too.
+    bool setEmphasis(QStringView range);
     // Width of a column (1 = "A") in characters.
     void setColumnWidth(int column, double width);
     void setPageSetup(const PageSetup& setup) { m_pageSetup = setup; }
@@ -61,8 +64,10 @@ private:
     struct Cell {
         std::variant<std::monostate, QString, double, QDateTime> value;
         bool bordered = false;
+        bool emphasised = false;
     };
     Cell* cellAt(QStringView address);
+    bool markRange(QStringView range, bool Cell::*mark);
 
     QString m_sheetName;
     QMap<QPair<int, int>, Cell> m_cells; // (row, column), 1-based
