@@ -30,6 +30,7 @@ struct BillLine {
     bool reduced = false;    // charged at the reduced rate when it is taxable use
     QString masterName;      // the item's NAME, as the daily sales list it
     qint64 lineNo = 0;       // LNO
+    Currency mealPart;       // of the price, per unit: left out of the 宿泊税 base
     // Taxable use charged at the reduced rate: marked "※" on the receipt.
     bool atReducedRate() const {
         return reduced && !nonTaxable &&

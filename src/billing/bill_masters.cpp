@@ -68,11 +68,13 @@ bool readBathTax(BillRules& rules, bool& tooLarge) {
     return true;
 }
 
-bool readItems(BillMasters& masters) {
+bool readItems(BillMasters& masters, bool& tooLarge) {
     for (int k = 0; k < 4; ++k) {
         const QString kbn = QString::number(k + 1);
         const std::optional<QSet<QString>> reduced = ReadReducedRateItems(kbn);
-        if (!reduced)
+        const std::optional<QHash<QString, Currency>> meals =
+            reduced ? ReadMealParts(kbn, tooLarge) : std::nullopt;
+        if (!meals)
             return false;
         std::unique_ptr<RecordSet> r = openRecords(
             QStringLiteral("SELECT ID, NAME, NAMEP, KAZEI, CHILD FROM T_KVX_KOMOKU WHERE KBN = ") +
@@ -85,7 +87,7 @@ bool readItems(BillMasters& masters) {
             const QString name = fieldText(*r, u"NAME");
             masters.items[k].insert(id, {printed.isEmpty() ? name : printed,
                                          intField(*r, u"KAZEI") == 1, intField(*r, u"CHILD") != 0,
-                                         reduced->contains(id), name});
+                                         reduced->contains(id), name, meals->value(id)});
         }
         closeRecords(r);
     }
@@ -118,8 +120,10 @@ std::optional<BillLine> BillMasters::line(ItemClass itemClass, const QString& it
         return std::nullopt;
     const BillItem item = items[int(itemClass) - 1].value(
         itemId, {MissingItemName(itemId), false, false, false, MissingItemName(itemId)});
-    return BillLine{itemClass, itemId,          item.name,  price,        quantity,
-                    *amount,   item.nonTaxable, item.child, item.reduced, item.masterName};
+    BillLine line{itemClass, itemId,          item.name,  price,        quantity,
+                  *amount,   item.nonTaxable, item.child, item.reduced, item.masterName};
+    line.mealPart = item.mealPart;
+    return line;
 }
 
 std::optional<BillMasters> ReadBillMasters() {
@@ -139,11 +143,11 @@ std::optional<BillMasters> ReadBillMasters() {
     }
     masters.rules.lodgingTax = std::move(*lodging);
     masters.rules.dayUseBathTaxFree = *dayUseFree;
+    const std::optional<InvoiceSettings> invoice = ReadInvoiceSettings();
+    if (!invoice || !readItems(masters, tooLarge))
+        return std::nullopt;
     if (tooLarge)
         return TellAmountTooLarge();
-    const std::optional<InvoiceSettings> invoice = ReadInvoiceSettings();
-    if (!invoice || !readItems(masters))
-        return std::nullopt;
     masters.rules.reducedRate = invoice->reducedRate;
     masters.layout.registrationNumber = invoice->registrationNumber;
     return masters;

@@ -18,6 +18,7 @@ struct BillItem {
     bool child = false;
     bool reduced = false;
     QString masterName; // NAME, as the daily sales list it
+    Currency mealPart;  // うち食事代 per unit, 0 for none
 };
 
 // What the statements print besides the bill, read from the same rows as the rules.

@@ -2,6 +2,7 @@
 
 #include "billing/bill.h"
 
+#include <algorithm>
 #include <limits>
 #include <tuple>
 
@@ -28,6 +29,14 @@ QList<Currency> spread(Currency quantity, qint64 nights) {
         shares.append(Currency::fromUnits(share + extra));
     }
     return shares;
+}
+
+// The price a night is taxed by: the lodging without its meals. The meals never take more
+// than the price holds, so a line below them is taxed as lodging for nothing and a
+// negative line stays as it is.
+Currency taxBase(const BillLine& line) {
+    const Currency meals = std::clamp(line.mealPart, Currency(), std::max(line.price, Currency()));
+    return line.price - meals;
 }
 
 // The first row of the authority in force on the night whose tier holds the price.
@@ -146,9 +155,10 @@ std::optional<LodgingTax> ComputeLodgingTax(const QList<BillLine>& lines, QDate 
             if (line.itemClass != ItemClass::Lodging)
                 continue;
             const QList<Currency> shares = spread(line.quantity, nights);
+            const Currency base = taxBase(line);
             for (qint64 i = 0; i < nights; ++i) {
                 const QDate night = checkIn.addDays(i);
-                const qsizetype index = ruleFor(rules, code, night, line.price);
+                const qsizetype index = ruleFor(rules, code, night, base);
                 if (index < 0 || shares[i] == Currency())
                     continue;
                 const LodgingTaxRule& rule = rules.rows.at(index);
@@ -158,7 +168,7 @@ std::optional<LodgingTax> ComputeLodgingTax(const QList<BillLine>& lines, QDate 
                 else if (rule.childFree && line.child)
                     part.status = LodgingTaxStatus::ExemptChild;
                 if (part.status == LodgingTaxStatus::Taxable) {
-                    const std::optional<Currency> tax = hundredfold(rule, line.price, shares[i]);
+                    const std::optional<Currency> tax = hundredfold(rule, base, shares[i]);
                     if (!tax || !sum.add(*tax))
                         return std::nullopt;
                     part.tax = Currency::fromUnits(tax->units() / 100);

@@ -1,5 +1,6 @@
 // 宿泊税: the local lodging tax an inn collects for the places it stands in, computed from the
-// lodging lines of one receipt. Each line's person-nights are spread evenly over the stay's
+// lodging lines of one receipt. The base is the lodging alone (素泊まり相当): each line's unit
+// price less its meal part. Each line's person-nights are spread evenly over the stay's
 // nights and each night is taxed by the rows in force that night, so a stay across a change
 // of rules pays the old and the new amounts. Pure: the rules are read elsewhere.
 #pragma once

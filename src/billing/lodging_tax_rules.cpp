@@ -129,6 +129,24 @@ std::optional<bool> IsLodgingTaxExempt(const QString& guestId, QDate checkIn, QD
     return NullToDefault(*count).toInt64() > 0;
 }
 
+std::optional<QHash<QString, Currency>> ReadMealParts(const QString& kbn, bool& tooLarge) {
+    std::unique_ptr<RecordSet> r =
+        openRecords(QStringLiteral("SELECT ID, SYOKUJI FROM T_KVX_KOMOKUZEI WHERE KBN = ") +
+                    ToSqlLiteral(kbn) + QStringLiteral(" AND SYOKUJI > 0"));
+    if (!r)
+        return std::nullopt;
+    QHash<QString, Currency> parts;
+    for (; !r->eof(); r->moveNext()) {
+        const std::optional<Currency> part = r->value(u"SYOKUJI").checkedCurrency();
+        if (part)
+            parts.insert(fieldText(*r, u"ID"), *part);
+        else
+            tooLarge = true;
+    }
+    closeRecords(r);
+    return parts;
+}
+
 std::optional<bool> ReadDayUseBathTaxFree() {
     const std::optional<Variant> value =
         QueryFirstValue(QStringLiteral("SELECT HIGAERIMEN FROM T_KVX_NYUTOZEISET"), u"HIGAERIMEN");

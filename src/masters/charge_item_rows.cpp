@@ -1,5 +1,7 @@
 #include "masters/charge_item_rows.h"
 
+#include "billing/bill_masters.h"
+#include "billing/lodging_tax_rules.h"
 #include "values/currency.h"
 #include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
@@ -25,13 +27,26 @@ QString idList(const QStringList& ids) {
     return literals.join(u',');
 }
 
+// An amount cell as a figure: empty (or not a figure) is 0.
+Currency amountOf(const QString& text) {
+    return Currency::parse(text).value_or(Currency());
+}
+
+// The meal part as SYOKUJI stores it: Null for none.
+QString mealPartLiteral(const ChargeItemRow& row) {
+    const Currency part = amountOf(row.mealPart);
+    return part > Currency() ? part.toString() : QStringLiteral("NULL");
+}
+
+bool needsItemTaxRow(const ChargeItemRow& row) {
+    return row.reduced || amountOf(row.mealPart) > Currency();
+}
+
 } // namespace
 
 bool ChargeItemRow::blank() const {
-    // No amount, or 0: no price.
-    const std::optional<Currency> amount = Currency::parse(price);
-    const bool noPrice = !amount || *amount == Currency();
-    return name.trimmed().isEmpty() && printedName.trimmed().isEmpty() && noPrice && taxClass < 0;
+    const bool noAmounts = amountOf(price) == Currency() && amountOf(mealPart) == Currency();
+    return name.trimmed().isEmpty() && printedName.trimmed().isEmpty() && noAmounts && taxClass < 0;
 }
 
 QString chargeItemSaveProblem(const QList<ChargeItemRow>& rows) {
@@ -45,6 +60,12 @@ QString chargeItemSaveProblem(const QList<ChargeItemRow>& rows) {
             return rowMessage(i, QStringLiteral("行目の課税・非課税区分が未入力です。"));
         if (row.taxClass == 1 && row.reduced) // no tax, so no rate to reduce
             return rowMessage(i, QStringLiteral("行目の非課税項目は軽減税率の対象にできません。"));
+        // The meals are part of what the price charges: the lodging left is never below 0.
+        const Currency meals = amountOf(row.mealPart);
+        if (meals < Currency())
+            return rowMessage(i, QStringLiteral("行目のうち食事代が負の値です。"));
+        if (meals > amountOf(row.price))
+            return rowMessage(i, QStringLiteral("行目のうち食事代が単価を超えています。"));
     }
     return {};
 }
@@ -120,25 +141,30 @@ QString chargeItemUseSql(const QString& lineTable, const QString& kbn, const QSt
            QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn);
 }
 
-QString reducedRateCountSql(const QString& kbn, const QString& id) {
+QString itemTaxRowCountSql(const QString& kbn, const QString& id) {
     return QStringLiteral("SELECT COUNT(*) AS RECNUM FROM T_KVX_KOMOKUZEI WHERE ID = ") +
            ToSqlLiteral(id) + QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn);
 }
 
-QString reducedRateInsertSql(const QString& kbn, const QString& id, const QString& now) {
-    return QStringLiteral("INSERT INTO T_KVX_KOMOKUZEI (ID, KBN, KEIGEN, CREDATE, UPDDATE) "
-                          "VALUES (") +
-           ToSqlLiteral(id) + u',' + ToSqlLiteral(kbn) + QStringLiteral(",1,") + ToSqlLiteral(now) +
-           u',' + ToSqlLiteral(now) + u')';
+QString itemTaxRowInsertSql(const QString& kbn, const QString& id, const ChargeItemRow& row,
+                            const QString& now) {
+    return QStringLiteral("INSERT INTO T_KVX_KOMOKUZEI (ID, KBN, KEIGEN, SYOKUJI, CREDATE, "
+                          "UPDDATE) VALUES (") +
+           QStringList{ToSqlLiteral(id),     ToSqlLiteral(kbn), number(row.reduced ? 1 : 0),
+                       mealPartLiteral(row), ToSqlLiteral(now), ToSqlLiteral(now)}
+               .join(u',') +
+           u')';
 }
 
-QString reducedRateUpdateSql(const QString& kbn, const QString& id, const QString& now) {
-    return QStringLiteral("UPDATE T_KVX_KOMOKUZEI SET KEIGEN = 1, UPDDATE = ") + ToSqlLiteral(now) +
-           QStringLiteral(" WHERE ID = ") + ToSqlLiteral(id) + QStringLiteral(" AND KBN = ") +
-           ToSqlLiteral(kbn);
+QString itemTaxRowUpdateSql(const QString& kbn, const QString& id, const ChargeItemRow& row,
+                            const QString& now) {
+    return QStringLiteral("UPDATE T_KVX_KOMOKUZEI SET KEIGEN = ") + number(row.reduced ? 1 : 0) +
+           QStringLiteral(", SYOKUJI = ") + mealPartLiteral(row) + QStringLiteral(", UPDDATE = ") +
+           ToSqlLiteral(now) + QStringLiteral(" WHERE ID = ") + ToSqlLiteral(id) +
+           QStringLiteral(" AND KBN = ") + ToSqlLiteral(kbn);
 }
 
-QString reducedRateDeleteSql(const QString& kbn, const QStringList& ids) {
+QString itemTaxRowDeleteSql(const QString& kbn, const QStringList& ids) {
     return QStringLiteral("DELETE FROM T_KVX_KOMOKUZEI WHERE ID IN (") + idList(ids) +
            QStringLiteral(") AND KBN = ") + ToSqlLiteral(kbn);
 }
@@ -167,8 +193,13 @@ bool storedFlag(const RecordSet& records, QStringView name) {
 
 std::optional<QList<ChargeItemRow>> readChargeItems(const QString& kbn) {
     const std::optional<QSet<QString>> reduced = ReadReducedRateItems(kbn);
-    std::unique_ptr<RecordSet> records = openRecords(chargeItemLoadSql(kbn));
-    if (!reduced || !records)
+    bool tooLarge = false;
+    const std::optional<QHash<QString, Currency>> meals =
+        reduced ? ReadMealParts(kbn, tooLarge) : std::nullopt;
+    if (tooLarge)
+        return TellAmountTooLarge();
+    std::unique_ptr<RecordSet> records = meals ? openRecords(chargeItemLoadSql(kbn)) : nullptr;
+    if (!records)
         return std::nullopt;
     QList<ChargeItemRow> rows;
     for (; !records->eof(); records->moveNext()) {
@@ -180,6 +211,8 @@ std::optional<QList<ChargeItemRow>> readChargeItems(const QString& kbn) {
         row.price = fieldText(r, u"TANKA");
         row.taxClass = int(NullToDefault(r.field(u"KAZEI")).toInt64());
         row.reduced = reduced->contains(row.id);
+        if (const auto meal = meals->constFind(row.id); meal != meals->cend())
+            row.mealPart = meal->toString();
         row.child = storedFlag(r, u"CHILD");
         row.usageClass = fieldText(r, u"SOKYAKU");
         for (int month = 1; month <= kMonths; ++month)
@@ -192,17 +225,17 @@ std::optional<QList<ChargeItemRow>> readChargeItems(const QString& kbn) {
 
 namespace {
 
-// Stores the reduced-rate mark of the item `id` as `row` has it.
-bool saveReducedRate(SaveTransaction& transaction, const QString& kbn, const QString& id,
-                     const ChargeItemRow& row, const QString& now) {
-    if (!row.reduced)
-        return transaction.exec(reducedRateDeleteSql(kbn, {id}));
-    const std::optional<Variant> count = QueryFirstValue(reducedRateCountSql(kbn, id), u"RECNUM");
+// Stores the reduced-rate mark and meal part of the item `id` as `row` has them.
+bool saveItemTaxRow(SaveTransaction& transaction, const QString& kbn, const QString& id,
+                    const ChargeItemRow& row, const QString& now) {
+    if (!needsItemTaxRow(row))
+        return transaction.exec(itemTaxRowDeleteSql(kbn, {id}));
+    const std::optional<Variant> count = QueryFirstValue(itemTaxRowCountSql(kbn, id), u"RECNUM");
     if (!count)
         return false;
     return transaction.exec(NullToDefault(*count).toInt64() > 0
-                                ? reducedRateUpdateSql(kbn, id, now)
-                                : reducedRateInsertSql(kbn, id, now));
+                                ? itemTaxRowUpdateSql(kbn, id, row, now)
+                                : itemTaxRowInsertSql(kbn, id, row, now));
 }
 
 } // namespace
@@ -229,7 +262,7 @@ bool saveChargeItems(SaveTransaction& transaction, const QString& kbn,
             id = nextChargeItemId(maxId->toString());
             sql = chargeItemInsertSql(kbn, id, row, int(i + 1), now);
         }
-        if (!transaction.exec(sql) || !saveReducedRate(transaction, kbn, id, row, now))
+        if (!transaction.exec(sql) || !saveItemTaxRow(transaction, kbn, id, row, now))
             return false;
     }
     return true;
@@ -251,7 +284,7 @@ std::optional<QSet<QString>> chargeItemsInUse(const QString& kbn, const QStringL
 
 bool deleteChargeItems(SaveTransaction& transaction, const QString& kbn, const QStringList& ids) {
     return transaction.exec(chargeItemDeleteSql(kbn, ids)) &&
-           transaction.exec(reducedRateDeleteSql(kbn, ids));
+           transaction.exec(itemTaxRowDeleteSql(kbn, ids));
 }
 
 } // namespace kvx

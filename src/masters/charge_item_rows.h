@@ -22,20 +22,22 @@ struct ChargeItemRow {
     QString name;         // NAME
     QString printedName;  // NAMEP, printed on receipts
     QString price;        // TANKA as the cell reads it ("15000", "" when empty)
+    QString mealPart;     // うち食事代 within the price, per unit ("" when none)
     int taxClass = -1;    // KAZEI: 0 taxable, 1 non-taxable, -1 nothing chosen
-    bool reduced = false; // charged at the reduced consumption-tax rate (T_KVX_KOMOKUZEI)
+    bool reduced = false; // charged at the reduced consumption-tax rate
     bool child = false;   // CHILD
     QString usageClass;   // SOKYAKU: "*" or a usage-class ID, "" when nothing chosen
     std::array<bool, kMonths> months{};
 
-    // No names, no price (or 0) and no tax class: left out of a save.
+    // No names, no price or meal part (or 0) and no tax class: left out of a save.
     bool blank() const;
 };
 
 // "n行目の項目名称が未入力です。" or "n行目の課税・非課税区分が未入力です。" for the first
 // row that is not blank and lacks its name or tax class, "n行目の非課税項目は軽減税率の対象に
-// できません。" for one that is non-taxable and marked reduced; "" when every row can be
-// stored.
+// できません。" for one that is non-taxable and marked reduced, "n行目のうち食事代が単価を
+// 超えています。" (or is negative) for a meal part the price does not hold; "" when every row
+// can be stored.
 QString chargeItemSaveProblem(const QList<ChargeItemRow>& rows);
 
 // The number after the largest one of the class, six digits: "000007" → "000008"; an empty
@@ -56,12 +58,14 @@ QString chargeItemDeleteSql(const QString& kbn, const QStringList& ids);
 // T_KVX_MEISAIBK) use, as KAMOKU.
 QString chargeItemUseSql(const QString& lineTable, const QString& kbn, const QStringList& ids);
 
-// The reduced-rate marks of T_KVX_KOMOKUZEI: a row with KEIGEN 1 for each marked item, none
-// for the others.
-QString reducedRateCountSql(const QString& kbn, const QString& id);
-QString reducedRateInsertSql(const QString& kbn, const QString& id, const QString& now);
-QString reducedRateUpdateSql(const QString& kbn, const QString& id, const QString& now);
-QString reducedRateDeleteSql(const QString& kbn, const QStringList& ids);
+// The item's own row of T_KVX_KOMOKUZEI: its reduced-rate mark (KEIGEN 1) and its meal part
+// (SYOKUJI, Null for none), kept while the item has either.
+QString itemTaxRowCountSql(const QString& kbn, const QString& id);
+QString itemTaxRowInsertSql(const QString& kbn, const QString& id, const ChargeItemRow& row,
+                            const QString& now);
+QString itemTaxRowUpdateSql(const QString& kbn, const QString& id, const ChargeItemRow& row,
+                            const QString& now);
+QString itemTaxRowDeleteSql(const QString& kbn, const QStringList& ids);
 
 // A usage class a charge item can be offered to (the SUBID 0 row of each class).
 struct UsageClassChoice {
@@ -71,14 +75,15 @@ struct UsageClassChoice {
 // The classes by ID; none when they could not be read (the session has told the user why).
 QList<UsageClassChoice> usageClassChoices();
 
-// The stored items of the class in their order, with their reduced-rate marks; nullopt when
-// they could not be read (the session has told the user why).
+// The stored items of the class in their order, with their reduced-rate marks and meal parts;
+// nullopt when they could not be read (the session has told the user why).
 std::optional<QList<ChargeItemRow>> readChargeItems(const QString& kbn);
 
 // Stores every row that is not blank within `transaction`, at its position in the grid: a
 // stored item is updated, any other gets the next number of the class (each insert seen by
-// the next), and its reduced-rate mark follows the row. now is "yyyy/mm/dd hh:mm:ss". False
-// when a statement failed (the session told the user and the transaction is rolled back).
+// the next), and its reduced-rate mark and meal part follow the row. now is
+// "yyyy/mm/dd hh:mm:ss". False when a statement failed (the session told the user and the
+// transaction is rolled back).
 bool saveChargeItems(SaveTransaction& transaction, const QString& kbn,
                      const QList<ChargeItemRow>& rows, const QString& now);
 
@@ -86,7 +91,7 @@ bool saveChargeItems(SaveTransaction& transaction, const QString& kbn,
 // nullopt when a query failed (the session told the user).
 std::optional<QSet<QString>> chargeItemsInUse(const QString& kbn, const QStringList& ids);
 
-// Deletes the items `ids` of the class and their reduced-rate marks within `transaction`.
+// Deletes the items `ids` of the class and their T_KVX_KOMOKUZEI rows within `transaction`.
 bool deleteChargeItems(SaveTransaction& transaction, const QString& kbn, const QStringList& ids);
 
 } // namespace kvx

@@ -37,6 +37,7 @@ QList<GridColumn> chargeItemColumns() {
         {QStringLiteral("項目名称"), CellType::text(30), 200},
         {QStringLiteral("領収書用名称"), CellType::text(30), 200},
         {QStringLiteral("単価"), CellType::currency(0, 9999999), 90},
+        {QStringLiteral("うち食事代"), CellType::currency(0, 9999999), 90},
         {QStringLiteral("課税"), CellType::comboBox(), 70},
         {QStringLiteral("軽減"), CellType::checkBox(), 40},
         {QStringLiteral("小人向"), CellType::checkBox(), 50},
@@ -156,6 +157,8 @@ void ChargeItemWindow::load() {
     Grid& grid = *SP_RIYOXXXX;
     grid.setVisible(false);
     grid.setMaxRows(0); // nothing of the class shown before stays
+    // Only a lodging item's price holds meals that 宿泊税 leaves out.
+    grid.setColumnHiddenAt(ColMealPart, currentKbn() != u"1");
     const UsageLists lists = readUsageLists();
     const QList<ChargeItemRow> items =
         readChargeItems(currentKbn()).value_or(QList<ChargeItemRow>());
@@ -170,6 +173,7 @@ void ChargeItemWindow::load() {
         SetCellText(grid, ColName, row, item.name);
         SetCellText(grid, ColPrintedName, row, item.printedName);
         SetCellText(grid, ColPrice, row, item.price);
+        SetCellText(grid, ColMealPart, row, item.mealPart);
         SetComboIndex(grid, ColTaxClass, row, item.taxClass);
         SetCellText(grid, ColReduced, row, flag(item.reduced));
         SetCellText(grid, ColChild, row, flag(item.child));
@@ -193,6 +197,7 @@ QList<ChargeItemRow> ChargeItemWindow::gridRows() const {
         item.name = GetCellText(grid, ColName, row);
         item.printedName = GetCellText(grid, ColPrintedName, row);
         item.price = GetCellText(grid, ColPrice, row);
+        item.mealPart = GetCellText(grid, ColMealPart, row);
         item.taxClass = grid.TypeComboBoxCurSel(ColTaxClass, row);
         item.reduced = GetCellText(grid, ColReduced, row) == u'1';
         item.child = GetCellText(grid, ColChild, row) == u'1';

@@ -1,7 +1,8 @@
 // FR_MSTRIYOX 利用項目保守 — the charge items of one item class at a time: add, change,
 // reorder, mark and delete rows; F5 stores the whole grid of the class, with the items'
-// reduced-rate marks (T_KVX_KOMOKUZEI), in one transaction and shows the class again, so
-// new items show their numbers and a second save updates them instead of storing them twice.
+// reduced-rate marks and the lodging items' meal parts (T_KVX_KOMOKUZEI), in one transaction
+// and shows the class again, so new items show their numbers and a second save updates them
+// instead of storing them twice.
 #pragma once
 
 #include "forms/function_key_form.h"
@@ -26,6 +27,7 @@ public:
         ColName,
         ColPrintedName,
         ColPrice,
+        ColMealPart, // lodging items only
         ColTaxClass,
         ColReduced,
         ColChild,

@@ -78,7 +78,8 @@ LodgingTaxWindow::LodgingTaxWindow(QWidget* parent)
 
     auto* note = new QLabel(
         QStringLiteral(
-            "宿泊料金は1人1泊の素泊まり料金（利用項目の宿泊区分の単価）です。"
+            "宿泊料金は1人1泊の素泊まり相当（単価 − うち食事代）です。単価とうち食事代は"
+            "利用項目保守の宿泊項目で設定します。"
             "税額か税率のどちらか一方を入力します。適用終了日が空欄の行は期限なしです。"),
         this);
     note->setWordWrap(true);

@@ -1,6 +1,7 @@
-// 宿泊税 as a pure computation over a small table of rules: tiers at their edges, a stay across
-// a change of rules, two authorities at once, a rate cut once per receipt and authority, the
-// child and stay exemptions, and the bill with and without an authority in force.
+// 宿泊税 as a pure computation over a small table of rules: tiers at their edges, the meal part
+// left out of the base, a stay across a change of rules, two authorities at once, a rate cut
+// once per receipt and authority, the child and stay exemptions, and the bill with and without
+// an authority in force.
 #include "billing/bill.h"
 
 #include <gtest/gtest.h>
@@ -67,14 +68,15 @@ LodgingTaxRules inForce(QStringList authorities) {
     return {places(), authorities};
 }
 
-// A lodging line: price, person-nights, child item.
-BillLine lodging(qint64 price, qint64 quantity, bool child = false) {
+// A lodging line: price, person-nights, child item, meals within the price.
+BillLine lodging(qint64 price, qint64 quantity, bool child = false, qint64 mealPart = 0) {
     BillLine line;
     line.itemClass = ItemClass::Lodging;
     line.price = yen(price);
     line.quantity = yen(quantity);
     line.amount = line.price.times(line.quantity).value_or(Currency());
     line.child = child;
+    line.mealPart = yen(mealPart);
     return line;
 }
 
@@ -101,6 +103,36 @@ TEST(LodgingTax, TiersAtTheirEdges) {
         // Below the lowest tier a night is outside the tax: no charge, no person-night.
         EXPECT_EQ(tax.charges.size(), c.tax ? 1 : 0);
         EXPECT_EQ(tax.nights.size(), c.tax ? 1 : 0);
+    }
+}
+
+TEST(LodgingTax, TheBaseIsThePriceLessItsMealPart) {
+    struct Case {
+        const char* what;
+        const char* code;
+        BillLine line; // one night
+        qint64 tax;
+    };
+    const Case cases[] = {
+        {"no meal part: the price", "京都市", lodging(25000, 1), 1000},
+        {"25,000 with 8,000 of meals is 17,000, a lower tier", "京都市",
+         lodging(25000, 1, false, 8000), 400},
+        {"down to the tier's lower edge", "東京都", lodging(16000, 1, false, 6000), 100},
+        {"one yen below it: outside the tax", "東京都", lodging(16000, 1, false, 6001), 0},
+        {"a line priced below its meals is lodging for nothing", "京都市",
+         lodging(3000, 1, false, 5000), 200},
+        {"a negative line stays as it was", "京都市", lodging(-1000, 1, false, 500), 0},
+        {"a rate on the lodging alone: 3 % of 15,000", "倶知安町", lodging(20000, 1, false, 5000),
+         450},
+        {"a fixed amount whatever the base", "子供免除町", lodging(15000, 2, false, 5000), 600},
+        {"children's items stay exempt", "子供免除町", lodging(10000, 1, true, 4000), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LodgingTax tax = ComputeLodgingTax({c.line}, day(2026, 5, 10), 1, false,
+                                                 inForce({QString::fromUtf8(c.code)}))
+                                   .value();
+        EXPECT_EQ(tax.total, yen(c.tax));
     }
 }
 

@@ -218,7 +218,7 @@ TEST_F(StayHistory, NewestFirstWithTheFiguresOfTheReceipts) {
 TEST_F(StayHistory, ReducedRateLinesAreTaxedAtTheirRateEachCutOnItsOwn) {
     // Beer stands in for the shop sweets taken home: marked at the reduced rate.
     db.exec(u"UPDATE T_KVX_ENV SET SYOHIZEI = 10"_qs);
-    db.exec(u"INSERT INTO T_KVX_KOMOKUZEI VALUES ('000001', '2', 1, NULL, NULL)"_qs);
+    db.exec(u"INSERT INTO T_KVX_KOMOKUZEI (ID, KBN, KEIGEN) VALUES ('000001', '2', 1)"_qs);
     const struct {
         const char16_t* in;
         const char16_t* out;

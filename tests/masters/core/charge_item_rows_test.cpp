@@ -120,6 +120,32 @@ TEST(ChargeItemSave, ItemsInUseAreToldAndADeleteTakesTheirMarks) {
               QStringList({u"000002"_s}));
 }
 
+TEST(ChargeItemSave, AMealPartMustLieWithinThePrice) {
+    const struct {
+        const char* what;
+        QString price;
+        QString mealPart;
+        QString problem;
+    } cases[] = {
+        {"none", u"15000"_s, {}, {}},
+        {"within", u"15000"_s, u"5000"_s, {}},
+        {"the whole price", u"15000"_s, u"15000"_s, {}},
+        {"one yen above", u"15000"_s, u"15001"_s, u"1行目のうち食事代が単価を超えています。"_s},
+        {"no price", {}, u"1"_s, u"1行目のうち食事代が単価を超えています。"_s},
+        {"negative", u"15000"_s, u"-1"_s, u"1行目のうち食事代が負の値です。"_s},
+    };
+    for (const auto& c : cases) {
+        ChargeItemRow row = item({}, u"1泊2食"_s, false);
+        row.price = c.price;
+        row.mealPart = c.mealPart;
+        EXPECT_EQ(chargeItemSaveProblem({row}), c.problem) << c.what;
+    }
+    // A row holding nothing but a meal part is not blank: it lacks its name.
+    ChargeItemRow onlyMeals;
+    onlyMeals.mealPart = u"3000"_s;
+    EXPECT_EQ(chargeItemSaveProblem({onlyMeals}), u"1行目の項目名称が未入力です。"_s);
+}
+
 TEST(ChargeItemSave, UsageClassesAreOfferedByTheirFirstRow) {
     test::TestDatabase db;
     ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_SOKYAKU"_s));

@@ -1,5 +1,6 @@
 // FR_MSTRIYOX: charge items of each class added, numbered, changed, reordered and deleted
-// through the keys, checked in T_KVX_KOMOKU and their reduced-rate marks in T_KVX_KOMOKUZEI.
+// through the keys, checked in T_KVX_KOMOKU and their reduced-rate marks and meal parts in
+// T_KVX_KOMOKUZEI.
 #include "grid/grid.h"
 #include "masters/charge_item_window.h"
 #include "support/key_input.h"
@@ -90,8 +91,9 @@ TEST_F(ChargeItemWindowTest, OpensOnTheLodgingItemsUnderItsHeaders) {
     QStringList headers;
     for (int col = 1; col <= grid->MaxCols(); ++col)
         headers << grid->columnHeader(col);
-    QStringList expected = {u"削除"_s, u"項目ID"_s, u"項目名称"_s, u"領収書用名称"_s, u"単価"_s,
-                            u"課税"_s, u"軽減"_s,   u"小人向"_s,   u"送客区分"_s,     u"　"_s};
+    QStringList expected = {u"削除"_s,   u"項目ID"_s,     u"項目名称"_s, u"領収書用名称"_s,
+                            u"単価"_s,   u"うち食事代"_s, u"課税"_s,     u"軽減"_s,
+                            u"小人向"_s, u"送客区分"_s,   u"　"_s};
     for (int month = 1; month <= 12; ++month)
         expected << u"%1月"_s.arg(month);
     expected << QString();
@@ -131,7 +133,7 @@ TEST_F(ChargeItemWindowTest, OpensOnTheLodgingItemsUnderItsHeaders) {
         row2 << grid->GetText(col, 2);
     EXPECT_EQ(row2,
               QStringList({u"0"_s, u"000002"_s, u"1泊2食（小人）"_s, u"ご宿泊料（1泊2食・小人）"_s,
-                           u"10000"_s, u"課税"_s, u"0"_s, u"1"_s, u"(全て)"_s}));
+                           u"10000"_s, QString(), u"課税"_s, u"0"_s, u"1"_s, u"(全て)"_s}));
     EXPECT_EQ(months(2), QStringList(12, u"1"_s));
     EXPECT_EQ(grid->comboList(Col::ColUsageName, 1),
               QStringList({u"(全て)"_s, u"一般宿泊"_s, u"団体"_s, u"日帰り"_s, u"修学旅行"_s,
@@ -341,7 +343,8 @@ TEST_F(ChargeItemWindowTest, ReducedRateMarksAreSavedLoadedAndDeletedWithTheirIt
         return db.rows(u"SELECT KBN, ID, KEIGEN FROM T_KVX_KOMOKUZEI ORDER BY KBN, ID"_s);
     };
     // Item 000001 exists in every class; only the class shown is touched.
-    ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_KOMOKUZEI VALUES ('000001', '1', 1, "
+    ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_KOMOKUZEI (ID, KBN, KEIGEN, CREDATE, UPDDATE) "
+                        u"VALUES ('000001', '1', 1, "
                         u"'2024/01/05 09:00:00', '2024/01/05 09:00:00')"_s));
     open();
     EXPECT_EQ(grid->GetText(Col::ColReduced, 1), u"1"_s);
@@ -398,6 +401,61 @@ TEST_F(ChargeItemWindowTest, ReducedRateMarksAreSavedLoadedAndDeletedWithTheirIt
     EXPECT_EQ(messages.shown().last().icon, MsgIcon::Exclamation);
     EXPECT_EQ(items(u"3"_s), before);
     EXPECT_EQ(marks(), QStringList({u"1|000001|1"_s}));
+}
+
+TEST_F(ChargeItemWindowTest, MealPartsOfLodgingItemsAreTypedNextToThePriceAndKeptWithinIt) {
+    const auto rows = [this] {
+        return db.rows(u"SELECT KBN, ID, KEIGEN, SYOKUJI FROM T_KVX_KOMOKUZEI ORDER BY KBN, ID"_s);
+    };
+    open();
+    // Tab from the price goes to the meal part.
+    grid->setActiveCell(Col::ColPrice, 1);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid->activeCol(), int(Col::ColMealPart));
+    test::typeText(u"5000"_s);
+    press(Qt::Key_Return);
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    EXPECT_EQ(rows(), QStringList({u"1|000001|0|5000"_s}));
+    EXPECT_EQ(column(Col::ColMealPart), QStringList({u"5000"_s, {}, {}, {}}));
+
+    // Row 4 is 素泊まり at 7,000: the meal part may take all of the price, not more.
+    const struct {
+        QString typed;
+        QString message;
+        QStringList stored;
+    } cases[] = {
+        {u"8000"_s, u"4行目のうち食事代が単価を超えています。"_s, {u"1|000001|0|5000"_s}},
+        {u"7000"_s, kSaved, {u"1|000001|0|5000"_s, u"1|000004|0|7000"_s}},
+        {u"0"_s, kSaved, {u"1|000001|0|5000"_s}}, // 0 is none: the row goes
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        test::typeIntoCell(*grid, Col::ColMealPart, 4, c.typed);
+        press(Qt::Key_F5);
+        EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, c.message}))
+            << c.typed.toStdString();
+        EXPECT_EQ(rows(), c.stored) << c.typed.toStdString();
+    }
+
+    // The reduced-rate mark shares the item's row: the row stays while either is set.
+    grid->setActiveCell(Col::ColReduced, 1);
+    press(Qt::Key_Space);
+    press(Qt::Key_F5);
+    EXPECT_EQ(rows(), QStringList({u"1|000001|1|5000"_s}));
+    test::typeIntoCell(*grid, Col::ColMealPart, 1, u"0"_s);
+    press(Qt::Key_F5);
+    EXPECT_EQ(rows(), QStringList({u"1|000001|1|NULL"_s}));
+    grid->setActiveCell(Col::ColReduced, 1);
+    press(Qt::Key_Space);
+    press(Qt::Key_F5);
+    EXPECT_TRUE(rows().isEmpty());
+
+    // Other classes have no meal part to enter: the column is not shown.
+    showClass(1);
+    EXPECT_TRUE(grid->isColumnHiddenAt(Col::ColMealPart));
+    showClass(0);
+    EXPECT_FALSE(grid->isColumnHiddenAt(Col::ColMealPart));
 }
 
 TEST_F(ChargeItemWindowTest, AFailedMarkUndoesTheItemsOfTheSameSave) {

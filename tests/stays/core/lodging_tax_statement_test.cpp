@@ -1,8 +1,10 @@
 // 宿泊税 on a real database: the statement's rows and total with an authority in force, the
-// statement unchanged to the cell without one, the stay window's totals, and the school-trip
-// exemption saved, moved with its stay and deleted with it.
+// statement unchanged to the cell without one, the stay window's totals, the school-trip
+// exemption saved, moved with its stay and deleted with it, and the items' meal parts left out
+// of the base once an older database has gained them.
 #include "billing/lodging_tax_places.h"
 #include "billing/lodging_tax_rules.h"
+#include "data/schema.h"
 #include "stays/receipt_issue.h"
 #include "stays/receipt_register.h"
 #include "stays/statement.h"
@@ -11,6 +13,7 @@
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 #include "zulcom/save_transaction.h"
+#include "zulcom/session_state.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -18,9 +21,11 @@
 namespace kvx {
 namespace {
 
+using test::DatabaseHost;
+
 class LodgingTaxStatement : public ::testing::Test {
 protected:
-    LodgingTaxStatement() {
+    explicit LodgingTaxStatement(DatabaseHost host = DatabaseHost::File) : db(true, host) {
         db.exec(u"INSERT INTO T_KVX_USER (ID, NAME1, NAME2) VALUES ('000001', '山田', '太郎')"_qs);
         // Two nights, two adults at 15,000 (4 person-nights) and a child at 10,000, usage
         // class 0 (bath tax by band), a beer.
@@ -213,6 +218,56 @@ TEST_F(LodgingTaxStatement, AWrongRuleStopsTheStatementAndTheIssueWritingNothing
         EXPECT_EQ(pdfs(), archived);
     }
 }
+
+class LodgingTaxMealPart : public LodgingTaxStatement,
+                           public ::testing::WithParamInterface<DatabaseHost> {
+protected:
+    LodgingTaxMealPart() : LodgingTaxStatement(GetParam()) {}
+};
+
+// An older database keeps its items' rows without a meal part: the start adds the column, every
+// figure stays what it was, and only an item given a meal part is taxed on less.
+TEST_P(LodgingTaxMealPart, AnOlderDatabaseBillsAsBeforeUntilAnItemHasOne) {
+    copyPlaces();
+    levy(u"京都市"_qs);
+    // The beer at the reduced rate: a row of the item table the upgrade must keep.
+    ASSERT_TRUE(
+        db.exec(u"INSERT INTO T_KVX_KOMOKUZEI (ID, KBN, KEIGEN) VALUES ('000001','2',1)"_qs));
+    const Statement before = statement();
+    ASSERT_EQ(lodgingRows(before),
+              (QStringList{u"＊＊＊　宿泊税　＊＊＊|"_qs, u"宿泊税（京都市）|2400"_qs,
+                           u"※は軽減税率対象|"_qs}));
+
+    ASSERT_TRUE(db.exec(u"DROP TABLE T_KVX_KOMOKUZEI"_qs));
+    ASSERT_TRUE(db.exec(u"CREATE TABLE T_KVX_KOMOKUZEI (ID CHAR(6) NOT NULL, KBN CHAR(1) NOT NULL, "
+                        "KEIGEN LONG, CREDATE DATE, UPDDATE DATE, PRIMARY KEY (ID, KBN))"_qs));
+    ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_KOMOKUZEI VALUES ('000001','2',1,NULL,NULL)"_qs));
+    messages.clear();
+    RunStartupUpgrades(*G_DB);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(db.rows(u"SELECT ID, KBN, KEIGEN, SYOKUJI FROM T_KVX_KOMOKUZEI"_qs),
+              QStringList{u"000001|2|1|NULL"_qs});
+    EXPECT_EQ(cells(statement()), cells(before));
+
+    // Adults at 15,000 with 10,000 of meals: 5,000, the tier below (4 × 200); the child's
+    // 10,000 with 4,000 is 6,000, still in its tier (2 × 400).
+    ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_KOMOKUZEI (ID, KBN, KEIGEN, SYOKUJI) VALUES "
+                        "('000001','1',0,10000)"_qs));
+    ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_KOMOKUZEI (ID, KBN, KEIGEN, SYOKUJI) VALUES "
+                        "('000002','1',0,4000)"_qs));
+    const Statement after = statement();
+    EXPECT_EQ(lodgingRows(after),
+              (QStringList{u"＊＊＊　宿泊税　＊＊＊|"_qs, u"宿泊税（京都市）|1600"_qs,
+                           u"※は軽減税率対象|"_qs}));
+    EXPECT_EQ(after.bill.grandTotal, before.bill.grandTotal - Currency::fromYen(800));
+    EXPECT_EQ(after.bill.tax, before.bill.tax);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, LodgingTaxMealPart,
+                         ::testing::Values(DatabaseHost::File, DatabaseHost::Server),
+                         [](const auto& info) {
+                             return info.param == DatabaseHost::File ? "File" : "Server";
+                         });
 
 } // namespace
 } // namespace kvx

@@ -343,8 +343,8 @@ protected:
         db.exec(QStringLiteral("INSERT INTO T_KVX_KOMOKU VALUES "
                                "('000005','2','お土産菓子（持ち帰り）','お土産菓子',1080,0,"
                                "'*',1,1,1,1,1,1,1,1,1,1,1,1,5,#2026/12/01#,#2026/12/01#,0)"));
-        db.exec(QStringLiteral(
-            "INSERT INTO T_KVX_KOMOKUZEI VALUES ('000005','2',1,#2026/12/01#,#2026/12/01#)"));
+        db.exec(QStringLiteral("INSERT INTO T_KVX_KOMOKUZEI (ID, KBN, KEIGEN, CREDATE, UPDDATE) "
+                               "VALUES ('000005','2',1,#2026/12/01#,#2026/12/01#)"));
         db.exec(QStringLiteral(
             "INSERT INTO T_KVX_HOTEL VALUES ('湯の宿　山水','123-4567','〇〇県〇〇市','湯元1-2',"
             "'0123-45-6789','','','',#2026/12/01#,#2026/12/01#)"));
