@@ -128,8 +128,8 @@ TEST_F(RoomRackWindowTest, ShowsRoomsAgainstFourteenNightsFromToday) {
                                      u"部屋状態(F7)"_qs,
                                      u"未割当へ(F8)"_qs,
                                      u"利用明細(F9)"_qs,
-                                     {},
-                                     {},
+                                     u"清掃表(F10)"_qs,
+                                     u"印刷(F11)"_qs,
                                      u"終了(F12)"_qs}));
 }
 
