@@ -6,6 +6,7 @@
 #include "ctl/database_commands.h"
 #include "ctl/holidays_command.h"
 #include "ctl/init_shared_command.h"
+#include "ctl/meal_commands.h"
 #include "ctl/print_command.h"
 #include "ctl/purge_register_command.h"
 #include "ctl/rack_commands.h"
@@ -121,10 +122,32 @@ const std::vector<Command>& commands() {
          "  print register FROM TO (--cells | --pdf FILE | --csv FILE)\n"
          "  print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)\n"
          "  print cleaning DATE (--cells | --pdf FILE)\n"
+         "  print meals DATE (--cells | --pdf FILE)\n"
+         "  print arrivals DATE (--cells | --pdf FILE)\n"
          "                          statements, the guest list, the guest register,\n"
-         "                          registration cards and the housekeeping sheet: their\n"
-         "                          cells or a file only",
+         "                          registration cards, the housekeeping sheet, the kitchen's\n"
+         "                          sheet and the arrivals and departures: their cells or a\n"
+         "                          file only",
          printCommand},
+        {"item-meals",
+         "item-meals KBN ID [--dinner N] [--breakfast N] [--lunch N]\n"
+         "                          the meals one unit of the charge item brings (0 to 9 each)",
+         itemMealsCommand},
+        {"stay-meals",
+         "stay-meals GUEST CHECKIN [--place P] [--dinner hh:mm] [--breakfast hh:mm]\n"
+         "           [--pickup hh:mm] [--note TEXT]\n"
+         "                          the stay's meal place, times, pick-up time and note for\n"
+         "                          the kitchen",
+         stayMealsCommand},
+        {"allergy",
+         "allergy GUEST CHECKIN LNO [ALLERGEN...] [--text TEXT] [--child-meal]\n"
+         "                          the allergies (names or codes of the 28 of food labelling)\n"
+         "                          and child's meal of register line LNO; none removes them",
+         allergyCommand},
+        {"meal-defaults",
+         "meal-defaults [--dinner hh:mm] [--breakfast hh:mm] [--place P]\n"
+         "                          the inn's default meal times and place",
+         mealDefaultsCommand},
         {"purge-register",
          "purge-register --before yyyy/mm/dd\n"
          "                          drop the guest register of stays checked out before the\n"

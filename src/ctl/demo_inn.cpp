@@ -126,9 +126,9 @@ public:
     bool fill(QString& error) {
         const QString now =
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-        return fillProfile(now, error) && fillInvoice(now, error) && fillHolidays(now, error) &&
-               fillGuests(now, error) && fillStays(now, error) && fillExtraRooms(now, error) &&
-               fillRoomStatuses(now, error);
+        return fillProfile(now, error) && fillInvoice(now, error) && fillItemMeals(now, error) &&
+               fillHolidays(now, error) && fillGuests(now, error) && fillStays(now, error) &&
+               fillExtraRooms(now, error) && fillRoomStatuses(now, error);
     }
 
 private:
@@ -225,6 +225,28 @@ private:
                              "VALUES (?,'2',1,?,?)");
         reduced.text(1, id).text(2, now).text(3, now);
         return reduced.run(error);
+    }
+
+    // The meals of the lodging plans: 1泊2食 brings a dinner and the next breakfast, 1泊朝食 the
+    // breakfast alone, 素泊まり none; so the kitchen's sheet of any day has its counts.
+    bool fillItemMeals(const QString& now, QString& error) {
+        Insert meals(m_db, "INSERT INTO T_KVX_KOMOKUSYOKU (ID, KBN, YUSYOKU, CHOSYOKU, CHUSYOKU, "
+                           "CREDATE, UPDDATE) VALUES (?,'1',?,?,0,?,?)");
+        const struct {
+            int item;
+            int dinners;
+            int breakfasts;
+        } plans[] = {{1, 1, 1}, {2, 1, 1}, {3, 0, 1}};
+        for (const auto& plan : plans) {
+            meals.text(1, id6(plan.item))
+                .number(2, plan.dinners)
+                .number(3, plan.breakfasts)
+                .text(4, now)
+                .text(5, now);
+            if (!meals.run(error))
+                return false;
+        }
+        return true;
     }
 
     // The national holidays of the fiscal years the stays lie in, as the holiday window's

@@ -51,6 +51,16 @@ const PrintSubcommand kSubcommands[] = {
      "                      the housekeeping sheet (客室清掃表) of the day: every room with its\n"
      "                      status and the parties leaving and arriving",
      printCleaningCommand},
+    {"meals",
+     "print meals DATE (--cells | --pdf FILE)\n"
+     "                      the kitchen's sheet (調理場連絡表) of the day: breakfasts, lunches "
+     "and\n"
+     "                      dinners per stay with allergies, and their totals",
+     printMealsCommand},
+    {"arrivals",
+     "print arrivals DATE (--cells | --pdf FILE)\n"
+     "                      本日の到着・出発: the parties arriving, leaving and staying on",
+     printArrivalsCommand},
 };
 
 void printUsage() {

@@ -22,5 +22,8 @@ int printRegisterCommand(const QStringList& args);
 int printCardCommand(const QStringList& args);
 // The housekeeping sheet of a day, as cells only.
 int printCleaningCommand(const QStringList& args);
+// The kitchen's sheet (調理場連絡表) and the arrivals and departures of a day, as cells or a PDF.
+int printMealsCommand(const QStringList& args);
+int printArrivalsCommand(const QStringList& args);
 
 } // namespace kvx::ctl

@@ -232,6 +232,50 @@ const QStringList& roomRackStatements() {
     return statements;
 }
 
+QString mealPlaceTableStatement() {
+    return QStringLiteral("CREATE TABLE T_KVX_SYOKUBASYO (CODE LONG NOT NULL PRIMARY KEY, "
+                          "NAME TEXT(20), CREDATE DATE, UPDDATE DATE)");
+}
+
+// The kitchen's data. T_KVX_KOMOKUSYOKU: the dinners (YUSYOKU), breakfasts (CHOSYOKU) and
+// lunches (CHUSYOKU) one unit of a charge item brings. T_KVX_SYOKUBASYO: the places meals are
+// served in, by code. T_KVX_SYOKUJI: a stay's place, dinner and breakfast times ("hh:mm"),
+// pick-up time (GEIJI) and a note for the kitchen. T_KVX_ARERUGI: a register line's
+// allergies as codes of the food-labelling list joined by ",", free text (SONOTA), a child's
+// meal (KODOMO 1) and the person's name as it was when entered, so an allergy never silently
+// moves to another person when the register's lines change. T_KVX_SYOKUJISET: the inn's
+// default times and place (one row).
+const QStringList& mealStatements() {
+    static const QStringList statements = {
+        QStringLiteral("CREATE TABLE T_KVX_KOMOKUSYOKU (ID CHAR(6) NOT NULL, KBN CHAR(1) NOT NULL, "
+                       "YUSYOKU LONG, CHOSYOKU LONG, CHUSYOKU LONG, CREDATE DATE, UPDDATE DATE, "
+                       "PRIMARY KEY (ID, KBN))"),
+        mealPlaceTableStatement(),
+        QStringLiteral("CREATE TABLE T_KVX_SYOKUJI (ID CHAR(6) NOT NULL, CKIDATE DATE NOT NULL, "
+                       "CKODATE DATE NOT NULL, BASYO LONG, YUSYOKUJI TEXT(5), CHOSYOKUJI TEXT(5), "
+                       "GEIJI TEXT(5), BIKO TEXT(200), CREDATE DATE, UPDDATE DATE, "
+                       "PRIMARY KEY (ID, CKIDATE, CKODATE))"),
+        QStringLiteral("CREATE TABLE T_KVX_ARERUGI (ID CHAR(6) NOT NULL, CKIDATE DATE NOT NULL, "
+                       "CKODATE DATE NOT NULL, LNO LONG NOT NULL, CODES TEXT(100), "
+                       "SONOTA TEXT(200), KODOMO LONG, NAME TEXT(100), CREDATE DATE, "
+                       "UPDDATE DATE, PRIMARY KEY (ID, CKIDATE, CKODATE, LNO))"),
+        QStringLiteral("CREATE TABLE T_KVX_SYOKUJISET (YUSYOKUJI TEXT(5), CHOSYOKUJI TEXT(5), "
+                       "BASYO LONG, UPDDATE DATE)"),
+    };
+    return statements;
+}
+
+// The three places every inn starts with; written only with their new table, so a place the
+// inn removed later stays removed.
+const QStringList& mealPlaceSeedStatements() {
+    static const QStringList statements = {
+        QStringLiteral("INSERT INTO T_KVX_SYOKUBASYO (CODE, NAME) VALUES (1, '部屋食')"),
+        QStringLiteral("INSERT INTO T_KVX_SYOKUBASYO (CODE, NAME) VALUES (2, '食事処')"),
+        QStringLiteral("INSERT INTO T_KVX_SYOKUBASYO (CODE, NAME) VALUES (3, '宴会場')"),
+    };
+    return statements;
+}
+
 } // namespace
 
 const QStringList& startupUpgradeStatements() {
@@ -241,14 +285,18 @@ const QStringList& startupUpgradeStatements() {
         tableUpgradeStatements() + localTaxStatements() +
         QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO")} +
         registerTableStatements() + receiptFactStatements() + registerChainStatements() +
-        roomRackStatements();
+        roomRackStatements() + mealStatements();
     return statements;
 }
 
 QString RunStartupUpgrades(ADODB001& db) {
     for (QString sql : startupUpgradeStatements()) {
         qint32 flag = 0;
-        db.GF_ADOSQEXE2(sql, flag);
+        const bool made = db.GF_ADOSQEXE2(sql, flag);
+        if (made && sql == mealPlaceTableStatement()) {
+            for (QString seed : mealPlaceSeedStatements())
+                db.GF_ADOSQEXE2(seed, flag);
+        }
     }
     // A file of an earlier version may still hold date triggers that let 2026/02/30 in.
     if (jetdb::Connection* connection = db.connection()) {
@@ -266,7 +314,8 @@ bool CreateSchema(ADODB001& db) {
     for (const QStringList* list :
          {&baseTableStatements(), &indexStatements(), &tableUpgradeStatements(),
           &localTaxStatements(), &registerTableStatements(), &receiptFactStatements(),
-          &registerChainStatements(), &roomRackStatements()}) {
+          &registerChainStatements(), &roomRackStatements(), &mealStatements(),
+          &mealPlaceSeedStatements()}) {
         for (QString sql : *list) {
             qint32 flag = 0;
             if (!db.GF_ADOSQEXE(sql, flag))

@@ -16,7 +16,8 @@ const QStringList& indexStatements();
 // The start-time upgrades, in the order they run: CHILD, T_KVX_ROOM, the two tables of
 // qualified invoices (T_KVX_INVOICE, T_KVX_KOMOKUZEI), then the wider check-out index of
 // the charge lines in place of the old one, then the guest register (T_KVX_MEIBO), the
-// receipts' facts and chain, and last the room nights and room statuses.
+// receipts' facts and chain, the room nights and room statuses, and last the kitchen's
+// tables (meals of an item, meal places, a stay's meal details, allergies, default times).
 const QStringList& startupUpgradeStatements();
 
 // Runs the start-time upgrades through GF_ADOSQEXE2: a failure (the upgrade was done

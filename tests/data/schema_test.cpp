@@ -64,6 +64,28 @@ TEST_F(SchemaTest, UpgradesRunOnceAndThenChangeNothing) {
     EXPECT_FALSE(exec(kItemInsert)) << "(ID, KBN) is the key";
 }
 
+// The meal places come with their table only: a place the inn removed does not return at the
+// next start.
+TEST_F(SchemaTest, MealPlacesAreSeededWithTheirTableOnly) {
+    createBaseTables();
+    RunStartupUpgrades(db);
+    const auto places = [&] {
+        std::unique_ptr<RecordSet> rs;
+        QString sql = u"SELECT CODE, NAME FROM T_KVX_SYOKUBASYO ORDER BY CODE"_qs;
+        qint32 flag = 0;
+        EXPECT_TRUE(db.GF_ADOSQOPN(rs, sql, flag));
+        QStringList rows;
+        for (; rs && !rs->eof(); rs->moveNext())
+            rows << rs->value(u"CODE").toString() + u'|' + rs->value(u"NAME").toString();
+        return rows;
+    };
+    EXPECT_EQ(places(), (QStringList{u"1|部屋食"_qs, u"2|食事処"_qs, u"3|宴会場"_qs}));
+    ASSERT_TRUE(exec(u"DELETE FROM T_KVX_SYOKUBASYO WHERE CODE = 3"_qs));
+    RunStartupUpgrades(db);
+    EXPECT_EQ(places(), (QStringList{u"1|部屋食"_qs, u"2|食事処"_qs}));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
 TEST_F(SchemaTest, OlderCheckOutIndexIsReplacedByTheNewOne) {
     createBaseTables();
     ASSERT_TRUE(exec(u"CREATE INDEX IX_MEISAI_CKO ON T_KVX_MEISAI (CKODATE, RYOSYUDT)"_qs));
