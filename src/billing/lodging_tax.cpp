@@ -1,6 +1,7 @@
 #include "billing/lodging_tax.h"
 
 #include "billing/bill.h"
+#include "billing/night_shares.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,24 +11,11 @@ namespace kvx {
 
 namespace {
 
-// The line's person-nights on each of `nights` nights: an even share, the 1/10000 left over
-// going to the first nights, so the shares always add up to the line's quantity.
+// The line's person-nights on each of `nights` nights, in 1/10000 units.
 QList<Currency> spread(Currency quantity, qint64 nights) {
-    const qint64 units = quantity.units();
-    const qint64 share = units / nights;
-    qint64 left = units - share * nights;
     QList<Currency> shares;
-    for (qint64 i = 0; i < nights; ++i) {
-        qint64 extra = 0;
-        if (left > 0) {
-            extra = 1;
-            --left;
-        } else if (left < 0) {
-            extra = -1;
-            ++left;
-        }
-        shares.append(Currency::fromUnits(share + extra));
-    }
+    for (qint64 share : SpreadOverNights(quantity.units(), nights))
+        shares.append(Currency::fromUnits(share));
     return shares;
 }
 
