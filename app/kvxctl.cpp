@@ -1,4 +1,5 @@
 // kvxctl — the companion command of kvx: database console, creation, backup, test data.
+#include "ctl/caller_path.h"
 #include "ctl/commands.h"
 #include "ctl/database_commands.h"
 #include "ctl/init_shared_command.h"
@@ -69,6 +70,7 @@ bool prepareInstalledFolder(const kvx::PackageData& package, const QString& comm
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    kvx::ctl::rememberCallerFolder();
     QStringList args = app.arguments().mid(1);
     if (args == QStringList{QStringLiteral("--version")}) {
         std::printf("kvxctl %s\n", KVX_VERSION);

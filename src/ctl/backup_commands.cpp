@@ -1,5 +1,6 @@
 #include "ctl/backup_commands.h"
 
+#include "ctl/caller_path.h"
 #include "ctl/ctl_session.h"
 #include "data/database_file.h"
 #include "zulcom/app_folder.h"
@@ -117,7 +118,7 @@ int restoreCommand(const QStringList& args) {
     const QString inBackups = backupFolder() + args[0];
     const QString source = QFileInfo(args[0]).isRelative() && QFileInfo::exists(inBackups)
                                ? inBackups
-                               : QFileInfo(args[0]).absoluteFilePath();
+                               : callerPath(args[0]);
     if (DatabaseIsServer()) {
         QString error;
         if (!RestoreServerDatabase(SystemSettings.ServerConnect, source, error)) {

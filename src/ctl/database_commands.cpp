@@ -1,5 +1,6 @@
 #include "ctl/database_commands.h"
 
+#include "ctl/caller_path.h"
 #include "ctl/ctl_session.h"
 #include "ctl/demo_inn.h"
 #include "data/database_file.h"
@@ -64,7 +65,7 @@ bool parseOptions(const QStringList& args, bool allowShape, Options& options) {
         } else if (a == u"--server") {
             options.server = true;
         } else if (a == u"--postal" && hasValue) {
-            options.postalFolder = args[++i];
+            options.postalFolder = callerPath(args[++i]);
         } else if (allowShape && hasValue &&
                    (a == u"--guests" || a == u"--stays" || a == u"--lines-per-stay")) {
             bool ok = false;
@@ -364,7 +365,7 @@ int importPostalCommand(const QStringList& args) {
     }
     if (!openCtlSession())
         return 1;
-    return importPostal(folders[0], !force) ? 0 : 1;
+    return importPostal(callerPath(folders[0]), !force) ? 0 : 1;
 }
 
 } // namespace kvx::ctl

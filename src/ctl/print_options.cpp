@@ -1,5 +1,6 @@
 #include "ctl/print_options.h"
 
+#include "ctl/caller_path.h"
 #include "ctl/usage_line.h"
 #include "spreadsheet/pdf_renderer.h"
 #include "zulcom/app_folder.h"
@@ -18,7 +19,7 @@ bool parsePrintOptions(const QStringList& args, PrintOptions& options) {
         if (a == u"--cells") {
             options.cells = true;
         } else if (a == u"--pdf" && i + 1 < args.size() && !args[i + 1].isEmpty()) {
-            options.pdfFile = QFileInfo(args[++i]).absoluteFilePath();
+            options.pdfFile = callerPath(args[++i]);
         } else if (a.startsWith(u"--")) {
             std::fprintf(stderr, "kvxctl print: 「%s」というオプションはありません。\n",
                          qPrintable(a));

@@ -1,5 +1,6 @@
 // kvxctl print register FROM TO: the guest register of the stays arriving in the range, as
 // cells, a PDF or CSV; the files readable only by the inn's account.
+#include "ctl/caller_path.h"
 #include "ctl/print_command.h"
 #include "ctl/print_options.h"
 #include "messages/message_box.h"
@@ -31,7 +32,7 @@ int printRegisterCommand(const QStringList& args) {
         if (args[i] == u"--csv") {
             if (i + 1 >= args.size() || args[i + 1].isEmpty() || !csvFile.isEmpty())
                 return usage();
-            csvFile = QFileInfo(args[++i]).absoluteFilePath();
+            csvFile = callerPath(args[++i]);
         } else {
             rest << args[i];
         }

@@ -4,7 +4,10 @@
 #include "support/ctl_database.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace kvx {
@@ -109,10 +112,17 @@ TEST_F(RackCommands, MovesShowOnTheChartAndARefusedOneChangesNothing) {
               QStringList({u"部屋\t状態\t出発\t人数\t到着\t人数\t確認"_qs,
                            u"萩の間\t未清掃\t佐藤花子様\t大人1 子供1\t\t\t"_qs,
                            u"桐の間\t未清掃\t\t\t\t\t"_qs}));
-    const QString pdf = dir.file(u"cleaning.pdf"_qs);
+    // A relative file is the caller's, from the folder kvxctl was started in.
+    QTemporaryDir caller;
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(caller.path());
     const test::CtlRun printed =
-        run({u"print"_qs, u"cleaning"_qs, u"2026/12/14"_qs, u"--pdf"_qs, pdf});
+        run({u"print"_qs, u"cleaning"_qs, u"2026/12/14"_qs, u"--pdf"_qs, u"cleaning.pdf"_qs});
+    QDir::setCurrent(started);
     ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    const QString pdf = caller.filePath(u"cleaning.pdf"_qs);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(u"cleaning.pdf"_qs)));
     QProcess text;
     text.start(u"pdftotext"_qs, {u"-layout"_qs, pdf, u"-"_qs});
     ASSERT_TRUE(text.waitForFinished(30000));
