@@ -125,6 +125,11 @@ bool moveStay(SaveTransaction& transaction, const StayKey& from, const StayKey& 
                             QStringLiteral(" WHERE") + StayCondition(from)) &&
            transaction.exec(QStringLiteral("UPDATE T_KVX_SYUKUZEIMEN") + dates +
                             QStringLiteral(" WHERE") + StayCondition(from)) &&
+           // What the kitchen was told of the stay and of its persons goes along.
+           transaction.exec(QStringLiteral("UPDATE T_KVX_SYOKUJI") + dates +
+                            QStringLiteral(" WHERE") + StayCondition(from)) &&
+           transaction.exec(QStringLiteral("UPDATE T_KVX_ARERUGI") + dates +
+                            QStringLiteral(" WHERE") + StayCondition(from)) &&
            // Its receipts stay its own: the books find them by the stay, and F7 voids them.
            transaction.exec(QStringLiteral("UPDATE T_KVX_RECEIPT") + dates +
                             QStringLiteral(" WHERE") + StayCondition(from)) &&
@@ -334,6 +339,10 @@ std::optional<RegisterRemoval> DeleteStayRecord(const StayKey& key) {
         !transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAIBK WHERE ") +
                           StayCondition(key)) ||
         !transaction.exec(QStringLiteral("DELETE FROM T_KVX_SYUKUZEIMEN WHERE ") +
+                          StayCondition(key)) ||
+        !transaction.exec(QStringLiteral("DELETE FROM T_KVX_SYOKUJI WHERE ") +
+                          StayCondition(key)) ||
+        !transaction.exec(QStringLiteral("DELETE FROM T_KVX_ARERUGI WHERE ") +
                           StayCondition(key)) ||
         !clearStayNights(transaction, key))
         return std::nullopt;
