@@ -27,6 +27,11 @@ QList<QPushButton*> makeMenuButtons(QWidget& menu, const QString& prefix,
         auto* button = new QPushButton(captions[i], &menu);
         button->setObjectName(prefix + QStringLiteral("_%1").arg(i));
         button->setAutoDefault(false);
+        // The clerk works the menus by keys: the button Enter would open stands out from the
+        // start, not only after a key was pressed.
+        button->setStyleSheet(
+            QStringLiteral("QPushButton:focus { border: 2px solid #1f5fbf; border-radius: 3px; "
+                           "background-color: #e3edfb; font-weight: bold; }"));
         button->setGeometry(0, pixelsFromTwips(topTwips + i * stepTwips),
                             pixelsFromTwips(kMenuButtonWidthTwips),
                             pixelsFromTwips(kMenuButtonHeightTwips));
