@@ -1,6 +1,7 @@
 #include "data/master_seed.h"
 
 #include "data/adodb001.h"
+#include "data/schema.h"
 
 #include <QDateTime>
 
@@ -77,7 +78,7 @@ QStringList seedStatements() {
 } // namespace
 
 bool SeedStartingMasters(ADODB001& db) {
-    for (QString sql : seedStatements()) {
+    for (QString sql : seedStatements() + MealPlaceSeedStatements()) {
         qint32 flag = 0;
         if (!db.GF_ADOSQEXE(sql, flag))
             return false;

@@ -1,5 +1,6 @@
 // The master data a new database starts with, so that an inn can work at once: the
-// environment row, usage classes with bath-tax bands, and a few charge items per class.
+// environment row, usage classes with bath-tax bands, a few charge items per class and the
+// meal places.
 // No staff account: login is off until the inn switches it on.
 #pragma once
 

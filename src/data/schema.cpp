@@ -265,9 +265,11 @@ const QStringList& mealStatements() {
     return statements;
 }
 
+} // namespace
+
 // The three places every inn starts with; written only with their new table, so a place the
 // inn removed later stays removed.
-const QStringList& mealPlaceSeedStatements() {
+const QStringList& MealPlaceSeedStatements() {
     static const QStringList statements = {
         QStringLiteral("INSERT INTO T_KVX_SYOKUBASYO (CODE, NAME) VALUES (1, '部屋食')"),
         QStringLiteral("INSERT INTO T_KVX_SYOKUBASYO (CODE, NAME) VALUES (2, '食事処')"),
@@ -275,8 +277,6 @@ const QStringList& mealPlaceSeedStatements() {
     };
     return statements;
 }
-
-} // namespace
 
 const QStringList& startupUpgradeStatements() {
     // The check-out index of older databases gains the stay and receipt number; a new one
@@ -294,7 +294,7 @@ QString RunStartupUpgrades(ADODB001& db) {
         qint32 flag = 0;
         const bool made = db.GF_ADOSQEXE2(sql, flag);
         if (made && sql == mealPlaceTableStatement()) {
-            for (QString seed : mealPlaceSeedStatements())
+            for (QString seed : MealPlaceSeedStatements())
                 db.GF_ADOSQEXE2(seed, flag);
         }
     }
@@ -314,8 +314,7 @@ bool CreateSchema(ADODB001& db) {
     for (const QStringList* list :
          {&baseTableStatements(), &indexStatements(), &tableUpgradeStatements(),
           &localTaxStatements(), &registerTableStatements(), &receiptFactStatements(),
-          &registerChainStatements(), &roomRackStatements(), &mealStatements(),
-          &mealPlaceSeedStatements()}) {
+          &registerChainStatements(), &roomRackStatements(), &mealStatements()}) {
         for (QString sql : *list) {
             qint32 flag = 0;
             if (!db.GF_ADOSQEXE(sql, flag))

@@ -26,8 +26,13 @@ const QStringList& startupUpgradeStatements();
 // what the start should tell the clerk ("" for nothing).
 QString RunStartupUpgrades(ADODB001& db);
 
-// Creates every table and index of a new database, upgrades included. Stops at the
-// first failure, which the session has reported.
+// The meal places every inn starts with (部屋食, 食事処, 宴会場): written with a new database's
+// starting masters, and by the upgrade that makes their table, never again after.
+const QStringList& MealPlaceSeedStatements();
+
+// Creates every table and index of a new database, upgrades included, and no rows (a
+// migration copies every row into it). Stops at the first failure, which the session has
+// reported.
 bool CreateSchema(ADODB001& db);
 
 } // namespace kvx
