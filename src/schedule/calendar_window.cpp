@@ -3,6 +3,7 @@
 #include "forms/form_layout.h"
 #include "forms/modal.h"
 #include "grid/grid.h"
+#include "reports/day_sheet_window.h"
 #include "rooms/room_rack_window.h"
 #include "schedule/calendar_layout.h"
 #include "schedule/calendar_month.h"
@@ -79,6 +80,8 @@ CalendarWindow::CalendarWindow(QWidget* parent) : FunctionKeyForm(parent) {
                          {2, QStringLiteral("翌月(F3)")},
                          {3, QStringLiteral("年月指定(F4)")},
                          {4, QStringLiteral("部屋割り表(F5)")},
+                         {5, QStringLiteral("調理場連絡表(F6)")},
+                         {6, QStringLiteral("到着・出発(F7)")},
                          {11, QStringLiteral("終了(F12)")}});
     connect(functionButton(0), &QPushButton::clicked, this, [this] {
         const QDate today = QDate::currentDate();
@@ -90,6 +93,10 @@ CalendarWindow::CalendarWindow(QWidget* parent) : FunctionKeyForm(parent) {
             [this] { showMonth(m_date.addMonths(1)); });
     connect(functionButton(3), &QPushButton::clicked, this, &CalendarWindow::pickMonth);
     connect(functionButton(4), &QPushButton::clicked, this, &CalendarWindow::openRoomRack);
+    connect(functionButton(5), &QPushButton::clicked, this,
+            [this] { PreviewDaySheet(this, DaySheet::Kitchen, cursorDay()); });
+    connect(functionButton(6), &QPushButton::clicked, this,
+            [this] { PreviewDaySheet(this, DaySheet::Arrivals, cursorDay()); });
     connect(SP_CALENDAR, &Grid::doubleClickedAt, this, &CalendarWindow::dayDoubleClicked);
     // The day under the cursor opens with Enter too.
     SP_CALENDAR->setEnterActivates(true);
@@ -203,12 +210,16 @@ void CalendarWindow::dayDoubleClicked(int col, int row) {
         redrawMonth();
 }
 
-void CalendarWindow::openRoomRack() {
-    // From the day under the cursor, else from the month's reference date.
+QDate CalendarWindow::cursorDay() const {
+    // The day under the cursor, else the month's reference date.
     const QDate day = dayAt(SP_CALENDAR->activeCol(), SP_CALENDAR->activeRow());
+    return day.isValid() ? day : m_date;
+}
+
+void CalendarWindow::openRoomRack() {
     int result = QDialog::Rejected;
     {
-        RoomRackWindow rack(day.isValid() ? day : m_date, this);
+        RoomRackWindow rack(cursorDay(), this);
         result = showModal(rack);
     }
     if (result == Changed)

@@ -39,6 +39,8 @@ private:
     void pickMonth();
     // The date of a day's cell (its number or a stay line); invalid elsewhere.
     QDate dayAt(int col, int row) const;
+    // The day under the cursor, else the month's reference date.
+    QDate cursorDay() const;
     void dayDoubleClicked(int col, int row);
     void openRoomRack();
     void toggleBand(int col, int row);

@@ -4,6 +4,7 @@
 #include "register/register_print_window.h"
 #include "reports/cashup_window.h"
 #include "reports/daily_sales_window.h"
+#include "reports/day_sheet_window.h"
 #include "reports/postcard_window.h"
 #include "reports/sales_summary_window.h"
 #include "reports/tax_filing_window.h"
@@ -18,13 +19,15 @@ PrintMenu::PrintMenu(QWidget* parent)
               {QStringLiteral("DM印刷"), QStringLiteral("日次売上集計表印刷"),
                QStringLiteral("売上集計表印刷（期間指定）"), QStringLiteral("領収書発行控え"),
                QStringLiteral("宿泊税・入湯税申告集計表"), QStringLiteral("宿泊者名簿印刷"),
-               QStringLiteral("精算表印刷"), QStringLiteral("前画面に戻る")},
+               QStringLiteral("精算表印刷"), QStringLiteral("調理場連絡表印刷"),
+               QStringLiteral("到着・出発一覧印刷"), QStringLiteral("前画面に戻る")},
               parent) {
     void (*const windows[])(QWidget*) = {
         openMenuWindow<PostcardWindow>,     openMenuWindow<DailySalesWindow>,
         openMenuWindow<SalesSummaryWindow>, openMenuWindow<ReceiptRegisterWindow>,
         openMenuWindow<TaxFilingWindow>,    openMenuWindow<RegisterPrintWindow>,
-        openMenuWindow<CashUpWindow>};
+        openMenuWindow<CashUpWindow>,       openMenuWindow<KitchenSheetWindow>,
+        openMenuWindow<ArrivalsSheetWindow>};
     for (int i = 0; i < int(std::size(windows)); ++i)
         connect(menuButton(i), &QPushButton::clicked, this,
                 [this, open = windows[i]] { open(this); });

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <algorithm>
 
 namespace kvx {
 
@@ -15,6 +16,17 @@ constexpr int kFirstTopTwips = 1200;
 constexpr int kStepTwips = 960;
 constexpr int kDesignWidthTwips = 9600;
 constexpr int kDesignHeightTwips = 9600;
+constexpr int kBottomMarginTwips = 240;
+
+// The design's step, closed up for a long menu so its last button stays within the design
+// height (a 768-pixel screen shows no more).
+int stepTwips(qsizetype buttons) {
+    if (buttons < 2)
+        return kStepTwips;
+    const int room =
+        kDesignHeightTwips - kFirstTopTwips - kMenuButtonHeightTwips - kBottomMarginTwips;
+    return std::min(kStepTwips, room / int(buttons - 1));
+}
 
 } // namespace
 
@@ -23,8 +35,8 @@ SubMenu::SubMenu(const QString& name, const QString& caption, const QList<QStrin
     : QDialog(parent) {
     setObjectName(name);
     setWindowTitle(caption);
-    BT_MENUXXXX =
-        makeMenuButtons(*this, QStringLiteral("BT_MENUXXXX"), captions, kFirstTopTwips, kStepTwips);
+    BT_MENUXXXX = makeMenuButtons(*this, QStringLiteral("BT_MENUXXXX"), captions, kFirstTopTwips,
+                                  stepTwips(captions.size()));
     connect(BT_MENUXXXX.last(), &QPushButton::clicked, this, &QWidget::close);
     resize(pixelsFromTwips(kDesignWidthTwips), pixelsFromTwips(kDesignHeightTwips));
     CenterForm(*this);

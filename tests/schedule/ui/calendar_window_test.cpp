@@ -2,6 +2,7 @@
 // database, month keys, the month picker, expanding bands and choosing a day.
 #include "forms/modal.h"
 #include "grid/grid.h"
+#include "pdfpreview/pdf_preview_dialog.h"
 #include "rooms/room_rack_window.h"
 #include "schedule/calendar_layout.h"
 #include "schedule/calendar_window.h"
@@ -9,9 +10,12 @@
 #include "support/key_input.h"
 #include "support/scripted_messages.h"
 #include "support/stay_rows.h"
+#include "zulcom/app_folder.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -91,8 +95,8 @@ TEST_F(CalendarWindowTest, OpensOnThisMonthWithBandsCollapsed) {
                                      u"翌月(F3)"_qs,
                                      u"年月指定(F4)"_qs,
                                      u"部屋割り表(F5)"_qs,
-                                     {},
-                                     {},
+                                     u"調理場連絡表(F6)"_qs,
+                                     u"到着・出発(F7)"_qs,
                                      {},
                                      {},
                                      {},
@@ -259,6 +263,32 @@ TEST_F(CalendarWindowTest, F5OpensTheRoomRackFromTheDayUnderTheCursor) {
     grid->setActiveCell(1, 1);
     press(Qt::Key_F5);
     EXPECT_EQ(opened, QStringList{u"2026/03/05"_qs});
+}
+
+TEST_F(CalendarWindowTest, F6AndF7ShowTheDaySheetsOfTheDayUnderTheCursor) {
+    window->showMonth(QDate(2026, 3, 5));
+    QStringList pages;
+    setModalHandler([&](QDialog& dialog) {
+        auto* preview = dynamic_cast<PdfPreviewDialog*>(&dialog);
+        EXPECT_TRUE(preview && preview->isLoaded()) << dialog.objectName().toStdString();
+        return int(QDialog::Rejected);
+    });
+    const QDir output(appFolder() + u"output"_qs);
+    for (const QString& pdf : output.entryList({u"*.pdf"_qs}, QDir::Files))
+        QFile::remove(output.filePath(pdf));
+    grid->setFocus();
+    press(Qt::Key_Right); // 2026/03/02
+    press(Qt::Key_F6);
+    press(Qt::Key_F7);
+    for (const QString& pattern : {u"調理場連絡表_*.pdf"_qs, u"到着・出発一覧_*.pdf"_qs}) {
+        const QStringList pdfs = output.entryList({pattern}, QDir::Files);
+        ASSERT_EQ(pdfs.size(), 1) << pattern.toStdString();
+        QProcess text;
+        text.start(u"pdftotext"_qs, {u"-layout"_qs, output.filePath(pdfs[0]), u"-"_qs});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(page.contains(u"2026年3月2日"_qs)) << page.toStdString();
+    }
 }
 
 TEST_F(CalendarWindowTest, ACollapsedDaySaysHowManyStaysItHides) {

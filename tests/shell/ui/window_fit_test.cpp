@@ -21,6 +21,7 @@
 #include "register/register_window.h"
 #include "reports/cashup_window.h"
 #include "reports/daily_sales_window.h"
+#include "reports/day_sheet_window.h"
 #include "reports/postcard_window.h"
 #include "reports/sales_summary_window.h"
 #include "reports/tax_filing_window.h"
@@ -141,6 +142,10 @@ TEST_F(WindowFitTest, EveryWindowFitsBothScreensShowsItsFirstContentAndOpensOnIt
         {"StaffWindow", [] { return std::make_unique<StaffWindow>(); }, "SP_SYAINXXX"},
         {"UsageClassWindow", [] { return std::make_unique<UsageClassWindow>(); }, "SP_SOKYAKUX"},
         {"CashUpWindow", [] { return std::make_unique<CashUpWindow>(); }, "FM_DATEXXXX"},
+        {"KitchenSheetWindow", [] { return std::make_unique<KitchenSheetWindow>(); },
+         "FM_DATEXXXX"},
+        {"ArrivalsSheetWindow", [] { return std::make_unique<ArrivalsSheetWindow>(); },
+         "FM_DATEXXXX"},
         {"DailySalesWindow", [] { return std::make_unique<DailySalesWindow>(); }, "FM_DATEXXXX"},
         {"PostcardWindow", [] { return std::make_unique<PostcardWindow>(); }, "BT_PRINTXXX"},
         {"SalesSummaryWindow", [] { return std::make_unique<SalesSummaryWindow>(); },
