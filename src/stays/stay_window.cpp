@@ -13,6 +13,7 @@
 #include "stays/receipt_issue.h"
 #include "stays/stay_guest_address.h"
 #include "stays/stay_header_grid.h"
+#include "stays/stay_meals_window.h"
 #include "stays/stay_model.h"
 #include "stays/stay_save.h"
 #include "zulcom/query_helpers.h"
@@ -90,6 +91,7 @@ StayWindow::StayWindow(std::optional<StayKey> stay, RecordMode mode, QDate workD
                          {kReissueKey, QStringLiteral("領収書再発行(F7)")},
                          {kPrintKey, QStringLiteral("領収書印刷(F8)")},
                          {kRepeatKey, QStringLiteral("リピータ確認(F9)")},
+                         {kMealsKey, QStringLiteral("食事・送迎(F10)")},
                          {kCloseKey, QStringLiteral("戻る(F12)")}});
     buildLayout();
 
@@ -180,6 +182,7 @@ void StayWindow::connectSignals() {
     connect(functionButton(kRepeatKey), &QPushButton::clicked, this, &StayWindow::FindRepeatGuest);
     connect(functionButton(kReissueKey), &QPushButton::clicked, this, &StayWindow::RevertReceipts);
     connect(functionButton(kRegisterKey), &QPushButton::clicked, this, &StayWindow::OpenRegister);
+    connect(functionButton(kMealsKey), &QPushButton::clicked, this, &StayWindow::OpenMeals);
     connect(functionButton(kPrintKey), &QPushButton::clicked, this, [this] {
         if (const std::optional<QString> printer = ChoosePrinter(this))
             IssueReceipts(*printer);
@@ -322,6 +325,7 @@ void StayWindow::InitStayEntry() {
     }
     functionButton(kReissueKey)->setEnabled(false);
     functionButton(kRegisterKey)->setEnabled(m_mode != RecordMode::Delete);
+    functionButton(kMealsKey)->setEnabled(m_mode != RecordMode::Delete);
 }
 
 void StayWindow::readMasters() {
@@ -614,14 +618,26 @@ void StayWindow::CheckRegister() {
         OpenRegister();
 }
 
+bool StayWindow::storedBefore(const QString& window) {
+    if (m_stored && !IsStayEdited() && NamesEdited != 1)
+        return true;
+    return showMessage(QStringLiteral("未保存のデータが存在します。") + window +
+                           QStringLiteral("の入力前にデータを保存してもよろしいですか？"),
+                       MsgButtons::OkCancel) == MsgResult::Ok &&
+           storeEntry() && m_stored;
+}
+
 void StayWindow::OpenRegister() {
-    if ((!m_stored || IsStayEdited() || NamesEdited == 1) &&
-        (showMessage(QStringLiteral("未保存のデータが存在します。宿泊者名簿の入力前にデータを保存"
-                                    "してもよろしいですか？"),
-                     MsgButtons::OkCancel) != MsgResult::Ok ||
-         !storeEntry()))
+    if (!storedBefore(QStringLiteral("宿泊者名簿")))
         return;
     RegisterWindow window(*m_stored, this);
+    showModal(window);
+}
+
+void StayWindow::OpenMeals() {
+    if (!storedBefore(QStringLiteral("食事・送迎")))
+        return;
+    StayMealsWindow window(*m_stored, this);
     showModal(window);
 }
 

@@ -39,6 +39,7 @@ public:
     static constexpr int kReissueKey = 6;
     static constexpr int kPrintKey = 7;
     static constexpr int kRepeatKey = 8;
+    static constexpr int kMealsKey = 9;
 
     // `stay` is ignored in new mode; a working date that is not valid means today.
     StayWindow(std::optional<StayKey> stay, RecordMode mode, QDate workDate,
@@ -113,6 +114,11 @@ private:
     void IssueReceipts(const QString& printer);
     // The guest register of the stay (saved first when it is new or edited).
     void OpenRegister();
+    // 食事・送迎 of the stay (F10).
+    void OpenMeals();
+    // A child window works on the stored stay: unsaved data is saved first, when the clerk
+    // agrees. False when there is no stored stay to open it on.
+    bool storedBefore(const QString& window);
     // After a save: asks to complete the register of a stay that has begun.
     void CheckRegister();
     void RevertReceipts();

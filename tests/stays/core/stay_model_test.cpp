@@ -44,17 +44,19 @@ BillMasters testMasters(qint64 taxRate, qint64 serviceRate = 0) {
     m.rules.taxRate = yen(taxRate);
     m.rules.serviceRate = yen(serviceRate);
     m.items[0].insert(QStringLiteral("L"),
-                      {QStringLiteral("宿泊"), false, false, false, QStringLiteral("宿泊")});
-    m.items[1].insert(QStringLiteral("D"),
-                      {QStringLiteral("ビール"), false, false, false, QStringLiteral("ビール")});
+                      {QStringLiteral("宿泊"), false, false, false, QStringLiteral("宿泊"), {}});
+    m.items[1].insert(
+        QStringLiteral("D"),
+        {QStringLiteral("ビール"), false, false, false, QStringLiteral("ビール"), {}});
     m.items[1].insert(QStringLiteral("S"),
-                      {QStringLiteral("菓子"), false, false, true, QStringLiteral("菓子")});
+                      {QStringLiteral("菓子"), false, false, true, QStringLiteral("菓子"), {}});
     m.items[2].insert(QStringLiteral("A"),
-                      {QStringLiteral("立替"), false, false, false, QStringLiteral("立替")});
-    m.items[3].insert(QStringLiteral("C"), {QStringLiteral("クーポン"), false, false, false,
-                                            QStringLiteral("クーポン")});
+                      {QStringLiteral("立替"), false, false, false, QStringLiteral("立替"), {}});
+    m.items[3].insert(
+        QStringLiteral("C"),
+        {QStringLiteral("クーポン"), false, false, false, QStringLiteral("クーポン"), {}});
     m.items[3].insert(QStringLiteral("P"),
-                      {QStringLiteral("予約金"), true, false, false, QStringLiteral("予約金")});
+                      {QStringLiteral("予約金"), true, false, false, QStringLiteral("予約金"), {}});
     return m;
 }
 

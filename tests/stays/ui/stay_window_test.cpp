@@ -2,6 +2,8 @@
 // keyboard, repeat guests, the checks in order, the edit flags, line rows, item lists,
 // receipted lines, two stays on one day, date moves, rollback and deletion.
 #include "grid/grid.h"
+#include "meals/meal_settings.h"
+#include "meals/stay_meals.h"
 #include "stays/charge_line_grid.h"
 #include "stays/statement.h"
 #include "stays/stay_guest_address.h"
@@ -741,6 +743,74 @@ TEST_F(StayWindowTest, TwoStaysOfOneGuestOnOneDayEachOpenAndSaveTheirOwn) {
     EXPECT_EQ(db.rows(QStringLiteral("SELECT CKIDATE, CKODATE FROM T_KVX_RIYOU ORDER BY CKIDATE")),
               QStringList({QStringLiteral("2026/12/10|2026/12/12"),
                            QStringLiteral("2026/12/12|2026/12/13")}));
+}
+
+TEST_F(StayWindowTest, F10KeepsTheStaysMealPlaceTimesPickUpAndKitchenNote) {
+    // A new stay is saved first, when the clerk agrees; Cancel opens nothing.
+    openNew();
+    QStringList opened;
+    {
+        test::ModalScript none([&](QDialog& dialog) {
+            opened << dialog.objectName();
+            return int(QDialog::Rejected);
+        });
+        messages.answer(MsgResult::Cancel);
+        press(Qt::Key_F10);
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().contains(u"食事・送迎の入力前にデータを保存"_qs));
+
+    const QString id = QStringLiteral("000005");
+    insertGuest(id, QStringLiteral("渡辺"), QString());
+    insertStay(id, QStringLiteral("2026/12/12"), QStringLiteral("2026/12/14"));
+    const StayKey key{id, QDate(2026, 12, 12), QDate(2026, 12, 14)};
+    open(RecordMode::Edit, key);
+    messages.clear();
+    const auto field = [](QDialog& dialog, const char* name) {
+        return dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+    };
+    {
+        test::ModalScript fill([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), u"FR_SYOKUJIX"_qs);
+            auto* place = dialog.findChild<QComboBox*>(u"CB_BASYOXXX"_qs);
+            EXPECT_EQ(place->currentText(), u"（指定なし）"_qs);
+            place->setCurrentIndex(place->findText(u"食事処"_qs));
+            field(dialog, "TX_YUSYOKUJ")->setText(u"18:30"_qs);
+            field(dialog, "TX_CHOSYOKU")->setText(u"7:00"_qs);
+            field(dialog, "TX_GEIJIXXX")->setText(u"25:00"_qs);
+            field(dialog, "TX_BIKOXXXX")->setText(u"えびは殻も不可"_qs);
+            auto* save = dialog.findChild<QPushButton*>(u"BT_OKXXXXXX"_qs);
+            save->click(); // a time that is none is refused and nothing closes
+            EXPECT_TRUE(dialog.result() != QDialog::Accepted);
+            field(dialog, "TX_GEIJIXXX")->setText(u"15:00"_qs);
+            save->click();
+            return dialog.result();
+        });
+        press(Qt::Key_F10);
+    }
+    EXPECT_EQ(messages.texts(),
+              QStringList{u"送迎時刻は hh:mm（例 18:30）で入力してください。"_qs});
+    const std::optional<StayMealDetails> stored = LoadStayMeals(key);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(MealTimeText(stored->dinner), u"18:30"_qs);
+    EXPECT_EQ(MealTimeText(stored->breakfast), u"07:00"_qs);
+    EXPECT_EQ(MealTimeText(stored->pickUp), u"15:00"_qs);
+    EXPECT_EQ(stored->note, u"えびは殻も不可"_qs);
+    EXPECT_EQ(stored->place, 2);
+    // Shown again as stored; Esc changes nothing.
+    const QStringList before = db.rows(u"SELECT * FROM T_KVX_SYOKUJI"_qs);
+    {
+        test::ModalScript look([&](QDialog& dialog) {
+            EXPECT_EQ(field(dialog, "TX_YUSYOKUJ")->text(), u"18:30"_qs);
+            EXPECT_EQ(dialog.findChild<QComboBox*>(u"CB_BASYOXXX"_qs)->currentText(), u"食事処"_qs);
+            field(dialog, "TX_BIKOXXXX")->setText(u"変更"_qs);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            return dialog.result();
+        });
+        press(Qt::Key_F10);
+    }
+    EXPECT_EQ(db.rows(u"SELECT * FROM T_KVX_SYOKUJI"_qs), before);
 }
 
 TEST_F(StayWindowTest, ARoomHeldByAnotherPartyIsAskedWithNoPreselected) {
