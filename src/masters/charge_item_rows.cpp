@@ -2,6 +2,7 @@
 
 #include "billing/bill_masters.h"
 #include "billing/lodging_tax_rules.h"
+#include "meals/item_meals.h"
 #include "values/currency.h"
 #include "zulcom/invoice_settings.h"
 #include "zulcom/query_helpers.h"
@@ -42,11 +43,45 @@ bool needsItemTaxRow(const ChargeItemRow& row) {
     return row.reduced || amountOf(row.mealPart) > Currency();
 }
 
+// A meal count cell: empty is none; nullopt for anything but a whole number the table keeps.
+std::optional<int> mealCount(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const int count = text.trimmed().toInt(&ok);
+    if (!ok || count < 0 || count > kMostMealsPerUnit)
+        return std::nullopt;
+    return count;
+}
+
+struct MealCell {
+    Meal meal;
+    const QString& text;
+};
+
+std::array<MealCell, 3> mealCells(const ChargeItemRow& row) {
+    return {{{Meal::Dinner, row.dinners},
+             {Meal::Breakfast, row.breakfasts},
+             {Meal::Lunch, row.lunches}}};
+}
+
 } // namespace
 
 bool ChargeItemRow::blank() const {
     const bool noAmounts = amountOf(price) == Currency() && amountOf(mealPart) == Currency();
-    return name.trimmed().isEmpty() && printedName.trimmed().isEmpty() && noAmounts && taxClass < 0;
+    const std::optional<ItemMeals> counts = meals();
+    const bool noMeals = counts && !counts->any();
+    return name.trimmed().isEmpty() && printedName.trimmed().isEmpty() && noAmounts && noMeals &&
+           taxClass < 0;
+}
+
+std::optional<ItemMeals> ChargeItemRow::meals() const {
+    const std::optional<int> dinnerCount = mealCount(dinners);
+    const std::optional<int> breakfastCount = mealCount(breakfasts);
+    const std::optional<int> lunchCount = mealCount(lunches);
+    if (!dinnerCount || !breakfastCount || !lunchCount)
+        return std::nullopt;
+    return ItemMeals{*dinnerCount, *breakfastCount, *lunchCount, child};
 }
 
 QString chargeItemSaveProblem(const QList<ChargeItemRow>& rows) {
@@ -66,6 +101,13 @@ QString chargeItemSaveProblem(const QList<ChargeItemRow>& rows) {
             return rowMessage(i, QStringLiteral("行目のうち食事代が負の値です。"));
         if (meals > amountOf(row.price))
             return rowMessage(i, QStringLiteral("行目のうち食事代が単価を超えています。"));
+        for (const MealCell& cell : mealCells(row)) {
+            if (!mealCount(cell.text))
+                return rowMessage(i, QStringLiteral("行目の%1の数は0から%2までの整数で入力して"
+                                                    "ください。")
+                                         .arg(mealName(cell.meal))
+                                         .arg(kMostMealsPerUnit));
+        }
     }
     return {};
 }
@@ -198,9 +240,13 @@ std::optional<QList<ChargeItemRow>> readChargeItems(const QString& kbn) {
         reduced ? ReadMealParts(kbn, tooLarge) : std::nullopt;
     if (tooLarge)
         return TellAmountTooLarge();
-    std::unique_ptr<RecordSet> records = meals ? openRecords(chargeItemLoadSql(kbn)) : nullptr;
+    const std::optional<QHash<QString, ItemMeals>> counts =
+        meals ? ReadItemMealsOfClass(kbn) : std::nullopt;
+    std::unique_ptr<RecordSet> records = counts ? openRecords(chargeItemLoadSql(kbn)) : nullptr;
     if (!records)
         return std::nullopt;
+    // A count of none is shown empty, as it is typed.
+    const auto countText = [](int count) { return count ? QString::number(count) : QString(); };
     QList<ChargeItemRow> rows;
     for (; !records->eof(); records->moveNext()) {
         const RecordSet& r = *records;
@@ -214,6 +260,10 @@ std::optional<QList<ChargeItemRow>> readChargeItems(const QString& kbn) {
         if (const auto meal = meals->constFind(row.id); meal != meals->cend())
             row.mealPart = meal->toString();
         row.child = storedFlag(r, u"CHILD");
+        const ItemMeals itemMeals = counts->value(row.id);
+        row.dinners = countText(itemMeals.dinners);
+        row.breakfasts = countText(itemMeals.breakfasts);
+        row.lunches = countText(itemMeals.lunches);
         row.usageClass = fieldText(r, u"SOKYAKU");
         for (int month = 1; month <= kMonths; ++month)
             row.months[month - 1] = storedFlag(r, QStringLiteral("YUKOMON%1").arg(month));
@@ -262,7 +312,10 @@ bool saveChargeItems(SaveTransaction& transaction, const QString& kbn,
             id = nextChargeItemId(maxId->toString());
             sql = chargeItemInsertSql(kbn, id, row, int(i + 1), now);
         }
-        if (!transaction.exec(sql) || !saveItemTaxRow(transaction, kbn, id, row, now))
+        // The save check has refused any count the table cannot keep.
+        const std::optional<ItemMeals> meals = row.meals();
+        if (!meals || !transaction.exec(sql) || !saveItemTaxRow(transaction, kbn, id, row, now) ||
+            !StoreItemMeals(transaction, kbn, id, *meals, now))
             return false;
     }
     return true;
@@ -284,7 +337,8 @@ std::optional<QSet<QString>> chargeItemsInUse(const QString& kbn, const QStringL
 
 bool deleteChargeItems(SaveTransaction& transaction, const QString& kbn, const QStringList& ids) {
     return transaction.exec(chargeItemDeleteSql(kbn, ids)) &&
-           transaction.exec(itemTaxRowDeleteSql(kbn, ids));
+           transaction.exec(itemTaxRowDeleteSql(kbn, ids)) &&
+           DeleteItemMeals(transaction, kbn, ids);
 }
 
 } // namespace kvx

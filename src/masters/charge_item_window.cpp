@@ -41,6 +41,10 @@ QList<GridColumn> chargeItemColumns() {
         {QStringLiteral("課税"), CellType::comboBox(), 70},
         {QStringLiteral("軽減"), CellType::checkBox(), 40},
         {QStringLiteral("小人向"), CellType::checkBox(), 50},
+        // Any count may be typed: the save names the row of one out of range.
+        {QStringLiteral("夕食"), CellType::number(Currency(), Currency()), 40},
+        {QStringLiteral("朝食"), CellType::number(Currency(), Currency()), 40},
+        {QStringLiteral("昼食"), CellType::number(Currency(), Currency()), 40},
         {QStringLiteral("送客区分"), CellType::comboBox(), 120},
         {QStringLiteral("　"), CellType::button(QString()), 24},
     };
@@ -159,6 +163,10 @@ void ChargeItemWindow::load() {
     grid.setMaxRows(0); // nothing of the class shown before stays
     // Only a lodging item's price holds meals that 宿泊税 leaves out.
     grid.setColumnHiddenAt(ColMealPart, currentKbn() != u"1");
+    // Advances and coupons bring no meals.
+    const bool meals = currentKbn() == u"1" || currentKbn() == u"2";
+    for (int col = ColDinners; col <= ColLunches; ++col)
+        grid.setColumnHiddenAt(col, !meals);
     const UsageLists lists = readUsageLists();
     const QList<ChargeItemRow> items =
         readChargeItems(currentKbn()).value_or(QList<ChargeItemRow>());
@@ -177,6 +185,9 @@ void ChargeItemWindow::load() {
         SetComboIndex(grid, ColTaxClass, row, item.taxClass);
         SetCellText(grid, ColReduced, row, flag(item.reduced));
         SetCellText(grid, ColChild, row, flag(item.child));
+        SetCellText(grid, ColDinners, row, item.dinners);
+        SetCellText(grid, ColBreakfasts, row, item.breakfasts);
+        SetCellText(grid, ColLunches, row, item.lunches);
         SetCellText(grid, ColUsageId, row, item.usageClass);
         CopyComboIndex(grid, ColUsageId, ColUsageName, row);
         for (int month = 1; month <= kMonths; ++month)
@@ -201,6 +212,9 @@ QList<ChargeItemRow> ChargeItemWindow::gridRows() const {
         item.taxClass = grid.TypeComboBoxCurSel(ColTaxClass, row);
         item.reduced = GetCellText(grid, ColReduced, row) == u'1';
         item.child = GetCellText(grid, ColChild, row) == u'1';
+        item.dinners = GetCellText(grid, ColDinners, row);
+        item.breakfasts = GetCellText(grid, ColBreakfasts, row);
+        item.lunches = GetCellText(grid, ColLunches, row);
         item.usageClass = GetCellText(grid, ColUsageId, row);
         for (int month = 0; month < kMonths; ++month)
             item.months[month] = GetCellText(grid, ColFirstMonth + month, row) == u'1';

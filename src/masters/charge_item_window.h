@@ -1,8 +1,8 @@
 // FR_MSTRIYOX 利用項目保守 — the charge items of one item class at a time: add, change,
 // reorder, mark and delete rows; F5 stores the whole grid of the class, with the items'
-// reduced-rate marks and the lodging items' meal parts (T_KVX_KOMOKUZEI), in one transaction
-// and shows the class again, so new items show their numbers and a second save updates them
-// instead of storing them twice.
+// reduced-rate marks, the lodging items' meal parts (T_KVX_KOMOKUZEI) and the meals a unit
+// brings (T_KVX_KOMOKUSYOKU), in one transaction and shows the class again, so new items show
+// their numbers and a second save updates them instead of storing them twice.
 #pragma once
 
 #include "forms/function_key_form.h"
@@ -31,6 +31,9 @@ public:
         ColTaxClass,
         ColReduced,
         ColChild,
+        ColDinners, // the meals one unit brings: lodging and food items only
+        ColBreakfasts,
+        ColLunches,
         ColUsageName,
         ColAllMonths,
         ColFirstMonth,

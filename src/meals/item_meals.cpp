@@ -47,22 +47,55 @@ QString SaveItemMeals(const QString& kbn, const QString& id, const ItemMeals& me
         return QStringLiteral("保存できませんでした。");
     if (!stored->exists)
         return QStringLiteral("その区分・IDの利用項目はありません。");
-    const QString key = QStringLiteral(" WHERE KBN = ") + ToSqlLiteral(kbn) +
-                        QStringLiteral(" AND ID = ") + ToSqlLiteral(id);
     SaveTransaction transaction;
-    if (!transaction.begin() ||
-        !transaction.exec(QStringLiteral("DELETE FROM T_KVX_KOMOKUSYOKU") + key))
+    if (!transaction.begin() || !StoreItemMeals(transaction, kbn, id, meals, CurrentStamp()) ||
+        !transaction.commit())
         return QStringLiteral("保存できませんでした。");
-    const QString now = ToSqlLiteral(CurrentStamp());
-    if (meals.any() &&
-        !transaction.exec(QStringLiteral("INSERT INTO T_KVX_KOMOKUSYOKU (ID, KBN, YUSYOKU, "
-                                         "CHOSYOKU, CHUSYOKU, CREDATE, UPDDATE) VALUES (") +
-                          ToSqlLiteral(id) + u',' + ToSqlLiteral(kbn) + u',' +
-                          QString::number(meals.dinners) + u',' +
-                          QString::number(meals.breakfasts) + u',' +
-                          QString::number(meals.lunches) + u',' + now + u',' + now + u')'))
-        return QStringLiteral("保存できませんでした。");
-    return transaction.commit() ? QString() : QStringLiteral("保存できませんでした。");
+    return {};
+}
+
+std::optional<QHash<QString, ItemMeals>> ReadItemMealsOfClass(const QString& kbn) {
+    std::unique_ptr<RecordSet> r =
+        openRecords(QStringLiteral("SELECT ID, YUSYOKU, CHOSYOKU, CHUSYOKU FROM "
+                                   "T_KVX_KOMOKUSYOKU WHERE KBN = ") +
+                    ToSqlLiteral(kbn));
+    if (!r)
+        return std::nullopt;
+    QHash<QString, ItemMeals> meals;
+    for (; !r->eof(); r->moveNext()) {
+        const auto count = [&](QStringView field) {
+            return int(NullToDefault(r->field(field)).toInt64());
+        };
+        meals.insert(fieldText(*r, u"ID"),
+                     {count(u"YUSYOKU"), count(u"CHOSYOKU"), count(u"CHUSYOKU"), false});
+    }
+    closeRecords(r);
+    return meals;
+}
+
+bool StoreItemMeals(SaveTransaction& transaction, const QString& kbn, const QString& id,
+                    const ItemMeals& meals, const QString& now) {
+    if (!DeleteItemMeals(transaction, kbn, {id}))
+        return false;
+    if (!meals.any())
+        return true;
+    return transaction.exec(
+        QStringLiteral("INSERT INTO T_KVX_KOMOKUSYOKU (ID, KBN, YUSYOKU, CHOSYOKU, CHUSYOKU, "
+                       "CREDATE, UPDDATE) VALUES (") +
+        QStringList{ToSqlLiteral(id), ToSqlLiteral(kbn), QString::number(meals.dinners),
+                    QString::number(meals.breakfasts), QString::number(meals.lunches),
+                    ToSqlLiteral(now), ToSqlLiteral(now)}
+            .join(u',') +
+        u')');
+}
+
+bool DeleteItemMeals(SaveTransaction& transaction, const QString& kbn, const QStringList& ids) {
+    QStringList literals;
+    for (const QString& id : ids)
+        literals << ToSqlLiteral(id);
+    return transaction.exec(QStringLiteral("DELETE FROM T_KVX_KOMOKUSYOKU WHERE ID IN (") +
+                            literals.join(u',') + QStringLiteral(") AND KBN = ") +
+                            ToSqlLiteral(kbn));
 }
 
 } // namespace kvx

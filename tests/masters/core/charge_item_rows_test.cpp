@@ -1,7 +1,8 @@
 // The charge items of a class without a window, on a real database: a save numbers new
-// items after the largest of the class and keeps their order and reduced-rate marks, a
-// second save updates them, items in use are told, and a delete takes the marks with it.
+// items after the largest of the class and keeps their order, reduced-rate marks and meals, a
+// second save updates them, items in use are told, and a delete takes marks and meals with it.
 #include "masters/charge_item_rows.h"
+#include "meals/item_meals.h"
 #include "support/test_database.h"
 #include "zulcom/save_transaction.h"
 
@@ -144,6 +145,96 @@ TEST(ChargeItemSave, AMealPartMustLieWithinThePrice) {
     ChargeItemRow onlyMeals;
     onlyMeals.mealPart = u"3000"_s;
     EXPECT_EQ(chargeItemSaveProblem({onlyMeals}), u"1行目の項目名称が未入力です。"_s);
+}
+
+TEST(ChargeItemSave, MealCountsAreWholeNumbersUpToTheLimit) {
+    const struct {
+        const char* what;
+        QString dinners;
+        QString breakfasts;
+        QString lunches;
+        QString problem;
+    } cases[] = {
+        {"none", {}, {}, {}, {}},
+        {"1泊2食", u"1"_s, u"1"_s, {}, {}},
+        {"at the limit", u"9"_s, u"9"_s, u"9"_s, {}},
+        {"blanks around, 0", u" 2 "_s, u"0"_s, {}, {}},
+        {"above the limit",
+         u"10"_s,
+         {},
+         {},
+         u"1行目の夕食の数は0から9までの整数で入力してください。"_s},
+        {"negative", {}, u"-1"_s, {}, u"1行目の朝食の数は0から9までの整数で入力してください。"_s},
+        {"not a number",
+         {},
+         {},
+         u"一"_s,
+         u"1行目の昼食の数は0から9までの整数で入力してください。"_s},
+        {"a fraction",
+         {},
+         {},
+         u"1.5"_s,
+         u"1行目の昼食の数は0から9までの整数で入力してください。"_s},
+        {"dinner named first",
+         u"x"_s,
+         u"10"_s,
+         {},
+         u"1行目の夕食の数は0から9までの整数で入力してください。"_s},
+    };
+    for (const auto& c : cases) {
+        ChargeItemRow row = item({}, u"1泊2食"_s, false);
+        row.dinners = c.dinners;
+        row.breakfasts = c.breakfasts;
+        row.lunches = c.lunches;
+        EXPECT_EQ(chargeItemSaveProblem({row}), c.problem) << c.what;
+        EXPECT_EQ(row.meals().has_value(), c.problem.isEmpty()) << c.what;
+    }
+    // A row holding nothing but a meal is not blank: it lacks its name. A count of 0 is none.
+    ChargeItemRow onlyMeals;
+    onlyMeals.breakfasts = u"1"_s;
+    EXPECT_EQ(chargeItemSaveProblem({onlyMeals}), u"1行目の項目名称が未入力です。"_s);
+    onlyMeals.breakfasts = u"0"_s;
+    EXPECT_TRUE(onlyMeals.blank());
+}
+
+TEST(ChargeItemSave, MealsGoWithTheirItemAndReadAsKvxctlReadsThem) {
+    test::TestDatabase db;
+    ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_KOMOKU WHERE KBN = '2'"_s));
+    // Left by an item deleted before meals went with it, under the number a new item takes.
+    ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_KOMOKUSYOKU (ID, KBN, YUSYOKU, CHOSYOKU, CHUSYOKU) "
+                        "VALUES ('000002', '2', 3, 3, 3)"_s));
+    const QString meals = u"SELECT KBN, ID, YUSYOKU, CHOSYOKU, CHUSYOKU FROM T_KVX_KOMOKUSYOKU "
+                          "ORDER BY KBN, ID"_s;
+    ChargeItemRow dinner = item({}, u"追加夕食"_s, false);
+    dinner.dinners = u"1"_s;
+    dinner.child = true;
+    ASSERT_TRUE(save(u"2"_s, {dinner, item({}, u"ビール"_s, false)}));
+    EXPECT_EQ(db.rows(meals), QStringList({u"2|000001|1|0|0"_s}));
+
+    const std::optional<StoredItemMeals> stored = LoadItemMeals(u"2"_s, u"000001"_s);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->meals.dinners, 1);
+    EXPECT_TRUE(stored->meals.child);
+    ASSERT_EQ(SaveItemMeals(u"2"_s, u"000002"_s, {0, 1, 2, false}), QString());
+    const std::optional<QList<ChargeItemRow>> read = readChargeItems(u"2"_s);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 2);
+    EXPECT_EQ(QStringList({read->at(0).dinners, read->at(0).breakfasts, read->at(0).lunches}),
+              QStringList({u"1"_s, {}, {}}));
+    EXPECT_EQ(QStringList({read->at(1).dinners, read->at(1).breakfasts, read->at(1).lunches}),
+              QStringList({{}, u"1"_s, u"2"_s}));
+
+    // Saved as read, nothing changes; a delete takes the item's meals, in its class only.
+    ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_KOMOKUSYOKU (ID, KBN, YUSYOKU) "
+                        "VALUES ('000001', '1', 1)"_s));
+    ASSERT_TRUE(save(u"2"_s, *read));
+    EXPECT_EQ(db.rows(meals),
+              QStringList({u"1|000001|1|NULL|NULL"_s, u"2|000001|1|0|0"_s, u"2|000002|0|1|2"_s}));
+    SaveTransaction transaction;
+    ASSERT_TRUE(transaction.begin());
+    ASSERT_TRUE(deleteChargeItems(transaction, u"2"_s, {u"000001"_s, u"000002"_s}));
+    ASSERT_TRUE(transaction.commit());
+    EXPECT_EQ(db.rows(meals), QStringList({u"1|000001|1|NULL|NULL"_s}));
 }
 
 TEST(ChargeItemSave, UsageClassesAreOfferedByTheirFirstRow) {

@@ -1,8 +1,9 @@
 // FR_MSTRIYOX: charge items of each class added, numbered, changed, reordered and deleted
-// through the keys, checked in T_KVX_KOMOKU and their reduced-rate marks and meal parts in
-// T_KVX_KOMOKUZEI.
+// through the keys, checked in T_KVX_KOMOKU, their reduced-rate marks and meal parts in
+// T_KVX_KOMOKUZEI and the meals a unit brings in T_KVX_KOMOKUSYOKU.
 #include "grid/grid.h"
 #include "masters/charge_item_window.h"
+#include "meals/item_meals.h"
 #include "support/key_input.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
@@ -91,9 +92,10 @@ TEST_F(ChargeItemWindowTest, OpensOnTheLodgingItemsUnderItsHeaders) {
     QStringList headers;
     for (int col = 1; col <= grid->MaxCols(); ++col)
         headers << grid->columnHeader(col);
-    QStringList expected = {u"削除"_s,   u"項目ID"_s,     u"項目名称"_s, u"領収書用名称"_s,
-                            u"単価"_s,   u"うち食事代"_s, u"課税"_s,     u"軽減"_s,
-                            u"小人向"_s, u"送客区分"_s,   u"　"_s};
+    QStringList expected = {u"削除"_s,     u"項目ID"_s,     u"項目名称"_s, u"領収書用名称"_s,
+                            u"単価"_s,     u"うち食事代"_s, u"課税"_s,     u"軽減"_s,
+                            u"小人向"_s,   u"夕食"_s,       u"朝食"_s,     u"昼食"_s,
+                            u"送客区分"_s, u"　"_s};
     for (int month = 1; month <= 12; ++month)
         expected << u"%1月"_s.arg(month);
     expected << QString();
@@ -131,9 +133,9 @@ TEST_F(ChargeItemWindowTest, OpensOnTheLodgingItemsUnderItsHeaders) {
     QStringList row2;
     for (int col = Col::ColDelete; col <= Col::ColUsageName; ++col)
         row2 << grid->GetText(col, 2);
-    EXPECT_EQ(row2,
-              QStringList({u"0"_s, u"000002"_s, u"1泊2食（小人）"_s, u"ご宿泊料（1泊2食・小人）"_s,
-                           u"10000"_s, QString(), u"課税"_s, u"0"_s, u"1"_s, u"(全て)"_s}));
+    EXPECT_EQ(row2, QStringList({u"0"_s, u"000002"_s, u"1泊2食（小人）"_s,
+                                 u"ご宿泊料（1泊2食・小人）"_s, u"10000"_s, QString(), u"課税"_s,
+                                 u"0"_s, u"1"_s, QString(), QString(), QString(), u"(全て)"_s}));
     EXPECT_EQ(months(2), QStringList(12, u"1"_s));
     EXPECT_EQ(grid->comboList(Col::ColUsageName, 1),
               QStringList({u"(全て)"_s, u"一般宿泊"_s, u"団体"_s, u"日帰り"_s, u"修学旅行"_s,
@@ -456,6 +458,126 @@ TEST_F(ChargeItemWindowTest, MealPartsOfLodgingItemsAreTypedNextToThePriceAndKep
     EXPECT_TRUE(grid->isColumnHiddenAt(Col::ColMealPart));
     showClass(0);
     EXPECT_FALSE(grid->isColumnHiddenAt(Col::ColMealPart));
+}
+
+QString mealProblem(int row, const QString& meal) {
+    return u"%1行目の%2の数は0から9までの整数で入力してください。"_s.arg(QString::number(row),
+                                                                         meal);
+}
+
+TEST_F(ChargeItemWindowTest, MealsOfLodgingAndFoodItemsAreTypedSavedAndShownAgain) {
+    const auto meals = [this] {
+        return db.rows(u"SELECT KBN, ID, YUSYOKU, CHOSYOKU, CHUSYOKU FROM T_KVX_KOMOKUSYOKU "
+                       u"ORDER BY KBN, ID"_s);
+    };
+    const auto shownMeals = [this](int row) {
+        return QStringList({grid->GetText(Col::ColDinners, row),
+                            grid->GetText(Col::ColBreakfasts, row),
+                            grid->GetText(Col::ColLunches, row)});
+    };
+    open();
+    // Tab from 小人向 goes on to the meals.
+    grid->setActiveCell(Col::ColChild, 1);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid->activeCol(), int(Col::ColDinners));
+    test::typeText(u"1"_s);
+    press(Qt::Key_Return);
+    test::typeIntoCell(*grid, Col::ColBreakfasts, 1, u"1"_s);
+    test::typeIntoCell(*grid, Col::ColDinners, 2, u"1"_s);
+    test::typeIntoCell(*grid, Col::ColBreakfasts, 2, u"1"_s);
+    // A new item is numbered before its meals are stored under the number.
+    const int dayUse = addItem(u"日帰り昼食付"_s, u"4000"_s, 0);
+    test::typeIntoCell(*grid, Col::ColLunches, dayUse, u"1"_s);
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    const QStringList saved = {u"1|000001|1|1|0"_s, u"1|000002|1|1|0"_s, u"1|000005|0|0|1"_s};
+    EXPECT_EQ(meals(), saved);
+
+    // Shown again at the next opening; none is empty.
+    open();
+    EXPECT_EQ(shownMeals(1), QStringList({u"1"_s, u"1"_s, {}}));
+    EXPECT_EQ(shownMeals(3), QStringList({{}, {}, {}}));
+    EXPECT_EQ(shownMeals(5), QStringList({{}, {}, u"1"_s}));
+
+    // A count that cannot be stored is refused naming its row and meal; nothing written.
+    const struct {
+        int col;
+        int row;
+        QString typed;
+        QString message;
+        QString before;
+    } refused[] = {
+        {Col::ColDinners, 1, u"10"_s, mealProblem(1, u"夕食"_s), u"1"_s},
+        {Col::ColLunches, 3, u"12"_s, mealProblem(3, u"昼食"_s), {}},
+    };
+    for (const auto& c : refused) {
+        messages.clear();
+        test::typeIntoCell(*grid, c.col, c.row, c.typed);
+        press(Qt::Key_F5);
+        EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, c.message}));
+        EXPECT_EQ(messages.shown().last().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(meals(), saved);
+        EXPECT_EQ(grid->GetText(c.col, c.row), c.typed); // kept to be put right
+        test::typeIntoCell(*grid, c.col, c.row, c.before.isEmpty() ? u"0"_s : c.before);
+    }
+    // All three 0: the item brings none, its row goes.
+    test::typeIntoCell(*grid, Col::ColDinners, 2, u"0"_s);
+    test::typeIntoCell(*grid, Col::ColBreakfasts, 2, u"0"_s);
+    messages.clear();
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    EXPECT_EQ(meals(), QStringList({u"1|000001|1|1|0"_s, u"1|000005|0|0|1"_s}));
+
+    // Food items bring meals too: an added dinner.
+    showClass(1);
+    EXPECT_FALSE(grid->isColumnHiddenAt(Col::ColDinners));
+    const int extra = addItem(u"追加夕食"_s, u"6000"_s, 0);
+    test::typeIntoCell(*grid, Col::ColDinners, extra, u"1"_s);
+    press(Qt::Key_F5);
+    const QString extraId = grid->GetText(Col::ColId, extra);
+    EXPECT_EQ(meals().last(), u"2|%1|1|0|0"_s.arg(extraId));
+
+    // Advances and coupons show none; meals kvxctl gave one stay as they were through a save.
+    ASSERT_EQ(SaveItemMeals(u"3"_s, u"000001"_s, {1, 0, 0, false}), QString());
+    for (const int option : {2, 3}) {
+        showClass(option);
+        for (int col = Col::ColDinners; col <= Col::ColLunches; ++col)
+            EXPECT_TRUE(grid->isColumnHiddenAt(col)) << option << " " << col;
+        messages.clear();
+        press(Qt::Key_F5);
+        EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    }
+    EXPECT_TRUE(meals().contains(u"3|000001|1|0|0"_s));
+    showClass(0);
+    EXPECT_FALSE(grid->isColumnHiddenAt(Col::ColLunches));
+}
+
+TEST_F(ChargeItemWindowTest, AnItemDeletedTakesItsMealsWithIt) {
+    const auto meals = [this] {
+        return db.rows(u"SELECT KBN, ID, YUSYOKU, CHOSYOKU, CHUSYOKU FROM T_KVX_KOMOKUSYOKU "
+                       u"ORDER BY KBN, ID"_s);
+    };
+    ASSERT_EQ(SaveItemMeals(u"1"_s, u"000004"_s, {1, 1, 0, false}), QString());
+    ASSERT_EQ(SaveItemMeals(u"2"_s, u"000004"_s, {0, 1, 0, false}), QString());
+    // Left by an item deleted before its meals went with it.
+    ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_KOMOKUSYOKU (ID, KBN, YUSYOKU, CHOSYOKU, CHUSYOKU) "
+                        u"VALUES ('000005', '1', 2, 2, 2)"_s));
+    open();
+    markRow(4);
+    press(Qt::Key_F4);
+    EXPECT_EQ(messages.texts(), QStringList({kDeleteQuestion, kDeleted}));
+    EXPECT_EQ(meals(), QStringList({u"1|000005|2|2|2"_s, u"2|000004|0|1|0"_s}));
+
+    // New items under the freed number and the left one bring nothing of their meals.
+    addItem(u"新しい素泊まり"_s, u"7000"_s, 0);
+    addItem(u"連泊素泊まり"_s, u"6500"_s, 0);
+    messages.clear();
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    EXPECT_EQ(column(Col::ColId),
+              QStringList({u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s, u"000005"_s}));
+    EXPECT_EQ(column(Col::ColDinners), QStringList(5, QString()));
+    EXPECT_EQ(meals(), QStringList({u"2|000004|0|1|0"_s}));
 }
 
 TEST_F(ChargeItemWindowTest, AFailedMarkUndoesTheItemsOfTheSameSave) {
