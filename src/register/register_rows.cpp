@@ -52,6 +52,30 @@ QString insertSql(const StayKey& key, const RegisterPerson& p) {
            values.join(u',') + u')';
 }
 
+// The statements that keep each person's allergy entry on that person when the register is
+// saved as `persons`: an entry moves from the line the person was loaded from to the line
+// they take now, and the entry of a person no longer on the register goes. Entries keep the
+// name they were made for, so a line typed over with someone else prints to be checked.
+QStringList allergyFollowStatements(const StayKey& key, const QList<RegisterPerson>& persons) {
+    const QString stay = StayCondition(key);
+    QStringList statements;
+    QSet<int> moved;
+    // Negative numbers on the way, so no entry meets another's line number.
+    for (qsizetype i = 0; i < persons.size(); ++i) {
+        const int from = persons[i].lineNo;
+        if (from <= 0 || moved.contains(from))
+            continue; // a person added since the register was read has no entry yet
+        moved.insert(from);
+        statements << QStringLiteral("UPDATE T_KVX_ARERUGI SET LNO = %1 WHERE").arg(-(i + 1)) +
+                          stay + QStringLiteral(" AND LNO = ") + QString::number(from);
+    }
+    statements << QStringLiteral("DELETE FROM T_KVX_ARERUGI WHERE") + stay +
+                      QStringLiteral(" AND LNO > 0")
+               << QStringLiteral("UPDATE T_KVX_ARERUGI SET LNO = 0 - LNO WHERE") + stay +
+                      QStringLiteral(" AND LNO < 0");
+    return statements;
+}
+
 } // namespace
 
 RegisterPerson ReadRegisterPerson(const RecordSet& r) {
@@ -203,9 +227,11 @@ bool SaveRegister(const StayKey& key, const QList<RegisterPerson>& persons) {
         if (person.nonResident)
             kept.insert(person.passportImage);
     }
-    for (const QString& fill :
-         persons.isEmpty() ? QStringList() : GuestFillStatements(key.guestId, persons.first())) {
-        if (!transaction.exec(fill))
+    QStringList statements = allergyFollowStatements(key, persons);
+    if (!persons.isEmpty())
+        statements << GuestFillStatements(key.guestId, persons.first());
+    for (const QString& statement : statements) {
+        if (!transaction.exec(statement))
             return false;
     }
     if (!transaction.commit())

@@ -38,9 +38,10 @@ std::optional<QHash<StayKey, QList<RegisterPerson>>> RegistersCovering(QDate day
 
 // Replaces the stay's lines by `persons`, numbered 1 onward in the order given, in one
 // transaction, which also fills the guest record's empty address, telephone and e-mail from
-// the first line (GuestFillStatements); passport copies no line names any more are removed
-// after the commit. False
-// when nothing was written (the user was told).
+// the first line (GuestFillStatements) and takes each person's allergy entry from the line
+// the person was read from (lineNo; 0 for a person added since) to the new one, dropping the
+// entries of lines no person came from. Passport copies no line names any more are removed
+// after the commit. False when nothing was written (the user was told).
 bool SaveRegister(const StayKey& key, const QList<RegisterPerson>& persons);
 
 // Line 1 as the guest record `guestId` gives it (empty names for a guest no longer there);

@@ -4,6 +4,8 @@
 #include "forms/modal.h"
 #include "guests/address_lookup.h"
 #include "messages/message_box.h"
+#include "register/allergy_dialog.h"
+#include "register/allergy_mark.h"
 #include "register/countries.h"
 #include "register/passport_images.h"
 #include "register/register_completion.h"
@@ -80,7 +82,7 @@ void RegisterWindow::buildLayout() {
     LB_STAYINFO->setObjectName(QStringLiteral("LB_STAYINFO"));
     LS_MEIBOXXX = new QListWidget(this);
     LS_MEIBOXXX->setObjectName(QStringLiteral("LS_MEIBOXXX"));
-    LS_MEIBOXXX->setMinimumWidth(260);
+    LS_MEIBOXXX->setMinimumWidth(360); // room for an allergy beside the name
 
     auto* form = new QWidget(this);
     TX_SIMEI1XX = field(form, "TX_SIMEI1XX", 50);
@@ -144,6 +146,7 @@ void RegisterWindow::buildLayout() {
                          {kImageKey, QStringLiteral("旅券画像(F6)")},
                          {kViewKey, QStringLiteral("画像表示(F7)")},
                          {kCardKey, QStringLiteral("宿泊カード(F8)")},
+                         {kAllergyKey, QStringLiteral("アレルギー(F9)")},
                          {kCloseKey, QStringLiteral("戻る(F12)")}});
     connect(functionButton(kAddKey), &QPushButton::clicked, this, &RegisterWindow::addPerson);
     connect(functionButton(kRemoveKey), &QPushButton::clicked, this, &RegisterWindow::removePerson);
@@ -157,6 +160,8 @@ void RegisterWindow::buildLayout() {
     connect(functionButton(kViewKey), &QPushButton::clicked, this,
             &RegisterWindow::viewPassportImage);
     connect(functionButton(kCardKey), &QPushButton::clicked, this, &RegisterWindow::printCard);
+    connect(functionButton(kAllergyKey), &QPushButton::clicked, this,
+            &RegisterWindow::enterAllergy);
     connect(LS_MEIBOXXX, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_loading && row >= 0)
             choosePerson(row);
@@ -199,6 +204,7 @@ void RegisterWindow::loadRegister() {
     m_partySize = stay.partySize;
     OpenedRegister opened = OpenRegister(m_stay);
     m_persons = std::move(opened.persons);
+    loadAllergies();
     LB_STAYINFO->setText(RegisterStayCaption(m_stay, stay));
     m_current = -1;
     refreshList();
@@ -215,10 +221,14 @@ void RegisterWindow::refreshList() {
         QString text = QString::number(i + 1) + QStringLiteral(". ") + p.fullName();
         if (!MissingRegisterItems(p).isEmpty())
             text += QStringLiteral("　＊未記入");
+        if (const QString mark = AllergyMark(m_allergies.value(p.lineNo), p.fullName());
+            !mark.isEmpty())
+            text += QStringLiteral("　") + mark;
         if (i >= LS_MEIBOXXX->count())
             LS_MEIBOXXX->addItem(text);
         else
             LS_MEIBOXXX->item(int(i))->setText(text);
+        LS_MEIBOXXX->item(int(i))->setToolTip(text); // a long entry in full
     }
     LS_MEIBOXXX->setCurrentRow(m_current);
     m_loading = false;
@@ -364,6 +374,7 @@ bool RegisterWindow::save() {
     m_edited = false;
     const int current = m_current;
     m_persons = LoadRegister(m_stay).value_or(m_persons);
+    loadAllergies();
     m_current = -1;
     refreshList();
     choosePerson(std::min(current, int(m_persons.size() - 1)));
@@ -418,6 +429,32 @@ void RegisterWindow::printCard() {
             return;
     }
     PrintRegistrationCard(m_stay, this);
+}
+
+void RegisterWindow::loadAllergies() {
+    m_allergies.clear();
+    for (const PersonAllergy& allergy : LoadStayAllergies(m_stay).value_or(QList<PersonAllergy>()))
+        m_allergies.insert(allergy.lineNo, allergy);
+}
+
+void RegisterWindow::enterAllergy() {
+    if (m_current < 0)
+        return;
+    takePerson();
+    // The entry is kept on the stored line, so the line must be stored as it is shown.
+    if (m_edited || m_persons[m_current].lineNo <= 0) {
+        if (showMessage(QStringLiteral("アレルギー・お子様食の入力の前に宿泊者名簿を保存します。"
+                                       "よろしいですか？"),
+                        MsgButtons::OkCancel) != MsgResult::Ok ||
+            !save())
+            return;
+    }
+    const RegisterPerson& person = m_persons[m_current];
+    AllergyDialog dialog(m_stay, person, m_allergies.value(person.lineNo), this);
+    if (showModal(dialog) != QDialog::Accepted)
+        return;
+    loadAllergies();
+    refreshList();
 }
 
 bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -3,13 +3,17 @@
 // foreign guest without an address in Japan the nationality, passport number and a copy of the
 // passport (chosen with F6 or dropped on the picture, shown small, F7 full size). F1 adds a
 // person, F4 removes the chosen companion, F5 saves (asking first when something the law asks
-// for is missing, Yes going back to it), F8 prints the registration card, F12 closes.
+// for is missing, Yes going back to it), F8 prints the registration card, F9 enters the chosen
+// person's allergies and child's meal for the kitchen (the register saved first, as the entry
+// is kept on the stored line; the list shows each entry beside its person), F12 closes.
 #pragma once
 
 #include "forms/function_key_form.h"
 #include "keys/stay_key.h"
+#include "meals/stay_meals.h"
 #include "register/register_person.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -30,6 +34,7 @@ public:
     static constexpr int kImageKey = 5;
     static constexpr int kViewKey = 6;
     static constexpr int kCardKey = 7;
+    static constexpr int kAllergyKey = 8;
 
     // The stay must be stored; the window reads its register and party.
     explicit RegisterWindow(const StayKey& stay, QWidget* parent = nullptr);
@@ -60,6 +65,8 @@ private:
     void choosePassportImage();
     void viewPassportImage();
     void printCard();
+    void enterAllergy();
+    void loadAllergies();
     // Focus on the first field of the person that the law asks for and is empty; with only
     // persons missing, a person added when `addMissingPerson`. False when it found no gap.
     bool goToFirstGap(bool addMissingPerson);
@@ -70,7 +77,8 @@ private:
     int m_current = -1;
     bool m_edited = false;
     bool m_loading = false;
-    QStringList m_unsavedImages; // copied in since the last save; removed when not kept
+    QStringList m_unsavedImages;           // copied in since the last save; removed when not kept
+    QHash<int, PersonAllergy> m_allergies; // as stored, by the line a person was read from
 
     QLabel* LB_STAYINFO;
     QListWidget* LS_MEIBOXXX;
