@@ -17,6 +17,7 @@
 #include "masters/room_window.h"
 #include "masters/staff_window.h"
 #include "masters/usage_class_window.h"
+#include "register/allergy_dialog.h"
 #include "register/register_print_window.h"
 #include "register/register_window.h"
 #include "reports/cashup_window.h"
@@ -128,6 +129,11 @@ TEST_F(WindowFitTest, EveryWindowFitsBothScreensShowsItsFirstContentAndOpensOnIt
          "TX_USRADRS1"},
         {"RegisterWindow", [stay] { return std::make_unique<RegisterWindow>(stay); },
          "TX_SIMEI1XX"},
+        {"AllergyDialog",
+         [stay] {
+             return std::make_unique<AllergyDialog>(stay, RegisterPerson{}, PersonAllergy{});
+         },
+         "CK_ARERU_01"},
         {"RegisterPrintWindow", [] { return std::make_unique<RegisterPrintWindow>(); },
          "FM_DATEFROM"},
         {"ChargeItemWindow", [] { return std::make_unique<ChargeItemWindow>(); }, "SP_RIYOXXXX",
