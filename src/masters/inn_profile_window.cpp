@@ -8,6 +8,7 @@
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,8 +42,28 @@ InnProfileWindow::InnProfileWindow(QWidget* parent) : FunctionKeyForm(parent) {
     TX_TOROKUNO = field(u"TX_TOROKUNO", u"登録番号", false);
     TX_TOROKUNO->setPlaceholderText(QStringLiteral("T1234567890123（未登録の場合は空欄）"));
 
+    auto* meals = new QFormLayout;
+    TX_YUSYOKUJ = new QLineEdit(this);
+    TX_YUSYOKUJ->setObjectName(QStringLiteral("TX_YUSYOKUJ"));
+    TX_CHOSYOKU = new QLineEdit(this);
+    TX_CHOSYOKU->setObjectName(QStringLiteral("TX_CHOSYOKU"));
+    for (QLineEdit* time : {TX_YUSYOKUJ, TX_CHOSYOKU}) {
+        time->setMaxLength(5);
+        time->setFixedWidth(80);
+        setJapaneseInput(time, false);
+    }
+    CB_BASYOXXX = new QComboBox(this);
+    CB_BASYOXXX->setObjectName(QStringLiteral("CB_BASYOXXX"));
+    meals->addRow(QStringLiteral("夕食時刻"), TX_YUSYOKUJ);
+    meals->addRow(QStringLiteral("朝食時刻"), TX_CHOSYOKU);
+    meals->addRow(QStringLiteral("食事場所"), CB_BASYOXXX);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addSpacing(12);
+    layout->addWidget(new QLabel(
+        QStringLiteral("食事の既定（時刻・場所の指定がない宿泊の調理場連絡表に印刷）"), this));
+    layout->addLayout(meals);
     layout->addStretch();
     layout->addWidget(functionKeyBar());
 
@@ -80,6 +101,35 @@ void InnProfileWindow::load() {
         for (const auto& [member, field] : fields())
             field->setText((*profile).*member);
     }
+    const MealDefaults defaults = LoadMealDefaults().value_or(MealDefaults{});
+    TX_YUSYOKUJ->setText(MealTimeText(defaults.dinner));
+    TX_CHOSYOKU->setText(MealTimeText(defaults.breakfast));
+    CB_BASYOXXX->clear();
+    CB_BASYOXXX->addItem(QStringLiteral("（指定なし）"), 0);
+    for (const MealPlace& place : LoadMealPlaces().value_or(QList<MealPlace>{})) {
+        CB_BASYOXXX->addItem(place.name, place.code);
+        if (place.code == defaults.place)
+            CB_BASYOXXX->setCurrentIndex(CB_BASYOXXX->count() - 1);
+    }
+}
+
+std::optional<MealDefaults> InnProfileWindow::typedMealDefaults() {
+    MealDefaults defaults;
+    const std::pair<QLineEdit*, QTime MealDefaults::*> times[] = {
+        {TX_YUSYOKUJ, &MealDefaults::dinner}, {TX_CHOSYOKU, &MealDefaults::breakfast}};
+    for (const auto& [field, member] : times) {
+        defaults.*member = ParseMealTime(field->text().trimmed());
+        if (!(defaults.*member).isValid()) {
+            showMessage(
+                (field == TX_YUSYOKUJ ? QStringLiteral("夕食時刻") : QStringLiteral("朝食時刻")) +
+                    QStringLiteral("は hh:mm（例 18:30）で入力してください。"),
+                MsgButtons::Ok, MsgIcon::Exclamation);
+            field->setFocus();
+            return std::nullopt;
+        }
+    }
+    defaults.place = CB_BASYOXXX->currentData().toInt();
+    return defaults;
 }
 
 bool InnProfileWindow::checkInput() {
@@ -111,13 +161,20 @@ bool InnProfileWindow::acceptCheckDigit() {
 void InnProfileWindow::save() {
     if (!confirmSave() || !checkInput() || !acceptCheckDigit())
         return;
+    const std::optional<MealDefaults> defaults = typedMealDefaults();
+    if (!defaults)
+        return;
     const InnProfile profile = typedProfile();
     SaveTransaction transaction;
-    if (transaction.begin() && saveInnProfile(transaction, profile, CurrentStamp()) &&
-        transaction.commit()) {
-        TX_TOROKUNO->setText(normalizedRegistrationNumber(profile.registrationNumber));
-        showMessage(QStringLiteral("正常に保存しました。"), MsgButtons::Ok, MsgIcon::Information);
+    if (!transaction.begin() || !saveInnProfile(transaction, profile, CurrentStamp()) ||
+        !transaction.commit())
+        return;
+    TX_TOROKUNO->setText(normalizedRegistrationNumber(profile.registrationNumber));
+    if (const QString refused = SaveMealDefaults(*defaults); !refused.isEmpty()) {
+        showMessage(refused, MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
     }
+    showMessage(QStringLiteral("正常に保存しました。"), MsgButtons::Ok, MsgIcon::Information);
 }
 
 } // namespace kvx

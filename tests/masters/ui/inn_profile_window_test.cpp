@@ -1,10 +1,12 @@
 // FR_RIYOMNTX: the inn's profile shown, checked and saved as the one row of T_KVX_HOTEL, its
 // registration number in the one row of T_KVX_INVOICE beside the reduced rate.
 #include "masters/inn_profile_window.h"
+#include "meals/meal_settings.h"
 #include "support/key_input.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,11 +70,15 @@ TEST_F(InnProfileWindowTest, ShowsItsFieldsAndTheStoredRow) {
     QStringList labels;
     for (const QLabel* label : window->findChildren<QLabel*>())
         labels << label->text();
-    EXPECT_EQ(labels, QStringList({QStringLiteral("貴館名"), QStringLiteral("郵便番号"),
-                                   QStringLiteral("所在地１"), QStringLiteral("所在地２"),
-                                   QStringLiteral("電話番号"), QStringLiteral("FAX番号"),
-                                   QStringLiteral("EMAIL"), QStringLiteral("URL"),
-                                   QStringLiteral("登録番号")}));
+    EXPECT_EQ(
+        labels,
+        QStringList(
+            {QStringLiteral("貴館名"), QStringLiteral("郵便番号"), QStringLiteral("所在地１"),
+             QStringLiteral("所在地２"), QStringLiteral("電話番号"), QStringLiteral("FAX番号"),
+             QStringLiteral("EMAIL"), QStringLiteral("URL"), QStringLiteral("登録番号"),
+             QStringLiteral("食事の既定（時刻・場所の指定がない宿泊の"
+                            "調理場連絡表に印刷）"),
+             QStringLiteral("夕食時刻"), QStringLiteral("朝食時刻"), QStringLiteral("食事場所")}));
     EXPECT_EQ(field(u"TX_TOROKUNO")->text(), QStringLiteral("T4500100012345"));
     QStringList texts;
     for (const char16_t* name : kFields)
@@ -108,6 +114,36 @@ TEST_F(InnProfileWindowTest, SavingTwiceLeavesOneRowStampedAtTheLastSave) {
     ASSERT_EQ(stamps.size(), 1);
     EXPECT_NE(stamps[0].section(u'|', 0, 0), first.value(0));
     EXPECT_EQ(stamps[0].section(u'|', 0, 0), stamps[0].section(u'|', 1, 1));
+}
+
+TEST_F(InnProfileWindowTest, KeepsTheKitchensDefaultTimesAndPlace) {
+    open();
+    const auto combo = [&] { return window->findChild<QComboBox*>(u"CB_BASYOXXX"_qs); };
+    EXPECT_EQ(field(u"TX_YUSYOKUJ")->text(), u"18:00"_qs);
+    EXPECT_EQ(field(u"TX_CHOSYOKU")->text(), u"07:30"_qs);
+    EXPECT_EQ(combo()->currentText(), u"（指定なし）"_qs);
+    fill(valid);
+    // A time that is none stops the save before anything is written.
+    field(u"TX_YUSYOKUJ")->setText(u"25:00"_qs);
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(),
+              QStringList({kSaveQuestion, u"夕食時刻は hh:mm（例 18:30）で入力してください。"_qs}));
+    EXPECT_TRUE(row().isEmpty());
+    EXPECT_TRUE(db.rows(u"SELECT * FROM T_KVX_SYOKUJISET"_qs).isEmpty());
+    messages.clear();
+    field(u"TX_YUSYOKUJ")->setText(u"19:00"_qs);
+    field(u"TX_CHOSYOKU")->setText(u"6:45"_qs);
+    combo()->setCurrentIndex(combo()->findText(u"宴会場"_qs));
+    press(Qt::Key_F5);
+    EXPECT_EQ(messages.texts(), QStringList({kSaveQuestion, kSaved}));
+    const std::optional<MealDefaults> stored = LoadMealDefaults();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->dinner, QTime(19, 0));
+    EXPECT_EQ(stored->breakfast, QTime(6, 45));
+    EXPECT_EQ(stored->place, 3);
+    open();
+    EXPECT_EQ(field(u"TX_CHOSYOKU")->text(), u"06:45"_qs);
+    EXPECT_EQ(combo()->currentText(), u"宴会場"_qs);
 }
 
 TEST_F(InnProfileWindowTest, ChecksInOrderAndPutsTheFocusOnTheField) {
