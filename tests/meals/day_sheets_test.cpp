@@ -134,8 +134,8 @@ TEST_F(DaySheets, ChangesShowOnTheNextPrintAndAnAllergyNeverMovesToAnotherPerson
           u"UPDATE T_KVX_HEYAWARI SET CKODATE = #2026/12/14# WHERE ID = '000002'",
           // The stay's save moves its meal details with it.
           u"UPDATE T_KVX_SYOKUJI SET CKODATE = #2026/12/14# WHERE ID = '000002'",
-          // 花子 leaves the register; 一郎 moves up to its line 2, as the register's save
-          // numbers its lines.
+          // 花子 leaves the register and 一郎 moves up to line 2 behind the window's back
+          // (the window's own save would move 一郎's allergy with him).
           u"DELETE FROM T_KVX_MEIBO WHERE ID = '000001' AND LNO = 2",
           u"UPDATE T_KVX_MEIBO SET LNO = 2 WHERE ID = '000001' AND LNO = 3"})
         ASSERT_TRUE(db.exec(QString::fromUtf16(sql)));
