@@ -67,7 +67,7 @@ AllergyDialog::AllergyDialog(const StayKey& stay, const RegisterPerson& person,
     CK_KODOMOXX->setObjectName(QStringLiteral("CK_KODOMOXX"));
     CK_KODOMOXX->setChecked(stored.childMeal);
     BT_OKXXXXXX = namedButton(QStringLiteral("BT_OKXXXXXX"), QStringLiteral("OK"), this);
-    BT_CANCELXX = namedButton(QStringLiteral("BT_CANCELXX"), QStringLiteral("ｷｬﾝｾﾙ"), this);
+    BT_CANCELXX = namedButton(QStringLiteral("BT_CANCELXX"), QStringLiteral("キャンセル"), this);
     connect(BT_OKXXXXXX, &QPushButton::clicked, this, &AllergyDialog::confirm);
     connect(BT_CANCELXX, &QPushButton::clicked, this, &QDialog::reject);
 
