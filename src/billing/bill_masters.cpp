@@ -119,11 +119,10 @@ std::optional<BillLine> BillMasters::line(ItemClass itemClass, const QString& it
     if (!amount)
         return std::nullopt;
     const BillItem item = items[int(itemClass) - 1].value(
-        itemId, {MissingItemName(itemId), false, false, false, MissingItemName(itemId)});
-    BillLine line{itemClass, itemId,          item.name,  price,        quantity,
-                  *amount,   item.nonTaxable, item.child, item.reduced, item.masterName};
-    line.mealPart = item.mealPart;
-    return line;
+        itemId, {MissingItemName(itemId), false, false, false, MissingItemName(itemId), {}});
+    return BillLine{itemClass, itemId,          item.name,  price,        quantity,
+                    *amount,   item.nonTaxable, item.child, item.reduced, item.masterName,
+                    0,         item.mealPart};
 }
 
 std::optional<BillMasters> ReadBillMasters() {

@@ -25,9 +25,18 @@ BillInput input(std::initializer_list<L> lines, qint64 usageClass = -1, qint64 a
                 qint64 children = 0, qint64 nights = 1) {
     BillInput in;
     for (const L& l : lines) {
-        in.lines.append({ItemClass(l.itemClass), QString(), QString(), yen(l.price),
-                         yen(l.quantity), yen(l.price * l.quantity), l.mark == 'n', l.mark == 'c',
-                         l.mark == 'r', QString(), 0});
+        in.lines.append({ItemClass(l.itemClass),
+                         QString(),
+                         QString(),
+                         yen(l.price),
+                         yen(l.quantity),
+                         yen(l.price * l.quantity),
+                         l.mark == 'n',
+                         l.mark == 'c',
+                         l.mark == 'r',
+                         QString(),
+                         0,
+                         {}});
     }
     in.usageClass = usageClass;
     in.adults = adults;

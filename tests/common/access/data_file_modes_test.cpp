@@ -213,8 +213,9 @@ TEST(DataFileModes, AnOpenFolderIsClosedAtTheNextStartAndToldOnce) {
     };
     for (const auto& entry : entries) {
         const QString path = dir + QString::fromUtf8(entry.name);
-        if (!QFileInfo(path).isDir())
+        if (!QFileInfo(path).isDir()) {
             ASSERT_TRUE(test::writeBytes(path, "x"));
+        }
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), entry.before), 0);
     }
     const QString told =
