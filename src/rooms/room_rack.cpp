@@ -22,24 +22,24 @@ struct NightRow {
     int children = 0;
 };
 
-// The lane's nights, those in a room the master no longer has, and the rooms'.
-QString roomListCondition(const QList<MasterRoom>& rooms) {
-    QString condition = QStringLiteral(
-        " AND (T_KVX_HEYAWARI.ROOM IS NULL OR NOT EXISTS (SELECT ID FROM T_KVX_ROOM WHERE "
-        "T_KVX_ROOM.ID = T_KVX_HEYAWARI.ROOM)");
-    if (rooms.isEmpty())
-        return condition + u')';
+// The lane's nights and those of the rooms named: the shown rooms and the deleted ones the
+// lane holds. (Asking the master for every night's room would cost the room index.)
+QString roomListCondition(const QList<MasterRoom>& rooms, const QSet<QString>& lostRooms) {
     QStringList ids;
     for (const MasterRoom& room : rooms)
         ids << ToSqlLiteral(room.id);
-    return condition + QStringLiteral(" OR T_KVX_HEYAWARI.ROOM IN (") + ids.join(u',') +
-           QStringLiteral("))");
+    for (const QString& room : lostRooms)
+        ids << ToSqlLiteral(room);
+    if (ids.isEmpty())
+        return QStringLiteral(" AND T_KVX_HEYAWARI.ROOM IS NULL");
+    return QStringLiteral(" AND (T_KVX_HEYAWARI.ROOM IS NULL OR T_KVX_HEYAWARI.ROOM IN (") +
+           ids.join(u',') + QStringLiteral("))");
 }
 
-// The nights from `from` through `last` in the shown rooms and without a room, by stay and
-// night; all rooms' when `rooms` is every room.
+// The nights from `from` through `last` in the shown rooms, the lost ones and without a room,
+// by stay and night; all rooms' when `rooms` is every room.
 std::optional<QList<NightRow>> nightRows(QDate from, QDate last, const QList<MasterRoom>& rooms,
-                                         bool everyRoom) {
+                                         const QSet<QString>& lostRooms, bool everyRoom) {
     std::unique_ptr<RecordSet> r = openRecords(
         QStringLiteral(
             "SELECT T_KVX_HEYAWARI.ID, T_KVX_HEYAWARI.CKIDATE, T_KVX_HEYAWARI.CKODATE, "
@@ -50,7 +50,7 @@ std::optional<QList<NightRow>> nightRows(QDate from, QDate last, const QList<Mas
             "T_KVX_HEYAWARI.CKODATE) LEFT JOIN T_KVX_USER ON T_KVX_USER.ID = T_KVX_HEYAWARI.ID "
             "WHERE T_KVX_HEYAWARI.NIGHT >= ") +
         JetDateLiteral(from) + QStringLiteral(" AND T_KVX_HEYAWARI.NIGHT <= ") +
-        JetDateLiteral(last) + (everyRoom ? QString() : roomListCondition(rooms)) +
+        JetDateLiteral(last) + (everyRoom ? QString() : roomListCondition(rooms, lostRooms)) +
         QStringLiteral(" ORDER BY T_KVX_HEYAWARI.ID, T_KVX_HEYAWARI.CKIDATE, "
                        "T_KVX_HEYAWARI.CKODATE, T_KVX_HEYAWARI.NIGHT"));
     if (!r)
@@ -163,13 +163,16 @@ void placeNights(RoomRack& rack, const QList<NightRow>& rows, QHash<QString, QLi
 }
 
 // Reads afresh the bars and statuses of `rooms`, rooms of the chart, and its lane: all the
-// chart's nights when `everyRoom`, so that no room list is needed.
-bool readRoomNights(RoomRack& rack, const QList<MasterRoom>& rooms, bool everyRoom) {
+// chart's nights when `everyRoom` (nights in deleted rooms included), else those of the rooms
+// and of the deleted rooms named.
+bool readRoomNights(RoomRack& rack, const QList<MasterRoom>& rooms, bool everyRoom,
+                    const QSet<QString>& lostRooms = {}) {
     const std::optional<QHash<QString, StoredRoomStatus>> statuses = storedRoomStatuses();
     // The night before the chart tells who left on its first day; earlier departures come
     // from the rooms' own history.
     const std::optional<QList<NightRow>> rows =
-        statuses ? nightRows(rack.first.addDays(-1), rack.last(), rooms, everyRoom) : std::nullopt;
+        statuses ? nightRows(rack.first.addDays(-1), rack.last(), rooms, lostRooms, everyRoom)
+                 : std::nullopt;
     const std::optional<QHash<QString, QDate>> earlier =
         rows ? lastDeparturesBefore(rack.first, rooms) : std::nullopt;
     if (!earlier)
@@ -262,7 +265,13 @@ bool refreshRoomRack(RoomRack& rack, const QSet<QString>& rooms) {
         if (rooms.contains(room.id))
             shown.append({room.id, room.name, room.size, room.capacity});
     }
-    return readRoomNights(rack, shown, false);
+    // Deleted rooms are found by a whole read; their nights stay in the lane until moved.
+    QSet<QString> lost;
+    for (const RackBar& bar : std::as_const(rack.lane)) {
+        if (!bar.lostRoom.isEmpty())
+            lost.insert(bar.lostRoom);
+    }
+    return readRoomNights(rack, shown, false, lost);
 }
 
 } // namespace kvx

@@ -59,7 +59,8 @@ struct RoomRack {
 };
 
 // Which of the master's rooms a chart shows: all, or `count` from the `offset`-th on (a window
-// showing part of a large inn reads no more than it shows).
+// showing part of a large inn reads no more than it shows; such a chart's lane leaves out
+// nights in rooms deleted from the master, which only a chart of every room finds).
 struct RackRooms {
     int offset = 0;
     int count = -1; // all from offset on
