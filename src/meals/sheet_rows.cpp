@@ -34,6 +34,11 @@ void FillDaySheetBook(NewWorkbook& book, const QString& title, QDate day,
     const int columns = int(widths.size());
     for (int row = 1; row <= rows.size(); ++row) {
         const SheetRow& line = rows[row - 1];
+        // A title runs on over the empty cells beside it; a second cell would cut it.
+        if (line.kind == SheetRow::Kind::Title) {
+            book.setText(CellAddress(1, row), line.cells.join(QStringLiteral("　")));
+            continue;
+        }
         for (int col = 1; col <= line.cells.size(); ++col) {
             if (!line.cells[col - 1].isEmpty())
                 book.setText(CellAddress(col, row), line.cells[col - 1]);
@@ -41,7 +46,7 @@ void FillDaySheetBook(NewWorkbook& book, const QString& title, QDate day,
         const QString range = CellAddress(1, row) + u':' + CellAddress(columns, row);
         if (line.kind == SheetRow::Kind::Emphasis)
             book.setEmphasis(range);
-        else if (line.kind != SheetRow::Kind::Title)
+        else
             book.setThinBorders(range);
     }
 }
