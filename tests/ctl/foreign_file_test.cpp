@@ -166,7 +166,7 @@ TEST(HomeWithEqualsTest, EveryCommandFindsItsDatabase) {
         EXPECT_EQ(r.exitCode, 0) << step.args.join(u' ').toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(QString::fromUtf16(step.out))) << r.out.toStdString();
     }
-    const QStringList copies = QDir(home).entryList({u"kvx????????????\?-*.mde"_qs});
+    const QStringList copies = QDir(home).entryList({u"kvx???????????\?-*.mde"_qs});
     ASSERT_FALSE(copies.isEmpty());
     const test::CtlRun restored = test::runKvxctl(home, {u"restore"_qs, copies.first()});
     EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
