@@ -1,6 +1,7 @@
 #include "ctl/meal_commands.h"
 
 #include "ctl/ctl_session.h"
+#include "ctl/print_stay_choice.h"
 #include "ctl/text_output.h"
 #include "ctl/usage_line.h"
 #include "keys/stay_key.h"
@@ -60,18 +61,6 @@ bool takeTime(QStringList& args, const QString& name, std::optional<QTime>& time
 bool hasOptionWord(const QStringList& args) {
     return std::any_of(args.begin(), args.end(),
                        [](const QString& a) { return a.startsWith(QStringLiteral("--")); });
-}
-
-// The one stay of the guest checking in on `checkIn`.
-std::optional<StayKey> stayCheckingIn(const char* command, const QString& guest, QDate checkIn) {
-    const std::optional<QList<StayKey>> stays = StaysCovering(guest, checkIn, checkIn);
-    if (!stays)
-        return std::nullopt;
-    if (stays->size() != 1) {
-        tell(command, QStringLiteral("その顧客には、その日にチェックインする宿泊がありません。"));
-        return std::nullopt;
-    }
-    return stays->first();
 }
 
 std::optional<int> placeCode(const char* command, const QString& text) {

@@ -30,17 +30,9 @@ int printCleaningCommand(const QStringList& args) {
         writeText(out);
         return 0;
     }
-    return renderWorkbookPdf(
+    return renderNewWorkbookPdf(
                QStringLiteral("客室清掃表.xlsx"),
-               [&](const QString& path) {
-                   NewWorkbook book;
-                   FillCleaningBook(book, *sheet);
-                   if (book.save(path))
-                       return true;
-                   std::fprintf(stderr, "%s\n", book.errorString().toUtf8().constData());
-                   return false;
-               },
-               options.pdfFile)
+               [&](NewWorkbook& book) { FillCleaningBook(book, *sheet); }, options.pdfFile)
                ? 0
                : 1;
 }

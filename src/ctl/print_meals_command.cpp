@@ -35,17 +35,8 @@ int printSheet(const PrintOptions& options, const Sheet& sheet, const QString& f
         writeText(sheetRowsText(rows(sheet)));
         return 0;
     }
-    return renderWorkbookPdf(
-               fileName,
-               [&](const QString& path) {
-                   NewWorkbook book;
-                   fill(book, sheet);
-                   if (book.save(path))
-                       return true;
-                   std::fprintf(stderr, "%s\n", book.errorString().toUtf8().constData());
-                   return false;
-               },
-               options.pdfFile)
+    return renderNewWorkbookPdf(
+               fileName, [&](NewWorkbook& book) { fill(book, sheet); }, options.pdfFile)
                ? 0
                : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "ctl/caller_path.h"
 #include "ctl/usage_line.h"
+#include "spreadsheet/new_workbook.h"
 #include "spreadsheet/pdf_renderer.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/session_state.h"
@@ -63,6 +64,21 @@ bool renderWorkbookPdf(const QString& fileName, const std::function<bool(const Q
         return false;
     }
     return true;
+}
+
+bool renderNewWorkbookPdf(const QString& fileName, const std::function<void(NewWorkbook&)>& fill,
+                          const QString& pdfPath) {
+    return renderWorkbookPdf(
+        fileName,
+        [&](const QString& path) {
+            NewWorkbook book;
+            fill(book);
+            if (book.save(path))
+                return true;
+            std::fprintf(stderr, "%s\n", book.errorString().toUtf8().constData());
+            return false;
+        },
+        pdfPath);
 }
 
 } // namespace kvx::ctl

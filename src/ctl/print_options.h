@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace kvx {
+class NewWorkbook;
+}
+
 namespace kvx::ctl {
 
 struct PrintOptions {
@@ -33,5 +37,8 @@ void useAppFolderTemplates();
 // pdfPath. False (after saying why) when either step failed.
 bool renderWorkbookPdf(const QString& fileName, const std::function<bool(const QString&)>& save,
                        const QString& pdfPath);
+// The same for a new workbook that `fill` writes.
+bool renderNewWorkbookPdf(const QString& fileName, const std::function<void(NewWorkbook&)>& fill,
+                          const QString& pdfPath);
 
 } // namespace kvx::ctl

@@ -44,4 +44,15 @@ std::optional<StayKey> oneStayCovering(const char* command, const QString& guest
     return stays->first();
 }
 
+std::optional<StayKey> stayCheckingIn(const char* command, const QString& guest, QDate checkIn) {
+    const std::optional<QList<StayKey>> stays = StaysCovering(guest, checkIn, checkIn);
+    if (!stays)
+        return std::nullopt;
+    if (stays->size() != 1) {
+        tell(command, "その顧客には、その日にチェックインする宿泊がありません。");
+        return std::nullopt;
+    }
+    return stays->first();
+}
+
 } // namespace kvx::ctl

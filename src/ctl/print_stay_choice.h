@@ -20,4 +20,7 @@ bool takeCheckInOption(const char* command, QStringList& args, QDate& checkIn);
 std::optional<StayKey> oneStayCovering(const char* command, const QString& guest, QDate day,
                                        QDate checkIn);
 
+// The one stay of the guest checking in on `checkIn`; nullopt after saying why.
+std::optional<StayKey> stayCheckingIn(const char* command, const QString& guest, QDate checkIn);
+
 } // namespace kvx::ctl

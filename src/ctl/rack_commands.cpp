@@ -1,6 +1,7 @@
 #include "ctl/rack_commands.h"
 
 #include "ctl/ctl_session.h"
+#include "ctl/print_stay_choice.h"
 #include "ctl/text_output.h"
 #include "rooms/room_rack.h"
 #include "values/line_text.h"
@@ -47,18 +48,6 @@ bool takeDateOption(const char* command, QStringList& args, const QString& name,
         return false;
     }
     return true;
-}
-
-// The one stay of the guest checking in on `checkIn`.
-std::optional<StayKey> stayCheckingIn(const char* command, const QString& guest, QDate checkIn) {
-    const std::optional<QList<StayKey>> stays = StaysCovering(guest, checkIn, checkIn);
-    if (!stays)
-        return std::nullopt;
-    if (stays->size() != 1) {
-        tell(command, QStringLiteral("その顧客には、その日にチェックインする宿泊がありません。"));
-        return std::nullopt;
-    }
-    return stays->first();
 }
 
 // The room named by its ID or its name; "" when there is none.
