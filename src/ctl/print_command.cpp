@@ -61,6 +61,16 @@ const PrintSubcommand kSubcommands[] = {
      "print arrivals DATE (--cells | --pdf FILE)\n"
      "                      本日の到着・出発: the parties arriving, leaving and staying on",
      printArrivalsCommand},
+    {"stats",
+     "print stats yyyy (--cells | --csv FILE | --pdf FILE)\n"
+     "                      営業統計: occupancy, ADR, RevPAR and guests by month against the\n"
+     "                      year before, with the definitions",
+     printStatsCommand},
+    {"survey",
+     "print survey yyyy/mm (--cells | --csv FILE | --pdf FILE)\n"
+     "                      the accommodation survey's figures of the month: guest-nights,\n"
+     "                      guests, rooms used, by prefecture and country of residence",
+     printSurveyCommand},
 };
 
 void printUsage() {

@@ -25,5 +25,9 @@ int printCleaningCommand(const QStringList& args);
 // The kitchen's sheet (調理場連絡表) and the arrivals and departures of a day, as cells or a PDF.
 int printMealsCommand(const QStringList& args);
 int printArrivalsCommand(const QStringList& args);
+// The business figures of a year and the accommodation survey's of a month, as cells, CSV or
+// a PDF.
+int printStatsCommand(const QStringList& args);
+int printSurveyCommand(const QStringList& args);
 
 } // namespace kvx::ctl

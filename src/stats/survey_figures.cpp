@@ -192,4 +192,20 @@ QList<QStringList> SurveyRows(const SurveyFigures& figures) {
     return rows;
 }
 
+TableSheet SurveySheet(const SurveyFigures& figures) {
+    return {
+        QStringLiteral("宿泊旅行統計調査 %1年%2月の数字")
+            .arg(figures.month.year())
+            .arg(figures.month.month()),
+        SurveyRows(figures),
+        {
+            QStringLiteral("延べ宿泊者数＝人数（大人＋子供）×その月の泊数。実宿泊者数＝"
+                           "その月にチェックインした宿泊の人数。日帰りは含まない。"),
+            QStringLiteral("利用客室数＝その月の部屋泊数（部屋割りのない泊も1室）。"),
+            QStringLiteral("住所・国籍は宿泊者名簿による。外国人＝日本国内に住所を有しない"
+                           "外国人で、国籍で区分。"),
+            QStringLiteral("不明＝名簿に行がない、または都道府県（外国人は国籍）が分からない人。"),
+        }};
+}
+
 } // namespace kvx

@@ -6,6 +6,8 @@
 // from abroad); the persons whose register line is missing or incomplete are counted too.
 #pragma once
 
+#include "stats/table_sheet.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -48,7 +50,10 @@ struct SurveyFigures {
 // or the inn's address names no prefecture (told: the clerk sets it in 利用者マスタ).
 std::optional<SurveyFigures> ReadSurveyFigures(QDate month);
 
-// The figures as rows of label, 延べ, 実 (the heading first), the same for the cells and CSV.
+// The figures as rows of label, 延べ, 実 (the heading first).
 QList<QStringList> SurveyRows(const SurveyFigures& figures);
+
+// The title, the rows and what each count means.
+TableSheet SurveySheet(const SurveyFigures& figures);
 
 } // namespace kvx

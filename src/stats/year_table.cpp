@@ -1,8 +1,5 @@
 #include "stats/year_table.h"
 
-#include "zulcom/csv_text.h"
-#include "zulcom/text_helpers.h"
-
 #include <QLocale>
 #include <cmath>
 
@@ -59,26 +56,21 @@ QString shown(Kind kind, std::optional<double> value) {
     return grouped(std::llround(*value));
 }
 
-QString signedNumber(double value, const QString& unit) {
-    const QString number = QString::number(value, 'f', 1);
-    // A change that rounds to nothing shows no sign.
-    if (number == u"0.0" || number == u"-0.0")
-        return QStringLiteral("0.0") + unit;
-    return (value > 0 ? QStringLiteral("+") : QString()) + number + unit;
+// A decrease marked ▲ as Japanese books mark it, an increase bare: a leading + or - would
+// read as a formula in a spreadsheet.
+QString changeText(double value, const QString& unit) {
+    const QString number = QString::number(std::abs(value), 'f', 1);
+    return (value < 0 && number != u"0.0" ? QStringLiteral("▲") : QString()) + number + unit;
 }
 
 QString change(Kind kind, std::optional<double> now, std::optional<double> before) {
     if (!now || !before)
         return kNoFigure;
     if (kind == Kind::Rate)
-        return signedNumber((*now - *before) * 100, QStringLiteral("pt"));
+        return changeText((*now - *before) * 100, QStringLiteral("pt"));
     if (*before == 0)
         return kNoFigure;
-    return signedNumber((*now / *before - 1) * 100, QStringLiteral("%"));
-}
-
-QString title(const YearFigures& figures) {
-    return QStringLiteral("営業統計 %1年（前年 %2年）").arg(figures.year).arg(figures.year - 1);
+    return changeText((*now / *before - 1) * 100, QStringLiteral("%"));
 }
 
 } // namespace
@@ -124,31 +116,16 @@ QStringList YearFigureDefinitions() {
                        "クーポン予約金等は含まない。"),
         QStringLiteral("ADR（客室単価）＝宿泊売上÷販売客室数（料金の平均ではない）。"),
         QStringLiteral("RevPAR＝宿泊売上÷販売可能客室数。"),
-        QStringLiteral("客単価＝売上合計÷宿泊客数。"),
         QStringLiteral(
-            "前年差は率のポイント差、前年比は前年からの増減率。割る数が0のときは「—」。"),
+            "売上合計＝宿泊売上＋飲食売上＋立替金等（日帰りを除く）。客単価＝売上合計÷宿泊客数。"),
+        QStringLiteral("前年差は率のポイント差、前年比は前年からの増減率（▲は減少）。割る数が0のと"
+                       "きは「—」。"),
     };
 }
 
-SheetCells YearFiguresCells(const YearFigures& figures) {
-    SheetCells cells{{CellAddress(1, 1), Variant::fromString(title(figures))}};
-    const QList<QStringList> rows = YearFiguresRows(figures);
-    int row = 3;
-    for (const QStringList& line : rows) {
-        for (qsizetype column = 0; column < line.size(); ++column)
-            cells.append({CellAddress(int(column) + 1, row), Variant::fromString(line[column])});
-        ++row;
-    }
-    ++row;
-    for (const QString& definition : YearFigureDefinitions())
-        cells.append({CellAddress(1, row++), Variant::fromString(definition)});
-    return cells;
-}
-
-QByteArray YearFiguresCsv(const YearFigures& figures) {
-    QList<QStringList> rows{{title(figures)}};
-    rows << YearFiguresRows(figures);
-    return CsvFileBytes(rows);
+TableSheet YearFiguresSheet(const YearFigures& figures) {
+    return {QStringLiteral("営業統計 %1年（前年 %2年）").arg(figures.year).arg(figures.year - 1),
+            YearFiguresRows(figures), YearFigureDefinitions()};
 }
 
 } // namespace kvx

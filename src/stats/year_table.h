@@ -1,14 +1,14 @@
 // The year's business figures as the table the window shows and kvxctl prints: a heading row
 // (項目, 1月 … 12月, 年計), then for each figure its row, the year before's and the change.
 // Counts and yen are shown whole (yen rounded half away from zero), rates to 0.1 %; a rate's
-// change is in points (pt), any other change a percentage of the year before; a figure whose
-// divisor is zero shows "—". The same rows give the cells and the CSV file.
+// change is in points (pt), any other change a percentage of the year before, a decrease
+// marked ▲; a figure whose
+// divisor is zero shows "—". The same sheet gives the cells, the CSV file and the PDF.
 #pragma once
 
-#include "spreadsheet/sheet_cells.h"
+#include "stats/table_sheet.h"
 #include "stats/year_figures.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QStringList>
 
@@ -22,10 +22,7 @@ QList<QStringList> YearFiguresRows(const YearFigures& figures);
 // What each figure means, one line each, printed under the table.
 QStringList YearFigureDefinitions();
 
-// The title, the rows from A3 on and the definitions under them.
-SheetCells YearFiguresCells(const YearFigures& figures);
-
-// The rows as a CSV file (CsvFileBytes), the title line first.
-QByteArray YearFiguresCsv(const YearFigures& figures);
+// The title, the rows and the definitions under them.
+TableSheet YearFiguresSheet(const YearFigures& figures);
 
 } // namespace kvx

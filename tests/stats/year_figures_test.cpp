@@ -102,21 +102,21 @@ TEST_F(YearFiguresTest, TableShowsTheYearTheYearBeforeAndTheChange) {
         QStringList january, december, year;
     } cases[] = {
         {u"客室稼働率",
-         {u"8.4%"_qs, u"2.2%"_qs, u"+6.3pt"_qs},
-         {u"0.0%"_qs, u"2.2%"_qs, u"-2.2pt"_qs},
-         {u"0.6%"_qs, u"0.4%"_qs, u"+0.3pt"_qs}},
+         {u"8.4%"_qs, u"2.2%"_qs, u"6.3pt"_qs},
+         {u"0.0%"_qs, u"2.2%"_qs, u"▲2.2pt"_qs},
+         {u"0.6%"_qs, u"0.4%"_qs, u"0.3pt"_qs}},
         {u"ADR（客室単価）",
-         {u"20,429"_qs, u"20,000"_qs, u"+2.1%"_qs},
+         {u"20,429"_qs, u"20,000"_qs, u"2.1%"_qs},
          {u"—"_qs, u"20,000"_qs, u"—"_qs},
-         {u"20,429"_qs, u"20,000"_qs, u"+2.1%"_qs}},
+         {u"20,429"_qs, u"20,000"_qs, u"2.1%"_qs}},
         {u"販売客室数",
-         {u"7"_qs, u"2"_qs, u"+250.0%"_qs},
-         {u"0"_qs, u"2"_qs, u"-100.0%"_qs},
-         {u"7"_qs, u"4"_qs, u"+75.0%"_qs}},
+         {u"7"_qs, u"2"_qs, u"250.0%"_qs},
+         {u"0"_qs, u"2"_qs, u"▲100.0%"_qs},
+         {u"7"_qs, u"4"_qs, u"75.0%"_qs}},
         {u"飲食売上",
          {u"7,000"_qs, u"0"_qs, u"—"_qs},
-         {u"0"_qs, u"2,001"_qs, u"-100.0%"_qs},
-         {u"7,000"_qs, u"2,001"_qs, u"+249.9%"_qs}},
+         {u"0"_qs, u"2,001"_qs, u"▲100.0%"_qs},
+         {u"7,000"_qs, u"2,001"_qs, u"249.9%"_qs}},
         {u"日帰り売上",
          {u"13,000"_qs, u"0"_qs, u"—"_qs},
          {u"0"_qs, u"0"_qs, u"—"_qs},
@@ -137,7 +137,7 @@ TEST_F(YearFiguresTest, TableShowsTheYearTheYearBeforeAndTheChange) {
 }
 
 TEST_F(YearFiguresTest, CellsCarryTheTableAndTheDefinitions) {
-    const QString text = cellsAsText(YearFiguresCells(figures));
+    const QString text = cellsAsText(TableSheetCells(YearFiguresSheet(figures)));
     EXPECT_TRUE(text.startsWith(u"A1\t営業統計 2026年（前年 2025年）\n"));
     EXPECT_TRUE(text.contains(u"A3\t項目\n"));
     EXPECT_TRUE(text.contains(u"ADR（客室単価）＝宿泊売上÷販売客室数"));
