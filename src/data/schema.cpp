@@ -265,6 +265,23 @@ const QStringList& mealStatements() {
     return statements;
 }
 
+// Bookings taken from travel sites' lists: the stay each (site, booking number) became, kept
+// beside the stay and moved with it, and what was taken last (NAIYO: one "label<TAB>value"
+// line per fact; MEISAI: the lines written, "grid:item:price:quantity" joined by ";"), so
+// that taking the same list again changes nothing. TORIKESI 1 once the booking was cancelled
+// (the stay is gone then).
+const QStringList& bookingStatements() {
+    static const QStringList statements = {
+        QStringLiteral("CREATE TABLE T_KVX_YOYAKUSAKI (SITE TEXT(50) NOT NULL, "
+                       "YOYAKUNO TEXT(50) NOT NULL, ID CHAR(6), CKIDATE DATE, CKODATE DATE, "
+                       "TORIKESI LONG, NAIYO TEXT(1000), MEISAI TEXT(500), BIKO TEXT(200), "
+                       "CREDATE DATE, UPDDATE DATE, PRIMARY KEY (SITE, YOYAKUNO))"),
+        QStringLiteral(
+            "CREATE INDEX IX_YOYAKUSAKI_STAY ON T_KVX_YOYAKUSAKI (ID, CKIDATE, CKODATE)"),
+    };
+    return statements;
+}
+
 } // namespace
 
 // The three places every inn starts with; written only with their new table, so a place the
@@ -285,7 +302,7 @@ const QStringList& startupUpgradeStatements() {
         tableUpgradeStatements() + localTaxStatements() +
         QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO")} +
         registerTableStatements() + receiptFactStatements() + registerChainStatements() +
-        roomRackStatements() + mealStatements();
+        roomRackStatements() + mealStatements() + bookingStatements();
     return statements;
 }
 
@@ -314,7 +331,8 @@ bool CreateSchema(ADODB001& db) {
     for (const QStringList* list :
          {&baseTableStatements(), &indexStatements(), &tableUpgradeStatements(),
           &localTaxStatements(), &registerTableStatements(), &receiptFactStatements(),
-          &registerChainStatements(), &roomRackStatements(), &mealStatements()}) {
+          &registerChainStatements(), &roomRackStatements(), &mealStatements(),
+          &bookingStatements()}) {
         for (QString sql : *list) {
             qint32 flag = 0;
             if (!db.GF_ADOSQEXE(sql, flag))

@@ -130,6 +130,9 @@ bool moveStay(SaveTransaction& transaction, const StayKey& from, const StayKey& 
                             QStringLiteral(" WHERE") + StayCondition(from)) &&
            transaction.exec(QStringLiteral("UPDATE T_KVX_ARERUGI") + dates +
                             QStringLiteral(" WHERE") + StayCondition(from)) &&
+           // A booking taken from a travel site's list stays linked to its stay.
+           transaction.exec(QStringLiteral("UPDATE T_KVX_YOYAKUSAKI") + dates +
+                            QStringLiteral(" WHERE") + StayCondition(from)) &&
            // Its receipts stay its own: the books find them by the stay, and F7 voids them.
            transaction.exec(QStringLiteral("UPDATE T_KVX_RECEIPT") + dates +
                             QStringLiteral(" WHERE") + StayCondition(from)) &&
@@ -195,6 +198,52 @@ bool storeNights(SaveTransaction& transaction, const StayKey& key,
     return false;
 }
 
+// The rows of a checked entry, within the caller's transaction.
+std::optional<StayKey> writeStay(SaveTransaction& transaction, const StayEntry& entry,
+                                 const std::optional<StayKey>& stored, bool roomChosen) {
+    const StayHeader& h = entry.header;
+    const QString today = JetDateLiteral(QDate::currentDate());
+    const bool newGuest = h.guestId.isEmpty();
+    StayKey key = keyOf(h.guestId, h);
+    const bool moved = stored && !(key == *stored);
+    if (newGuest) {
+        const std::optional<QString> id = NextGuestId();
+        if (!id)
+            return std::nullopt;
+        key.guestId = *id;
+        if (!transaction.exec(insertGuestSql(*id, h)))
+            return std::nullopt;
+    }
+    if (!stored) {
+        // A new stay always gets its header, or its lines would belong to nothing.
+        if (!transaction.exec(insertStaySql(key, h, today)))
+            return std::nullopt;
+    } else {
+        if (moved && !moveStay(transaction, *stored, key))
+            return std::nullopt;
+        if ((entry.headerEdited || entry.namesEdited || moved) &&
+            !transaction.execOne(updateStaySql(key, h, today), kStayMissing))
+            return std::nullopt;
+    }
+    if ((!stored || entry.headerEdited || moved) &&
+        !storeLodgingTaxExemption(transaction, key, h, today))
+        return std::nullopt;
+    if (!storeNights(transaction, key, stored, h.roomId, roomChosen))
+        return std::nullopt;
+    if (!WriteRegisterAtStaySave(transaction, key, h.roomId))
+        return std::nullopt;
+    for (int grid = 0; grid < kLineGrids; ++grid) {
+        if (!entry.linesEdited[grid])
+            continue;
+        for (const QString& sql :
+             ReplaceChargeLinesSql(key, grid, entry.lines[grid], QDate::currentDate())) {
+            if (!transaction.exec(sql))
+                return std::nullopt;
+        }
+    }
+    return key;
+}
+
 } // namespace
 
 QString StayInputProblem(const StayEntry& entry) {
@@ -242,9 +291,8 @@ StaySave SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& st
         return {};
     }
     const StayHeader& h = entry.header;
-    const QString today = JetDateLiteral(QDate::currentDate());
     const bool newGuest = h.guestId.isEmpty();
-    StayKey key = keyOf(h.guestId, h);
+    const StayKey key = keyOf(h.guestId, h);
     const bool moved = stored && !(key == *stored);
 
     // The key of another stay of the guest is refused before anything is written.
@@ -290,50 +338,30 @@ StaySave SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& st
     SaveTransaction transaction;
     if (!transaction.begin())
         return {};
-    if (newGuest) {
-        const std::optional<QString> id = NextGuestId();
-        if (!id)
-            return {};
-        key.guestId = *id;
-        if (!transaction.exec(insertGuestSql(*id, h)))
-            return {};
-    }
-    if (!stored) {
-        // A new stay always gets its header, or its lines would belong to nothing.
-        if (!transaction.exec(insertStaySql(key, h, today)))
-            return {};
-    } else {
-        if (moved && !moveStay(transaction, *stored, key))
-            return {};
-        if ((entry.headerEdited || entry.namesEdited || moved) &&
-            !transaction.execOne(updateStaySql(key, h, today), kStayMissing))
-            return {};
-    }
-    if ((!stored || entry.headerEdited || moved) &&
-        !storeLodgingTaxExemption(transaction, key, h, today))
+    const std::optional<StayKey> written = writeStay(transaction, entry, stored, roomChosen);
+    if (!written || !transaction.commit())
         return {};
-    if (!storeNights(transaction, key, stored, h.roomId, roomChosen))
-        return {};
-    if (!WriteRegisterAtStaySave(transaction, key, h.roomId))
-        return {};
-    for (int grid = 0; grid < kLineGrids; ++grid) {
-        if (!entry.linesEdited[grid])
-            continue;
-        for (const QString& sql :
-             ReplaceChargeLinesSql(key, grid, entry.lines[grid], QDate::currentDate())) {
-            if (!transaction.exec(sql))
-                return {};
-        }
-    }
-    if (!transaction.commit())
-        return {};
-    return {key, {}};
+    return {written, {}};
+}
+
+std::optional<StayKey> WriteStayRecord(SaveTransaction& transaction, const StayEntry& entry,
+                                       const std::optional<StayKey>& stored) {
+    return writeStay(transaction, entry, stored, !stored);
 }
 
 std::optional<RegisterRemoval> DeleteStayRecord(const StayKey& key) {
     SaveTransaction transaction;
-    if (!transaction.begin() ||
-        !transaction.execOne(QStringLiteral("DELETE FROM T_KVX_RIYOU WHERE ") + StayCondition(key),
+    if (!transaction.begin())
+        return std::nullopt;
+    std::optional<RegisterRemoval> removal = DeleteStayWithin(transaction, key);
+    if (!removal || !transaction.commit())
+        return std::nullopt;
+    RemovePassportImages(removal->images);
+    return removal;
+}
+
+std::optional<RegisterRemoval> DeleteStayWithin(SaveTransaction& transaction, const StayKey& key) {
+    if (!transaction.execOne(QStringLiteral("DELETE FROM T_KVX_RIYOU WHERE ") + StayCondition(key),
                              kStayMissing) ||
         !transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAI WHERE ") + StayCondition(key)) ||
         !transaction.exec(QStringLiteral("DELETE FROM T_KVX_MEISAIBK WHERE ") +
@@ -346,12 +374,7 @@ std::optional<RegisterRemoval> DeleteStayRecord(const StayKey& key) {
                           StayCondition(key)) ||
         !clearStayNights(transaction, key))
         return std::nullopt;
-    std::optional<RegisterRemoval> removal =
-        KeepRegisterOnStayDelete(transaction, key, QDate::currentDate());
-    if (!removal || !transaction.commit())
-        return std::nullopt;
-    RemovePassportImages(removal->images);
-    return removal;
+    return KeepRegisterOnStayDelete(transaction, key, QDate::currentDate());
 }
 
 } // namespace kvx

@@ -14,6 +14,8 @@
 
 namespace kvx {
 
+class SaveTransaction;
+
 struct StayEntry {
     StayHeader header;
     std::array<QList<ChargeLine>, kLineGrids> lines; // rows with an item
@@ -46,9 +48,19 @@ enum class RoomSharing { Ask, Accepted };
 StaySave SaveStayRecord(const StayEntry& entry, const std::optional<StayKey>& stored,
                         RoomSharing sharing = RoomSharing::Ask);
 
+// The writes of SaveStayRecord within a transaction the caller holds, for a caller that stores
+// many stays at once (a list of bookings) and has checked each entry and its key before: the
+// room stays as stored, or for a new stay, all nights go to the room given. The key written;
+// nullopt when a statement failed (told; the transaction is rolled back).
+std::optional<StayKey> WriteStayRecord(SaveTransaction& transaction, const StayEntry& entry,
+                                       const std::optional<StayKey>& stored);
+
 // Deletes the stay and all its lines, receipted ones too, in one transaction; its register
 // lines stay for three years after the check-out, marked as from a deleted stay. Says what
 // was kept; nullopt when it failed or the stay was not there any more (the user was told).
 std::optional<RegisterRemoval> DeleteStayRecord(const StayKey& key);
+// The same within a transaction the caller holds and commits; the passport copies of the
+// removal are the caller's to remove after the commit.
+std::optional<RegisterRemoval> DeleteStayWithin(SaveTransaction& transaction, const StayKey& key);
 
 } // namespace kvx

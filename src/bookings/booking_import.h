@@ -1,0 +1,55 @@
+// Taking bookings from a travel site's list: read the file through its layout, show what each
+// booking would do (新規, 変更 with what changes, 取消, 変更なし, 不可 with the reason), then
+// write every accepted booking in one transaction, or nothing. The window and kvxctl
+// import-bookings both go through these three steps.
+#pragma once
+
+#include "bookings/booking_layout.h"
+#include "bookings/booking_rows.h"
+#include "bookings/booking_store.h"
+#include "stays/stay_save.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kvx {
+
+enum class ImportAction { New, Change, Cancel, Unchanged, Refused };
+
+// 新規, 変更, 取消, 変更なし, 不可.
+QString ImportActionText(ImportAction action);
+
+struct ImportRow {
+    Booking booking;
+    ImportAction action = ImportAction::Refused;
+    // The guest found (新規), what changes (変更), the stay removed (取消), or why not (不可).
+    QString detail;
+    // What ApplyImport writes: the stay as it will be (新規, 変更), the stored stay it
+    // replaces or removes (変更, 取消), and the link of the booking to its stay.
+    std::optional<StayEntry> entry;
+    std::optional<StayKey> stored;
+    int sameNewGuestAs = -1; // a guest new in this import, created by that earlier row
+    QString mail;            // a new guest's e-mail address
+    ImportedBooking record;
+};
+
+// The bookings of the file; BookingFile::error when it cannot be read as a whole.
+BookingFile ReadBookingFile(const QString& path, const BookingLayout& layout);
+
+// What each booking would do against the database as it stands; nullopt when the database
+// could not be read (told).
+std::optional<QList<ImportRow>> PreviewImport(const QList<Booking>& bookings,
+                                              const BookingLayout& layout);
+
+// Whether anything would be written.
+bool HasImportWrites(const QList<ImportRow>& rows);
+
+// Writes the 新規, 変更 and 取消 rows in one transaction. The number of bookings written;
+// nullopt when anything failed (told), and then nothing is written.
+std::optional<int> ApplyImport(const QList<ImportRow>& rows);
+
+// One line of the preview as text: line, action, site, booking number, name, dates, detail.
+QString ImportRowText(const ImportRow& row);
+
+} // namespace kvx
