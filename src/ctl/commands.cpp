@@ -5,6 +5,7 @@
 #include "ctl/ctl_session.h"
 #include "ctl/database_commands.h"
 #include "ctl/holidays_command.h"
+#include "ctl/import_bookings_command.h"
 #include "ctl/init_shared_command.h"
 #include "ctl/meal_commands.h"
 #include "ctl/print_command.h"
@@ -148,6 +149,12 @@ const std::vector<Command>& commands() {
          "meal-defaults [--dinner hh:mm] [--breakfast hh:mm] [--place P]\n"
          "                          the inn's default meal times and place",
          mealDefaultsCommand},
+        {"import-bookings",
+         "import-bookings FILE --layout NAME [--dry-run]\n"
+         "                          take a travel site's booking list through the layout\n"
+         "                          import/NAME.ini: one line per booking (新規, 変更, 取消,\n"
+         "                          変更なし, 不可), then write them unless --dry-run",
+         importBookingsCommand},
         {"purge-register",
          "purge-register --before yyyy/mm/dd\n"
          "                          drop the guest register of stays checked out before the\n"

@@ -1,0 +1,69 @@
+#include "ctl/import_bookings_command.h"
+
+#include "bookings/booking_import.h"
+#include "ctl/caller_path.h"
+#include "ctl/ctl_session.h"
+#include "ctl/text_output.h"
+#include "ctl/usage_line.h"
+
+#include <cstdio>
+
+namespace kvx::ctl {
+
+namespace {
+
+void tell(const QString& text) {
+    std::fprintf(stderr, "kvxctl import-bookings: %s\n", text.toUtf8().constData());
+}
+
+} // namespace
+
+int importBookingsCommand(const QStringList& args) {
+    QStringList words = args;
+    const bool dryRun = words.removeAll(QStringLiteral("--dry-run")) > 0;
+    const qsizetype at = words.indexOf(QStringLiteral("--layout"));
+    QString layoutName;
+    if (at >= 0 && at + 1 < words.size()) {
+        layoutName = words.at(at + 1);
+        words.remove(at, 2);
+    }
+    if (layoutName.isEmpty() || words.size() != 1 || words.first().startsWith(u'-')) {
+        printUsageLine("import-bookings FILE --layout NAME [--dry-run]");
+        return 2;
+    }
+    const LayoutRead layout = ReadBookingLayout(layoutName);
+    if (!layout.layout) {
+        QString text = layout.error;
+        if (const QStringList names = BookingLayoutNames(); !names.isEmpty())
+            text += QStringLiteral("\n取込設定: ") + names.join(QStringLiteral(", "));
+        tell(text + QStringLiteral("\n何も取り込んでいません。"));
+        return 1;
+    }
+    const QString path = callerPath(words.first());
+    const BookingFile file = ReadBookingFile(path, *layout.layout);
+    if (!file.error.isEmpty()) {
+        tell(path + QStringLiteral(": ") + file.error +
+             QStringLiteral("\n何も取り込んでいません。"));
+        return 1;
+    }
+    if (!openCtlSession())
+        return 1;
+    const std::optional<QList<ImportRow>> rows = PreviewImport(file.bookings, *layout.layout);
+    if (!rows)
+        return 1;
+    QString preview;
+    for (const ImportRow& row : *rows)
+        preview += ImportRowText(row) + u'\n';
+    writeText(preview);
+    if (dryRun || !HasImportWrites(*rows))
+        return 0;
+    const std::optional<int> written = ApplyImport(*rows);
+    if (!written) {
+        tell(QStringLiteral("書き込めませんでした。何も取り込んでいません。"));
+        return 1;
+    }
+    writeText(QStringLiteral("%1 件の予約を取り込みました。\n").arg(*written));
+    return 0;
+}
+
+} // namespace kvx::ctl
