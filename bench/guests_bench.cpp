@@ -7,7 +7,7 @@
 // Without --database the demo inn is generated once into a temporary folder. The benchmarks
 // work on a copy, to which one guest with 100 stays of 10 lines each is added.
 #include "data/database_file.h"
-#include "guests/address_search.h"
+#include "postal/address_search.h"
 #include "guests/guest_search.h"
 #include "guests/guest_search_window.h"
 #include "guests/guest_window.h"

@@ -5,10 +5,11 @@
 #include "ctl/text_output.h"
 #include "ctl/usage_line.h"
 #include "keys/stay_key.h"
-#include "meals/allergens.h"
 #include "meals/item_meals.h"
 #include "meals/meal_settings.h"
 #include "meals/stay_meals.h"
+#include "register/allergens.h"
+#include "register/person_allergies.h"
 #include "values/line_text.h"
 
 #include <cstdio>

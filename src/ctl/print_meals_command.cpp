@@ -3,7 +3,7 @@
 #include "ctl/print_command.h"
 #include "ctl/print_options.h"
 #include "keys/stay_key.h"
-#include "meals/arrivals_sheet.h"
+#include "stays/arrivals_sheet.h"
 #include "meals/kitchen_sheet.h"
 #include "spreadsheet/new_workbook.h"
 

@@ -1,7 +1,7 @@
 #include "guests/guest_search.h"
 
 #include "guests/kana_forms.h"
-#include "guests/like_prefix.h"
+#include "zulcom/like_prefix.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 

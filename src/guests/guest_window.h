@@ -7,7 +7,7 @@
 
 #include "forms/function_key_form.h"
 #include "forms/record_mode.h"
-#include "guests/address_search.h"
+#include "postal/address_search.h"
 #include "guests/guest_record.h"
 
 #include <QMap>

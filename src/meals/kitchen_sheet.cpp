@@ -1,9 +1,10 @@
 #include "meals/kitchen_sheet.h"
 
-#include "meals/allergens.h"
 #include "meals/day_stays.h"
 #include "meals/meal_settings.h"
 #include "meals/stay_meals.h"
+#include "register/allergens.h"
+#include "register/person_allergies.h"
 #include "register/register_rows.h"
 #include "spreadsheet/new_workbook.h"
 #include "zulcom/query_helpers.h"

@@ -2,7 +2,7 @@
 
 #include "forms/form_layout.h"
 #include "forms/key_convention.h"
-#include "meals/allergens.h"
+#include "register/allergens.h"
 #include "messages/message_box.h"
 
 #include <QCheckBox>
@@ -62,7 +62,7 @@ AllergyDialog::AllergyDialog(const StayKey& stay, const RegisterPerson& person,
 
     TX_SONOTAXX = new QLineEdit(stored.otherText, this);
     TX_SONOTAXX->setObjectName(QStringLiteral("TX_SONOTAXX"));
-    TX_SONOTAXX->setMaxLength(kMostMealNoteLength);
+    TX_SONOTAXX->setMaxLength(kMostAllergyTextLength);
     CK_KODOMOXX = new QCheckBox(QStringLiteral("お子様食"), this);
     CK_KODOMOXX->setObjectName(QStringLiteral("CK_KODOMOXX"));
     CK_KODOMOXX->setChecked(stored.childMeal);

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "keys/stay_key.h"
-#include "meals/stay_meals.h"
+#include "register/person_allergies.h"
 #include "register/register_person.h"
 
 #include <QDialog>

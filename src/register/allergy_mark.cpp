@@ -1,6 +1,6 @@
 #include "register/allergy_mark.h"
 
-#include "meals/allergens.h"
+#include "register/allergens.h"
 
 #include <QStringList>
 

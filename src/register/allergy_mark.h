@@ -3,7 +3,7 @@
 // for a name the line no longer holds (the kitchen's sheet marks it so too).
 #pragma once
 
-#include "meals/stay_meals.h"
+#include "register/person_allergies.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "forms/form_layout.h"
 #include "forms/modal.h"
-#include "guests/address_lookup.h"
+#include "postal/address_lookup.h"
 #include "messages/message_box.h"
 #include "register/allergy_dialog.h"
 #include "register/allergy_mark.h"

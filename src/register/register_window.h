@@ -10,7 +10,7 @@
 
 #include "forms/function_key_form.h"
 #include "keys/stay_key.h"
-#include "meals/stay_meals.h"
+#include "register/person_allergies.h"
 #include "register/register_person.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "reports/day_sheet_window.h"
 
 #include "forms/workbook_preview.h"
-#include "meals/arrivals_sheet.h"
+#include "stays/arrivals_sheet.h"
 #include "meals/kitchen_sheet.h"
 #include "spreadsheet/new_workbook.h"
 

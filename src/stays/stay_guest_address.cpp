@@ -1,7 +1,7 @@
 #include "stays/stay_guest_address.h"
 
 #include "forms/function_key_form.h"
-#include "guests/address_lookup.h"
+#include "postal/address_lookup.h"
 #include "guests/guest_record.h"
 #include "ime/input_mode.h"
 

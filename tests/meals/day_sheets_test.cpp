@@ -1,10 +1,11 @@
 // The kitchen's sheet and the day's arrivals and departures on a real database: one party of
 // three with an allergy each, a couple arriving with a pick-up, totals that add up, what the
 // register's change does to an allergy, and a day without anything.
-#include "meals/arrivals_sheet.h"
 #include "meals/item_meals.h"
 #include "meals/kitchen_sheet.h"
 #include "meals/stay_meals.h"
+#include "register/person_allergies.h"
+#include "stays/arrivals_sheet.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 

@@ -1,5 +1,5 @@
 // The meals of a stay's lines, day by day, against a table worked out by hand.
-#include "meals/allergens.h"
+#include "register/allergens.h"
 #include "meals/meal_count.h"
 
 #include <gtest/gtest.h>

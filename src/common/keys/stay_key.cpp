@@ -20,15 +20,23 @@ QString StayCondition(const StayKey& key, const QString& table) {
            QStringLiteral("CKODATE = ") + JetDateLiteral(key.checkOut);
 }
 
+QString CoveringCondition(QDate day) {
+    return QStringLiteral(" CKIDATE <= ") + JetDateLiteral(day) +
+           QStringLiteral(" AND CKODATE >= ") + JetDateLiteral(day);
+}
+
+StayKey StayKeyOf(const jetdb::RecordSet& record) {
+    return {fieldText(record, u"ID"), record.value(u"CKIDATE").toDate().date(),
+            record.value(u"CKODATE").toDate().date()};
+}
+
 qint64 NightsOf(const StayKey& key) {
     return key.checkIn.daysTo(key.checkOut);
 }
 
 std::optional<QList<StayKey>> StaysCovering(const QString& guestId, QDate day, QDate checkIn) {
     QString sql = QStringLiteral("SELECT CKIDATE, CKODATE FROM T_KVX_RIYOU WHERE ID = ") +
-                  ToSqlLiteral(guestId) + QStringLiteral(" AND (CKIDATE <= ") +
-                  JetDateLiteral(day) + QStringLiteral(" AND CKODATE >= ") + JetDateLiteral(day) +
-                  u')';
+                  ToSqlLiteral(guestId) + QStringLiteral(" AND (") + CoveringCondition(day) + u')';
     if (checkIn.isValid())
         sql += QStringLiteral(" AND CKIDATE = ") + JetDateLiteral(checkIn);
     std::unique_ptr<RecordSet> records = openRecords(sql + QStringLiteral(" ORDER BY CKIDATE"));

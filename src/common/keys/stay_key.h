@@ -10,6 +10,10 @@
 
 namespace kvx {
 
+namespace jetdb {
+class RecordSet;
+}
+
 struct StayKey {
     QString guestId;
     QDate checkIn;
@@ -33,6 +37,13 @@ QString JetDateLiteral(QDate date);
 // " ID = '000001' AND CKIDATE = #…# AND CKODATE = #…#", the columns prefixed with
 // `table` + "." when a table is given.
 QString StayCondition(const StayKey& key, const QString& table = {});
+
+// " CKIDATE <= #day# AND CKODATE >= #day#": the stays covering `day`, the nights before and
+// after it and a day use on it.
+QString CoveringCondition(QDate day);
+
+// The key of the stay a record names by ID, CKIDATE and CKODATE.
+StayKey StayKeyOf(const jetdb::RecordSet& record);
 
 // Days from check-in to check-out.
 qint64 NightsOf(const StayKey& key);

@@ -5,7 +5,7 @@
 #include "../core/register_fixture.h"
 #include "meals/item_meals.h"
 #include "meals/kitchen_sheet.h"
-#include "meals/stay_meals.h"
+#include "register/person_allergies.h"
 #include "register/register_rows.h"
 #include "register/register_window.h"
 #include "support/key_input.h"

@@ -5,7 +5,7 @@
 #include "forms/password_dialog.h"
 #include "forms/printer_choice.h"
 #include "grid/grid.h"
-#include "guests/address_lookup_window.h"
+#include "postal/address_lookup_window.h"
 #include "guests/guest_search_window.h"
 #include "guests/guest_window.h"
 #include "masters/charge_item_window.h"

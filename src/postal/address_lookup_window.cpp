@@ -1,4 +1,4 @@
-#include "guests/address_lookup_window.h"
+#include "postal/address_lookup_window.h"
 
 #include "forms/form_layout.h"
 #include "ime/input_mode.h"

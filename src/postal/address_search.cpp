@@ -1,6 +1,6 @@
-#include "guests/address_search.h"
+#include "postal/address_search.h"
 
-#include "guests/like_prefix.h"
+#include "zulcom/like_prefix.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/session_state.h"
 

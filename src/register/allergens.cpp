@@ -1,4 +1,4 @@
-#include "meals/allergens.h"
+#include "register/allergens.h"
 
 #include <algorithm>
 

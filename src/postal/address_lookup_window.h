@@ -2,7 +2,7 @@
 // and hands back the entry chosen; 中止, Escape or the frame choose none.
 #pragma once
 
-#include "guests/address_search.h"
+#include "postal/address_search.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,6 +1,6 @@
 // The postal dictionary searched by code and by address: prefixes, the 200-entry limit,
 // typed wildcards taken literally, and the text of a list entry.
-#include "guests/address_search.h"
+#include "postal/address_search.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 

@@ -1,4 +1,4 @@
-#include "guests/like_prefix.h"
+#include "zulcom/like_prefix.h"
 
 #include "zulcom/query_helpers.h"
 

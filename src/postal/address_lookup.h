@@ -4,7 +4,7 @@
 // for a postal code are told without an empty list.
 #pragma once
 
-#include "guests/address_search.h"
+#include "postal/address_search.h"
 
 #include <functional>
 #include <optional>

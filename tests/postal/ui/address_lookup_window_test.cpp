@@ -1,5 +1,5 @@
 // FR_ADRSSELX: what it lists for a code or an address, and what it hands back.
-#include "guests/address_lookup_window.h"
+#include "postal/address_lookup_window.h"
 #include "support/key_input.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"

@@ -1,4 +1,4 @@
-#include "meals/arrivals_sheet.h"
+#include "stays/arrivals_sheet.h"
 
 #include "meals/day_stays.h"
 #include "meals/meal_settings.h"

@@ -1,9 +1,9 @@
-#include "guests/address_lookup.h"
+#include "postal/address_lookup.h"
 
 #include "forms/function_key_form.h"
 #include "forms/key_convention.h"
 #include "forms/modal.h"
-#include "guests/address_lookup_window.h"
+#include "postal/address_lookup_window.h"
 #include "messages/message_box.h"
 
 #include <QLineEdit>
