@@ -27,6 +27,9 @@ install(CODE "
         message(FATAL_ERROR \"The report templates could not be generated.\")
     endif()")
 
+# The layouts of travel sites' booking lists and their samples, copied into a new data folder.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/bookings/import/ DESTINATION ${KVX_PACKAGE_SHARE}/import)
+
 # The postal dictionary; its MIT licence is in the copyright file, its package's README with
 # the documentation.
 set(KVX_POSTAL_DIR "$ENV{KVX_POSTAL_DIR}" CACHE PATH

@@ -74,6 +74,23 @@ bool syncTemplate(const PackageData& package, const QString& folder, const QStri
     return true;
 }
 
+// The package's booking-list layouts and samples into a folder that has no import/ yet.
+bool copyImportLayouts(const PackageData& package, const QString& folder, DataFolderSetup& result) {
+    const QString target = folder + QStringLiteral("import/");
+    if (QFileInfo::exists(target) || !QFileInfo(package.importLayouts()).isDir())
+        return true;
+    if (!QDir().mkpath(target)) {
+        result.error = QStringLiteral("%1 を作成できませんでした。").arg(target);
+        return false;
+    }
+    for (const QString& name : QDir(package.importLayouts()).entryList(QDir::Files, QDir::Name)) {
+        if (!copyReplacing(package.importLayouts() + name, target + name, result.error))
+            return false;
+        result.layoutsAdded << name;
+    }
+    return true;
+}
+
 } // namespace
 
 QString OfferedTemplateName(const QString& templateName) {
@@ -111,7 +128,7 @@ bool PrepareDataFolder(const PackageData& package, const QString& folder, DataFo
         result.error = QStringLiteral("%1 を書けませんでした。\n%2").arg(recordPath, recordError);
         ok = false;
     }
-    if (!ok)
+    if (!ok || !copyImportLayouts(package, folder, result))
         return false;
 
     const QFileInfo database(folder + QStringLiteral("kvx.mde"));

@@ -21,6 +21,8 @@ struct DataFolderSetup {
     QStringList templatesUpdated;
     // Paths of newer package templates put beside the inn's edited ones.
     QStringList templatesOffered;
+    // Booking-list layouts and samples copied into a new import/ folder.
+    QStringList layoutsAdded;
     // No kvx.mde (or an empty one) while the INI names no server: kvxctl init must make it.
     bool databaseMissing = false;
     // Why the folder could not be made or filled; empty when all went well.
@@ -31,8 +33,9 @@ struct DataFolderSetup {
 // "領収書ひな形A5.xlsx" -> "領収書ひな形A5-新版.xlsx".
 QString OfferedTemplateName(const QString& templateName);
 
-// Brings folder (ending with "/") up to date with the package. False with result.error when
-// something could not be written; what was done before stays done.
+// Brings folder (ending with "/") up to date with the package. The import/ folder of
+// booking-list layouts is made with the package's layouts once; after that it is the inn's. False
+// with result.error when something could not be written; what was done before stays done.
 bool PrepareDataFolder(const PackageData& package, const QString& folder, DataFolderSetup& result);
 
 // What the clerk or the technician is told about the setup, one point per line; empty when

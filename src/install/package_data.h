@@ -19,6 +19,8 @@ struct PackageData {
 
     bool installed() const { return !folder.isEmpty(); }
     QString templates() const { return folder + QStringLiteral("templates/"); }
+    // The layouts of travel sites' booking lists and their sample lists.
+    QString importLayouts() const { return folder + QStringLiteral("import/"); }
     QString postalDictionary() const { return folder + QStringLiteral("postal/json"); }
 };
 

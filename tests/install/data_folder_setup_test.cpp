@@ -133,6 +133,23 @@ TEST_F(DataFolderSetupTest, UpgradeReplacesUneditedAndOffersBesideEdited) {
     EXPECT_EQ(bytesOf(folder() + kReceipt), "receipt edited by the inn");
 }
 
+// The booking-list layouts come with a new import/ folder; after that the folder is the
+// inn's: an edited layout stays, a removed one does not come back.
+TEST_F(DataFolderSetupTest, BookingLayoutsArriveOnceWithTheirFolder) {
+    ASSERT_TRUE(QDir().mkpath(m_package.importLayouts()));
+    writeFile(m_package.importLayouts() + QStringLiteral("site-booking.ini"), "layout v1");
+    writeFile(m_package.importLayouts() + QStringLiteral("site-booking-sample.csv"), "sample");
+    EXPECT_EQ(prepare().layoutsAdded, (QStringList{QStringLiteral("site-booking-sample.csv"),
+                                                   QStringLiteral("site-booking.ini")}));
+    EXPECT_EQ(bytesOf(folder() + QStringLiteral("import/site-booking.ini")), "layout v1");
+
+    writeFile(folder() + QStringLiteral("import/site-booking.ini"), "edited by the inn");
+    QFile::remove(folder() + QStringLiteral("import/site-booking-sample.csv"));
+    EXPECT_TRUE(prepare().layoutsAdded.isEmpty());
+    EXPECT_EQ(bytesOf(folder() + QStringLiteral("import/site-booking.ini")), "edited by the inn");
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("import/site-booking-sample.csv")));
+}
+
 // A folder of an earlier build (no record of what the package copied) is the inn's own.
 TEST_F(DataFolderSetupTest, FolderWithoutRecordIsTreatedAsEdited) {
     ASSERT_TRUE(QDir().mkpath(folder()));
