@@ -48,25 +48,29 @@ private:
     QList<MonthFigures> m_months;
 };
 
-bool stoppedOn(const StoredRoomStatus& stored, QDate night) {
-    return stored.stopFrom.isValid() && stored.stopFrom <= night &&
-           (!stored.stopTo.isValid() || night <= stored.stopTo);
-}
-
 // The rooms of the master each night, less those stopped that night.
 bool addRooms(MonthTable& table) {
     const std::optional<QList<MasterRoom>> rooms = masterRooms();
     const auto statuses = rooms ? storedRoomStatuses() : std::nullopt;
     if (!statuses)
         return false;
+    qint64 capacity = 0;
+    QList<std::pair<const StoredRoomStatus*, qint64>> stops; // with the room's capacity
+    for (const MasterRoom& room : *rooms) {
+        capacity += room.capacity.value_or(0);
+        const auto stored = statuses->constFind(room.id);
+        if (stored != statuses->cend() && stored->stopFrom.isValid())
+            stops.append({&*stored, room.capacity.value_or(0)});
+    }
     for (QDate night = table.first(); night < table.end(); night = night.addDays(1)) {
         MonthFigures* month = table.of(night);
-        for (const MasterRoom& room : *rooms) {
-            const auto stored = statuses->constFind(room.id);
-            if (stored != statuses->cend() && stoppedOn(*stored, night))
-                continue;
-            ++month->roomsAvailable;
-            month->capacityNights += room.capacity.value_or(0);
+        month->roomsAvailable += rooms->size();
+        month->capacityNights += capacity;
+        for (const auto& [stop, roomCapacity] : stops) {
+            if (stop->stopFrom <= night && (!stop->stopTo.isValid() || night <= stop->stopTo)) {
+                --month->roomsAvailable;
+                month->capacityNights -= roomCapacity;
+            }
         }
     }
     return true;
