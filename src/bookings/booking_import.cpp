@@ -334,10 +334,6 @@ QString ImportActionText(ImportAction action) {
     return {};
 }
 
-BookingFile ReadBookingFile(const QString& path, const BookingLayout& layout) {
-    return ReadBookings(path, layout);
-}
-
 std::optional<QList<ImportRow>> PreviewImport(const QList<Booking>& bookings,
                                               const BookingLayout& layout) {
     std::optional<GuestMatcher> matcher = GuestMatcher::load();

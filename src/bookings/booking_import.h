@@ -1,7 +1,8 @@
 // Taking bookings from a travel site's list: read the file through its layout, show what each
 // booking would do (新規, 変更 with what changes, 取消, 変更なし, 不可 with the reason), then
 // write every accepted booking in one transaction, or nothing. The window and kvxctl
-// import-bookings both go through these three steps.
+// import-bookings both go through these three steps: ReadBookings (booking_rows.h),
+// PreviewImport, ApplyImport.
 #pragma once
 
 #include "bookings/booking_layout.h"
@@ -33,9 +34,6 @@ struct ImportRow {
     QString mail;            // a new guest's e-mail address
     ImportedBooking record;
 };
-
-// The bookings of the file; BookingFile::error when it cannot be read as a whole.
-BookingFile ReadBookingFile(const QString& path, const BookingLayout& layout);
 
 // What each booking would do against the database as it stands; nullopt when the database
 // could not be read (told).

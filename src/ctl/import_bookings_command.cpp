@@ -40,7 +40,7 @@ int importBookingsCommand(const QStringList& args) {
         return 1;
     }
     const QString path = callerPath(words.first());
-    const BookingFile file = ReadBookingFile(path, *layout.layout);
+    const BookingFile file = ReadBookings(path, *layout.layout);
     if (!file.error.isEmpty()) {
         tell(path + QStringLiteral(": ") + file.error +
              QStringLiteral("\n何も取り込んでいません。"));
