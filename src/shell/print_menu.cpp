@@ -4,10 +4,10 @@
 #include "register/register_print_window.h"
 #include "reports/cashup_window.h"
 #include "reports/daily_sales_window.h"
-#include "reports/day_sheet_window.h"
 #include "reports/postcard_window.h"
 #include "reports/sales_summary_window.h"
 #include "reports/tax_filing_window.h"
+#include "schedule/day_sheet_window.h"
 #include "stays/receipt_register_window.h"
 
 #include <QPushButton>

@@ -1,9 +1,9 @@
-#include "reports/day_sheet_window.h"
+#include "schedule/day_sheet_window.h"
 
 #include "forms/workbook_preview.h"
-#include "stays/arrivals_sheet.h"
 #include "meals/kitchen_sheet.h"
 #include "spreadsheet/new_workbook.h"
+#include "stays/arrivals_sheet.h"
 
 namespace kvx {
 
