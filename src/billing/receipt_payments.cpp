@@ -3,10 +3,9 @@
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
-#include "zulcom/text_helpers.h"
 
 #include <QHash>
-#include <QSet>
+#include <algorithm>
 
 namespace kvx {
 
@@ -59,22 +58,11 @@ std::optional<QList<PaymentMethod>> ReadPaymentMethods() {
 }
 
 std::optional<QString> SavePaymentMethods(const QList<PaymentMethod>& methods) {
-    QSet<int> codes;
-    QSet<QString> names;
-    for (const PaymentMethod& method : methods) {
-        const QString name = method.name.trimmed();
-        if (name.isEmpty())
-            return QStringLiteral("支払方法の名称を入力してください。");
-        if (AnsiByteLength(name) > 20)
-            return QStringLiteral("支払方法の名称は全角10文字以内で入力してください。");
-        if (method.code <= 0 || codes.contains(method.code))
-            return QStringLiteral("支払方法のコードが正しくありません。");
-        if (names.contains(name))
-            return QStringLiteral("同じ名称の支払方法があります。");
-        codes.insert(method.code);
-        names.insert(name);
-    }
-    if (!codes.contains(kCashMethod))
+    if (const QString problem = CodeNameListProblem(methods, QStringLiteral("支払方法"));
+        !problem.isEmpty())
+        return problem;
+    if (std::none_of(methods.begin(), methods.end(),
+                     [](const PaymentMethod& m) { return m.code == kCashMethod; }))
         return QStringLiteral("コード1（現金）は削除できません。");
     SaveTransaction transaction;
     if (!transaction.begin() || !transaction.exec(QStringLiteral("DELETE FROM T_KVX_PAYMETHOD")))

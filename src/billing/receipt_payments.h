@@ -5,6 +5,7 @@
 #pragma once
 
 #include "values/currency.h"
+#include "zulcom/code_names.h"
 
 #include <QHash>
 #include <QList>
@@ -16,10 +17,7 @@ namespace kvx {
 
 class SaveTransaction;
 
-struct PaymentMethod {
-    int code = 0;
-    QString name;
-};
+using PaymentMethod = CodeName;
 
 inline constexpr int kCashMethod = 1;
 

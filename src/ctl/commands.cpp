@@ -149,6 +149,10 @@ const std::vector<Command>& commands() {
          "meal-defaults [--dinner hh:mm] [--breakfast hh:mm] [--place P]\n"
          "                          the inn's default meal times and place",
          mealDefaultsCommand},
+        {"meal-places",
+         "meal-places [add NAME | rename CODE NAME | remove CODE]\n"
+         "                          the places meals are served in (部屋食, 食事処, 宴会場 …)",
+         mealPlacesCommand},
         {"import-bookings",
          "import-bookings FILE --layout NAME [--dry-run]\n"
          "                          take a travel site's booking list through the layout\n"

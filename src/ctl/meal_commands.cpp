@@ -247,4 +247,47 @@ int mealDefaultsCommand(const QStringList& args) {
     return 0;
 }
 
+int mealPlacesCommand(const QStringList& args) {
+    const QString verb = args.value(0);
+    bool codeOk = false;
+    const int code = args.value(1).toInt(&codeOk);
+    const bool shaped = args.isEmpty() || (verb == u"add" && args.size() == 2) ||
+                        (verb == u"rename" && args.size() == 3 && codeOk) ||
+                        (verb == u"remove" && args.size() == 2 && codeOk);
+    if (!shaped) {
+        printUsageLine("meal-places [add NAME | rename CODE NAME | remove CODE]");
+        return 2;
+    }
+    if (!openCtlSession())
+        return 1;
+    std::optional<QList<MealPlace>> places = LoadMealPlaces();
+    if (!places)
+        return 1;
+    if (!args.isEmpty()) {
+        const auto place = std::find_if(places->begin(), places->end(),
+                                        [&](const MealPlace& p) { return p.code == code; });
+        if (verb != u"add" && place == places->end())
+            return stored("meal-places", QStringLiteral("その食事場所はありません。"));
+        if (verb == u"add")
+            places->append({NextCode(*places), args[1]});
+        else if (verb == u"rename")
+            place->name = args[2];
+        else
+            places->erase(place);
+        const std::optional<QString> refused = SaveMealPlaces(*places);
+        if (!refused)
+            return 1;
+        if (const int failed = stored("meal-places", *refused))
+            return failed;
+        places = LoadMealPlaces();
+        if (!places)
+            return 1;
+    }
+    QString text = tabSeparatedLine({QStringLiteral("コード"), QStringLiteral("食事場所")});
+    for (const MealPlace& place : *places)
+        text += tabSeparatedLine({QString::number(place.code), place.name});
+    writeText(text);
+    return 0;
+}
+
 } // namespace kvx::ctl

@@ -18,5 +18,8 @@ int stayMealsCommand(const QStringList& args);
 int allergyCommand(const QStringList& args);
 // meal-defaults [--dinner hh:mm] [--breakfast hh:mm] [--place P]: the inn's defaults.
 int mealDefaultsCommand(const QStringList& args);
+// meal-places [add NAME | rename CODE NAME | remove CODE]: the places meals are served in,
+// listed after any change; a place a stay or the defaults name is not removed.
+int mealPlacesCommand(const QStringList& args);
 
 } // namespace kvx::ctl

@@ -5,6 +5,7 @@
 #include "zulcom/save_transaction.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kvx {
 
@@ -18,6 +19,76 @@ std::optional<QList<MealPlace>> LoadMealPlaces() {
         places.append({int(NullToDefault(r->field(u"CODE")).toInt64()), fieldText(*r, u"NAME")});
     closeRecords(r);
     return places;
+}
+
+namespace {
+
+// What still names a place about to leave the list; "" when nothing does.
+std::optional<QString> placeInUse(const MealPlace& place) {
+    const QString code = QString::number(place.code);
+    const std::optional<Variant> stays = QueryFirstValue(
+        QStringLiteral("SELECT COUNT(*) AS RECNUM FROM T_KVX_SYOKUJI WHERE BASYO = ") + code,
+        u"RECNUM");
+    const std::optional<Variant> defaults = QueryFirstValue(
+        QStringLiteral("SELECT COUNT(*) AS RECNUM FROM T_KVX_SYOKUJISET WHERE BASYO = ") + code,
+        u"RECNUM");
+    if (!stays || !defaults)
+        return std::nullopt;
+    const QString named = QStringLiteral("食事場所「") + place.name + QStringLiteral("」は");
+    if (const qint64 count = NullToDefault(*stays).toInt64(); count > 0)
+        return named + QString::number(count) +
+               QStringLiteral("件の宿泊の食事場所のため削除できません。名称は変更できます。");
+    if (NullToDefault(*defaults).toInt64() > 0)
+        return named + QStringLiteral("既定の食事場所のため削除できません。");
+    return QString();
+}
+
+} // namespace
+
+std::optional<QString> SaveMealPlaces(const QList<MealPlace>& places) {
+    if (const QString problem = CodeNameListProblem(places, QStringLiteral("食事場所"));
+        !problem.isEmpty())
+        return problem;
+    SaveTransaction transaction;
+    if (!transaction.begin())
+        return std::nullopt;
+    // Read inside the transaction, so a place another terminal just chose is seen.
+    const std::optional<QList<MealPlace>> stored = LoadMealPlaces();
+    if (!stored)
+        return std::nullopt;
+    const QString stamp = ToSqlLiteral(CurrentStamp());
+    for (const MealPlace& old : *stored) {
+        const bool kept = std::any_of(places.begin(), places.end(),
+                                      [&](const MealPlace& p) { return p.code == old.code; });
+        if (kept)
+            continue;
+        const std::optional<QString> inUse = placeInUse(old);
+        if (!inUse)
+            return std::nullopt;
+        if (!inUse->isEmpty())
+            return *inUse;
+        if (!transaction.exec(QStringLiteral("DELETE FROM T_KVX_SYOKUBASYO WHERE CODE = ") +
+                              QString::number(old.code)))
+            return std::nullopt;
+    }
+    for (const MealPlace& place : places) {
+        const bool known = std::any_of(stored->begin(), stored->end(),
+                                       [&](const MealPlace& p) { return p.code == place.code; });
+        const QString name = ToSqlLiteral(place.name.trimmed());
+        const QString code = QString::number(place.code);
+        const QString sql =
+            known ? QStringLiteral("UPDATE T_KVX_SYOKUBASYO SET NAME = ") + name +
+                        QStringLiteral(", UPDDATE = ") + stamp + QStringLiteral(" WHERE CODE = ") +
+                        code
+                  : QStringLiteral("INSERT INTO T_KVX_SYOKUBASYO (CODE, NAME, CREDATE, UPDDATE) "
+                                   "VALUES (") +
+                        code + u',' + name + u',' + stamp + u',' + stamp + u')';
+        if (!transaction.exec(sql))
+            return std::nullopt;
+    }
+    if (!transaction.commit())
+        return std::nullopt;
+    return QString();
 }
 
 std::optional<MealPlace> FindMealPlace(const QList<MealPlace>& places, const QString& text) {

@@ -3,6 +3,8 @@
 // until its own are set (T_KVX_SYOKUJISET, one row).
 #pragma once
 
+#include "zulcom/code_names.h"
+
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -10,10 +12,7 @@
 
 namespace kvx {
 
-struct MealPlace {
-    int code = 0;
-    QString name;
-};
+using MealPlace = CodeName;
 
 struct MealDefaults {
     QTime dinner{18, 0};
@@ -23,6 +22,11 @@ struct MealDefaults {
 
 // The places by code; nullopt when the query failed (the session told why).
 std::optional<QList<MealPlace>> LoadMealPlaces();
+// Stores the list as a whole in one transaction: the checks of every such list, and a place
+// still named by a stay's meal details or by the inn's defaults is not removed (its name may
+// change). "" when stored, the message when refused (nothing written); nullopt when the
+// database failed (the session told why).
+std::optional<QString> SaveMealPlaces(const QList<MealPlace>& places);
 // The place named, by its name or code; nullopt when there is none.
 std::optional<MealPlace> FindMealPlace(const QList<MealPlace>& places, const QString& text);
 

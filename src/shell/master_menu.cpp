@@ -5,6 +5,7 @@
 #include "masters/holiday_window.h"
 #include "masters/inn_profile_window.h"
 #include "masters/lodging_tax_window.h"
+#include "masters/meal_place_window.h"
 #include "masters/payment_method_window.h"
 #include "masters/room_window.h"
 #include "masters/staff_window.h"
@@ -21,7 +22,8 @@ MasterMenu::MasterMenu(QWidget* parent)
                QStringLiteral("動作環境設定マスタ"), QStringLiteral("部屋マスタ"),
                QStringLiteral("入湯税設定マスタ"), QStringLiteral("祝日マスタ"),
                QStringLiteral("従業員マスタ"), QStringLiteral("宿泊税マスタ"),
-               QStringLiteral("支払方法マスタ"), QStringLiteral("前画面に戻る")},
+               QStringLiteral("支払方法マスタ"), QStringLiteral("食事場所マスタ"),
+               QStringLiteral("前画面に戻る")},
               parent) {
     // In the order of the buttons; the last button closes the menu.
     void (*const windows[])(QWidget*) = {
@@ -29,7 +31,7 @@ MasterMenu::MasterMenu(QWidget* parent)
         openMenuWindow<EnvironmentWindow>,   openMenuWindow<RoomWindow>,
         openMenuWindow<UsageClassWindow>,    openMenuWindow<HolidayWindow>,
         openMenuWindow<StaffWindow>,         openMenuWindow<LodgingTaxWindow>,
-        openMenuWindow<PaymentMethodWindow>,
+        openMenuWindow<PaymentMethodWindow>, openMenuWindow<MealPlaceWindow>,
     };
     for (int i = 0; i < int(std::size(windows)); ++i)
         connect(menuButton(i), &QPushButton::clicked, this,

@@ -1,6 +1,6 @@
-// kvxctl item-meals, stay-meals, allergy and print meals / arrivals end to end: what they set
-// prints on the day's sheets, a bad argument or value changes nothing, and the kitchen's PDF
-// carries the allergy beside its room (one LibreOffice render).
+// kvxctl item-meals, stay-meals, allergy, meal-places and print meals / arrivals end to end: what
+// they set prints on the day's sheets, a bad argument or value changes nothing, and the kitchen's
+// PDF carries the allergy beside its room (one LibreOffice render).
 #include "support/ctl_database.h"
 #include "support/pdf_text.h"
 
@@ -31,7 +31,8 @@ protected:
         const test::CtlRun r =
             test::runKvxctl(dir.path(), {u"sql"_qs},
                             "SELECT * FROM T_KVX_KOMOKUSYOKU\nSELECT * FROM T_KVX_SYOKUJI\n"
-                            "SELECT * FROM T_KVX_ARERUGI\nSELECT * FROM T_KVX_SYOKUJISET\n");
+                            "SELECT * FROM T_KVX_ARERUGI\nSELECT * FROM T_KVX_SYOKUJISET\n"
+                            "SELECT * FROM T_KVX_SYOKUBASYO\n");
         return r.out;
     }
 
@@ -69,6 +70,11 @@ TEST_F(MealCommands, WhatIsSetPrintsOnTheSheetsAndBadInputChangesNothing) {
         {{u"allergy"_qs, u"000001"_qs, day, u"2"_qs, u"卵"_qs}, 1},
         {{u"allergy"_qs, u"000001"_qs, day}, 2},
         {{u"meal-defaults"_qs, u"--dinner"_qs, u"6pm"_qs}, 2},
+        {{u"meal-places"_qs, u"remove"_qs, u"3"_qs}, 1}, // the stay's place
+        {{u"meal-places"_qs, u"remove"_qs, u"9"_qs}, 1},
+        {{u"meal-places"_qs, u"add"_qs, u"食事処"_qs}, 1},
+        {{u"meal-places"_qs, u"rename"_qs, u"2"_qs, u" "_qs}, 1},
+        {{u"meal-places"_qs, u"rename"_qs, u"二"_qs, u"広間"_qs}, 2},
         {{u"print"_qs, u"meals"_qs, day}, 2},
         {{u"print"_qs, u"arrivals"_qs, u"2026/12/32"_qs, u"--cells"_qs}, 2},
     };
@@ -86,6 +92,10 @@ TEST_F(MealCommands, WhatIsSetPrintsOnTheSheetsAndBadInputChangesNothing) {
     EXPECT_TRUE(meals.out.contains(
         u"\t萩の間\t　山田　太郎様\t\t\t\t\tアレルギー：卵・落花生／その他：キウイ\t\n"_qs));
     EXPECT_TRUE(meals.out.contains(u"夕食\t合計\t\t2\t0\t2\n"_qs));
+    // A place renamed prints under its new name on the stays that chose it.
+    EXPECT_EQ(run({u"meal-places"_qs, u"rename"_qs, u"3"_qs, u"大広間"_qs}).exitCode, 0);
+    EXPECT_TRUE(run({u"print"_qs, u"meals"_qs, day, u"--cells"_qs})
+                    .out.contains(u"1泊2食（大人）×2\t大広間\t"_qs));
     const test::CtlRun arrivals = run({u"print"_qs, u"arrivals"_qs, day, u"--cells"_qs});
     EXPECT_TRUE(arrivals.out.contains(u"萩の間\t山田太郎様\t2\t0\t1泊\tバス\t要\t15:00\t"_qs))
         << arrivals.out.toStdString();
