@@ -116,6 +116,19 @@ QString personText(const KitchenPerson& person) {
     return parts.join(QStringLiteral("　"));
 }
 
+// What the stay's line says beside its meals: 人数のみ without a register, and the party when
+// its persons differ from the meals (a child with no meal of its own, an extra dinner).
+QString stayRemark(const KitchenStay& stay) {
+    QStringList parts;
+    if (stay.countOnly)
+        parts << QStringLiteral("人数のみ");
+    if (stay.meals.adults != stay.party.adults || stay.meals.children != stay.party.children)
+        parts << QStringLiteral("宿泊：大人%1・子供%2")
+                     .arg(stay.party.adults)
+                     .arg(stay.party.children);
+    return parts.join(QStringLiteral("　"));
+}
+
 QString plansText(const QMap<QString, MealSplit>& plans) {
     QStringList parts;
     for (auto it = plans.cbegin(); it != plans.cend(); ++it)
@@ -171,6 +184,7 @@ std::optional<KitchenSheet> loadKitchenSheet(QDate day) {
                 s.place =
                     placeName(*places, stayDetails.place > 0 ? stayDetails.place : defaults->place);
                 s.countOnly = persons.isEmpty();
+                s.party = {stay.adults, stay.children};
                 s.persons = kitchenPersons(persons, allergies->value(stay.key));
                 s.note = stayDetails.note;
                 of.append(s);
@@ -222,8 +236,7 @@ QList<SheetRow> kitchenSheetRows(const KitchenSheet& sheet) {
             rows.append({SheetRow::Kind::Line,
                          {time, stay.room, stay.guestName + QStringLiteral("様"),
                           QString::number(stay.meals.adults), QString::number(stay.meals.children),
-                          plansText(stay.plans), stay.place,
-                          stay.countOnly ? QStringLiteral("人数のみ") : QString(), stay.note}});
+                          plansText(stay.plans), stay.place, stayRemark(stay), stay.note}});
             for (const KitchenPerson& person : stay.persons) {
                 rows.append({person.allergies.isEmpty() && !person.recheck
                                  ? SheetRow::Kind::Line

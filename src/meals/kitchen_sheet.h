@@ -49,6 +49,7 @@ struct KitchenStay {
     QTime time;
     QString place;
     MealSplit meals;
+    MealSplit party; // the stay's persons, to show a party whose meals do not match it
     QMap<QString, MealSplit> plans; // meals per plan (the charge item's name)
     bool countOnly = false;         // no register lines: 人数のみ
     QList<KitchenPerson> persons;

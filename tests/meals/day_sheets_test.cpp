@@ -125,6 +125,17 @@ TEST_F(DaySheets, EachPersonsAllergyStandsOutOnTheirLineAndTotalsAddUp) {
     }
 }
 
+TEST_F(DaySheets, APartyWhoseMealsDoNotMatchItsPersonsIsToldBesideItsMeals) {
+    // 佐藤 brings a child who has no meal of their own; 山田's meals match the party.
+    ASSERT_TRUE(db.exec(u"UPDATE T_KVX_RIYOU SET NINZU2 = 1 WHERE ID = '000002'"_qs));
+    const QStringList lines = texts(kitchen(QDate(2026, 12, 13)), SheetRow::Kind::Line);
+    EXPECT_TRUE(
+        lines.contains(u"18:00|松の間|山田太郎様|2|1|1泊2食（大人）×2、1泊2食（小人）×1|||"_qs));
+    EXPECT_TRUE(lines.contains(
+        u"19:00|竹の間|佐藤花子様|1|0|1泊2食（大人）×1|食事処|人数のみ　宿泊：大人1・子供1|誕生日"_qs))
+        << lines.join(u'\n').toStdString();
+}
+
 TEST_F(DaySheets, ChangesShowOnTheNextPrintAndAnAllergyNeverMovesToAnotherPerson) {
     // 佐藤 leaves a day early: no dinner on the 14th any more, the breakfast stays.
     EXPECT_EQ(texts(kitchen(QDate(2026, 12, 14)), SheetRow::Kind::Line).size(), 3);
