@@ -1,6 +1,7 @@
 #include "main_menu.h"
 
 #include "about_box.h"
+#include "bookings/booking_import_window.h"
 #include "close_backup_window.h"
 #include "data/database_file.h"
 #include "data/room_night_upgrade.h"
@@ -36,7 +37,7 @@ namespace kvx {
 
 namespace {
 
-enum MenuItem { Guests, FrontDesk, RoomChart, Prints, Masters, Restore, Exit };
+enum MenuItem { Guests, FrontDesk, RoomChart, Bookings, Prints, Masters, Restore, Exit };
 
 // Design layout (twips).
 constexpr int kDesignWidth = 12000;
@@ -47,7 +48,8 @@ constexpr int kClockRightGap = 1000;
 constexpr int kLineHeight = 360;
 constexpr int kInfoTop = 1200;
 constexpr int kFirstButtonTop = 2040;
-constexpr int kButtonStep = 1080;
+// Eight buttons within the design height: a 768-pixel screen shows no more.
+constexpr int kButtonStep = 960;
 
 QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -94,9 +96,9 @@ MainMenu::MainMenu(QWidget* parent) : QWidget(parent) {
 
     BT_MENUITEM = makeMenuButtons(*this, QStringLiteral("BT_MENUITEM"),
                                   {QStringLiteral("顧客管理"), QStringLiteral("フロント会計"),
-                                   QStringLiteral("部屋割り表"), QStringLiteral("帳票印刷"),
-                                   QStringLiteral("マスタ保守"), QStringLiteral("データ復旧"),
-                                   QStringLiteral("システム終了")},
+                                   QStringLiteral("部屋割り表"), QStringLiteral("予約取込"),
+                                   QStringLiteral("帳票印刷"), QStringLiteral("マスタ保守"),
+                                   QStringLiteral("データ復旧"), QStringLiteral("システム終了")},
                                   kFirstButtonTop, kButtonStep);
     connect(BT_MENUITEM[Guests], &QPushButton::clicked, this,
             [this] { openMenuWindow<GuestSearchWindow>(this); });
@@ -106,6 +108,8 @@ MainMenu::MainMenu(QWidget* parent) : QWidget(parent) {
         RoomRackWindow rack(QDate::currentDate(), this);
         showModal(rack);
     });
+    connect(BT_MENUITEM[Bookings], &QPushButton::clicked, this,
+            [this] { openMenuWindow<BookingImportWindow>(this); });
     connect(BT_MENUITEM[Prints], &QPushButton::clicked, this,
             [this] { openMenuWindow<PrintMenu>(this); });
     connect(BT_MENUITEM[Masters], &QPushButton::clicked, this,

@@ -88,13 +88,13 @@ TEST_F(StartupTest, MenuWithoutDatabaseOffersRestoreAndExitOnly) {
     EXPECT_EQ(last.icon, MsgIcon::Critical);
     EXPECT_EQ(last.buttons, MsgButtons::Ok);
 
-    const char16_t* captions[] = {u"顧客管理",   u"フロント会計", u"部屋割り表",  u"帳票印刷",
-                                  u"マスタ保守", u"データ復旧",   u"システム終了"};
-    for (int i = 0; i < 7; ++i) {
+    const char16_t* captions[] = {u"顧客管理", u"フロント会計", u"部屋割り表", u"予約取込",
+                                  u"帳票印刷", u"マスタ保守",   u"データ復旧", u"システム終了"};
+    for (int i = 0; i < 8; ++i) {
         QPushButton* button = menuButton(menu, i);
         ASSERT_NE(button, nullptr) << i;
         EXPECT_EQ(button->text(), QString::fromUtf16(captions[i]));
-        EXPECT_EQ(button->isEnabled(), i >= 5) << i;
+        EXPECT_EQ(button->isEnabled(), i >= 6) << i;
     }
     EXPECT_TRUE(label(menu, u"LB_LOGINTTL")->isHidden());
     EXPECT_TRUE(label(menu, u"LB_LOGINUSR")->isHidden());
@@ -109,7 +109,7 @@ TEST_F(StartupTest, MenuWithDatabaseIsReadyAndLoadsTheSettings) {
     ASSERT_TRUE(menu.load());
 
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(menuButton(menu, i)->isEnabled()) << i;
     EXPECT_TRUE(label(menu, u"LB_LOGINTTL")->isHidden());
     EXPECT_EQ(SystemSettings.BACKUP_PATH, u"/srv/bk/");
@@ -129,7 +129,7 @@ TEST_F(StartupTest, FormInfDumpsTheMenuAtStart) {
     QFile dump(dumpDir + QStringLiteral("/FR_MAINMENU.csv"));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(dump.readAll());
-    EXPECT_TRUE(text.contains(SYSTEM_TITLE + QStringLiteral("\tFR_MAINMENU\tBT_MENUITEM_6\t\t"
+    EXPECT_TRUE(text.contains(SYSTEM_TITLE + QStringLiteral("\tFR_MAINMENU\tBT_MENUITEM_7\t\t"
                                                             "CommandButton\t")))
         << text.toStdString();
 }
@@ -182,8 +182,8 @@ TEST_F(StartupTest, UnreadableOrDamagedIniConnectsNowhere) {
                 << m_messages.shown()[0].text.toStdString();
             EXPECT_EQ(m_messages.shown()[1].text,
                       u"データベースの接続に失敗しました。\r\nプログラムを終了します。");
-            for (int i = 0; i < 7; ++i)
-                EXPECT_EQ(menuButton(menu, i)->isEnabled(), i >= 5) << i;
+            for (int i = 0; i < 8; ++i)
+                EXPECT_EQ(menuButton(menu, i)->isEnabled(), i >= 6) << i;
             ASSERT_TRUE(G_DB);
             EXPECT_FALSE(G_DB->connection());
             EXPECT_EQ(SystemSettings.ConnectString, m_app.connectString());
@@ -237,8 +237,8 @@ TEST_F(StartupTest, FileThatIsNotKvxsIsLeftAlone) {
             EXPECT_TRUE(m_messages.shown()[0].text.contains(live));
             EXPECT_EQ(m_messages.shown()[1].text,
                       u"データベースの接続に失敗しました。\r\nプログラムを終了します。");
-            for (int i = 0; i < 7; ++i)
-                EXPECT_EQ(menuButton(menu, i)->isEnabled(), i >= 5) << i;
+            for (int i = 0; i < 8; ++i)
+                EXPECT_EQ(menuButton(menu, i)->isEnabled(), i >= 6) << i;
             menu.close();
         }
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -260,7 +260,7 @@ TEST_F(StartupTest, F12AndTheExitButtonCloseTheMenu) {
     EXPECT_FALSE(menu.isVisible());
 
     menu.show();
-    menuButton(menu, 6)->click();
+    menuButton(menu, 7)->click();
     EXPECT_FALSE(menu.isVisible());
 }
 

@@ -2,6 +2,7 @@
 // of 48 pixels and a title bar and frame of 34 and 8: each must fit whole at its smallest (a
 // window shown maximised) or its own size (a dialog), and show its grids' first rows and every
 // column without a scroll bar at that size; and it opens with the cursor in its first field.
+#include "bookings/booking_import_window.h"
 #include "forms/password_dialog.h"
 #include "forms/printer_choice.h"
 #include "grid/grid.h"
@@ -157,6 +158,8 @@ TEST_F(WindowFitTest, EveryWindowFitsBothScreensShowsItsFirstContentAndOpensOnIt
         {"SalesSummaryWindow", [] { return std::make_unique<SalesSummaryWindow>(); },
          "SP_STARTYMX"},
         {"TaxFilingWindow", [] { return std::make_unique<TaxFilingWindow>(); }, "FM_MONTHXXX"},
+        {"BookingImportWindow", [] { return std::make_unique<BookingImportWindow>(); },
+         "CB_LAYOUTXX"},
         {"PasswordDialog",
          [] {
              return std::make_unique<PasswordDialog>(PasswordDialog::Mode::OwnPassword,
