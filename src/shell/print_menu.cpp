@@ -8,6 +8,7 @@
 #include "reports/sales_summary_window.h"
 #include "reports/tax_filing_window.h"
 #include "schedule/day_sheet_window.h"
+#include "stats/stats_window.h"
 #include "stays/receipt_register_window.h"
 
 #include <QPushButton>
@@ -20,14 +21,15 @@ PrintMenu::PrintMenu(QWidget* parent)
                QStringLiteral("売上集計表印刷（期間指定）"), QStringLiteral("領収書発行控え"),
                QStringLiteral("宿泊税・入湯税申告集計表"), QStringLiteral("宿泊者名簿印刷"),
                QStringLiteral("精算表印刷"), QStringLiteral("調理場連絡表印刷"),
-               QStringLiteral("到着・出発一覧印刷"), QStringLiteral("前画面に戻る")},
+               QStringLiteral("到着・出発一覧印刷"), QStringLiteral("営業統計"),
+               QStringLiteral("前画面に戻る")},
               parent) {
     void (*const windows[])(QWidget*) = {
-        openMenuWindow<PostcardWindow>,     openMenuWindow<DailySalesWindow>,
-        openMenuWindow<SalesSummaryWindow>, openMenuWindow<ReceiptRegisterWindow>,
-        openMenuWindow<TaxFilingWindow>,    openMenuWindow<RegisterPrintWindow>,
-        openMenuWindow<CashUpWindow>,       openMenuWindow<KitchenSheetWindow>,
-        openMenuWindow<ArrivalsSheetWindow>};
+        openMenuWindow<PostcardWindow>,      openMenuWindow<DailySalesWindow>,
+        openMenuWindow<SalesSummaryWindow>,  openMenuWindow<ReceiptRegisterWindow>,
+        openMenuWindow<TaxFilingWindow>,     openMenuWindow<RegisterPrintWindow>,
+        openMenuWindow<CashUpWindow>,        openMenuWindow<KitchenSheetWindow>,
+        openMenuWindow<ArrivalsSheetWindow>, openMenuWindow<StatsWindow>};
     for (int i = 0; i < int(std::size(windows)); ++i)
         connect(menuButton(i), &QPushButton::clicked, this,
                 [this, open = windows[i]] { open(this); });

@@ -32,8 +32,9 @@ public:
     static constexpr int kYearOnKey = 5;
     static constexpr int kPrintKey = 10;
 
-    // Opens on `year` (this year when 0).
-    explicit StatsWindow(int year = 0, QWidget* parent = nullptr);
+    // Opens on this year, or on `year` (0: this year).
+    explicit StatsWindow(QWidget* parent = nullptr) : StatsWindow(0, parent) {}
+    explicit StatsWindow(int year, QWidget* parent = nullptr);
 
     int year() const { return m_year; }
     StatsFigure figure() const { return m_figure; }

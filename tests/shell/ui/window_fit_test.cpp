@@ -36,6 +36,7 @@
 #include "shell/print_menu.h"
 #include "shell/restore_window.h"
 #include "shell/ui/shell_fixture.h"
+#include "stats/stats_window.h"
 #include "stays/receipt_dialog.h"
 #include "stays/receipt_register_window.h"
 #include "stays/stay_list_window.h"
@@ -158,6 +159,7 @@ TEST_F(WindowFitTest, EveryWindowFitsBothScreensShowsItsFirstContentAndOpensOnIt
         {"SalesSummaryWindow", [] { return std::make_unique<SalesSummaryWindow>(); },
          "SP_STARTYMX"},
         {"TaxFilingWindow", [] { return std::make_unique<TaxFilingWindow>(); }, "FM_MONTHXXX"},
+        {"StatsWindow", [] { return std::make_unique<StatsWindow>(2026); }, "SP_EIGYOTOK"},
         {"BookingImportWindow", [] { return std::make_unique<BookingImportWindow>(); },
          "CB_LAYOUTXX"},
         {"PasswordDialog",

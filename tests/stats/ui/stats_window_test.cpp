@@ -102,7 +102,7 @@ QList<QPointF> points(const QList<MonthFigures>& months,
 }
 
 TEST_F(StatsWindowTest, OpensOnThisYearWithTheCoreTableAndTheOccupancyChart) {
-    open(0);
+    open(0); // this year
     EXPECT_EQ(window->objectName(), u"FR_EIGYOTOK"_qs);
     EXPECT_EQ(window->windowTitle(), u"営業統計"_qs);
     EXPECT_EQ(window->year(), QDate::currentDate().year());
