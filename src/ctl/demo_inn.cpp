@@ -49,6 +49,14 @@ struct Address {
     QString postNo, adrs1, adrs2, adrs3;
 };
 
+// What a guest's register lines copy: the family shares the surname, address and telephone.
+struct DemoGuest {
+    Name surname;
+    QString given, givenKana;
+    Address address;
+    QString tel, mail;
+};
+
 // Binds texts and numbers to one prepared statement and runs it.
 class Insert {
 public:
@@ -121,7 +129,7 @@ std::vector<Address> sampleAddresses(sqlite3* db, int count) {
 class DemoFiller {
 public:
     DemoFiller(sqlite3* db, const DemoShape& shape)
-        : m_db(db), m_shape(shape), m_random(20261212) {}
+        : m_db(db), m_shape(shape), m_random(20261212), m_registerRandom(20231213) {}
 
     bool fill(QString& error) {
         const QString now =
@@ -282,23 +290,67 @@ private:
                                     .arg(pick(90) + 10)
                                     .arg(pick(9000) + 1000)
                                     .arg(pick(9000) + 1000);
+            DemoGuest demo{surname,
+                           QString::fromUtf16(given.kanji),
+                           QString::fromUtf16(given.kana),
+                           {a.postNo.left(3) + u'-' + a.postNo.mid(3), a.adrs1, a.adrs2,
+                            a.adrs3 + QStringLiteral("%1-%2").arg(pick(20) + 1).arg(pick(30) + 1)},
+                           tel,
+                           i % 3 == 0 ? QStringLiteral("guest%1@example.jp").arg(i) : QString()};
             guest.text(1, id6(i))
                 .text(2, QString::fromUtf16(surname.kanji))
-                .text(3, QString::fromUtf16(given.kanji))
-                .text(4, QString::fromUtf16(surname.kana) + u' ' + QString::fromUtf16(given.kana))
-                .text(5, a.postNo.left(3) + u'-' + a.postNo.mid(3))
-                .text(6, a.adrs1)
-                .text(7, a.adrs2)
-                .text(8, a.adrs3 + QStringLiteral("%1-%2").arg(pick(20) + 1).arg(pick(30) + 1))
+                .text(3, demo.given)
+                .text(4, QString::fromUtf16(surname.kana) + u' ' + demo.givenKana)
+                .text(5, demo.address.postNo)
+                .text(6, demo.address.adrs1)
+                .text(7, demo.address.adrs2)
+                .text(8, demo.address.adrs3)
                 .text(9, tel)
                 .text(10, QString())
                 .text(11, QStringLiteral("090-%1-%2").arg(pick(9000) + 1000).arg(pick(9000) + 1000))
-                .text(12, i % 3 == 0 ? QStringLiteral("guest%1@example.jp").arg(i) : QString())
+                .text(12, demo.mail)
                 .text(13, QString())
                 .number(14, i % 4 == 0 ? 0 : 1)
                 .text(15, now)
                 .text(16, now);
             if (!guest.run(error))
+                return false;
+            m_guests.push_back(demo);
+        }
+        return true;
+    }
+
+    // The register as the desk keeps it: a booking has line 1, written by its save; most
+    // parties that came are written in full, but now and then the companions were never
+    // written, or no line at all (a stay from before the register was kept), so the
+    // register's gaps show. Drawn apart from the stays, whose draws stay as they were.
+    bool fillRegister(Insert& meibo, int guestNo, QDate in, QDate out, int persons,
+                      const QString& roomName, const QString& now, QString& error) {
+        const DemoGuest& guest = m_guests[size_t(guestNo - 1)];
+        const int draw = int(m_registerRandom.bounded(20));
+        const bool arrived = in <= m_shape.today;
+        const int written = !arrived ? 1 : draw == 0 ? 0 : draw <= 2 ? 1 : persons;
+        for (int l = 1; l <= written; ++l) {
+            const Name& given = kGivenNames[m_registerRandom.bounded(int(std::size(kGivenNames)))];
+            const QString name2 = l == 1 ? guest.given : QString::fromUtf16(given.kanji);
+            const QString kana2 = l == 1 ? guest.givenKana : QString::fromUtf16(given.kana);
+            meibo.text(1, id6(guestNo))
+                .text(2, dateText(in))
+                .text(3, dateText(out))
+                .number(4, l)
+                .text(5, QString::fromUtf16(guest.surname.kanji))
+                .text(6, name2)
+                .text(7, QString::fromUtf16(guest.surname.kana) + u' ' + kana2)
+                .text(8, guest.address.postNo)
+                .text(9, guest.address.adrs1)
+                .text(10, guest.address.adrs2)
+                .text(11, guest.address.adrs3)
+                .text(12, guest.tel)
+                .text(13, l == 1 ? guest.mail : QString())
+                .text(14, roomName)
+                .text(15, now)
+                .text(16, now);
+            if (!meibo.run(error))
                 return false;
         }
         return true;
@@ -331,13 +383,15 @@ private:
     }
 
     // Rooms beyond the named ones, numbered from 101, when the stays needed them.
+    static QString roomName(int index) {
+        return index < kNamedRooms ? QString::fromUtf16(kRooms[index])
+                                   : QStringLiteral("%1号室").arg(101 + index - kNamedRooms);
+    }
+
     bool fillExtraRooms(const QString& now, QString& error) {
         Insert room(m_db, "INSERT INTO T_KVX_ROOM VALUES (?,?,'8畳',4,'',?,?)");
         for (int i = kNamedRooms; i < int(m_taken.size()); ++i) {
-            room.text(1, id6(i + 1))
-                .text(2, QStringLiteral("%1号室").arg(101 + i - kNamedRooms))
-                .text(3, now)
-                .text(4, now);
+            room.text(1, id6(i + 1)).text(2, roomName(i)).text(3, now).text(4, now);
             if (!room.run(error))
                 return false;
         }
@@ -375,6 +429,10 @@ private:
         m_taken.assign(kNamedRooms, std::vector<bool>(size_t(spanPast + spanAhead + 3), false));
         Insert night(m_db, "INSERT INTO T_KVX_HEYAWARI (ID, CKIDATE, CKODATE, NIGHT, ROOM, "
                            "UPDDATE) VALUES (?,?,?,?,?,?)");
+        Insert meibo(m_db,
+                     "INSERT INTO T_KVX_MEIBO (ID, CKIDATE, CKODATE, LNO, NAME1, NAME2, "
+                     "KANA, POSTNO, ADRS1, ADRS2, ADRS3, TELNO, MAILADR, GAIKOKU, "
+                     "ROOMNAME, CREDATE, UPDDATE) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,0,?,?,?)");
         for (int s = 0; s < m_shape.stays; ++s) {
             const int guestNo = s < m_shape.guests ? s + 1 : pick(m_shape.guests) + 1;
             const QDate in = m_shape.today.addDays(pick(spanPast + spanAhead) - spanPast);
@@ -428,7 +486,7 @@ private:
                 if (!line.run(error))
                     return false;
             }
-            QString room;
+            int roomIndex = 0;
             const bool repeat = seenGuests.contains(id6(guestNo));
             seenGuests.insert(id6(guestNo));
             stay.text(1, id6(guestNo))
@@ -440,8 +498,8 @@ private:
                 .number(7, children)
                 .number(8, pick(10) < 8 ? 0 : 1 + pick(4))
                 // Drawn where the room always was, so the draws after it stay as they were.
-                .text(9,
-                      room = id6(1 + freeRoom(pick(kNamedRooms), int(firstDay.daysTo(in)), nights)))
+                .text(9, id6(1 + (roomIndex = freeRoom(pick(kNamedRooms), int(firstDay.daysTo(in)),
+                                                       nights))))
                 .number(10, pick(4))
                 .number(11, pick(2))
                 .text(12, m_staff[pick(int(m_staff.size()))])
@@ -449,8 +507,10 @@ private:
                 .text(14, QString())
                 .text(15, dateText(in))
                 .text(16, now.left(10));
-            if (!stay.run(error))
+            if (!stay.run(error) || !fillRegister(meibo, guestNo, in, out, adults + children,
+                                                  roomName(roomIndex), now, error))
                 return false;
+            const QString room = id6(1 + roomIndex);
             for (int n = 0; n < nights; ++n) {
                 night.text(1, id6(guestNo))
                     .text(2, dateText(in))
@@ -468,7 +528,9 @@ private:
     sqlite3* m_db;
     DemoShape m_shape;
     QRandomGenerator m_random;
+    QRandomGenerator m_registerRandom;
     QStringList m_staff;
+    std::vector<DemoGuest> m_guests; // by guest number from 1
     int m_sweetsItem = 0;
     std::vector<std::vector<bool>> m_taken; // per room, per day of the stays' span
 };
