@@ -210,8 +210,11 @@ bool StoreIssuedDetails(SaveTransaction& transaction, qint64 serial, const QList
 }
 
 std::optional<QList<IssuedBill>> ReadIssuedBills(const QString& receiptCondition) {
-    const QString where =
-        QStringLiteral(" WHERE FIGURES = 1 AND VOIDED IS NULL AND (") + receiptCondition + u')';
+    return ReadRegisteredBills(QStringLiteral("VOIDED IS NULL AND (") + receiptCondition + u')');
+}
+
+std::optional<QList<IssuedBill>> ReadRegisteredBills(const QString& receiptCondition) {
+    const QString where = QStringLiteral(" WHERE FIGURES = 1 AND (") + receiptCondition + u')';
     std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM T_KVX_RECEIPT") +
                                                where + QStringLiteral(" ORDER BY SERIALNO"));
     if (!r)

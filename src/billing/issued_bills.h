@@ -44,6 +44,8 @@ bool StoreIssuedDetails(SaveTransaction& transaction, qint64 serial, const QList
 // `receiptCondition` (columns of T_KVX_RECEIPT, unprefixed), in serial order. Nullopt when a
 // query failed (the user was told).
 std::optional<QList<IssuedBill>> ReadIssuedBills(const QString& receiptCondition);
+// The same with the voided ones among them: the books reverse what was voided.
+std::optional<QList<IssuedBill>> ReadRegisteredBills(const QString& receiptCondition);
 
 // The same for the receipts of the stays of T_KVX_RIYOU matching `stayWhere` (columns named
 // with the table), as they stand now.

@@ -1,5 +1,6 @@
 #include "data/master_seed.h"
 
+#include "data/account_defaults.h"
 #include "data/adodb001.h"
 #include "data/schema.h"
 
@@ -78,7 +79,7 @@ QStringList seedStatements() {
 } // namespace
 
 bool SeedStartingMasters(ADODB001& db) {
-    for (QString sql : seedStatements() + MealPlaceSeedStatements()) {
+    for (QString sql : seedStatements() + MealPlaceSeedStatements() + AccountSeedStatements()) {
         qint32 flag = 0;
         if (!db.GF_ADOSQEXE(sql, flag))
             return false;

@@ -1,5 +1,6 @@
 #include "data/schema.h"
 
+#include "data/account_defaults.h"
 #include "data/adodb001.h"
 #include "data/register_guards.h"
 #include "data/room_night_upgrade.h"
@@ -282,6 +283,34 @@ const QStringList& bookingStatements() {
     return statements;
 }
 
+// The accounts an issued receipt is posted to when the books go to the accountant: by what
+// kvx posts (POSTING), the account's name, code, sub-account and tax category.
+QString accountTableStatement() {
+    return QStringLiteral("CREATE TABLE T_KVX_KANJO (POSTING TEXT(40) NOT NULL PRIMARY KEY, "
+                          "NAME TEXT(24), CODE TEXT(10), HOJO TEXT(24), ZEIKBN TEXT(20), "
+                          "UPDDATE DATE)");
+}
+
+const QStringList& journalStatements() {
+    static const QStringList statements = {accountTableStatement()};
+    return statements;
+}
+
+// Each refusal of a guest (宿泊拒否の記録), kept three years like the register: when (KYOHIBI,
+// JIKOKU "hh:mm"), whom (name, contact, or a description when the name is not known), the
+// staff member responsible (T_KVX_SYAIN.NAME), the ground of the law (JIYU, a code), the
+// circumstances (RIYU) and what was done (TAIO). NO numbers the records.
+const QStringList& refusalStatements() {
+    static const QStringList statements = {
+        QStringLiteral("CREATE TABLE T_KVX_KYOHI (NO LONG NOT NULL PRIMARY KEY, "
+                       "KYOHIBI DATE NOT NULL, JIKOKU TEXT(5), NAME TEXT(50), RENRAKU TEXT(100), "
+                       "TOKUCHO TEXT(200), TANTO TEXT(20), JIYU LONG, RIYU TEXT(500), "
+                       "TAIO TEXT(500), CREDATE DATE, UPDDATE DATE)"),
+        QStringLiteral("CREATE INDEX IX_KYOHI_DATE ON T_KVX_KYOHI (KYOHIBI)"),
+    };
+    return statements;
+}
+
 } // namespace
 
 // The three places every inn starts with; written only with their new table, so a place the
@@ -302,7 +331,7 @@ const QStringList& startupUpgradeStatements() {
         tableUpgradeStatements() + localTaxStatements() +
         QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO")} +
         registerTableStatements() + receiptFactStatements() + registerChainStatements() +
-        roomRackStatements() + mealStatements() + bookingStatements();
+        roomRackStatements() + mealStatements() + bookingStatements() + journalStatements();
     return statements;
 }
 
@@ -312,6 +341,10 @@ QString RunStartupUpgrades(ADODB001& db) {
         const bool made = db.GF_ADOSQEXE2(sql, flag);
         if (made && sql == mealPlaceTableStatement()) {
             for (QString seed : MealPlaceSeedStatements())
+                db.GF_ADOSQEXE2(seed, flag);
+        }
+        if (made && sql == accountTableStatement()) {
+            for (QString seed : AccountSeedStatements())
                 db.GF_ADOSQEXE2(seed, flag);
         }
     }
@@ -332,7 +365,7 @@ bool CreateSchema(ADODB001& db) {
          {&baseTableStatements(), &indexStatements(), &tableUpgradeStatements(),
           &localTaxStatements(), &registerTableStatements(), &receiptFactStatements(),
           &registerChainStatements(), &roomRackStatements(), &mealStatements(),
-          &bookingStatements()}) {
+          &bookingStatements(), &journalStatements(), &refusalStatements()}) {
         for (QString sql : *list) {
             qint32 flag = 0;
             if (!db.GF_ADOSQEXE(sql, flag))

@@ -18,7 +18,8 @@ const QStringList& indexStatements();
 // the charge lines in place of the old one, then the guest register (T_KVX_MEIBO), the
 // receipts' facts and chain, the room nights and room statuses, and last the kitchen's
 // tables (meals of an item, meal places, a stay's meal details, allergies, default times),
-// then the link of bookings taken from travel sites to their stays.
+// then the link of bookings taken from travel sites to their stays, and the accounts the
+// books are posted to (seeded with the table), and the record of refused guests.
 const QStringList& startupUpgradeStatements();
 
 // Runs the start-time upgrades through GF_ADOSQEXE2: a failure (the upgrade was done
