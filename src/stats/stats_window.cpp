@@ -198,13 +198,14 @@ void StatsWindow::fillTable() {
 
 void StatsWindow::showFigure(StatsFigure figure) {
     m_figure = figure;
+    // Without figures the chart is empty, never another year's.
+    QChart* old = CH_EIGYOTOK->chart();
+    CH_EIGYOTOK->setChart(m_figures ? YearFigureChart(figure, *m_figures) : new QChart);
+    delete old;
     if (!m_figures) {
         LB_TEIGIXXX->setText(QStringLiteral("営業統計を集計できませんでした。"));
         return;
     }
-    QChart* old = CH_EIGYOTOK->chart();
-    CH_EIGYOTOK->setChart(YearFigureChart(figure, *m_figures));
-    delete old;
     LB_TEIGIXXX->setText(definitionOf(figure));
     // The table follows: the figure's rows at its top, its own row chosen.
     const QString label = StatsFigureRowLabel(figure);

@@ -76,14 +76,14 @@ void addPoints(QLineSeries& series, StatsFigure figure, const QList<MonthFigures
 }
 
 // The top of the value axis: the largest figure of either year (a month's revenue is its
-// classes stacked), at least 1 so that an empty year still has an axis.
+// classes stacked); an empty year gets a scale of yen that still reads as one.
 double largest(StatsFigure figure, const YearFigures& figures) {
-    double top = 1;
+    double top = 0;
     for (const QList<MonthFigures>* months : {&figures.months, &figures.lastYear}) {
         for (const MonthFigures& month : *months)
             top = std::max(top, valueOf(figure, month).value_or(0));
     }
-    return top;
+    return top > 0 ? top : 1000;
 }
 
 QBarSet* barSet(const QString& name, const QBrush& brush, const QList<MonthFigures>& months,

@@ -17,9 +17,11 @@
 #include <QBarSet>
 #include <QChart>
 #include <QDir>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTest>
+#include <QValueAxis>
 #include <gtest/gtest.h>
 
 namespace kvx {
@@ -230,6 +232,31 @@ TEST_F(StatsWindowTest, YearKeysShowTheYearBeforeAndAfterAsOneReadingGivesThem) 
         // Every month has rooms to sell, so an occupancy even where none was sold.
         EXPECT_EQ(line(QStringLiteral("%1年").arg(step.year)).size(), 12);
     }
+}
+
+// A year without a stay still has a yen axis to read; a year that cannot be read shows
+// nothing of another year, says so, and the window goes on.
+TEST_F(StatsWindowTest, AnEmptyYearHasAnAxisAndAnUnreadableYearShowsNothing) {
+    open(2024);
+    press(Qt::Key_F3);
+    const QList<QAbstractAxis*> axes = window->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    EXPECT_GE(static_cast<QValueAxis*>(axes.first())->max(), 1000);
+
+    const QList<QStringList> read = tableRows();
+    ASSERT_TRUE(db.exec(u"DROP TABLE T_KVX_MEISAI"_qs));
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(window->year(), 2023);
+    EXPECT_FALSE(window->figures());
+    EXPECT_TRUE(window->chart()->series().isEmpty());
+    EXPECT_EQ(tableRows(), QList<QStringList>());
+    EXPECT_FALSE(messages.shown().isEmpty()) << "the session tells why";
+    EXPECT_EQ(window->findChild<QLabel*>(u"LB_TEIGIXXX"_qs)->text(),
+              u"営業統計を集計できませんでした。"_qs);
+    // The year read before is still there.
+    press(Qt::Key_PageDown);
+    EXPECT_TRUE(window->figures());
+    EXPECT_EQ(tableRows(), read);
 }
 
 TEST_F(StatsWindowTest, EscAndF12Close) {
