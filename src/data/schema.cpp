@@ -331,7 +331,8 @@ const QStringList& startupUpgradeStatements() {
         tableUpgradeStatements() + localTaxStatements() +
         QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO")} +
         registerTableStatements() + receiptFactStatements() + registerChainStatements() +
-        roomRackStatements() + mealStatements() + bookingStatements() + journalStatements();
+        roomRackStatements() + mealStatements() + bookingStatements() + journalStatements() +
+        refusalStatements();
     return statements;
 }
 
