@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,16 @@ QString resultText(ImportAction action) {
 
 QString dateText(QDate date) {
     return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+// "2027/01/15〜01/17"; the year again only where the stay runs into the next.
+QString datesText(const Booking& b) {
+    if (!b.checkIn.isValid() && !b.checkOut.isValid())
+        return {};
+    const bool sameYear =
+        b.checkIn.isValid() && b.checkOut.isValid() && b.checkIn.year() == b.checkOut.year();
+    return dateText(b.checkIn) + u'〜' +
+           (sameYear ? b.checkOut.toString(QStringLiteral("MM/dd")) : dateText(b.checkOut));
 }
 
 QString personsText(const Booking& b) {
@@ -113,13 +124,16 @@ BookingImportWindow::BookingImportWindow(QWidget* parent) : FunctionKeyForm(pare
                                  {QStringLiteral("結果"), CellType::text(), 70},
                                  {QStringLiteral("サイト"), CellType::text(), 100},
                                  {QStringLiteral("予約番号"), CellType::text(), 90},
-                                 {QStringLiteral("氏名"), CellType::text(), 110},
-                                 {QStringLiteral("宿泊日"), CellType::text(), 150},
+                                 {QStringLiteral("氏名"), CellType::text(), 120},
+                                 {QStringLiteral("宿泊日"), CellType::text(), 130},
                                  {QStringLiteral("人数"), CellType::text(), 90},
-                                 {QStringLiteral("プラン"), CellType::text(), 150},
+                                 {QStringLiteral("プラン"), CellType::text(), 180},
                                  {QStringLiteral("料金"), amount, 70},
                                  {QStringLiteral("事前決済"), amount, 70},
                                  {QStringLiteral("内容"), CellType::text(), 230}});
+    // One line a booking; the detail's rest is shown below the list.
+    SP_YOYAKUIN->setWordWrap(false);
+    SP_YOYAKUIN->horizontalHeader()->setStretchLastSection(true);
     SP_YOYAKUIN->setReadOnly(true);
     SP_YOYAKUIN->setRowSelect(true);
     SP_YOYAKUIN->setMaxRows(0);
@@ -206,7 +220,6 @@ bool BookingImportWindow::read() {
     m_layout = *layout.layout;
     m_bookings = file.bookings;
     showRows(*rows);
-    SP_YOYAKUIN->setFocus();
     return true;
 }
 
@@ -272,9 +285,7 @@ void BookingImportWindow::showRows(const QList<ImportRow>& rows) {
             b.site,
             b.number,
             b.name,
-            b.checkIn.isValid() || b.checkOut.isValid()
-                ? dateText(b.checkIn) + u'〜' + dateText(b.checkOut)
-                : QString(),
+            datesText(b),
             personsText(b),
             b.plan,
             b.amount ? FormatYen(*b.amount) : QString(),
@@ -301,9 +312,11 @@ void BookingImportWindow::showDetail(int row) {
         return;
     }
     const ImportRow& r = m_rows[row - 1];
-    LB_DETAILXX->setText(QStringLiteral("%1行目 %2 %3 %4")
-                             .arg(r.booking.line)
-                             .arg(resultText(r.action), r.booking.name, r.detail));
+    // No line number: the list shows it, and a reason begins with it.
+    QString text = resultText(r.action) + u' ' + r.booking.name;
+    if (!r.detail.isEmpty())
+        text += u'：' + r.detail;
+    LB_DETAILXX->setText(text);
 }
 
 } // namespace kvx

@@ -84,7 +84,7 @@ TEST_F(BookingImportWindowTest, TheSampleIsPreviewedWrittenOnYesAndThenUnchanged
     EXPECT_EQ(shown(kResultColumn), QStringList(4, u"新規"_qs));
     EXPECT_EQ(shown(kNameColumn), (QStringList{u"山田 太郎"_qs, u"佐藤 花子"_qs, u"鈴木 一郎"_qs,
                                                uR"(伊藤 "Ken" 健)"_qs}));
-    EXPECT_EQ(window->preview()->GetText(6, 1), u"2027/01/15〜2027/01/17"_qs);
+    EXPECT_EQ(window->preview()->GetText(6, 1), u"2027/01/15〜01/17"_qs);
     EXPECT_EQ(window->preview()->GetText(7, 2), u"大人2 子供1"_qs);
     EXPECT_EQ(window->preview()->GetText(9, 1), u"60,000"_qs);
     EXPECT_EQ(shown(kDetailColumn), QStringList(4, u"新しい顧客"_qs));
