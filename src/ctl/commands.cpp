@@ -13,6 +13,7 @@
 #include "ctl/rack_commands.h"
 #include "ctl/receipt_commands.h"
 #include "ctl/receipts_command.h"
+#include "ctl/refusal_commands.h"
 #include "ctl/sql_console.h"
 #include "ctl/stay_command.h"
 #include "ctl/stays_command.h"
@@ -162,8 +163,15 @@ const std::vector<Command>& commands() {
         {"purge-register",
          "purge-register --before yyyy/mm/dd\n"
          "                          drop the guest register of stays checked out before the\n"
-         "                          date, more than three years ago",
+         "                          date, more than three years ago, and the refusals\n"
+         "                          recorded before it",
          purgeRegisterCommand},
+        {"refusal",
+         "refusal add --date yyyy/mm/dd --time hh:mm [--name NAME] [--contact C]\n"
+         "            [--description D] --staff ID --ground N [--reason TEXT] [--action TEXT]\n"
+         "                          record a refused guest (宿泊拒否の記録); prints its number\n"
+         "refusal grounds          the grounds of the law by code",
+         refusalCommand},
     };
     return list;
 }

@@ -1,6 +1,7 @@
 #include "ctl/print_command.h"
 
 #include "ctl/ctl_session.h"
+#include "ctl/refusal_commands.h"
 #include "ctl/usage_line.h"
 
 #include <cstdio>
@@ -42,6 +43,10 @@ const PrintSubcommand kSubcommands[] = {
      "print register FROM TO (--cells | --pdf FILE | --csv FILE)\n"
      "                      the guest register of the stays arriving FROM to TO (yyyy/mm/dd)",
      printRegisterCommand},
+    {"refusals",
+     "print refusals FROM TO (--cells | --pdf FILE | --csv FILE)\n"
+     "                      the record of refused guests (宿泊拒否の記録) of FROM to TO",
+     printRefusalsCommand},
     {"card",
      "print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)\n"
      "                      the registration card of the guest's stay covering DATE",

@@ -2,9 +2,10 @@
 
 #include "ctl/ctl_session.h"
 #include "ctl/text_output.h"
-#include "messages/message_box.h"
-#include "register/register_rows.h"
 #include "keys/stay_key.h"
+#include "messages/message_box.h"
+#include "refusals/refusal_rows.h"
+#include "register/register_rows.h"
 
 #include <cstdio>
 
@@ -30,7 +31,10 @@ int purgeRegisterCommand(const QStringList& args) {
     const std::optional<int> purged = PurgeRegister(before);
     if (!purged)
         return 1;
-    writeText(QStringLiteral("%1\n").arg(*purged));
+    const std::optional<int> refusals = PurgeRefusals(before);
+    if (!refusals)
+        return 1;
+    writeText(QStringLiteral("%1\n%2\n").arg(*purged).arg(*refusals));
     return 0;
 }
 
