@@ -439,7 +439,7 @@ TEST_F(MainMenuTest, SubMenusShowTheirButtonsAndCloseWithF12) {
          u"マスタ保守メニュー",
          {u"利用者マスタ"_qs, u"利用項目マスタ"_qs, u"動作環境設定マスタ"_qs, u"部屋マスタ"_qs,
           u"入湯税設定マスタ"_qs, u"祝日マスタ"_qs, u"従業員マスタ"_qs, u"宿泊税マスタ"_qs,
-          u"支払方法マスタ"_qs, u"前画面に戻る"_qs}},
+          u"支払方法マスタ"_qs, u"食事場所マスタ"_qs, u"勘定科目マスタ"_qs, u"前画面に戻る"_qs}},
     };
     QStringList opened;
     test::ModalScript script([&](QDialog& dialog) {

@@ -13,6 +13,7 @@
 #include "masters/holiday_window.h"
 #include "masters/inn_profile_window.h"
 #include "masters/lodging_tax_window.h"
+#include "masters/meal_place_window.h"
 #include "masters/payment_method_window.h"
 #include "masters/room_window.h"
 #include "masters/staff_window.h"
@@ -146,6 +147,7 @@ TEST_F(WindowFitTest, EveryWindowFitsBothScreensShowsItsFirstContentAndOpensOnIt
         {"LodgingTaxWindow", [] { return std::make_unique<LodgingTaxWindow>(); }, "SP_SYUKUZEI"},
         {"PaymentMethodWindow", [] { return std::make_unique<PaymentMethodWindow>(); },
          "SP_SIHARAIX"},
+        {"MealPlaceWindow", [] { return std::make_unique<MealPlaceWindow>(); }, "SP_SYOKUBAX"},
         {"RoomWindow", [] { return std::make_unique<RoomWindow>(); }, "SP_ROOMXXXX"},
         {"StaffWindow", [] { return std::make_unique<StaffWindow>(); }, "SP_SYAINXXX"},
         {"UsageClassWindow", [] { return std::make_unique<UsageClassWindow>(); }, "SP_SOKYAKUX"},
