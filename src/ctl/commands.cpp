@@ -4,6 +4,7 @@
 #include "ctl/calendar_command.h"
 #include "ctl/ctl_session.h"
 #include "ctl/database_commands.h"
+#include "ctl/export_journal_command.h"
 #include "ctl/holidays_command.h"
 #include "ctl/import_bookings_command.h"
 #include "ctl/init_shared_command.h"
@@ -160,6 +161,11 @@ const std::vector<Command>& commands() {
          "                          import/NAME.ini: one line per booking (新規, 変更, 取消,\n"
          "                          変更なし, 不可), then write them unless --dry-run",
          importBookingsCommand},
+        {"export",
+         "export journal FROM TO --layout yayoi|mahoujin|codes --out FILE [--era] [--daily]\n"
+         "                          the receipts issued and voided in the period as journal\n"
+         "                          entries for an accounting program, and their totals",
+         exportCommand},
         {"purge-register",
          "purge-register --before yyyy/mm/dd\n"
          "                          drop the guest register of stays checked out before the\n"

@@ -13,9 +13,11 @@
 #include "reports/tax_filing.h"
 #include "stays/receipt_issue.h"
 #include "stays/receipt_register.h"
+#include "support/kvxctl_runner.h"
 #include "support/scripted_messages.h"
 #include "zulcom/save_transaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
@@ -223,6 +225,32 @@ TEST_F(JournalBooks, AnAmountPastTheLimitWritesNothingAndKeepsTheOldFile) {
     EXPECT_TRUE(std::holds_alternative<JournalTotals>(
         exported(JournalLayout::Codes, file(u"codes.csv"_qs))))
         << "ten digits fit the code layout";
+}
+
+TEST_F(JournalBooks, KvxctlWritesTheFileFromTheCallersFolderAndPrintsTheTotals) {
+    const auto inProcess = exported(JournalLayout::Yayoi, file(u"reference.csv"_qs));
+    ASSERT_TRUE(std::holds_alternative<JournalTotals>(inProcess));
+    const QString caller = file(u"caller"_qs);
+    ASSERT_TRUE(QDir().mkpath(caller));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(caller);
+    const auto run = [&](const QString& layout, const QString& out) {
+        return test::runKvxctl(inn.appDir(),
+                               {u"export"_qs, u"journal"_qs, u"2026/12/01"_qs, u"2026/12/31"_qs,
+                                u"--layout"_qs, layout, u"--out"_qs, out});
+    };
+    const test::CtlRun written = run(u"yayoi"_qs, u"12.csv"_qs);
+    const test::CtlRun unknown = run(u"freee"_qs, u"x.csv"_qs);
+    QDir::setCurrent(before);
+
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_EQ(written.out,
+              JournalTotalsLines(std::get<JournalTotals>(inProcess)).join(u'\n') + u'\n');
+    EXPECT_EQ(read(caller + u"/12.csv"_qs), read(file(u"reference.csv"_qs)));
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains(u"様式「freee」はありません。"_qs))
+        << unknown.err.toStdString();
+    EXPECT_FALSE(QFile::exists(caller + u"/x.csv"_qs));
 }
 
 // The accounts come with their table only: an account the inn removed stays removed.
