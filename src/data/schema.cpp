@@ -67,10 +67,11 @@ const QStringList& baseTableStatements() {
 namespace {
 
 // The lines by check-out date, grouped by stay and receipt number within a day, so that the
-// sales summary sums a year of lines in index order instead of sorting them.
+// sales summary sums a year of lines in index order instead of sorting them; with each line's
+// class, price and quantity, so that the business figures sum a month from the index alone.
 QString checkOutLinesIndex() {
-    return QStringLiteral("CREATE INDEX IX_MEISAI_CHECKOUT ON T_KVX_MEISAI "
-                          "(CKODATE, ID, CKIDATE, RYOSYUNO, RYOSYUDT)");
+    return QStringLiteral("CREATE INDEX IX_MEISAI_CHECKOUT_SUMS ON T_KVX_MEISAI "
+                          "(CKODATE, ID, CKIDATE, RYOSYUNO, RYOSYUDT, KBN, TANKA, SURYO)");
 }
 
 } // namespace
@@ -325,11 +326,12 @@ const QStringList& MealPlaceSeedStatements() {
 }
 
 const QStringList& startupUpgradeStatements() {
-    // The check-out index of older databases gains the stay and receipt number; a new one
-    // has it from the start, so both fail there, silently.
+    // The check-out index of older databases gains the stay and receipt number and then each
+    // line's figures; a new one has it from the start, so these fail there, silently.
     static const QStringList statements =
         tableUpgradeStatements() + localTaxStatements() +
-        QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO")} +
+        QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO"),
+                    QStringLiteral("DROP INDEX IX_MEISAI_CHECKOUT")} +
         registerTableStatements() + receiptFactStatements() + registerChainStatements() +
         roomRackStatements() + mealStatements() + bookingStatements() + journalStatements() +
         refusalStatements();

@@ -86,14 +86,17 @@ TEST_F(SchemaTest, MealPlacesAreSeededWithTheirTableOnly) {
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
-TEST_F(SchemaTest, OlderCheckOutIndexIsReplacedByTheNewOne) {
+TEST_F(SchemaTest, OlderCheckOutIndexesAreReplacedByTheNewOne) {
     createBaseTables();
     ASSERT_TRUE(exec(u"CREATE INDEX IX_MEISAI_CKO ON T_KVX_MEISAI (CKODATE, RYOSYUDT)"_qs));
+    ASSERT_TRUE(exec(u"CREATE INDEX IX_MEISAI_CHECKOUT ON T_KVX_MEISAI (CKODATE, ID, CKIDATE, "
+                     "RYOSYUNO, RYOSYUDT)"_qs));
     RunStartupUpgrades(db);
     const QString upgraded = schemaText();
     EXPECT_FALSE(upgraded.contains(u"IX_MEISAI_CKO "_qs));
-    EXPECT_TRUE(upgraded.contains(u"IX_MEISAI_CHECKOUT ON T_KVX_MEISAI (CKODATE, ID, CKIDATE, "
-                                  "RYOSYUNO, RYOSYUDT)"_qs))
+    EXPECT_FALSE(upgraded.contains(u"IX_MEISAI_CHECKOUT "_qs));
+    EXPECT_TRUE(upgraded.contains(u"IX_MEISAI_CHECKOUT_SUMS ON T_KVX_MEISAI (CKODATE, ID, CKIDATE, "
+                                  "RYOSYUNO, RYOSYUDT, KBN, TANKA, SURYO)"_qs))
         << upgraded.toStdString();
     EXPECT_TRUE(messages.shown().isEmpty());
 }
