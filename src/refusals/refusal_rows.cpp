@@ -14,17 +14,18 @@ namespace kvx {
 namespace {
 
 struct TextLimit {
-    const QString Refusal::*field;
+    const QString Refusal::*member;
+    RefusalField field;
     const char16_t* label;
     int length;
 };
 
 // The column sizes of T_KVX_KYOHI.
-const TextLimit kLimits[] = {{&Refusal::name, u"氏名", 50},
-                             {&Refusal::contact, u"連絡先", 100},
-                             {&Refusal::description, u"特徴", 200},
-                             {&Refusal::reason, u"理由・経緯", 500},
-                             {&Refusal::action, u"対応", 500}};
+const TextLimit kLimits[] = {{&Refusal::name, RefusalField::Name, u"氏名", 50},
+                             {&Refusal::contact, RefusalField::Contact, u"連絡先", 100},
+                             {&Refusal::description, RefusalField::Description, u"特徴", 200},
+                             {&Refusal::reason, RefusalField::Reason, u"理由・経緯", 500},
+                             {&Refusal::action, RefusalField::Action, u"対応", 500}};
 
 bool blank(const QString& text) {
     return text.trimmed().isEmpty();
@@ -64,29 +65,35 @@ QString columnsSql(const Refusal& r) {
 
 } // namespace
 
-QString RefusalProblem(const Refusal& r, QDate today) {
+std::optional<RefusalCheck> CheckRefusal(const Refusal& r, QDate today) {
+    const auto fails = [](RefusalField field, const QString& message) {
+        return std::optional<RefusalCheck>(RefusalCheck{message, field});
+    };
     if (!r.date.isValid())
-        return QStringLiteral("拒否した日付が不正です。");
+        return fails(RefusalField::Date, QStringLiteral("拒否した日付が不正です。"));
     if (r.date > today)
-        return QStringLiteral("拒否した日付が未来の日付です。");
+        return fails(RefusalField::Date, QStringLiteral("拒否した日付が未来の日付です。"));
     if (!QTime::fromString(r.time.trimmed(), QStringLiteral("HH:mm")).isValid())
-        return QStringLiteral("拒否した時刻は hh:mm（00:00～23:59）で入力してください。");
+        return fails(RefusalField::Time,
+                     QStringLiteral("拒否した時刻は hh:mm（00:00～23:59）で入力してください。"));
     if (blank(r.name) && blank(r.description))
-        return QStringLiteral("拒否した方の氏名を入力してください。氏名が分からないときは特徴"
-                              "（年齢・服装など）を入力してください。");
+        return fails(RefusalField::Name,
+                     QStringLiteral("拒否した方の氏名を入力してください。氏名が分からないときは特徴"
+                                    "（年齢・服装など）を入力してください。"));
     if (blank(r.staff))
-        return QStringLiteral("対応した責任者を選択してください。");
+        return fails(RefusalField::Staff, QStringLiteral("対応した責任者を選択してください。"));
     if (!FindRefusalGround(r.ground))
-        return QStringLiteral("拒否の事由を選択してください。");
+        return fails(RefusalField::Ground, QStringLiteral("拒否の事由を選択してください。"));
     if (RefusalGroundNeedsReason(r.ground) && blank(r.reason))
-        return QStringLiteral("拒否の理由・経緯（客観的な事実）を入力してください。");
+        return fails(RefusalField::Reason,
+                     QStringLiteral("拒否の理由・経緯（客観的な事実）を入力してください。"));
     for (const TextLimit& limit : kLimits) {
-        if ((r.*limit.field).trimmed().size() > limit.length)
-            return QStringLiteral("%1は%2文字以内で入力してください。")
-                .arg(QString::fromUtf16(limit.label))
-                .arg(limit.length);
+        if ((r.*limit.member).trimmed().size() > limit.length)
+            return fails(limit.field, QStringLiteral("%1は%2文字以内で入力してください。")
+                                          .arg(QString::fromUtf16(limit.label))
+                                          .arg(limit.length));
     }
-    return {};
+    return std::nullopt;
 }
 
 std::optional<QList<StaffMember>> ReadStaffMembers() {
@@ -103,9 +110,11 @@ std::optional<QList<StaffMember>> ReadStaffMembers() {
 }
 
 std::optional<int> SaveRefusal(const Refusal& refusal, QDate today, QString& problem) {
-    problem = RefusalProblem(refusal, today);
-    if (!problem.isEmpty())
+    if (const std::optional<RefusalCheck> check = CheckRefusal(refusal, today)) {
+        problem = check->message;
         return std::nullopt;
+    }
+    problem.clear();
     const std::optional<bool> staff = staffExists(refusal.staff);
     if (!staff)
         return std::nullopt;

@@ -24,9 +24,15 @@ struct Refusal {
     bool operator==(const Refusal&) const = default;
 };
 
-// What keeps the record from being stored, in the words the desk is told; "" when nothing.
-// `today` bounds the date: a refusal is recorded after it happened.
-QString RefusalProblem(const Refusal& refusal, QDate today);
+enum class RefusalField { Date, Time, Name, Contact, Description, Staff, Ground, Reason, Action };
+
+struct RefusalCheck {
+    QString message;
+    RefusalField field; // where the window puts the cursor
+};
+// What keeps the record from being stored, in the words the desk is told, with its field;
+// nullopt when nothing. `today` bounds the date: a refusal is recorded after it happened.
+std::optional<RefusalCheck> CheckRefusal(const Refusal& refusal, QDate today);
 
 struct StaffMember {
     QString id;
@@ -36,7 +42,7 @@ struct StaffMember {
 std::optional<QList<StaffMember>> ReadStaffMembers();
 
 // Stores a new record (numbered after the last) or replaces record `no`, after checking it
-// (RefusalProblem and a staff member that exists). The number stored; nullopt when nothing
+// (CheckRefusal and a staff member that exists). The number stored; nullopt when nothing
 // was written, with the reason in `problem` (empty when the session told the user).
 std::optional<int> SaveRefusal(const Refusal& refusal, QDate today, QString& problem);
 

@@ -8,8 +8,6 @@
 #include "zulcom/app_folder.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,9 +100,7 @@ void RegisterPrintWindow::writeCsv() {
     const Range& period = chosen->range;
     const QList<RegisterLine>& lines = chosen->lines;
     const QString folder = appFolder() + QStringLiteral("output/register");
-    if (!QDir().mkpath(folder) ||
-        !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner)) {
+    if (!MakePrivateFolder(folder)) {
         tell(QStringLiteral("出力先フォルダを作成できません。\n") + folder);
         return;
     }

@@ -15,6 +15,7 @@
 #include "menu_buttons.h"
 #include "messages/message_box.h"
 #include "print_menu.h"
+#include "refusals/refusal_window.h"
 #include "restore_window.h"
 #include "rooms/room_rack_window.h"
 #include "schedule/calendar_window.h"
@@ -37,7 +38,7 @@ namespace kvx {
 
 namespace {
 
-enum MenuItem { Guests, FrontDesk, RoomChart, Bookings, Prints, Masters, Restore, Exit };
+enum MenuItem { Guests, FrontDesk, RoomChart, Bookings, Refusals, Prints, Masters, Restore, Exit };
 
 // Design layout (twips).
 constexpr int kDesignWidth = 12000;
@@ -48,8 +49,8 @@ constexpr int kClockRightGap = 1000;
 constexpr int kLineHeight = 360;
 constexpr int kInfoTop = 1200;
 constexpr int kFirstButtonTop = 2040;
-// Eight buttons within the design height: a 768-pixel screen shows no more.
-constexpr int kButtonStep = 960;
+// Nine buttons within the design height: a 768-pixel screen shows no more.
+constexpr int kButtonStep = 840;
 
 QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -97,8 +98,9 @@ MainMenu::MainMenu(QWidget* parent) : QWidget(parent) {
     BT_MENUITEM = makeMenuButtons(*this, QStringLiteral("BT_MENUITEM"),
                                   {QStringLiteral("顧客管理"), QStringLiteral("フロント会計"),
                                    QStringLiteral("部屋割り表"), QStringLiteral("予約取込"),
-                                   QStringLiteral("帳票印刷"), QStringLiteral("マスタ保守"),
-                                   QStringLiteral("データ復旧"), QStringLiteral("システム終了")},
+                                   QStringLiteral("宿泊拒否の記録"), QStringLiteral("帳票印刷"),
+                                   QStringLiteral("マスタ保守"), QStringLiteral("データ復旧"),
+                                   QStringLiteral("システム終了")},
                                   kFirstButtonTop, kButtonStep);
     connect(BT_MENUITEM[Guests], &QPushButton::clicked, this,
             [this] { openMenuWindow<GuestSearchWindow>(this); });
@@ -110,6 +112,8 @@ MainMenu::MainMenu(QWidget* parent) : QWidget(parent) {
     });
     connect(BT_MENUITEM[Bookings], &QPushButton::clicked, this,
             [this] { openMenuWindow<BookingImportWindow>(this); });
+    connect(BT_MENUITEM[Refusals], &QPushButton::clicked, this,
+            [this] { openMenuWindow<RefusalWindow>(this); });
     connect(BT_MENUITEM[Prints], &QPushButton::clicked, this,
             [this] { openMenuWindow<PrintMenu>(this); });
     connect(BT_MENUITEM[Masters], &QPushButton::clicked, this,

@@ -246,7 +246,7 @@ TEST_F(MainMenuTest, ExitAsksFirst) {
         if (c.byKey)
             QTest::keyClick(menuButton(menu, 0), Qt::Key_F12);
         else
-            menuButton(menu, 7)->click();
+            menuButton(menu, 8)->click();
         ASSERT_EQ(m_messages.shown().size(), 1) << m_messages.texts().join(u'|').toStdString();
         const MessageRequest& asked = m_messages.shown()[0];
         EXPECT_EQ(asked.text, u"終了しますか？"_qs);
@@ -334,8 +334,8 @@ TEST_F(MainMenuTest, SecondCopyOffersRestoreAndExitOnly) {
     ASSERT_TRUE(second.load());
     EXPECT_FALSE(second.ownsDatabase());
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(menuButton(second, i)->isEnabled(), i >= 6) << i;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(menuButton(second, i)->isEnabled(), i >= 7) << i;
     EXPECT_TRUE(label(second, u"LB_LOGINUSR")->isHidden());
 
     {
@@ -345,7 +345,7 @@ TEST_F(MainMenuTest, SecondCopyOffersRestoreAndExitOnly) {
             button(restore, QStringLiteral("BT_FUNCXXXX"), 11)->click();
             return restore.result();
         });
-        menuButton(second, 6)->click();
+        menuButton(second, 7)->click();
     }
     EXPECT_EQ(m_messages.texts(),
               QStringList{QStringLiteral("他の端末またはプログラムでシステムが起動中のため、"
@@ -371,7 +371,7 @@ TEST_F(MainMenuTest, RestoreEndsTheProgramWithoutTheCloseSequence) {
         button(restore, QStringLiteral("BT_FUNCXXXX"), 0)->click();
         return restore.result();
     });
-    menuButton(menu, 6)->click();
+    menuButton(menu, 7)->click();
 
     EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(m_messages.texts(),
@@ -390,10 +390,10 @@ TEST_F(MainMenuTest, RestoreWindowClosedWithoutRestoreLeavesTheMenuWorking) {
         QTest::keyClick(&restore, Qt::Key_F12);
         return restore.result();
     });
-    menuButton(menu, 6)->click();
+    menuButton(menu, 7)->click();
     ASSERT_TRUE(G_DB && G_DB->connection());
     EXPECT_EQ(m_db.rows(QStringLiteral("SELECT NAME FROM T_KVX_SYAIN")), QStringList{u"Sato"_qs});
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 9; ++i)
         EXPECT_TRUE(menuButton(menu, i)->isEnabled()) << i;
 }
 
@@ -405,11 +405,11 @@ TEST_F(MainMenuTest, ButtonsOpenTheirWindows) {
         opened << dialog.objectName();
         return int(QDialog::Rejected);
     });
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 8; ++i)
         menuButton(menu, i)->click();
     EXPECT_EQ(opened, (QStringList{u"FR_USERSRCH"_qs, u"FR_SCDLDISP"_qs, u"FR_HEYAWARI"_qs,
-                                   u"FR_YOYAKUIN"_qs, u"FR_DMPRINTX"_qs, u"FR_MSTMNTXX"_qs,
-                                   u"FR_DATAMNTX"_qs}));
+                                   u"FR_YOYAKUIN"_qs, u"FR_KYOHIXXX"_qs, u"FR_DMPRINTX"_qs,
+                                   u"FR_MSTMNTXX"_qs, u"FR_DATAMNTX"_qs}));
 
     opened.clear();
     MasterMenu masters;
@@ -519,7 +519,7 @@ TEST_F(MainMenuTest, F12OnThePrintMenuReturnsToTheMainMenu) {
         closedByF12 = !print.isVisible();
         return print.result();
     });
-    menuButton(menu, 4)->click();
+    menuButton(menu, 5)->click();
     EXPECT_TRUE(closedByF12);
     EXPECT_TRUE(menu.isVisible());
     EXPECT_TRUE(copiesIn(backups()).isEmpty());
@@ -555,12 +555,12 @@ TEST_F(MainMenuTest, LayoutFollowsTheWidthAndSurvivesANarrowWindow) {
     const int twip = kTwipsPerPixel;
     EXPECT_NEAR(clock->x() * twip, w - clock->width() * twip - 1000, twip);
     EXPECT_NEAR(label(menu, u"LB_SYSTITLE")->width() * twip, w - 1000, twip);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         QPushButton* b = menuButton(menu, i);
         EXPECT_NEAR(b->x() * twip, (w - b->width() * twip - 800) / 2, twip) << i;
     }
     // The last button above the task bar of a 768-pixel screen, under the title bar.
-    EXPECT_LE(menuButton(menu, 7)->geometry().bottom(), 768 - 48 - 34);
+    EXPECT_LE(menuButton(menu, 8)->geometry().bottom(), 768 - 48 - 34);
 
     const int buttonLeft = menuButton(menu, 0)->x();
     menu.resize(40, 30);

@@ -19,6 +19,7 @@
 #include "masters/staff_window.h"
 #include "masters/usage_class_window.h"
 #include "postal/address_lookup_window.h"
+#include "refusals/refusal_window.h"
 #include "register/allergy_dialog.h"
 #include "register/register_print_window.h"
 #include "register/register_window.h"
@@ -139,6 +140,7 @@ TEST_F(WindowFitTest, EveryWindowFitsBothScreensShowsItsFirstContentAndOpensOnIt
          "CK_ARERU_01"},
         {"RegisterPrintWindow", [] { return std::make_unique<RegisterPrintWindow>(); },
          "FM_DATEFROM"},
+        {"RefusalWindow", [] { return std::make_unique<RefusalWindow>(); }, "TX_KYOHIBI"},
         {"ChargeItemWindow", [] { return std::make_unique<ChargeItemWindow>(); }, "SP_RIYOXXXX",
          false},
         {"EnvironmentWindow", [] { return std::make_unique<EnvironmentWindow>(); }, "SP_ENVXXXXX"},
