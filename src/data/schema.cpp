@@ -74,6 +74,14 @@ QString checkOutLinesIndex() {
                           "(CKODATE, ID, CKIDATE, RYOSYUNO, RYOSYUDT, KBN, TANKA, SURYO)");
 }
 
+// The stays by check-out date with what the calendar shows of each, so that a month is read
+// from the index alone, without a row fetched per stay. The narrow IX_RIYOU_CKO stays beside
+// it: a query wanting whole rows (the stay list) would otherwise walk the check-in index.
+QString calendarStaysIndex() {
+    return QStringLiteral("CREATE INDEX IX_RIYOU_CALENDAR ON T_KVX_RIYOU "
+                          "(CKODATE, CKIDATE, ID, HAKUSU, NINZU1, NINZU2, SOGEI, ROOM)");
+}
+
 } // namespace
 
 const QStringList& indexStatements() {
@@ -83,6 +91,7 @@ const QStringList& indexStatements() {
         QStringLiteral("CREATE INDEX IX_USER_KANA ON T_KVX_USER (KANA)"),
         QStringLiteral("CREATE INDEX IX_RIYOU_CKI ON T_KVX_RIYOU (CKIDATE)"),
         QStringLiteral("CREATE INDEX IX_RIYOU_CKO ON T_KVX_RIYOU (CKODATE)"),
+        calendarStaysIndex(),
         QStringLiteral(
             "CREATE INDEX IX_MEISAI_STAY ON T_KVX_MEISAI (ID, CKIDATE, CKODATE, KBN, LNO)"),
         checkOutLinesIndex(),
@@ -312,6 +321,25 @@ const QStringList& refusalStatements() {
     return statements;
 }
 
+// The inn's baths and their hygiene log (浴槽の衛生管理記録), kept three years. A bath: its
+// way of keeping water (HOSIKI 1 循環式, 2 掛け流し), the days between changes of water
+// (KANKI), the limits of free residual chlorine and the measurements a day. Chlorine is held
+// in hundredths of a mg/L, so 0.4 is 40 and limits compare exactly. A log entry: a bath's
+// day and time, the chlorine measured (Null when none), whether the water was changed and the
+// bath cleaned, and who did it.
+const QStringList& bathLogStatements() {
+    static const QStringList statements = {
+        QStringLiteral("CREATE TABLE T_KVX_YOKUSO (CODE LONG NOT NULL PRIMARY KEY, "
+                       "NAME TEXT(50) NOT NULL, HOSIKI LONG, KANKI LONG, ENSOMIN LONG, "
+                       "ENSOMAX LONG, SOKUTEI LONG, CREDATE DATE, UPDDATE DATE)"),
+        QStringLiteral("CREATE TABLE T_KVX_YOKUSOLOG (CODE LONG NOT NULL, HIDUKE DATE NOT NULL, "
+                       "JIKOKU TEXT(5) NOT NULL, ENSO LONG, KANSUI LONG, SEISO LONG, "
+                       "TANTO TEXT(20), CREDATE DATE, PRIMARY KEY (CODE, HIDUKE, JIKOKU))"),
+        QStringLiteral("CREATE INDEX IX_YOKUSOLOG_DATE ON T_KVX_YOKUSOLOG (HIDUKE)"),
+    };
+    return statements;
+}
+
 } // namespace
 
 // The three places every inn starts with; written only with their new table, so a place the
@@ -331,10 +359,10 @@ const QStringList& startupUpgradeStatements() {
     static const QStringList statements =
         tableUpgradeStatements() + localTaxStatements() +
         QStringList{checkOutLinesIndex(), QStringLiteral("DROP INDEX IX_MEISAI_CKO"),
-                    QStringLiteral("DROP INDEX IX_MEISAI_CHECKOUT")} +
+                    QStringLiteral("DROP INDEX IX_MEISAI_CHECKOUT"), calendarStaysIndex()} +
         registerTableStatements() + receiptFactStatements() + registerChainStatements() +
         roomRackStatements() + mealStatements() + bookingStatements() + journalStatements() +
-        refusalStatements();
+        refusalStatements() + bathLogStatements();
     return statements;
 }
 
@@ -368,7 +396,7 @@ bool CreateSchema(ADODB001& db) {
          {&baseTableStatements(), &indexStatements(), &tableUpgradeStatements(),
           &localTaxStatements(), &registerTableStatements(), &receiptFactStatements(),
           &registerChainStatements(), &roomRackStatements(), &mealStatements(),
-          &bookingStatements(), &journalStatements(), &refusalStatements()}) {
+          &bookingStatements(), &journalStatements(), &refusalStatements(), &bathLogStatements()}) {
         for (QString sql : *list) {
             qint32 flag = 0;
             if (!db.GF_ADOSQEXE(sql, flag))

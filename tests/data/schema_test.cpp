@@ -86,13 +86,15 @@ TEST_F(SchemaTest, MealPlacesAreSeededWithTheirTableOnly) {
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
-TEST_F(SchemaTest, OlderCheckOutIndexesAreReplacedByTheNewOne) {
+TEST_F(SchemaTest, OlderDatabasesGetTheCoveringDateIndexes) {
     createBaseTables();
     ASSERT_TRUE(exec(u"CREATE INDEX IX_MEISAI_CKO ON T_KVX_MEISAI (CKODATE, RYOSYUDT)"_qs));
     ASSERT_TRUE(exec(u"CREATE INDEX IX_MEISAI_CHECKOUT ON T_KVX_MEISAI (CKODATE, ID, CKIDATE, "
                      "RYOSYUNO, RYOSYUDT)"_qs));
     RunStartupUpgrades(db);
     const QString upgraded = schemaText();
+    EXPECT_TRUE(upgraded.contains(u"IX_RIYOU_CALENDAR ON T_KVX_RIYOU (CKODATE, CKIDATE, ID, "
+                                  "HAKUSU, NINZU1, NINZU2, SOGEI, ROOM)"_qs));
     EXPECT_FALSE(upgraded.contains(u"IX_MEISAI_CKO "_qs));
     EXPECT_FALSE(upgraded.contains(u"IX_MEISAI_CHECKOUT "_qs));
     EXPECT_TRUE(upgraded.contains(u"IX_MEISAI_CHECKOUT_SUMS ON T_KVX_MEISAI (CKODATE, ID, CKIDATE, "
@@ -172,6 +174,11 @@ TEST_F(SchemaTest, LookupsUseTheirIndexes) {
         {u"SELECT * FROM T_POSTDIC WHERE ADRS1 LIKE '東京都%'", u"IX_POSTDIC_ADRS"},
         {u"SELECT * FROM T_KVX_RIYOU WHERE CKODATE >= #2024/05/01# AND CKODATE < #2024/06/01#",
          u"IX_RIYOU_CKO"},
+        // The calendar's month, from the index alone.
+        {u"SELECT ID, CKIDATE, CKODATE, HAKUSU, NINZU1, NINZU2, SOGEI, ROOM FROM T_KVX_RIYOU "
+         u"WHERE (CKIDATE >= #2024/05/01# AND CKIDATE <= #2024/05/31# AND CKODATE >= "
+         u"#2024/05/01#) OR (CKODATE >= #2024/05/01# AND CKIDATE < #2024/05/01#)",
+         u"COVERING INDEX IX_RIYOU_CALENDAR"},
         {u"SELECT * FROM T_KVX_MEISAI WHERE ID = '000001' AND CKIDATE <= #2024/05/31# AND CKODATE "
          u">= #2024/05/31#",
          u"IX_MEISAI_STAY"},
