@@ -1,5 +1,6 @@
 #include "print_menu.h"
 
+#include "journal/journal_export_window.h"
 #include "menu_buttons.h"
 #include "register/register_print_window.h"
 #include "reports/cashup_window.h"
@@ -22,14 +23,15 @@ PrintMenu::PrintMenu(QWidget* parent)
                QStringLiteral("宿泊税・入湯税申告集計表"), QStringLiteral("宿泊者名簿印刷"),
                QStringLiteral("精算表印刷"), QStringLiteral("調理場連絡表印刷"),
                QStringLiteral("到着・出発一覧印刷"), QStringLiteral("営業統計"),
-               QStringLiteral("前画面に戻る")},
+               QStringLiteral("仕訳出力"), QStringLiteral("前画面に戻る")},
               parent) {
     void (*const windows[])(QWidget*) = {
         openMenuWindow<PostcardWindow>,      openMenuWindow<DailySalesWindow>,
         openMenuWindow<SalesSummaryWindow>,  openMenuWindow<ReceiptRegisterWindow>,
         openMenuWindow<TaxFilingWindow>,     openMenuWindow<RegisterPrintWindow>,
         openMenuWindow<CashUpWindow>,        openMenuWindow<KitchenSheetWindow>,
-        openMenuWindow<ArrivalsSheetWindow>, openMenuWindow<StatsWindow>};
+        openMenuWindow<ArrivalsSheetWindow>, openMenuWindow<StatsWindow>,
+        openMenuWindow<JournalExportWindow>};
     for (int i = 0; i < int(std::size(windows)); ++i)
         connect(menuButton(i), &QPushButton::clicked, this,
                 [this, open = windows[i]] { open(this); });

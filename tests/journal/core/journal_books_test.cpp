@@ -7,6 +7,7 @@
 #include "billing/lodging_tax_rules.h"
 #include "data/adodb001.h"
 #include "data/schema.h"
+#include "journal/fixtures/issued_receipt.h"
 #include "journal/journal_export.h"
 #include "reports/fixtures/report_fixture.h"
 #include "reports/sales_summary.h"
@@ -38,25 +39,26 @@ protected:
         line(yamada, "1", "000001", 16500, 2);
         line(yamada, "2", "000001", 777, 3);
         line(yamada, "2", "000003", 1080, 1);
-        issue(yamada, QDate(2026, 12, 3), {{1, u"現金"_qs, Currency::fromYen(20000)}, {2, {}, {}}});
+        test::IssueReceipt(yamada, QDate(2026, 12, 3),
+                           {{1, u"現金"_qs, Currency::fromYen(20000)}, {2, {}, {}}});
 
         const StayKey company =
             stay("000002", "株式会社\"カンマ,商事\"", "2026/12/10", "2026/12/11", 1);
         line(company, "1", "000001", 10000, 1);
         line(company, "3", "000001", 3000, 1);
         line(company, "4", "000001", 5000, 1);
-        issue(company, QDate(2026, 12, 11), {{4, {}, {}}});
+        test::IssueReceipt(company, QDate(2026, 12, 11), {{4, {}, {}}});
 
         const StayKey sato = stay("000003", "佐藤", "2026/12/20", "2026/12/21", 1);
         line(sato, "1", "000001", 8000, 1);
-        issue(sato, QDate(2026, 12, 21), {});
+        test::IssueReceipt(sato, QDate(2026, 12, 21), {});
         SaveTransaction voiding;
         ASSERT_TRUE(voiding.begin());
         ASSERT_TRUE(VoidStayReceipts(voiding, sato, QDateTime(QDate(2026, 12, 22), QTime(9, 0))));
         ASSERT_TRUE(voiding.commit());
         inn.db().exec(u"UPDATE T_KVX_MEISAI SET RYOSYUDT = NULL WHERE ID = '000003'"_qs);
         line(sato, "2", "000002", 1000, 1);
-        issue(sato, QDate(2026, 12, 22), {});
+        test::IssueReceipt(sato, QDate(2026, 12, 22), {});
     }
 
     StayKey stay(const char* id, const char* name, const char* in, const char* out, int adults) {
@@ -74,26 +76,6 @@ protected:
         inn.addLine(stay.guestId, stay.checkIn.toString(u"yyyy/MM/dd"_qs),
                     stay.checkOut.toString(u"yyyy/MM/dd"_qs), QString::fromLatin1(kbn),
                     QString::fromLatin1(item), price, quantity);
-    }
-    // Issued through the register as the receipt dialog does, on `day`, without rendering.
-    void issue(const StayKey& stay, QDate day, const PaymentChoice& choice) {
-        std::optional<QList<Statement>> statements = StayStatements(stay, {1});
-        const auto replaced = ReceiptsToReplace(stay);
-        ASSERT_TRUE(statements && replaced);
-        Statement& s = (*statements)[0];
-        const auto settled = SettlePayment(choice, s.bill.grandTotal, StandardPaymentMethods());
-        ASSERT_TRUE(std::holds_alternative<PaymentChoice>(settled));
-        s.payment = std::get<PaymentChoice>(settled);
-        s.replaces = replaced->value(1);
-        SaveTransaction transaction;
-        ASSERT_TRUE(transaction.begin());
-        const std::optional<qint64> serial = ReserveReceiptSerials(transaction, 1);
-        ASSERT_TRUE(serial);
-        s.serial = *serial;
-        ASSERT_TRUE(
-            RegisterReceipts(transaction, {s}, u"x.pdf"_qs, {}, QDateTime(day, QTime(10, 0))));
-        ASSERT_TRUE(transaction.commit());
-        ASSERT_TRUE(MarkStatementsIssued(stay, {s}, day));
     }
     std::variant<JournalTotals, QString> exported(JournalLayout layout, const QString& path,
                                                   bool daySummary = false) {
@@ -210,7 +192,7 @@ TEST_F(JournalBooks, TheAccountsMasterDecidesWhatIsWritten) {
 TEST_F(JournalBooks, AnAmountPastTheLimitWritesNothingAndKeepsTheOldFile) {
     const StayKey big = stay("000004", "大口", "2026/12/28", "2026/12/29", 1);
     line(big, "1", "000001", 600'000'000, 2);
-    issue(big, QDate(2026, 12, 29), {});
+    test::IssueReceipt(big, QDate(2026, 12, 29), {});
     const QString path = file(u"yayoi.csv"_qs);
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));

@@ -8,6 +8,7 @@
 #include "grid/grid.h"
 #include "guests/guest_search_window.h"
 #include "guests/guest_window.h"
+#include "journal/journal_export_window.h"
 #include "masters/charge_item_window.h"
 #include "masters/environment_window.h"
 #include "masters/holiday_window.h"
@@ -164,6 +165,8 @@ TEST_F(WindowFitTest, EveryWindowFitsBothScreensShowsItsFirstContentAndOpensOnIt
          "SP_STARTYMX"},
         {"TaxFilingWindow", [] { return std::make_unique<TaxFilingWindow>(); }, "FM_MONTHXXX"},
         {"StatsWindow", [] { return std::make_unique<StatsWindow>(2026); }, "SP_EIGYOTOK"},
+        {"JournalExportWindow", [] { return std::make_unique<JournalExportWindow>(); },
+         "FM_DATEFROM"},
         {"BookingImportWindow", [] { return std::make_unique<BookingImportWindow>(); },
          "CB_LAYOUTXX"},
         {"PasswordDialog",
