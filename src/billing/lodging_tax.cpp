@@ -130,6 +130,19 @@ QString LodgingTaxRulesProblem(const LodgingTaxRules& rules) {
     return {};
 }
 
+QString LodgingTaxOverlapProblem(const QList<std::pair<int, LodgingTaxRule>>& numbered) {
+    for (qsizetype i = 0; i < numbered.size(); ++i) {
+        for (qsizetype j = i + 1; j < numbered.size(); ++j) {
+            if (numbered[i].second.overlaps(numbered[j].second))
+                return QStringLiteral(
+                           "%1行目と%2行目：同じ地域で適用期間と宿泊料金の範囲が重なっています。")
+                    .arg(numbered[i].first)
+                    .arg(numbered[j].first);
+        }
+    }
+    return {};
+}
+
 std::optional<LodgingTax> ComputeLodgingTax(const QList<BillLine>& lines, QDate checkIn,
                                             qint64 nights, bool stayExempt,
                                             const LodgingTaxRules& rules) {

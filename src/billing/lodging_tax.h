@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace kvx {
 
@@ -51,6 +52,10 @@ struct LodgingTaxRules {
 // The first problem of the rules in force, naming the authority ("宿泊税の設定に誤りがあります
 // （京都市）：…"), a tier's own or two tiers that overlap; "" when a bill can use them.
 QString LodgingTaxRulesProblem(const LodgingTaxRules& rules);
+
+// Two rows of one authority whose nights and price tiers overlap, each with the number it is
+// known by (a grid's row, a file's line): "3行目と5行目：同じ地域で…"; "" when none do.
+QString LodgingTaxOverlapProblem(const QList<std::pair<int, LodgingTaxRule>>& numbered);
 
 enum class LodgingTaxStatus { Taxable, ExemptChild, ExemptStay };
 

@@ -6,6 +6,8 @@ namespace kvx {
 
 namespace {
 
+constexpr qsizetype kColumns = 10;
+
 std::optional<QDate> dateCell(const QString& text) {
     if (text.isEmpty())
         return QDate();
@@ -24,8 +26,8 @@ std::optional<std::optional<Currency>> moneyCell(const QString& text) {
 
 } // namespace
 
-std::optional<QList<LodgingTaxRule>> ParseLodgingTaxPlaces(const QString& text, QString& error) {
-    QList<LodgingTaxRule> rules;
+std::optional<QList<ListedLodgingTax>> ParseLodgingTaxPlaces(const QString& text, QString& error) {
+    QList<ListedLodgingTax> rows;
     const QStringList lines = text.split(u'\n');
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString line = QString(lines.at(n)).remove(u'\r');
@@ -36,8 +38,8 @@ std::optional<QList<LodgingTaxRule>> ParseLodgingTaxPlaces(const QString& text, 
             error = QStringLiteral("%1行目: ").arg(n + 1) + what;
             return std::nullopt;
         };
-        if (cells.size() != 9)
-            return fail(QStringLiteral("列が9つではありません"));
+        if (cells.size() != kColumns)
+            return fail(QStringLiteral("列が%1ではありません").arg(kColumns));
         const auto from = dateCell(cells[2]);
         const auto to = dateCell(cells[3]);
         const auto lower = moneyCell(cells[4]);
@@ -60,19 +62,33 @@ std::optional<QList<LodgingTaxRule>> ParseLodgingTaxPlaces(const QString& text, 
             *amount,  *rate,    cells[8] == u"1"};
         if (const QString problem = rule.problem(); !problem.isEmpty())
             return fail(problem);
-        rules.append(rule);
+        rows.append({rule, cells[9].trimmed(), int(n + 1)});
     }
-    return rules;
+    QList<std::pair<int, LodgingTaxRule>> numbered;
+    for (const ListedLodgingTax& row : rows)
+        numbered.append({row.line, row.rule});
+    if (const QString overlap = LodgingTaxOverlapProblem(numbered); !overlap.isEmpty()) {
+        error = overlap;
+        return std::nullopt;
+    }
+    return rows;
 }
 
-QList<LodgingTaxRule> StartingLodgingTaxPlaces() {
+QList<ListedLodgingTax> StartingLodgingTaxList() {
     QFile file(QStringLiteral(":/kvx/lodging_tax_places.tsv"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QString error;
     // The file is part of the program and its test reads it: it always parses.
     return ParseLodgingTaxPlaces(QString::fromUtf8(file.readAll()), error)
-        .value_or(QList<LodgingTaxRule>());
+        .value_or(QList<ListedLodgingTax>());
+}
+
+QList<LodgingTaxRule> StartingLodgingTaxPlaces() {
+    QList<LodgingTaxRule> rules;
+    for (const ListedLodgingTax& row : StartingLodgingTaxList())
+        rules.append(row.rule);
+    return rules;
 }
 
 } // namespace kvx

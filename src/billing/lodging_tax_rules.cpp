@@ -11,13 +11,14 @@ QString dayLiteral(QDate date) {
     return date.toString(QStringLiteral("#yyyy/MM/dd#"));
 }
 
-std::optional<QList<LodgingTaxRule>> readRules(const QString& where, bool& tooLarge) {
-    std::unique_ptr<RecordSet> r =
-        openRecords(QStringLiteral("SELECT * FROM T_KVX_SYUKUZEI") + where +
-                    QStringLiteral(" ORDER BY CODE, FROMDATE, LOWER"));
+// The rows of a table of rules in its order; SOURCE read only when `withSource`.
+std::optional<QList<ListedLodgingTax>> readListed(const QString& table, const QString& where,
+                                                  bool withSource, bool& tooLarge) {
+    std::unique_ptr<RecordSet> r = openRecords(QStringLiteral("SELECT * FROM ") + table + where +
+                                               QStringLiteral(" ORDER BY CODE, FROMDATE, LOWER"));
     if (!r)
         return std::nullopt;
-    QList<LodgingTaxRule> rules;
+    QList<ListedLodgingTax> rows;
     for (; !r->eof(); r->moveNext()) {
         const auto money = [&](QStringView name) -> std::optional<std::optional<Currency>> {
             const Variant value = r->value(name);
@@ -46,10 +47,41 @@ std::optional<QList<LodgingTaxRule>> readRules(const QString& where, bool& tooLa
         rule.amount = *amount;
         rule.rate = rule.amount ? std::nullopt : *rate;
         rule.childFree = NullToDefault(r->value(u"CHILDFREE")).toInt64() == 1;
-        rules.append(rule);
+        rows.append({rule, withSource ? fieldText(*r, u"SOURCE") : QString()});
     }
     closeRecords(r);
+    return rows;
+}
+
+std::optional<QList<LodgingTaxRule>> readRules(const QString& where, bool& tooLarge) {
+    const std::optional<QList<ListedLodgingTax>> rows =
+        readListed(QStringLiteral("T_KVX_SYUKUZEI"), where, false, tooLarge);
+    if (!rows)
+        return std::nullopt;
+    QList<LodgingTaxRule> rules;
+    for (const ListedLodgingTax& row : *rows)
+        rules.append(row.rule);
     return rules;
+}
+
+// The insert of a rule into `table`, with `more` columns and their values after its own.
+QString insertSql(const QString& table, const LodgingTaxRule& rule, const QString& moreColumns,
+                  const QStringList& moreValues) {
+    const auto date = [](QDate d) { return d.isValid() ? dayLiteral(d) : QStringLiteral("NULL"); };
+    const auto money = [](const std::optional<Currency>& amount) {
+        return amount ? amount->toString() : QStringLiteral("NULL");
+    };
+    return QStringLiteral("INSERT INTO ") + table +
+           QStringLiteral(" (CODE, NAME, FROMDATE, TODATE, LOWER, UPPER, AMOUNT, RATE, "
+                          "CHILDFREE") +
+           moreColumns + QStringLiteral(") VALUES (") +
+           (QStringList{ToSqlLiteral(rule.code), ToSqlLiteral(rule.name), date(rule.from),
+                        date(rule.to), rule.lower.toString(), money(rule.upper), money(rule.amount),
+                        money(rule.rate),
+                        rule.childFree ? QStringLiteral("1") : QStringLiteral("0")} +
+            moreValues)
+               .join(u',') +
+           u')';
 }
 
 } // namespace
@@ -81,23 +113,16 @@ std::optional<QList<LodgingTaxRule>> ReadAllLodgingTaxRules(bool& tooLarge) {
 }
 
 QString LodgingTaxRuleInsertSql(const LodgingTaxRule& rule) {
-    const auto date = [](QDate d) { return d.isValid() ? dayLiteral(d) : QStringLiteral("NULL"); };
-    const auto money = [](const std::optional<Currency>& amount) {
-        return amount ? amount->toString() : QStringLiteral("NULL");
-    };
-    return QStringLiteral("INSERT INTO T_KVX_SYUKUZEI (CODE, NAME, FROMDATE, TODATE, LOWER, UPPER, "
-                          "AMOUNT, RATE, CHILDFREE) VALUES (") +
-           QStringList{ToSqlLiteral(rule.code),
-                       ToSqlLiteral(rule.name),
-                       date(rule.from),
-                       date(rule.to),
-                       rule.lower.toString(),
-                       money(rule.upper),
-                       money(rule.amount),
-                       money(rule.rate),
-                       rule.childFree ? QStringLiteral("1") : QStringLiteral("0")}
-               .join(u',') +
-           u')';
+    return insertSql(QStringLiteral("T_KVX_SYUKUZEI"), rule, {}, {});
+}
+
+std::optional<QList<ListedLodgingTax>> ReadImportedLodgingTaxList(bool& tooLarge) {
+    return readListed(QStringLiteral("T_KVX_SYUKUZEITORI"), {}, true, tooLarge);
+}
+
+QString ImportedLodgingTaxInsertSql(const ListedLodgingTax& row) {
+    return insertSql(QStringLiteral("T_KVX_SYUKUZEITORI"), row.rule, QStringLiteral(", SOURCE"),
+                     {ToSqlLiteral(row.source)});
 }
 
 QString SchoolTripExemption() {

@@ -8,6 +8,7 @@
 #include "ctl/holidays_command.h"
 #include "ctl/import_bookings_command.h"
 #include "ctl/init_shared_command.h"
+#include "ctl/lodging_tax_command.h"
 #include "ctl/meal_commands.h"
 #include "ctl/print_command.h"
 #include "ctl/purge_register_command.h"
@@ -161,6 +162,13 @@ const std::vector<Command>& commands() {
          "                          import/NAME.ini: one line per booking (新規, 変更, 取消,\n"
          "                          変更なし, 不可), then write them unless --dry-run",
          importBookingsCommand},
+        {"lodging-tax",
+         "lodging-tax places [--at yyyy/mm/dd] | use CODE... | import FILE\n"
+         "                          the list of 宿泊税 places (those in force on the night)\n"
+         "                          with the ones collected for marked; the places to collect\n"
+         "                          for; places from a file of the list's format, each in\n"
+         "                          place of the listed one of its code",
+         lodgingTaxCommand},
         {"export",
          "export journal FROM TO --layout yayoi|mahoujin|codes --out FILE [--era] [--daily]\n"
          "                          the receipts issued and voided in the period as journal\n"

@@ -154,6 +154,11 @@ const QStringList& localTaxStatements() {
         // The meals within a lodging item's unit price, left out of the 宿泊税 base; Null (or
         // no row) for an item without.
         QStringLiteral("ALTER TABLE T_KVX_KOMOKUZEI ADD COLUMN SYOKUJI CURRENCY"),
+        // Places taken in from a file beside the built-in list (T_KVX_SYUKUZEI's columns and
+        // the source of each row); one replaces the built-in place of its code.
+        QStringLiteral("CREATE TABLE T_KVX_SYUKUZEITORI (CODE TEXT(50) NOT NULL, NAME TEXT(100), "
+                       "FROMDATE DATE, TODATE DATE, LOWER CURRENCY, UPPER CURRENCY, "
+                       "AMOUNT CURRENCY, RATE NUMBER, CHILDFREE LONG, SOURCE TEXT(255))"),
     };
     return statements;
 }

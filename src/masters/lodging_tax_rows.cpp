@@ -90,16 +90,7 @@ QString LodgingTaxSaveProblem(const QList<LodgingTaxRow>& rows) {
             return QStringLiteral("%1行目：").arg(i + 1) + problem;
         rules.append({i + 1, ruleOf(rows[i])});
     }
-    for (qsizetype i = 0; i < rules.size(); ++i) {
-        for (qsizetype j = i + 1; j < rules.size(); ++j) {
-            if (rules[i].second.overlaps(rules[j].second))
-                return QStringLiteral(
-                           "%1行目と%2行目：同じ地域で適用期間と宿泊料金の範囲が重なっています。")
-                    .arg(rules[i].first)
-                    .arg(rules[j].first);
-        }
-    }
-    return {};
+    return LodgingTaxOverlapProblem(rules);
 }
 
 QList<LodgingTaxRule> LodgingTaxRulesOf(const QList<LodgingTaxRow>& rows) {

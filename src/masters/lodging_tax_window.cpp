@@ -1,7 +1,7 @@
 #include "masters/lodging_tax_window.h"
 
 #include "billing/bill_masters.h"
-#include "billing/lodging_tax_places.h"
+#include "billing/lodging_tax_list.h"
 #include "billing/lodging_tax_rules.h"
 #include "forms/form_layout.h"
 #include "forms/grid_columns.h"
@@ -43,7 +43,8 @@ constexpr qint64 kLargestAmount = 999999999;
 LodgingTaxWindow::LodgingTaxWindow(QWidget* parent)
     : FunctionKeyForm(parent), SP_SYUKUZEI(new Grid(this)), LS_SYUKUUSE(new QListWidget(this)),
       CK_HIGAERIX(new QCheckBox(
-          QStringLiteral("日帰り利用（チェックイン日にチェックアウト）は入湯税を免除する"), this)) {
+          QStringLiteral("日帰り利用（チェックイン日にチェックアウト）は入湯税を免除する"), this)),
+      LB_SYUTEN(new QLabel(this)) {
     setObjectName(QStringLiteral("FR_SYUKUZEI"));
     setWindowTitle(QStringLiteral("宿泊税マスタ"));
 
@@ -71,15 +72,22 @@ LodgingTaxWindow::LodgingTaxWindow(QWidget* parent)
     connect(functionButton(kCopyKey), &QPushButton::clicked, this,
             &LodgingTaxWindow::copyStartingPlaces);
     connect(functionButton(kSaveKey), &QPushButton::clicked, this, &LodgingTaxWindow::save);
-    connect(SP_SYUKUZEI, &Grid::textChanged, this, [this](int col, int) {
-        if (col == ColCode)
+    connect(SP_SYUKUZEI, &Grid::textChanged, this, [this](int col, int row) {
+        if (col == ColCode) {
             refreshAuthorities(checkedAuthorities());
+            showSource(row);
+        }
     });
+    connect(SP_SYUKUZEI, &Grid::leaveCell, this,
+            [this](int, int, int, int newRow) { showSource(newRow); });
+    LB_SYUTEN->setObjectName(QStringLiteral("LB_SYUTEN"));
+    LB_SYUTEN->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* note = new QLabel(
         QStringLiteral(
-            "宿泊料金は1人1泊の素泊まり相当（単価 − うち食事代）です。単価とうち食事代は"
-            "利用項目保守の宿泊項目で設定します。"
+            "宿泊料金は1人1泊の素泊まり相当額、宿泊項目の単価からうち食事代を引いた額です"
+            "（消費税・サービス料・入湯税は含みません）。単価とうち食事代は利用項目保守の"
+            "宿泊項目で設定します。"
             "税額か税率のどちらか一方を入力します。適用終了日が空欄の行は期限なしです。"),
         this);
     note->setWordWrap(true);
@@ -92,6 +100,7 @@ LodgingTaxWindow::LodgingTaxWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(note);
     layout->addLayout(body, 1);
+    layout->addWidget(LB_SYUTEN);
     layout->addWidget(CK_HIGAERIX);
     layout->addWidget(functionKeyBar());
 
@@ -107,6 +116,9 @@ void LodgingTaxWindow::load() {
     const std::optional<LodgingTaxRules> inForce =
         rules ? ReadLodgingTaxRules(tooLarge) : std::nullopt;
     const std::optional<bool> dayUseFree = inForce ? ReadDayUseBathTaxFree() : std::nullopt;
+    const std::optional<QList<ListedLodgingTax>> list =
+        dayUseFree ? ReadLodgingTaxList(tooLarge) : std::nullopt;
+    m_list = list.value_or(QList<ListedLodgingTax>());
     if (tooLarge)
         TellAmountTooLarge();
     QList<LodgingTaxRow> rows;
@@ -115,6 +127,7 @@ void LodgingTaxWindow::load() {
     showRows(rows);
     refreshAuthorities(inForce ? inForce->authorities : QStringList());
     CK_HIGAERIX->setChecked(dayUseFree.value_or(false));
+    showSource(SP_SYUKUZEI->activeRow());
 }
 
 void LodgingTaxWindow::showRows(const QList<LodgingTaxRow>& rows) {
@@ -167,6 +180,31 @@ QStringList LodgingTaxWindow::checkedAuthorities() const {
     return codes;
 }
 
+void LodgingTaxWindow::showSource(int row) {
+    const QString code = row > 0 ? GetCellText(*SP_SYUKUZEI, ColCode, row).trimmed() : QString();
+    const QString from = row > 0 ? GetCellText(*SP_SYUKUZEI, ColFrom, row).trimmed() : QString();
+    // The listed row of the same first night, else the place's first.
+    const ListedLodgingTax* match = nullptr;
+    for (const ListedLodgingTax& entry : m_list) {
+        if (code.isEmpty() || entry.rule.code.compare(code, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!match)
+            match = &entry;
+        if (entry.rule.from.toString(QStringLiteral("yyyy/MM/dd")) == from) {
+            match = &entry;
+            break;
+        }
+    }
+    if (code.isEmpty())
+        LB_SYUTEN->setText(QStringLiteral("出典："));
+    else if (!match)
+        LB_SYUTEN->setText(QStringLiteral("出典：") + code +
+                           QStringLiteral("は宿泊税の一覧にない地域です（この宿で入力した行）。"));
+    else
+        LB_SYUTEN->setText(QStringLiteral("出典（") + code + QStringLiteral("）：") +
+                           (match->source.isEmpty() ? QStringLiteral("記載なし") : match->source));
+}
+
 void LodgingTaxWindow::copyStartingPlaces() {
     QList<LodgingTaxRow> rows;
     QStringList codes;
@@ -177,9 +215,9 @@ void LodgingTaxWindow::copyStartingPlaces() {
         codes.append(row.code.trimmed());
     }
     // The inn's own rows of a place stay as they are: only places it has none of come in.
-    for (const LodgingTaxRule& rule : StartingLodgingTaxPlaces()) {
-        if (!codes.contains(rule.code, Qt::CaseInsensitive))
-            rows.append(LodgingTaxRow::of(rule));
+    for (const ListedLodgingTax& listed : m_list) {
+        if (!codes.contains(listed.rule.code, Qt::CaseInsensitive))
+            rows.append(LodgingTaxRow::of(listed.rule));
     }
     const QStringList inForce = checkedAuthorities();
     showRows(rows);

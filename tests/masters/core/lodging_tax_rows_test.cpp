@@ -1,6 +1,6 @@
 // The 宿泊税 master's rules without a window: the save checks of its rows, the starting data
-// file (it parses, and no place has two taxes for one night and price), and malformed lines
-// of such a file told by line.
+// file (it parses, every row has its source, and no place has two taxes for one night and
+// price), and malformed or overlapping lines of such a file told by line.
 #include "billing/lodging_tax_places.h"
 #include "masters/lodging_tax_rows.h"
 
@@ -89,6 +89,8 @@ TEST(LodgingTaxRows, SaveReplacesRulesPlacesInForceAndTheDayUseSetting) {
 TEST(LodgingTaxPlaces, TheStartingFileParsesAndNoPlaceHasTwoTaxesAtOnce) {
     const QList<LodgingTaxRule> places = StartingLodgingTaxPlaces();
     ASSERT_FALSE(places.isEmpty());
+    for (const ListedLodgingTax& row : StartingLodgingTaxList())
+        EXPECT_TRUE(row.source.startsWith(u"https://"_s)) << row.line;
     QList<LodgingTaxRow> rows;
     QStringList codes;
     for (const LodgingTaxRule& rule : places) {
@@ -117,14 +119,17 @@ TEST(LodgingTaxPlaces, MalformedLinesAreToldByLine) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"# comment\n\nA\tB\t2026/01/01\t\t0\t\t100\t\t0\n", ""},
-        {"A\tB\t2026/01/01\t\t0\t\t100\t\t0\nA\tB\n", "2行目: 列が9つではありません"},
-        {"A\tB\t2026/13/01\t\t0\t\t100\t\t0", "1行目: 適用期間が不正です"},
-        {"A\tB\t2026/01/01\t2025/12/31\t0\t\t100\t\t0", "1行目: 適用期間が不正です"},
-        {"A\tB\t2026/01/01\t\t500\t100\t100\t\t0", "1行目: 料金帯か税額が不正です"},
-        {"A\tB\t2026/01/01\t\t0\t\t100\t2\t0", "1行目: 税額か税率のどちらか一方が要ります"},
-        {"A\tB\t2026/01/01\t\t0\t\t100\t\t2", "1行目: 子供免除は0か1です"},
-        {"A\tB\t2026/01/01\t\t0\t\t\t150\t0", "1行目: 税率が0%から100%の範囲にありません。"},
+        {"# comment\n\nA\tB\t2026/01/01\t\t0\t\t100\t\t0\thttps://a/\n", ""},
+        {"A\tB\t2026/01/01\t\t0\t\t100\t\t0\t\nA\tB\n", "2行目: 列が10ではありません"},
+        {"A\tB\t2026/01/01\t\t0\t\t100\t\t0", "1行目: 列が10ではありません"},
+        {"A\tB\t2026/13/01\t\t0\t\t100\t\t0\t", "1行目: 適用期間が不正です"},
+        {"A\tB\t2026/01/01\t2025/12/31\t0\t\t100\t\t0\t", "1行目: 適用期間が不正です"},
+        {"A\tB\t2026/01/01\t\t500\t100\t100\t\t0\t", "1行目: 料金帯か税額が不正です"},
+        {"A\tB\t2026/01/01\t\t0\t\t100\t2\t0\t", "1行目: 税額か税率のどちらか一方が要ります"},
+        {"A\tB\t2026/01/01\t\t0\t\t100\t\t2\t", "1行目: 子供免除は0か1です"},
+        {"A\tB\t2026/01/01\t\t0\t\t\t150\t0\t", "1行目: 税率が0%から100%の範囲にありません。"},
+        {"A\tB\t2026/01/01\t\t0\t5000\t100\t\t0\t\n# c\nA\tB\t2026/06/01\t\t4999\t\t200\t\t0\t",
+         "1行目と3行目：同じ地域で適用期間と宿泊料金の範囲が重なっています。"},
     };
     for (const auto& c : cases) {
         QString error;

@@ -1,6 +1,7 @@
-// FR_SYUKUZEI driven by its keys on a real database: F3 copies in the starting places, a
-// place is ticked and F5 stores the rules, the places in force and the day-use setting; a
-// row that would give a night two taxes is refused with nothing written.
+// FR_SYUKUZEI driven by its keys on a real database: F3 copies in the starting places, the
+// current row's source shows below the grid, a place is ticked and F5 stores the rules, the places
+// in force and the day-use setting; a row that would give a night two taxes is refused with nothing
+// written.
 #include "grid/grid.h"
 #include "masters/lodging_tax_window.h"
 #include "support/key_input.h"
@@ -8,6 +9,7 @@
 #include "support/test_database.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -61,6 +63,14 @@ TEST_F(LodgingTaxWindowTest, StartingPlacesAreCopiedInTickedAndStored) {
     press(Qt::Key_F3);
     EXPECT_EQ(rowsOf(u"京都市"_s), 1);
     EXPECT_EQ(rowsOf(u"北海道"_s), 3);
+    // Below the grid, where the current row's figures come from.
+    grid->setActiveCell(1, 1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid->GetText(1, 2), u"東京都"_s);
+    EXPECT_TRUE(window->source()->text().startsWith(u"出典（東京都）：https://"_s))
+        << window->source()->text().toStdString();
+    press(Qt::Key_Up);
+    EXPECT_TRUE(window->source()->text().startsWith(u"出典（京都市）：https://"_s));
     ASSERT_NE(place(u"京都市"_s), nullptr);
     ASSERT_NE(place(u"倶知安町"_s), nullptr);
     place(u"京都市"_s)->setCheckState(Qt::Checked);
