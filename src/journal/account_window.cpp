@@ -93,17 +93,8 @@ bool AccountWindow::isEdited() const {
 }
 
 bool AccountWindow::save(bool tellSuccess) {
-    if (!confirmSave())
+    if (!SaveAsked([&] { return SaveAccounts(shownRows()); }, tellSuccess))
         return false;
-    const std::optional<QString> refused = SaveAccounts(shownRows());
-    if (!refused)
-        return false; // the session told why
-    if (!refused->isEmpty()) {
-        showInputError(*refused);
-        return false;
-    }
-    if (tellSuccess)
-        showSaved();
     loadGrid();
     return true;
 }

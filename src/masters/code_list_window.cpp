@@ -103,17 +103,8 @@ void CodeListWindow::deleteRow() {
 }
 
 bool CodeListWindow::save(bool tellSuccess) {
-    if (!confirmSave())
+    if (!SaveAsked([&] { return saveList(shownList()); }, tellSuccess))
         return false;
-    const std::optional<QString> refused = saveList(shownList());
-    if (!refused)
-        return false; // the session told why
-    if (!refused->isEmpty()) {
-        showInputError(*refused);
-        return false;
-    }
-    if (tellSuccess)
-        showSaved();
     loadGrid();
     return true;
 }

@@ -17,4 +17,19 @@ void showInputError(const QString& text) {
     showMessage(text, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
+bool SaveAsked(const std::function<std::optional<QString>()>& store, bool tellSuccess) {
+    if (!confirmSave())
+        return false;
+    const std::optional<QString> refused = store();
+    if (!refused)
+        return false;
+    if (!refused->isEmpty()) {
+        showInputError(*refused);
+        return false;
+    }
+    if (tellSuccess)
+        showSaved();
+    return true;
+}
+
 } // namespace kvx
