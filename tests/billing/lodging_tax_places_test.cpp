@@ -1,0 +1,109 @@
+// The built-in 宿泊税 list as a bill reads it: each place around its start date and at its tier
+// edges, a prefecture and its city taxing the same night, and the base without meals.
+#include "billing/bill.h"
+#include "billing/lodging_tax_places.h"
+
+#include <gtest/gtest.h>
+
+namespace kvx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+BillLine lodging(qint64 price, qint64 persons, qint64 mealPart = 0) {
+    BillLine line;
+    line.itemClass = ItemClass::Lodging;
+    line.price = Currency::fromYen(price);
+    line.quantity = Currency::fromYen(persons);
+    line.amount = line.price.times(line.quantity).value_or(Currency());
+    line.mealPart = Currency::fromYen(mealPart);
+    return line;
+}
+
+LodgingTax taxOf(const QStringList& places, QDate night, const BillLine& line) {
+    return ComputeLodgingTax({line}, night, 1, false, {StartingLodgingTaxPlaces(), places}).value();
+}
+
+TEST(BuiltInLodgingTaxPlaces, EachPlaceFromItsStartAndAtItsTierEdges) {
+    const QStringList fukuokaCity = {u"福岡市"_s, u"福岡県（福岡市内）"_s};
+    const QStringList kitakyushu = {u"北九州市"_s, u"福岡県（北九州市内）"_s};
+    const QStringList sendai = {u"仙台市"_s, u"宮城県（仙台市内）"_s};
+    const struct {
+        QStringList places;
+        QDate night;
+        qint64 price;
+        qint64 tax; // one person, one night, all authorities
+    } cases[] = {
+        // Free lodging is not taxed in Fukuoka; 200 elsewhere in the prefecture.
+        {{u"福岡県"_s}, {2020, 3, 31}, 10000, 0},
+        {{u"福岡県"_s}, {2020, 4, 1}, 0, 0},
+        {{u"福岡県"_s}, {2020, 4, 1}, 1, 200},
+        {{u"福岡県"_s}, {2026, 12, 1}, 100000, 200},
+        // In 福岡市: 150 + 50 below 20,000, 450 + 50 from it.
+        {fukuokaCity, {2020, 3, 31}, 25000, 0},
+        {fukuokaCity, {2020, 4, 1}, 0, 0},
+        {fukuokaCity, {2020, 4, 1}, 1, 200},
+        {fukuokaCity, {2020, 4, 1}, 19999, 200},
+        {fukuokaCity, {2020, 4, 1}, 20000, 500},
+        {fukuokaCity, {2020, 4, 1}, 20001, 500},
+        // In 北九州市: 150 + 50 whatever the price.
+        {kitakyushu, {2020, 3, 31}, 5000, 0},
+        {kitakyushu, {2020, 4, 1}, 1, 200},
+        {kitakyushu, {2020, 4, 1}, 80000, 200},
+        // Miyagi from the night of 2026-01-13, 6,000 and more: 300, in Sendai 200 + 100.
+        {{u"宮城県"_s}, {2026, 1, 12}, 10000, 0},
+        {{u"宮城県"_s}, {2026, 1, 13}, 5999, 0},
+        {{u"宮城県"_s}, {2026, 1, 13}, 6000, 300},
+        {{u"宮城県"_s}, {2026, 1, 13}, 6001, 300},
+        {sendai, {2026, 1, 12}, 6000, 0},
+        {sendai, {2026, 1, 13}, 5999, 0},
+        {sendai, {2026, 1, 13}, 6000, 300},
+        {sendai, {2026, 1, 13}, 50000, 300},
+        // 長崎市: 100, 200 from 10,000, 500 from 20,000; free lodging untaxed.
+        {{u"長崎市"_s}, {2023, 3, 31}, 15000, 0},
+        {{u"長崎市"_s}, {2023, 4, 1}, 0, 0},
+        {{u"長崎市"_s}, {2023, 4, 1}, 1, 100},
+        {{u"長崎市"_s}, {2023, 4, 1}, 9999, 100},
+        {{u"長崎市"_s}, {2023, 4, 1}, 10000, 200},
+        {{u"長崎市"_s}, {2023, 4, 1}, 19999, 200},
+        {{u"長崎市"_s}, {2023, 4, 1}, 20000, 500},
+        // 常滑市: 200 from 2025-01-06.
+        {{u"常滑市"_s}, {2025, 1, 5}, 8000, 0},
+        {{u"常滑市"_s}, {2025, 1, 6}, 8000, 200},
+        {{u"常滑市"_s}, {2025, 1, 6}, 300000, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.places.join(u'+').toStdString() + " " +
+                     c.night.toString(Qt::ISODate).toStdString() + " " + std::to_string(c.price));
+        EXPECT_EQ(taxOf(c.places, c.night, lodging(c.price, 1)).total, Currency::fromYen(c.tax));
+    }
+}
+
+TEST(BuiltInLodgingTaxPlaces, APrefectureAndItsCityOnTheSameNight) {
+    const QStringList places = {u"福岡市"_s, u"福岡県（福岡市内）"_s};
+    const auto charges = [&](qint64 price, qint64 mealPart) {
+        QStringList text;
+        for (const LodgingTaxCharge& charge :
+             taxOf(places, {2026, 12, 12}, lodging(price, 2, mealPart)).charges)
+            text << charge.name + u' ' + charge.amount.toString();
+        return text;
+    };
+    // Two adults for a night at 25,000 each: 1,000 in all; at 15,000: 400.
+    EXPECT_EQ(charges(25000, 0),
+              (QStringList{u"宿泊税（福岡市） 900"_s, u"宿泊税（福岡県） 100"_s}));
+    EXPECT_EQ(charges(15000, 0),
+              (QStringList{u"宿泊税（福岡市） 300"_s, u"宿泊税（福岡県） 100"_s}));
+    // 25,000 with 6,000 of meals is lodging of 19,000: the lower tier.
+    EXPECT_EQ(charges(25000, 6000),
+              (QStringList{u"宿泊税（福岡市） 300"_s, u"宿泊税（福岡県） 100"_s}));
+    // Sendai's two shares add to the prefecture's 300 outside the city.
+    const LodgingTax sendai =
+        taxOf({u"仙台市"_s, u"宮城県（仙台市内）"_s}, {2026, 2, 1}, lodging(12000, 3, 5000));
+    EXPECT_EQ(sendai.total, Currency::fromYen(900));
+    ASSERT_EQ(sendai.charges.size(), 2);
+    EXPECT_EQ(sendai.charges[0].amount, Currency::fromYen(600));
+    EXPECT_EQ(sendai.charges[1].amount, Currency::fromYen(300));
+}
+
+} // namespace
+} // namespace kvx
