@@ -1,5 +1,6 @@
 // The built-in 宿泊税 list as a bill reads it: each place around its start date and at its tier
-// edges, a prefecture and its city taxing the same night, and the base without meals.
+// edges, a prefecture and its city taxing the same night, the base without meals, and children
+// exempt only where the ordinance says so.
 #include "billing/bill.h"
 #include "billing/lodging_tax_places.h"
 
@@ -71,6 +72,18 @@ TEST(BuiltInLodgingTaxPlaces, EachPlaceFromItsStartAndAtItsTierEdges) {
         {{u"常滑市"_s}, {2025, 1, 5}, 8000, 0},
         {{u"常滑市"_s}, {2025, 1, 6}, 8000, 200},
         {{u"常滑市"_s}, {2025, 1, 6}, 300000, 200},
+        // 高山市: 100, 200 from 10,000, 300 from 30,000, since 2025-10-01.
+        {{u"高山市"_s}, {2025, 9, 30}, 5000, 0},
+        {{u"高山市"_s}, {2025, 10, 1}, 0, 100},
+        {{u"高山市"_s}, {2025, 10, 1}, 9999, 100},
+        {{u"高山市"_s}, {2025, 10, 1}, 10000, 200},
+        {{u"高山市"_s}, {2025, 10, 1}, 29999, 200},
+        {{u"高山市"_s}, {2025, 10, 1}, 30000, 300},
+        // 熊本市 from 2026-07-01 and 岐阜市 from 2026-04-01: 200.
+        {{u"熊本市"_s}, {2026, 6, 30}, 8000, 0},
+        {{u"熊本市"_s}, {2026, 7, 1}, 8000, 200},
+        {{u"岐阜市"_s}, {2026, 3, 31}, 8000, 0},
+        {{u"岐阜市"_s}, {2026, 4, 1}, 8000, 200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.places.join(u'+').toStdString() + " " +
@@ -103,6 +116,21 @@ TEST(BuiltInLodgingTaxPlaces, APrefectureAndItsCityOnTheSameNight) {
     ASSERT_EQ(sendai.charges.size(), 2);
     EXPECT_EQ(sendai.charges[0].amount, Currency::fromYen(600));
     EXPECT_EQ(sendai.charges[1].amount, Currency::fromYen(300));
+}
+
+TEST(BuiltInLodgingTaxPlaces, ChildrenWhereTheOrdinanceExemptsThem) {
+    BillLine child = lodging(12000, 1);
+    child.child = true;
+    const QDate night(2026, 5, 1);
+    EXPECT_EQ(ComputeLodgingTax({lodging(12000, 2), child}, night, 1, false,
+                                {StartingLodgingTaxPlaces(), {u"高山市"_s}})
+                  ->total,
+              Currency::fromYen(400));
+    // Fukuoka taxes every guest whatever the age.
+    EXPECT_EQ(ComputeLodgingTax({lodging(12000, 2), child}, night, 1, false,
+                                {StartingLodgingTaxPlaces(), {u"福岡県"_s}})
+                  ->total,
+              Currency::fromYen(600));
 }
 
 } // namespace
