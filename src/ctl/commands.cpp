@@ -1,6 +1,7 @@
 #include "ctl/commands.h"
 
 #include "ctl/backup_commands.h"
+#include "ctl/bath_commands.h"
 #include "ctl/calendar_command.h"
 #include "ctl/ctl_session.h"
 #include "ctl/database_commands.h"
@@ -177,8 +178,8 @@ const std::vector<Command>& commands() {
         {"purge-register",
          "purge-register --before yyyy/mm/dd\n"
          "                          drop the guest register of stays checked out before the\n"
-         "                          date, more than three years ago, and the refusals\n"
-         "                          recorded before it",
+         "                          date, more than three years ago, and the refusals and\n"
+         "                          bath log entries recorded before it",
          purgeRegisterCommand},
         {"refusal",
          "refusal add --date yyyy/mm/dd --time hh:mm [--name NAME] [--contact C]\n"
@@ -186,6 +187,20 @@ const std::vector<Command>& commands() {
          "                          record a refused guest (宿泊拒否の記録); prints its number\n"
          "refusal grounds          the grounds of the law by code",
          refusalCommand},
+        {"bath",
+         "bath add CODE NAME --kind 循環式|掛け流し --change-days N [--chlorine MIN-MAX]\n"
+         "         [--per-day N]\n"
+         "                          store a bath of the inn (replacing its code's); chlorine\n"
+         "                          limits in mg/L, 0.4-1.0 and 2 measurements a day unless given\n"
+         "bath list                the baths",
+         bathCommand},
+        {"bathlog",
+         "bathlog add BATH yyyy/mm/dd --time hh:mm --staff ID [--chlorine X] [--changed]\n"
+         "            [--cleaned] [--accept]\n"
+         "                          one entry of the bath's hygiene log; a chlorine outside the\n"
+         "                          limits or a change of water overdue writes nothing unless\n"
+         "                          --accept",
+         bathLogCommand},
     };
     return list;
 }

@@ -1,5 +1,6 @@
 #include "ctl/print_command.h"
 
+#include "ctl/bath_commands.h"
 #include "ctl/ctl_session.h"
 #include "ctl/refusal_commands.h"
 #include "ctl/usage_line.h"
@@ -47,6 +48,10 @@ const PrintSubcommand kSubcommands[] = {
      "print refusals FROM TO (--cells | --pdf FILE | --csv FILE)\n"
      "                      the record of refused guests (宿泊拒否の記録) of FROM to TO",
      printRefusalsCommand},
+    {"bathlog",
+     "print bathlog yyyy/mm (--cells | --pdf FILE)\n"
+     "                      the baths' hygiene log (浴槽の衛生管理記録) of the month, per bath",
+     printBathLogCommand},
     {"card",
      "print card GUEST DATE [--checkin yyyy/mm/dd] (--cells | --pdf FILE)\n"
      "                      the registration card of the guest's stay covering DATE",

@@ -1,5 +1,6 @@
 #include "ctl/purge_register_command.h"
 
+#include "baths/bath_rows.h"
 #include "ctl/ctl_session.h"
 #include "ctl/text_output.h"
 #include "keys/stay_key.h"
@@ -34,7 +35,10 @@ int purgeRegisterCommand(const QStringList& args) {
     const std::optional<int> refusals = PurgeRefusals(before);
     if (!refusals)
         return 1;
-    writeText(QStringLiteral("%1\n%2\n").arg(*purged).arg(*refusals));
+    const std::optional<int> bathLog = PurgeBathLog(before);
+    if (!bathLog)
+        return 1;
+    writeText(QStringLiteral("%1\n%2\n%3\n").arg(*purged).arg(*refusals).arg(*bathLog));
     return 0;
 }
 

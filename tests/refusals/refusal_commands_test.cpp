@@ -128,7 +128,7 @@ TEST_F(RefusalCommands, AreKeptThreeYearsAndPurgedWithTheRegister) {
     EXPECT_EQ(count(), u"n\n2\n"_qs);
     const test::CtlRun r = run({u"purge-register"_qs, u"--before"_qs, day(latest)});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, u"0\n1\n"_qs); // no register line, one refusal
+    EXPECT_EQ(r.out, u"0\n1\n0\n"_qs); // no register line, one refusal, no bath entry
     EXPECT_EQ(run({u"sql"_qs}, "SELECT NAME FROM T_KVX_KYOHI\n").out, u"NAME\n三年目\n"_qs);
 }
 

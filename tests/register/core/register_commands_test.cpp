@@ -87,7 +87,7 @@ TEST_F(RegisterCommands, RefusesWhatItCannotDo) {
         EXPECT_FALSE(r.err.isEmpty()) << c.args.join(u' ').toStdString();
     }
     // None of them removed anything.
-    EXPECT_EQ(run({u"purge-register"_qs, u"--before"_qs, u"2019/01/01"_qs}).out, u"0\n0\n"_qs);
+    EXPECT_EQ(run({u"purge-register"_qs, u"--before"_qs, u"2019/01/01"_qs}).out, u"0\n0\n0\n"_qs);
     EXPECT_EQ(run({u"sql"_qs}, "SELECT COUNT(*) AS N FROM T_KVX_MEIBO\n").out, u"n\n4\n"_qs);
 }
 
@@ -95,7 +95,7 @@ TEST_F(RegisterCommands, PurgeAsksNothingAndPrintsTheCount) {
     const test::CtlRun r = run({u"purge-register"_qs, u"--before"_qs,
                                 QDate::currentDate().addYears(-3).toString(u"yyyy/MM/dd"_qs)});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, u"1\n0\n"_qs); // the register lines, then the refusals
+    EXPECT_EQ(r.out, u"1\n0\n0\n"_qs); // the register lines, the refusals, the bath log
     EXPECT_EQ(run({u"sql"_qs}, "SELECT NAME1 FROM T_KVX_MEIBO ORDER BY CKIDATE, LNO\n")
                   .out.split(u'\n', Qt::SkipEmptyParts),
               (QStringList{u"NAME1"_qs, u"佐藤"_qs, u"山田"_qs, u"SMITH"_qs}));
