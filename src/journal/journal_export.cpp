@@ -1,10 +1,9 @@
 #include "journal/journal_export.h"
 
 #include "billing/receipt_payments.h"
+#include "files/saved_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QDir>
 
 namespace kvx {
 
@@ -118,12 +117,12 @@ ExportJournal(const JournalExportRequest& request) {
     const auto written = WriteJournal(request.layout, entries, *accounts, request.write);
     if (const QString* problem = std::get_if<QString>(&written))
         return Result(*problem);
-    // Whole or not at all: what was there before stays until the new file is complete.
-    QSaveFile file(request.path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(std::get<QByteArray>(written)) < 0 ||
-        !file.commit())
-        return Result(QStringLiteral("ファイル ") + request.path +
-                      QStringLiteral(" に書き込めません。"));
+    // Whole or not at all: what was there before stays until the new file is complete, also
+    // when the disk fills up while it is written.
+    QString error;
+    if (!saveFile(request.path, std::get<QByteArray>(written), error))
+        return Result(QStringLiteral("ファイル ") + QDir::toNativeSeparators(request.path) +
+                      QStringLiteral(" に書き込めません。\n") + error);
     return Result(*totals);
 }
 

@@ -9,6 +9,7 @@
 #include "shell/startup.h"
 #include "support/file_bytes.h"
 #include "support/scripted_messages.h"
+#include "support/small_disk.h"
 #include "zulcom/app_folder.h"
 #include "zulcom/session_state.h"
 #include "zulcom/system_settings.h"
@@ -18,68 +19,12 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <cerrno>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 using namespace kvx;
 
 namespace {
-
-// A 2 MB tmpfs on a temporary folder, unmounted when it goes.
-class SmallDisk {
-public:
-    SmallDisk() {
-        if (!m_dir.isValid())
-            return;
-        m_mounted = ::mount("none", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
-                            "size=2m") == 0;
-        if (!m_mounted)
-            m_why = qt_error_string(errno);
-    }
-    ~SmallDisk() {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    QString why() const { return m_why; }
-    QString path() const { return m_dir.path(); }
-
-    // Takes every free byte.
-    void fill() const {
-        const int fd = ::open(QFile::encodeName(fillFile()).constData(),
-                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0);
-        const QByteArray chunk(4096, 'x');
-        while (::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
-        }
-        ::close(fd);
-    }
-    void free() const { QFile::remove(fillFile()); }
-    void clear() const {
-        QDir dir(path());
-        for (const QString& name :
-             dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            if (QFileInfo(dir.filePath(name)).isDir())
-                QDir(dir.filePath(name)).removeRecursively();
-            else
-                dir.remove(name);
-        }
-    }
-
-private:
-    QString fillFile() const { return path() + QStringLiteral("/fill"); }
-
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-    QString m_why;
-};
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -98,7 +43,7 @@ QByteArray photoJpeg() {
 
 class FullDisk : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_disk = new SmallDisk; }
+    static void SetUpTestSuite() { s_disk = new test::SmallDisk; }
     static void TearDownTestSuite() {
         delete s_disk;
         s_disk = nullptr;
@@ -119,12 +64,12 @@ protected:
     static QString app() { return s_disk->path() + QStringLiteral("/旅館"); }
     static QString file(const QString& name) { return app() + u'/' + name; }
 
-    static SmallDisk* s_disk;
+    static test::SmallDisk* s_disk;
     test::ScriptedMessages m_messages;
     QTemporaryDir m_elsewhere; // another file system: where sources and PDFs are made
 };
 
-SmallDisk* FullDisk::s_disk = nullptr;
+test::SmallDisk* FullDisk::s_disk = nullptr;
 
 TEST_F(FullDisk, EverySaveSaysSoAndLeavesTheOldFileAsItWas) {
     const QString full = QStringLiteral("ディスクの空きが不足しています（%1）。");

@@ -7,6 +7,7 @@
 #include "billing/lodging_tax_rules.h"
 #include "data/adodb001.h"
 #include "data/schema.h"
+#include "files/saved_file.h"
 #include "journal/fixtures/issued_receipt.h"
 #include "journal/journal_export.h"
 #include "reports/fixtures/report_fixture.h"
@@ -14,8 +15,10 @@
 #include "reports/tax_filing.h"
 #include "stays/receipt_issue.h"
 #include "stays/receipt_register.h"
+#include "support/file_bytes.h"
 #include "support/kvxctl_runner.h"
 #include "support/scripted_messages.h"
+#include "support/small_disk.h"
 #include "zulcom/save_transaction.h"
 
 #include <QDir>
@@ -207,6 +210,26 @@ TEST_F(JournalBooks, AnAmountPastTheLimitWritesNothingAndKeepsTheOldFile) {
     EXPECT_TRUE(std::holds_alternative<JournalTotals>(
         exported(JournalLayout::Codes, file(u"codes.csv"_qs))))
         << "ten digits fit the code layout";
+}
+
+// A disk that fills up while the file is written: told so, the file there before kept byte for
+// byte and nothing left beside it.
+TEST_F(JournalBooks, AFullDiskWritesNothingAndKeepsTheOldFile) {
+    const test::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (root needed): "
+                     << disk.why().toStdString();
+    const QString path = disk.path() + u"/12.csv"_qs;
+    ASSERT_TRUE(test::writeBytes(path, "before"));
+    disk.fill();
+    const auto refused = exported(JournalLayout::Yayoi, path);
+    disk.free();
+    ASSERT_TRUE(std::holds_alternative<QString>(refused));
+    EXPECT_TRUE(std::get<QString>(refused).contains(noSpaceMessage(disk.path())))
+        << std::get<QString>(refused).toStdString();
+    EXPECT_EQ(read(path), u"before"_qs);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"12.csv"_qs});
 }
 
 TEST_F(JournalBooks, KvxctlWritesTheFileFromTheCallersFolderAndPrintsTheTotals) {
