@@ -8,15 +8,21 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 
 namespace kvx::jetdb {
 
 struct Connection::Prepared {
-    sqlite3_stmt* statement = nullptr;
+    Statement statement;
+    QString shape; // the skeleton it is kept under after use; empty: not kept
     bool schemaChange = false;
-    ~Prepared() { sqlite3_finalize(statement); }
 };
+
+void Connection::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
 
 namespace {
 
@@ -63,6 +69,22 @@ private:
     QElapsedTimer m_timer;
 };
 
+QStringView firstWord(QStringView sql) {
+    qsizetype start = 0;
+    while (start < sql.size() && sql[start].isSpace())
+        ++start;
+    qsizetype end = start;
+    while (end < sql.size() && sql[end].isLetter())
+        ++end;
+    return sql.mid(start, end - start);
+}
+
+bool isAnyOf(QStringView word, std::initializer_list<QStringView> names) {
+    return std::any_of(names.begin(), names.end(), [&](QStringView name) {
+        return word.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
 QString quoted(const QString& name) {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
@@ -70,8 +92,13 @@ QString quoted(const QString& name) {
 } // namespace
 
 Connection::~Connection() {
+    forgetStatements();
     if (m_db)
         sqlite3_close_v2(m_db);
+}
+
+void Connection::forgetStatements() {
+    m_statements.clear();
 }
 
 bool Connection::namesServer(const QString& connectString) {
@@ -157,6 +184,7 @@ bool Connection::close(DbError& error) {
     }
     if (!m_db)
         return true;
+    forgetStatements();
     const int rc = sqlite3_close(m_db);
     if (rc != SQLITE_OK) {
         error = lastError(rc);
@@ -188,11 +216,30 @@ bool Connection::prepare(const QString& jetSql, Prepared& prepared, DbError& err
         error.position = nul;
         return false;
     }
+    const StatementShape shape = shapeOf(jetSql);
+    if (std::optional<Statement> kept = m_statements.take(shape.skeleton)) {
+        if (*kept && bindValues(kept->get(), shape)) {
+            prepared.statement = std::move(*kept);
+            prepared.shape = shape.skeleton;
+            return true;
+        }
+        if (!*kept)
+            m_statements.put(shape.skeleton, Statement());
+        return prepareWhole(jetSql, nullptr, prepared, error);
+    }
+    return prepareWhole(jetSql, &shape, prepared, error);
+}
+
+// Translates and prepares the whole text, so that an error says where it lies in it. With a
+// shape, the statement that runs is the shape's, with the values bound, to be kept after.
+bool Connection::prepareWhole(const QString& jetSql, const StatementShape* shape,
+                              Prepared& prepared, DbError& error) {
     const QString translated = translateJetSql(jetSql);
     const QByteArray sql = translated.toUtf8();
     const char* tail = nullptr;
-    const int rc =
-        sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &prepared.statement, &tail);
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, &tail);
+    prepared.statement.reset(statement);
     // Where SQLite stopped, as characters of the Jet text.
     const auto jetPosition = [&](qsizetype byteOffset) {
         const qsizetype offset = QString::fromUtf8(sql.constData(), byteOffset).size();
@@ -215,9 +262,39 @@ bool Connection::prepare(const QString& jetSql, Prepared& prepared, DbError& err
         error.position = jetPosition(tail - sql.constData());
         return false;
     }
-    const QString head = translated.trimmed().section(u' ', 0, 0).toUpper();
-    prepared.schemaChange = head == u"CREATE" || head == u"ALTER";
+    const QStringView head = firstWord(translated);
+    prepared.schemaChange = isAnyOf(head, {u"CREATE", u"ALTER"});
+    if (!isAnyOf(head, {u"SELECT", u"INSERT", u"UPDATE", u"DELETE"})) {
+        // Anything else may change what the kept statements rest on.
+        forgetStatements();
+        return true;
+    }
+    if (!shape)
+        return true;
+    if (shape->values.empty()) {
+        prepared.shape = shape->skeleton;
+        return true;
+    }
+    if (Statement shaped = prepareShaped(parameterizedTranslation(*shape, translated), *shape)) {
+        prepared.statement = std::move(shaped);
+        prepared.shape = shape->skeleton;
+    } else {
+        m_statements.put(shape->skeleton, Statement());
+    }
     return true;
+}
+
+Connection::Statement Connection::prepareShaped(const QString& parameterized,
+                                                const StatementShape& shape) {
+    if (parameterized.isEmpty())
+        return {};
+    const QByteArray sql = parameterized.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr) !=
+        SQLITE_OK)
+        return {};
+    Statement shaped(statement);
+    return bindValues(statement, shape) ? std::move(shaped) : Statement();
 }
 
 std::unique_ptr<RecordSet> Connection::query(const QString& jetSql, DbError& error) {
@@ -230,12 +307,13 @@ std::unique_ptr<RecordSet> Connection::query(const QString& jetSql, DbError& err
     bool ok;
     {
         const TimeLimit limit(m_db, m_timeoutSeconds);
-        ok = recordSet->readAll(prepared.statement);
+        ok = recordSet->readAll(prepared.statement.get());
     }
     if (!ok) {
         error = lastError(sqlite3_errcode(m_db));
         return nullptr;
     }
+    keep(prepared);
     return recordSet;
 }
 
@@ -252,7 +330,7 @@ bool Connection::execute(const QString& jetSql, DbError& error) {
     int rc;
     {
         const TimeLimit limit(m_db, m_timeoutSeconds);
-        while ((rc = sqlite3_step(prepared.statement)) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(prepared.statement.get())) == SQLITE_ROW) {
         }
     }
     if (rc != SQLITE_DONE) {
@@ -260,9 +338,19 @@ bool Connection::execute(const QString& jetSql, DbError& error) {
         return false;
     }
     m_changes = sqlite3_changes(m_db);
+    keep(prepared);
     if (prepared.schemaChange)
         return installDateTriggers(error);
     return true;
+}
+
+// A statement that failed is finalized instead: nothing half-run is kept.
+void Connection::keep(Prepared& prepared) {
+    if (prepared.shape.isEmpty())
+        return;
+    sqlite3_reset(prepared.statement.get());
+    sqlite3_clear_bindings(prepared.statement.get());
+    m_statements.put(prepared.shape, std::move(prepared.statement));
 }
 
 // Text written into a Date column is kept in the stored date form, so that text order is
@@ -329,6 +417,7 @@ bool Connection::installDateTriggers(DbError& error) {
     }
     if (statements.isEmpty())
         return true;
+    forgetStatements();
     // All replaced or none, inside a transaction that is open or not.
     statements.prepend(QStringLiteral("SAVEPOINT kvx_date_triggers"));
     statements << QStringLiteral("RELEASE kvx_date_triggers");
@@ -345,6 +434,7 @@ bool Connection::installDateTriggers(DbError& error) {
 bool Connection::runNative(const QString& sql, DbError& error) {
     if (m_server)
         return m_server->runNative(sql.toUtf8(), error);
+    forgetStatements();
     return m_db ? runPlain(sql.toUtf8().constData(), error)
                 : (error = lastError(SQLITE_MISUSE), false);
 }

@@ -1,16 +1,22 @@
 // One connection that speaks the Jet SQL the windows write: to a SQLite file, or, when the
 // connection string names the PostgreSQL provider, to a server. Each statement is
 // translated before it runs. Failures return false and fill a DbError; nothing throws.
+// On a file, the statements that read or change rows are kept prepared by their shape (the
+// text without its values, which are bound); any other statement (a schema change) empties
+// that store.
 #pragma once
 
 #include "jetdb/db_error.h"
+#include "jetdb/lru_cache.h"
 #include "jetdb/record_set.h"
 #include "jetdb/server_connection.h"
+#include "jetdb/statement_shape.h"
 
 #include <QString>
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kvx::jetdb {
 
@@ -62,8 +68,18 @@ public:
     ServerConnection* server() const { return m_server.get(); }
 
 private:
+    struct FinalizeStatement {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
     struct Prepared;
     bool prepare(const QString& jetSql, Prepared& prepared, DbError& error);
+    bool prepareWhole(const QString& jetSql, const StatementShape* shape, Prepared& prepared,
+                      DbError& error);
+    Statement prepareShaped(const QString& parameterized, const StatementShape& shape);
+    // Puts a statement that ran to its end back for the next statement of its shape.
+    void keep(Prepared& prepared);
+    void forgetStatements();
     bool runPlain(const char* sql, DbError& error);
     DbError lastError(int code) const;
 
@@ -71,6 +87,8 @@ private:
     std::unique_ptr<ServerConnection> m_server;
     int m_timeoutSeconds = 0;
     int m_changes = 0;
+    // By shape; a null statement marks a shape whose statements are translated whole.
+    LruCache<Statement> m_statements{128};
 };
 
 } // namespace kvx::jetdb

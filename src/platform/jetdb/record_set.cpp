@@ -64,6 +64,9 @@ QString numberText(double v) {
 } // namespace
 
 bool RecordSet::readAll(sqlite3_stmt* statement) {
+    // The first step prepares a kept statement again when the schema changed since, so its
+    // columns are known only after it.
+    int rc = sqlite3_step(statement);
     const int columns = sqlite3_column_count(statement);
     m_names.clear();
     m_declaredTypes.assign(columns, adEmpty);
@@ -76,8 +79,7 @@ bool RecordSet::readAll(sqlite3_stmt* statement) {
     }
     m_types = m_declaredTypes;
 
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
         for (int c = 0; c < columns; ++c) {
             Cell cell;
             const int storageClass = sqlite3_column_type(statement, c);
