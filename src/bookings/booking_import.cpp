@@ -6,6 +6,7 @@
 #include "guests/kana_forms.h"
 #include "register/passport_images.h"
 #include "stays/stay_model.h"
+#include "zulcom/fault_point.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/record_queries.h"
 #include "zulcom/save_transaction.h"
@@ -360,15 +361,33 @@ bool HasImportWrites(const QList<ImportRow>& rows) {
     });
 }
 
-std::optional<int> ApplyImport(const QList<ImportRow>& rows) {
+ImportWrite ApplyImport(const QList<ImportRow>& shown, const BookingLayout& layout) {
+    FaultPoint("import-shown");
     SaveTransaction transaction;
     if (!transaction.begin())
-        return std::nullopt;
+        return {};
+    // Read as the largest of the table: on the server that takes T_KVX_YOYAKUSAKI for this
+    // transaction, so that another terminal's import waits here until this one is decided (on
+    // the PC the file's write lock of the transaction does the same).
+    if (!QueryFirstValue(QStringLiteral("SELECT MAX(UPDDATE) AS LAST FROM T_KVX_YOYAKUSAKI"),
+                         u"LAST"))
+        return {};
+    QList<Booking> bookings;
+    bookings.reserve(shown.size());
+    for (const ImportRow& row : shown)
+        bookings << row.booking;
+    std::optional<QList<ImportRow>> rows = PreviewImport(bookings, layout);
+    if (!rows)
+        return {};
+    if (!SameImportRows(*rows, shown)) {
+        transaction.rollback();
+        return {ImportWrite::Outcome::ChangedMeanwhile, 0, std::move(*rows)};
+    }
     QHash<int, QString> newGuests; // row index → the guest it created
     QStringList images;
     int written = 0;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const ImportRow& row = rows[i];
+    for (qsizetype i = 0; i < rows->size(); ++i) {
+        const ImportRow& row = rows->at(i);
         ImportedBooking record = row.record;
         switch (row.action) {
         case ImportAction::New:
@@ -382,11 +401,11 @@ std::optional<int> ApplyImport(const QList<ImportRow>& rows) {
             const std::optional<StayKey> key = WriteStayRecord(
                 transaction, entry, row.action == ImportAction::Change ? row.stored : std::nullopt);
             if (!key)
-                return std::nullopt;
+                return {};
             if (entry.header.guestId.isEmpty()) {
                 newGuests.insert(int(i), key->guestId);
                 if (!storeNewGuestMail(transaction, key->guestId, row.mail))
-                    return std::nullopt;
+                    return {};
             }
             record.stay = key;
             break;
@@ -396,7 +415,7 @@ std::optional<int> ApplyImport(const QList<ImportRow>& rows) {
                 const std::optional<RegisterRemoval> removal =
                     DeleteStayWithin(transaction, *row.stored);
                 if (!removal)
-                    return std::nullopt;
+                    return {};
                 images << removal->images;
             }
             break;
@@ -405,13 +424,14 @@ std::optional<int> ApplyImport(const QList<ImportRow>& rows) {
             continue;
         }
         if (!StoreImportedBooking(transaction, record))
-            return std::nullopt;
+            return {};
         ++written;
     }
+    FaultPoint("import-written");
     if (!transaction.commit())
-        return std::nullopt;
+        return {};
     RemovePassportImages(images);
-    return written;
+    return {ImportWrite::Outcome::Written, written, {}};
 }
 
 QString ImportRowText(const ImportRow& row) {
@@ -427,6 +447,13 @@ QString ImportRowText(const ImportRow& row) {
                        dates,
                        row.detail}
         .join(u'\t');
+}
+
+bool SameImportRows(const QList<ImportRow>& a, const QList<ImportRow>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const ImportRow& x, const ImportRow& y) {
+                          return ImportRowText(x) == ImportRowText(y);
+                      });
 }
 
 } // namespace kvx

@@ -43,11 +43,24 @@ std::optional<QList<ImportRow>> PreviewImport(const QList<Booking>& bookings,
 // Whether anything would be written.
 bool HasImportWrites(const QList<ImportRow>& rows);
 
-// Writes the 新規, 変更 and 取消 rows in one transaction. The number of bookings written;
-// nullopt when anything failed (told), and then nothing is written.
-std::optional<int> ApplyImport(const QList<ImportRow>& rows);
+struct ImportWrite {
+    enum class Outcome { Written, ChangedMeanwhile, Failed };
+    Outcome outcome = Outcome::Failed;
+    int written = 0;       // the bookings written (Written)
+    QList<ImportRow> rows; // the list as it stands now (ChangedMeanwhile)
+};
+
+// Writes the 新規, 変更 and 取消 rows of the list shown in one transaction. Inside it, after
+// any other terminal's import has ended, the list is worked out again: where it differs
+// from the one shown (a booking taken by another terminal meanwhile, a receipt issued, a
+// guest entered), nothing is written and the list as it is now comes back. Failed when
+// anything else went wrong (told); nothing is written then either.
+ImportWrite ApplyImport(const QList<ImportRow>& shown, const BookingLayout& layout);
 
 // One line of the preview as text: line, action, site, booking number, name, dates, detail.
 QString ImportRowText(const ImportRow& row);
+
+// Whether two lists say the same for every booking.
+bool SameImportRows(const QList<ImportRow>& a, const QList<ImportRow>& b);
 
 } // namespace kvx

@@ -71,13 +71,6 @@ QString countText(const QList<ImportRow>& rows, const QList<ImportAction>& actio
     return parts.join(u' ');
 }
 
-QStringList rowTexts(const QList<ImportRow>& rows) {
-    QStringList texts;
-    for (const ImportRow& row : rows)
-        texts << ImportRowText(row);
-    return texts;
-}
-
 // Where the file dialog opens: the folder of the file named, else where browsers save.
 QString startFolder(const QString& named) {
     const QFileInfo file(named);
@@ -241,24 +234,21 @@ bool BookingImportWindow::write() {
     if (showMessage(question + QStringLiteral("\nよろしいですか？"), MsgButtons::YesNo,
                     MsgIcon::Question, SYSTEM_TITLE, 1) != MsgResult::Yes)
         return false;
-    // Another terminal may have changed a stay since the list was read: what is written must
-    // be what the clerk saw.
-    const std::optional<QList<ImportRow>> now = PreviewImport(m_bookings, m_layout);
-    if (!now)
-        return false;
-    if (rowTexts(*now) != rowTexts(m_rows)) {
-        showRows(*now);
+    // What is written is what the clerk saw: a list another terminal took meanwhile, or a stay
+    // changed since, is shown again instead.
+    const ImportWrite write = ApplyImport(m_rows, m_layout);
+    if (write.outcome == ImportWrite::Outcome::ChangedMeanwhile) {
+        showRows(write.rows);
         tell(QStringLiteral("読み込んだ後にデータが変わりました。何も取り込んでいません。\n"
                             "表示し直した内容を確かめて、もう一度 取込(F5) を押してください。"));
         return false;
     }
-    const std::optional<int> written = ApplyImport(*now);
-    if (!written) {
+    if (write.outcome != ImportWrite::Outcome::Written) {
         tell(QStringLiteral("取り込めませんでした。何も書き込んでいません。"));
         return false;
     }
     markChanged();
-    tell(QStringLiteral("%1件の予約を取り込みました。").arg(*written), MsgIcon::Information);
+    tell(QStringLiteral("%1件の予約を取り込みました。").arg(write.written), MsgIcon::Information);
     // The list as it stands now: what was written reads 変更なし.
     if (const std::optional<QList<ImportRow>> after = PreviewImport(m_bookings, m_layout))
         showRows(*after);

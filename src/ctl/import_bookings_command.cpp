@@ -16,6 +16,13 @@ void tell(const QString& text) {
     std::fprintf(stderr, "kvxctl import-bookings: %s\n", text.toUtf8().constData());
 }
 
+QString previewText(const QList<ImportRow>& rows) {
+    QString text;
+    for (const ImportRow& row : rows)
+        text += ImportRowText(row) + u'\n';
+    return text;
+}
+
 } // namespace
 
 int importBookingsCommand(const QStringList& args) {
@@ -51,19 +58,25 @@ int importBookingsCommand(const QStringList& args) {
     const std::optional<QList<ImportRow>> rows = PreviewImport(file.bookings, *layout.layout);
     if (!rows)
         return 1;
-    QString preview;
-    for (const ImportRow& row : *rows)
-        preview += ImportRowText(row) + u'\n';
-    writeText(preview);
+    writeText(previewText(*rows));
     if (dryRun || !HasImportWrites(*rows))
         return 0;
-    const std::optional<int> written = ApplyImport(*rows);
-    if (!written) {
-        tell(QStringLiteral("書き込めませんでした。何も取り込んでいません。"));
+    const ImportWrite write = ApplyImport(*rows, *layout.layout);
+    switch (write.outcome) {
+    case ImportWrite::Outcome::Written:
+        writeText(QStringLiteral("%1 件の予約を取り込みました。\n").arg(write.written));
+        return 0;
+    case ImportWrite::Outcome::ChangedMeanwhile:
+        writeText(QStringLiteral("今の内容:\n") + previewText(write.rows));
+        tell(QStringLiteral(
+            "他の端末で取り込まれたか、読み込んだ後にデータが変わりました。"
+            "何も取り込んでいません。\n今の内容を確かめて、もう一度実行してください。"));
         return 1;
+    case ImportWrite::Outcome::Failed:
+        break;
     }
-    writeText(QStringLiteral("%1 件の予約を取り込みました。\n").arg(*written));
-    return 0;
+    tell(QStringLiteral("書き込めませんでした。何も取り込んでいません。"));
+    return 1;
 }
 
 } // namespace kvx::ctl

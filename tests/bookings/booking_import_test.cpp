@@ -1,6 +1,6 @@
 // Taking bookings on a real database: both shipped samples, a second import that writes
-// nothing, a change, a cancellation, the refusals, the guests found, a booking paid online and
-// a failure in the middle.
+// nothing, a change, a cancellation, the refusals, the guests found, a booking paid online, a
+// failure in the middle and a list that changed since it was shown.
 #include "billing/bill_masters.h"
 #include "bookings/booking_import.h"
 #include "stays/stay_model.h"
@@ -74,6 +74,12 @@ QList<ImportRow> preview(const QList<Row>& rows) {
     return PreviewImport(file.bookings, layout).value_or(QList<ImportRow>());
 }
 
+// The bookings written; -1 when nothing was.
+int apply(const QList<ImportRow>& rows) {
+    const ImportWrite write = ApplyImport(rows, shippedLayout("site-booking"));
+    return write.outcome == ImportWrite::Outcome::Written ? write.written : -1;
+}
+
 QStringList actions(const QList<ImportRow>& rows) {
     QStringList list;
     for (const ImportRow& row : rows)
@@ -99,7 +105,7 @@ TEST(BookingImport, ShippedSamplesPreviewWritesNothingThenApplyThenAllUnchanged)
             EXPECT_EQ(row.action, ImportAction::New) << ImportRowText(row).toStdString();
         EXPECT_EQ(count(db, "T_KVX_RIYOU"), 0) << name;
 
-        ASSERT_EQ(ApplyImport(rows), rows.size()) << name;
+        ASSERT_EQ(ApplyImport(rows, layout).written, rows.size()) << name;
         EXPECT_EQ(count(db, "T_KVX_RIYOU"), rows.size()) << name;
         EXPECT_EQ(count(db, "T_KVX_YOYAKUSAKI"), rows.size()) << name;
 
@@ -115,7 +121,7 @@ TEST(BookingImport, WhatABookingBecomes) {
     r.plan = QStringLiteral("【スタンダード】1泊2食付き");
     r.amount = QStringLiteral("50001"); // not the item's price, nor even per unit
     r.paid = QStringLiteral("20000");
-    ASSERT_EQ(ApplyImport(preview({r})), 1);
+    ASSERT_EQ(apply(preview({r})), 1);
     EXPECT_EQ(db.rows(u"SELECT ID, KBN, CKIDATE, HAKUSU, CKODATE, IRIKOMI, NINZU1, NINZU2, ROOM "
                       "FROM T_KVX_RIYOU"_qs),
               QStringList{u"000001|0|2027/01/15|2|2027/01/17|楽々トラベル|2|0|"_qs});
@@ -133,7 +139,7 @@ TEST(BookingImport, AChangeMovesDatesAndPersonsAndKeepsTheClerksLines) {
     TestDatabase db;
     Row r;
     r.paid = QStringLiteral("5000");
-    ASSERT_EQ(ApplyImport(preview({r})), 1);
+    ASSERT_EQ(apply(preview({r})), 1);
     // The clerk adds a beer in the stay window.
     ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_MEISAI VALUES ('000001', #2027/01/15#, #2027/01/17#, "
                         "'2', 1, '000001', 700, 1, 1, NULL, #2026/12/01#, #2026/12/01#)"_qs));
@@ -145,7 +151,7 @@ TEST(BookingImport, AChangeMovesDatesAndPersonsAndKeepsTheClerksLines) {
     ASSERT_EQ(actions(rows), QStringList{u"変更"_qs});
     EXPECT_EQ(rows[0].detail, u"チェックイン 2027/01/15→2027/01/16、チェックアウト "
                               "2027/01/17→2027/01/19、大人 2→3"_qs);
-    ASSERT_EQ(ApplyImport(rows), 1);
+    ASSERT_EQ(apply(rows), 1);
     EXPECT_EQ(db.rows(u"SELECT CKIDATE, HAKUSU, CKODATE, NINZU1 FROM T_KVX_RIYOU"_qs),
               QStringList{u"2027/01/16|3|2027/01/19|3"_qs});
     EXPECT_EQ(db.rows(u"SELECT CKIDATE, KBN, KAMOKU, TANKA, SURYO FROM T_KVX_MEISAI "
@@ -161,7 +167,7 @@ TEST(BookingImport, ACancellationRemovesTheStayUnlessAReceiptIsIssued) {
     for (const bool issued : {false, true}) {
         TestDatabase db;
         Row r;
-        ASSERT_EQ(ApplyImport(preview({r})), 1);
+        ASSERT_EQ(apply(preview({r})), 1);
         if (issued) {
             ASSERT_TRUE(db.exec(u"UPDATE T_KVX_MEISAI SET RYOSYUDT = #2027/01/17#"_qs));
         }
@@ -176,7 +182,7 @@ TEST(BookingImport, ACancellationRemovesTheStayUnlessAReceiptIsIssued) {
             continue;
         }
         EXPECT_EQ(rows[0].action, ImportAction::Cancel);
-        ASSERT_EQ(ApplyImport(rows), 1);
+        ASSERT_EQ(apply(rows), 1);
         EXPECT_EQ(count(db, "T_KVX_RIYOU"), 0);
         EXPECT_EQ(count(db, "T_KVX_MEISAI"), 0);
         EXPECT_EQ(db.rows(u"SELECT TORIKESI, ID FROM T_KVX_YOYAKUSAKI"_qs),
@@ -197,7 +203,7 @@ TEST(BookingImport, RefusedBookingsSayWhy) {
     edited.number = QStringLiteral("R3");
     edited.name = QStringLiteral("森 三郎");
     edited.telephone = QStringLiteral("080-4444-5555");
-    ASSERT_EQ(ApplyImport(preview({stored, issued, edited})), 3);
+    ASSERT_EQ(apply(preview({stored, issued, edited})), 3);
     ASSERT_TRUE(db.exec(u"UPDATE T_KVX_MEISAI SET RYOSYUDT = #2027/01/17# WHERE ID = '000002'"_qs));
     ASSERT_TRUE(db.exec(u"UPDATE T_KVX_MEISAI SET TANKA = 6000 WHERE ID = '000003'"_qs));
     // Another stay of the first guest where the change would move it.
@@ -288,7 +294,7 @@ TEST(BookingImport, OnePersonNewInTheFileBecomesOneGuest) {
     const QList<ImportRow> rows = preview({first, second});
     EXPECT_TRUE(rows[1].detail.contains(u"2行目の予約と同じ電話番号"_qs))
         << rows[1].detail.toStdString();
-    ASSERT_EQ(ApplyImport(rows), 2);
+    ASSERT_EQ(apply(rows), 2);
     EXPECT_EQ(db.rows(u"SELECT ID, KBN FROM T_KVX_RIYOU ORDER BY CKIDATE"_qs),
               (QStringList{u"000001|0"_qs, u"000001|1"_qs}));
     EXPECT_EQ(count(db, "T_KVX_USER"), 1);
@@ -301,7 +307,7 @@ TEST(BookingImport, ABookingPaidOnlineLeavesNothingToPay) {
     r.checkOut = QStringLiteral("2027/01/16");
     // 7,000 yen, 10 % tax and 150 yen bath tax for the one night.
     r.paid = QStringLiteral("7850");
-    ASSERT_EQ(ApplyImport(preview({r})), 1);
+    ASSERT_EQ(apply(preview({r})), 1);
     const StayKey key{u"000001"_qs, QDate(2027, 1, 15), QDate(2027, 1, 16)};
     const StayModel model = LoadStayModel(key).value();
     const StayTotals totals =
@@ -311,10 +317,9 @@ TEST(BookingImport, ABookingPaidOnlineLeavesNothingToPay) {
     EXPECT_EQ(totals.receipts[0]->grandTotal, Currency());
 }
 
-TEST(BookingImport, AFailureInTheMiddleWritesNothing) {
-    TestDatabase db;
-    test::ScriptedMessages messages;
-    ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_USER (ID, NAME1, NAME2, KANA, TELNO) VALUES "
+// Three bookings: two of a guest on file, the third of a new guest.
+QList<Row> threeBookings(TestDatabase& db) {
+    EXPECT_TRUE(db.exec(u"INSERT INTO T_KVX_USER (ID, NAME1, NAME2, KANA, TELNO) VALUES "
                         "('000001', '山田', '太郎', 'ヤマダタロウ', '090-1234-5678')"_qs));
     QList<Row> bookings(3);
     for (int i = 0; i < 3; ++i) {
@@ -324,18 +329,57 @@ TEST(BookingImport, AFailureInTheMiddleWritesNothing) {
     }
     bookings[2].telephone = QStringLiteral("080-0000-1111");
     bookings[2].name = QStringLiteral("新井 花");
-    const QList<ImportRow> rows = preview(bookings);
-    ASSERT_EQ(actions(rows), QStringList(3, u"新規"_qs));
-    // Another terminal enters the second stay in between.
-    ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_RIYOU (ID, KBN, CKIDATE, HAKUSU, CKODATE) VALUES "
-                        "('000001', '1', #2027/02/01#, 1, #2027/02/02#)"_qs));
-    EXPECT_FALSE(ApplyImport(rows));
-    EXPECT_FALSE(messages.shown().isEmpty());
-    EXPECT_EQ(count(db, "T_KVX_RIYOU"), 1);
+    return bookings;
+}
+
+void expectNothingWritten(TestDatabase& db) {
+    EXPECT_EQ(count(db, "T_KVX_RIYOU"), 0);
     EXPECT_EQ(count(db, "T_KVX_MEISAI"), 0);
     EXPECT_EQ(count(db, "T_KVX_HEYAWARI"), 0);
     EXPECT_EQ(count(db, "T_KVX_YOYAKUSAKI"), 0);
     EXPECT_EQ(count(db, "T_KVX_USER"), 1);
+}
+
+TEST(BookingImport, AFailureInTheMiddleWritesNothing) {
+    TestDatabase db;
+    test::ScriptedMessages messages;
+    const QList<ImportRow> rows = preview(threeBookings(db));
+    ASSERT_EQ(actions(rows), QStringList(3, u"新規"_qs));
+    // The third booking's new guest cannot be written, after the first two stays were.
+    ASSERT_TRUE(db.exec(u"CREATE TRIGGER FAIL_NEW_GUEST BEFORE INSERT ON T_KVX_USER "
+                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_qs));
+    EXPECT_EQ(ApplyImport(rows, shippedLayout("site-booking")).outcome,
+              ImportWrite::Outcome::Failed);
+    EXPECT_FALSE(messages.shown().isEmpty());
+    expectNothingWritten(db);
+}
+
+// What is written is the list shown: a stay entered or the same list taken by another terminal
+// since the preview makes the write give back the list as it is now, with nothing written.
+TEST(BookingImport, AListThatChangedSinceItWasShownIsGivenBackNotWritten) {
+    TestDatabase db;
+    const QList<Row> bookings = threeBookings(db);
+    const QList<ImportRow> shown = preview(bookings);
+    ASSERT_EQ(actions(shown), QStringList(3, u"新規"_qs));
+    // Another terminal enters the second stay ...
+    ASSERT_TRUE(db.exec(u"INSERT INTO T_KVX_RIYOU (ID, KBN, CKIDATE, HAKUSU, CKODATE) VALUES "
+                        "('000001', '1', #2027/02/01#, 1, #2027/02/02#)"_qs));
+    ImportWrite write = ApplyImport(shown, shippedLayout("site-booking"));
+    EXPECT_EQ(write.outcome, ImportWrite::Outcome::ChangedMeanwhile);
+    EXPECT_EQ(actions(write.rows), (QStringList{u"新規"_qs, u"不可"_qs, u"新規"_qs}));
+    EXPECT_EQ(count(db, "T_KVX_RIYOU"), 1);
+    EXPECT_EQ(count(db, "T_KVX_YOYAKUSAKI"), 0);
+    ASSERT_TRUE(db.exec(u"DELETE FROM T_KVX_RIYOU"_qs));
+
+    // ... or takes the same list.
+    ASSERT_EQ(apply(preview(bookings)), 3);
+    const QStringList stays = db.rows(u"SELECT * FROM T_KVX_RIYOU"_qs);
+    write = ApplyImport(shown, shippedLayout("site-booking"));
+    EXPECT_EQ(write.outcome, ImportWrite::Outcome::ChangedMeanwhile);
+    EXPECT_EQ(actions(write.rows), QStringList(3, u"変更なし"_qs));
+    EXPECT_EQ(db.rows(u"SELECT * FROM T_KVX_RIYOU"_qs), stays);
+    EXPECT_EQ(count(db, "T_KVX_USER"), 2);
+    EXPECT_EQ(count(db, "T_KVX_YOYAKUSAKI"), 3);
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 // written and synced, not yet in place), "renamed" (compacted file in place, before the second
 // copy), "receipt-shown" (the statements to issue computed as the clerk sees them, the issue
 // not begun), "receipt-archived" (a receipt's PDF archived, not yet registered) and
-// "receipt-row-written" (a register row written, its figures and payment not yet). Unset in
-// normal use: then it does nothing.
+// "receipt-row-written" (a register row written, its figures and payment not yet),
+// "import-shown" (a booking list worked out as the clerk sees it, its write not begun) and
+// "import-written" (every booking of the list written, not yet committed). Unset in normal
+// use: then it does nothing.
 #pragma once
 
 namespace kvx {

@@ -174,7 +174,7 @@ TEST_F(BookingImportWindowTest, AListTakenMeanwhileIsShownAgainNotWritten) {
     ASSERT_EQ(shown(kResultColumn), QStringList(4, u"新規"_qs));
     const BookingLayout layout = ReadBookingLayout(u"site-booking"_qs).layout.value();
     const auto rows = PreviewImport(ReadBookings(sample, layout).bookings, layout);
-    ASSERT_EQ(ApplyImport(rows.value()), 4);
+    ASSERT_EQ(ApplyImport(rows.value(), layout).written, 4);
     const QStringList before = stored();
 
     messages.answer(MsgResult::Yes);
