@@ -1,10 +1,13 @@
-// The session against plain SQLite: mixed statements and reading many rows.
+// The session against plain SQLite: mixed statements and reading many rows, in an empty
+// database or, with --database FILE, in a copy of that file (the large demo inn).
+// Goals: mixed within 1.2x of plain SQLite, reading within 1.0x.
 #include "support/bench_database.h"
 #include "zulcom/query_helpers.h"
 #include "zulcom/session_state.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <vector>
 
 namespace kvx {
 namespace {
@@ -12,8 +15,10 @@ namespace {
 constexpr int kStatements = 10000;
 constexpr int kRows = 100000;
 
+QString copiedDatabase;
+
 void sessionMixed(benchmark::State& state) {
-    bench::BenchDatabase db(0);
+    bench::BenchDatabase db(0, copiedDatabase);
     for (auto _ : state) {
         db.resetTable();
         G_DB->GF_ADOTRANS();
@@ -72,7 +77,7 @@ void runDirect(sqlite3* db, const QByteArray& sql, bool read) {
 }
 
 void directMixed(benchmark::State& state) {
-    bench::BenchDatabase db(0);
+    bench::BenchDatabase db(0, copiedDatabase);
     sqlite3* raw = db.raw();
     for (auto _ : state) {
         db.resetTable();
@@ -99,7 +104,7 @@ void directMixed(benchmark::State& state) {
 BENCHMARK(directMixed)->Unit(benchmark::kMillisecond);
 
 void sessionRead(benchmark::State& state) {
-    bench::BenchDatabase db(kRows);
+    bench::BenchDatabase db(kRows, copiedDatabase);
     for (auto _ : state) {
         std::unique_ptr<RecordSet> rs;
         qint32 flag = 0;
@@ -115,7 +120,7 @@ void sessionRead(benchmark::State& state) {
 BENCHMARK(sessionRead)->Unit(benchmark::kMillisecond);
 
 void directRead(benchmark::State& state) {
-    bench::BenchDatabase db(kRows);
+    bench::BenchDatabase db(kRows, copiedDatabase);
     for (auto _ : state)
         runDirect(db.raw(), "SELECT * FROM T", true);
 }
@@ -124,4 +129,16 @@ BENCHMARK(directRead)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace kvx
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--database" && i + 1 < argc)
+            kvx::copiedDatabase = QString::fromLocal8Bit(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -3,12 +3,16 @@
 #include "jetdb/jet_functions.h"
 #include "zulcom/session_state.h"
 
+#include <QFile>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace kvx::bench {
 
-BenchDatabase::BenchDatabase(int rows) {
+BenchDatabase::BenchDatabase(int rows, const QString& copyOf) {
     const QByteArray path = (m_dir.path() + QStringLiteral("/kvx.mde")).toUtf8();
+    if (!copyOf.isEmpty() && !QFile::copy(copyOf, QString::fromUtf8(path)))
+        std::fprintf(stderr, "Cannot copy %s\n", qPrintable(copyOf));
     sqlite3_open_v2(path.constData(), &m_raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     jetdb::registerJetFunctions(m_raw);
     sqlite3_exec(m_raw, "CREATE TABLE boot(a); DROP TABLE boot;", nullptr, nullptr, nullptr);

@@ -1,7 +1,9 @@
 // A temporary database for benchmarks: G_DB open on it, table T filled with rows, and a
-// second plain SQLite connection for the direct baseline.
+// second plain SQLite connection for the direct baseline. The database is empty but for T,
+// or a copy of a given file (the original is never written).
 #pragma once
 
+#include <QString>
 #include <QTemporaryDir>
 
 struct sqlite3;
@@ -10,7 +12,7 @@ namespace kvx::bench {
 
 class BenchDatabase {
 public:
-    explicit BenchDatabase(int rows);
+    explicit BenchDatabase(int rows, const QString& copyOf = {});
     ~BenchDatabase();
     BenchDatabase(const BenchDatabase&) = delete;
     BenchDatabase& operator=(const BenchDatabase&) = delete;
