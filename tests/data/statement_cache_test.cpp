@@ -87,9 +87,11 @@ TEST_F(StatementCacheTest, StatementsOfOneShapeKeepTheirOwnValues) {
 TEST_F(StatementCacheTest, NumbersThatNameColumnsAndSelectedTextsStayWritten) {
     exec(u"INSERT INTO T VALUES ('000001', 'b', 1, 0)"_qs);
     exec(u"INSERT INTO T VALUES ('000002', 'a', 2, 0)"_qs);
-    EXPECT_EQ(rows(u"SELECT NAME, N FROM T ORDER BY 1"_qs), (QStringList{u"a|2"_qs, u"b|1"_qs}));
-    EXPECT_EQ(rows(u"SELECT NAME, N FROM T ORDER BY 2"_qs), (QStringList{u"b|1"_qs, u"a|2"_qs}));
-    EXPECT_EQ(rows(u"SELECT N, COUNT(*) AS C FROM T GROUP BY 1 HAVING COUNT(*) > 0"_qs),
+    EXPECT_EQ(rows(u"SELECT NAME, N FROM T WHERE N > 0 ORDER BY 1"_qs),
+              (QStringList{u"a|2"_qs, u"b|1"_qs}));
+    EXPECT_EQ(rows(u"SELECT NAME, N FROM T WHERE N > 0 ORDER BY 2"_qs),
+              (QStringList{u"b|1"_qs, u"a|2"_qs}));
+    EXPECT_EQ(rows(u"SELECT N, COUNT(*) AS C FROM T WHERE N > 0 GROUP BY 1 ORDER BY 1"_qs),
               (QStringList{u"1|1"_qs, u"2|1"_qs}));
     // A selected text names its column.
     EXPECT_EQ(columns(u"SELECT 'a', N FROM T WHERE N = 1"_qs), (QStringList{u"'a'"_qs, u"N"_qs}));
