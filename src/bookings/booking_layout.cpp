@@ -70,8 +70,15 @@ class LayoutParser {
 public:
     LayoutParser(const QString& path, BookingLayout& layout) : m_path(path), m_layout(layout) {}
 
-    // The problem of a line ("" when it is right).
-    QString keyLine(const ProfileLine& line) {
+    // The problem of line lineNo ("" when it is right).
+    QString keyLine(const ProfileLine& line, int lineNo) {
+        // A key given twice would be read as the last one without a word: the inn would not
+        // know which line counts.
+        const QString sectionKey = line.section + u'\n' + line.key;
+        if (const int earlier = m_keyLines.value(sectionKey); earlier > 0)
+            return QStringLiteral("「%1」は %2 行目にもあります。").arg(line.key).arg(earlier);
+        m_keyLines.insert(sectionKey, lineNo);
+        m_lineNo = lineNo;
         if (line.section == kFileSection)
             return fileKey(line.key, line.value);
         if (line.section == kColumnSection)
@@ -107,7 +114,7 @@ private:
             const QString v = value.toUpper();
             if (v == u"TAB")
                 m_layout.delimiter = u'\t';
-            else if (value.size() == 1 && value != u"\"")
+            else if (value.size() == 1 && value != u"\"" && value.at(0).isPrint())
                 m_layout.delimiter = value.at(0);
             else
                 return QStringLiteral("区切りは 1 文字か TAB です（「%1」）。").arg(value);
@@ -180,8 +187,14 @@ private:
             state = BookingState::Cancelled;
         else
             return QStringLiteral("[状態] は 新規・変更・取消 です（「%1」）。").arg(key);
-        for (const QString& word : words(value))
+        for (const QString& word : words(value)) {
+            if (const int earlier = m_stateLines.value(word); earlier > 0)
+                return QStringLiteral("状態の言葉「%1」は %2 行目にもあります。")
+                    .arg(word)
+                    .arg(earlier);
+            m_stateLines.insert(word, m_lineNo);
             m_layout.states.insert(word, state);
+        }
         return {};
     }
 
@@ -199,6 +212,9 @@ private:
 
     QString m_path;
     BookingLayout& m_layout;
+    int m_lineNo = 0;
+    QHash<QString, int> m_keyLines;   // section and key → the line giving it
+    QHash<QString, int> m_stateLines; // a site's word → the line mapping it
 };
 
 } // namespace
@@ -247,7 +263,7 @@ LayoutRead ReadBookingLayoutFile(const QString& path) {
         QString problem;
         switch (line.kind) {
         case ProfileLine::Kind::Key:
-            problem = parser.keyLine(line);
+            problem = parser.keyLine(line, int(i + 1));
             break;
         case ProfileLine::Kind::BrokenSection:
             problem = QStringLiteral("区分の見出しに「]」がありません。");

@@ -1,5 +1,5 @@
-// The layouts the inn edits: the shipped ones read, and a wrong line is named with its file
-// and line.
+// The layouts the inn edits: the shipped ones read, and a wrong line (a key or a site's word
+// given twice among them) is named with its file and line.
 #include "bookings/booking_layout.h"
 
 #include <QFile>
@@ -62,6 +62,10 @@ TEST(BookingLayout, AWrongLineIsNamedWithFileAndLine) {
         {"[プラン]", "[料金表]", "39 行目: [料金表] は取込設定の区分ではありません"},
         {"氏名=", "氏名=", "氏名 の列が設定されていません"},
         {"見出し行=", "見出し行=0", "#番号 で指定してください"},
+        {"区切り=", "区切り=\x01", "6 行目: 区切りは"},
+        {"備考=", "備考=備考\n予約番号=電話番号", "32 行目: 「予約番号」は 16 行目にもあります"},
+        {"[プラン]", "[ファイル]\n区切り=;\n[プラン]", "39 行目: 「区切り」は 6 行目にもあります"},
+        {"取消=", "取消=キャンセル,予約", "36 行目: 状態の言葉「予約」は 34 行目にもあります"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
