@@ -1,6 +1,6 @@
 // The built-in 宿泊税 list as a bill reads it: each place around its start date and at its tier
-// edges, a prefecture and its city taxing the same night, the base without meals, and children
-// exempt only where the ordinance says so.
+// edges, a prefecture and its city taxing the same night, a rate with its cap, the base without
+// meals, and children exempt only where the ordinance says so.
 #include "billing/bill.h"
 #include "billing/lodging_tax_places.h"
 
@@ -29,6 +29,7 @@ TEST(BuiltInLodgingTaxPlaces, EachPlaceFromItsStartAndAtItsTierEdges) {
     const QStringList fukuokaCity = {u"福岡市"_s, u"福岡県（福岡市内）"_s};
     const QStringList kitakyushu = {u"北九州市"_s, u"福岡県（北九州市内）"_s};
     const QStringList sendai = {u"仙台市"_s, u"宮城県（仙台市内）"_s};
+    const QStringList chatan = {u"北谷町"_s, u"沖縄県（北谷町内）"_s};
     const struct {
         QStringList places;
         QDate night;
@@ -127,6 +128,22 @@ TEST(BuiltInLodgingTaxPlaces, EachPlaceFromItsStartAndAtItsTierEdges) {
         // 倶知安町's 3 % holds Hokkaido's share: the town alone.
         {{u"倶知安町"_s}, {2026, 3, 31}, 30000, 600},
         {{u"倶知安町"_s}, {2026, 4, 1}, 30000, 900},
+        // Okinawa from 2027-02-01: 2 % of the price cut to thousands, 2,000 at most; in 北谷町
+        // 0.8 % to the prefecture and 1.2 % to the town, the same in all.
+        {{u"沖縄県"_s}, {2027, 1, 31}, 8500, 0},
+        {{u"沖縄県"_s}, {2027, 2, 1}, 999, 0},
+        {{u"沖縄県"_s}, {2027, 2, 1}, 1000, 20},
+        {{u"沖縄県"_s}, {2027, 2, 1}, 8500, 160},
+        {{u"沖縄県"_s}, {2027, 2, 1}, 8999, 160},
+        {{u"沖縄県"_s}, {2027, 2, 1}, 9000, 180},
+        {{u"沖縄県"_s}, {2027, 2, 1}, 99999, 1980},
+        {{u"沖縄県"_s}, {2027, 2, 1}, 100000, 2000},
+        {{u"沖縄県"_s}, {2027, 2, 1}, 250000, 2000},
+        {chatan, {2027, 1, 31}, 8500, 0},
+        {chatan, {2027, 2, 1}, 8500, 160},
+        {chatan, {2027, 2, 1}, 99999, 1980},
+        {chatan, {2027, 2, 1}, 100000, 2000},
+        {chatan, {2027, 2, 1}, 400000, 2000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.places.join(u'+').toStdString() + " " +
@@ -159,6 +176,17 @@ TEST(BuiltInLodgingTaxPlaces, APrefectureAndItsCityOnTheSameNight) {
     ASSERT_EQ(sendai.charges.size(), 2);
     EXPECT_EQ(sendai.charges[0].amount, Currency::fromYen(600));
     EXPECT_EQ(sendai.charges[1].amount, Currency::fromYen(300));
+    // 北谷町's own example: 8,500 is taxed as 8,000, 96 to the town and 64 to the prefecture;
+    // at 300,000 each share stops at its cap.
+    const auto chatan = [&](qint64 price) {
+        QList<Currency> shares;
+        for (const LodgingTaxCharge& charge :
+             taxOf({u"北谷町"_s, u"沖縄県（北谷町内）"_s}, {2027, 3, 1}, lodging(price, 1)).charges)
+            shares << charge.amount;
+        return shares;
+    };
+    EXPECT_EQ(chatan(8500), (QList<Currency>{Currency::fromYen(96), Currency::fromYen(64)}));
+    EXPECT_EQ(chatan(300000), (QList<Currency>{Currency::fromYen(1200), Currency::fromYen(800)}));
 }
 
 TEST(BuiltInLodgingTaxPlaces, ChildrenWhereTheOrdinanceExemptsThem) {
