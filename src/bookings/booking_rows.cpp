@@ -58,6 +58,36 @@ QString plainNumber(const QString& text) {
     return plain.trimmed();
 }
 
+// The longest text each field may have, in characters: what the stay, the guest record and
+// the booking's own row hold of it. A field not listed is checked where it is stored.
+struct FieldLimit {
+    BookingField field;
+    int chars;
+};
+const FieldLimit kFieldLimits[] = {
+    {BookingField::Site, 50},      {BookingField::Number, 50}, {BookingField::Reading, 100},
+    {BookingField::Telephone, 20}, {BookingField::Mail, 100},  {BookingField::PostNo, 10},
+    {BookingField::Plan, 300},     {BookingField::Note, 200},
+};
+
+int limitOf(BookingField field) {
+    for (const FieldLimit& limit : kFieldLimits) {
+        if (limit.field == field)
+            return limit.chars;
+    }
+    return -1;
+}
+
+// A control character (a NUL would cut the statement that stores the text); a note may break
+// lines.
+bool hasControl(const QString& text, BookingField field) {
+    return std::any_of(text.begin(), text.end(), [field](QChar c) {
+        const bool lineBreak = c == u'\n' || c == u'\r' || c == u'\t';
+        return (c.category() == QChar::Other_Control) &&
+               !(lineBreak && field == BookingField::Note);
+    });
+}
+
 class RowReader {
 public:
     RowReader(const BookingLayout& layout, const QHash<BookingField, int>& columns,
@@ -125,7 +155,13 @@ private:
             fail(field, QStringLiteral("この行には %1 列目がありません。").arg(column + 1));
             return {};
         }
-        return m_record.fields.at(column).trimmed();
+        const QString value = m_record.fields.at(column).trimmed();
+        if (const int limit = limitOf(field); limit > 0 && value.size() > limit)
+            fail(field,
+                 QStringLiteral("長すぎます（%1文字、%2文字まで）。").arg(value.size()).arg(limit));
+        if (hasControl(value, field))
+            fail(field, QStringLiteral("制御文字が含まれています。"));
+        return value;
     }
 
     void fail(BookingField field, const QString& why) {

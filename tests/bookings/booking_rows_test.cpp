@@ -1,5 +1,5 @@
 // A site's list read through its layout: both shipped samples, the encodings, a file that
-// cannot be read as a whole, and a row whose field cannot be read.
+// cannot be read as a whole, and a row whose field cannot be read or stored.
 #include "bookings/booking_rows.h"
 
 #include <QStringEncoder>
@@ -148,6 +148,16 @@ TEST(BookingRows, ARowsUnreadableFieldIsNamedWithTheRow) {
              row(u"1"_qs, u"予約"_qs, u"山田"_qs, u"2027/01/15"_qs, u"2027/01/16"_qs, u"2"_qs,
                  u"朝食付きプラン"_qs),
          "3行目: 予約番号 1 は 2 行目にもあります"},
+        // Longer than what stores it, or with a character that would cut the statement.
+        {row(QString(10000, u'N'), u"予約"_qs, u"山田"_qs, u"2027/01/15"_qs, u"2027/01/16"_qs,
+             u"2"_qs, u"朝食付きプラン"_qs),
+         "2行目 予約番号: 長すぎます（10000文字、50文字まで）"},
+        {u"楽々トラベル,1,予約,山田,,090-1234-5678-0000-0000,,,,2027/01/15,2027/01/16,2,0,"
+         "朝食付きプラン,,,\n"_qs,
+         "2行目 電話: 長すぎます（23文字、20文字まで）"},
+        {row(u"1"_qs, u"予約"_qs, u"山"_qs + QChar(u'\0') + u"田"_qs, u"2027/01/15"_qs,
+             u"2027/01/16"_qs, u"2"_qs, u"朝食付きプラン"_qs),
+         "2行目 氏名: 制御文字が含まれています"},
     };
     for (const Case& c : cases) {
         const BookingFile file =
