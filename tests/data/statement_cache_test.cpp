@@ -110,9 +110,11 @@ TEST_F(StatementCacheTest, EarlierRecordSetOfTheSameShapeKeepsItsRows) {
 }
 
 TEST_F(StatementCacheTest, SchemaChangesAreSeenByTheNextStatement) {
+    const QString select = u"SELECT * FROM U WHERE K = 1"_qs;
+    DbError error;
+    EXPECT_FALSE(db.query(u"SELECT * FROM U WHERE K = 2"_qs, error));
     exec(u"CREATE TABLE U (K LONG, A TEXT(5))"_qs);
     exec(u"INSERT INTO U VALUES (1, 'a')"_qs);
-    const QString select = u"SELECT * FROM U WHERE K = 1"_qs;
     EXPECT_EQ(rows(select), QStringList{u"1|a"_qs});
     // Dropped and made again with other columns.
     exec(u"DROP TABLE U"_qs);

@@ -230,11 +230,23 @@ bool Connection::prepare(const QString& jetSql, Prepared& prepared, DbError& err
     return prepareWhole(jetSql, &shape, prepared, error);
 }
 
-// Translates and prepares the whole text, so that an error says where it lies in it. With a
-// shape, the statement that runs is the shape's, with the values bound, to be kept after.
+// Translates the whole text. With a shape, the statement that runs is the shape's, with the
+// values bound, to be kept after; when there is none, or it cannot be prepared, the whole
+// text is prepared, so that an error says where it lies in it.
 bool Connection::prepareWhole(const QString& jetSql, const StatementShape* shape,
                               Prepared& prepared, DbError& error) {
     const QString translated = translateJetSql(jetSql);
+    const QStringView head = firstWord(translated);
+    const bool readsOrWritesRows = isAnyOf(head, {u"SELECT", u"INSERT", u"UPDATE", u"DELETE"});
+    if (shape && !shape->values.empty() && readsOrWritesRows) {
+        if (Statement shaped =
+                prepareShaped(parameterizedTranslation(*shape, translated), *shape)) {
+            prepared.statement = std::move(shaped);
+            prepared.shape = shape->skeleton;
+            return true;
+        }
+        m_statements.put(shape->skeleton, Statement());
+    }
     const QByteArray sql = translated.toUtf8();
     const char* tail = nullptr;
     sqlite3_stmt* statement = nullptr;
@@ -262,25 +274,14 @@ bool Connection::prepareWhole(const QString& jetSql, const StatementShape* shape
         error.position = jetPosition(tail - sql.constData());
         return false;
     }
-    const QStringView head = firstWord(translated);
     prepared.schemaChange = isAnyOf(head, {u"CREATE", u"ALTER"});
-    if (!isAnyOf(head, {u"SELECT", u"INSERT", u"UPDATE", u"DELETE"})) {
+    if (!readsOrWritesRows) {
         // Anything else may change what the kept statements rest on.
         forgetStatements();
         return true;
     }
-    if (!shape)
-        return true;
-    if (shape->values.empty()) {
+    if (shape && shape->values.empty())
         prepared.shape = shape->skeleton;
-        return true;
-    }
-    if (Statement shaped = prepareShaped(parameterizedTranslation(*shape, translated), *shape)) {
-        prepared.statement = std::move(shaped);
-        prepared.shape = shape->skeleton;
-    } else {
-        m_statements.put(shape->skeleton, Statement());
-    }
     return true;
 }
 
@@ -290,11 +291,13 @@ Connection::Statement Connection::prepareShaped(const QString& parameterized,
         return {};
     const QByteArray sql = parameterized.toUtf8();
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr) !=
-        SQLITE_OK)
-        return {};
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, &tail);
     Statement shaped(statement);
-    return bindValues(statement, shape) ? std::move(shaped) : Statement();
+    if (rc != SQLITE_OK || !shaped || (tail && !onlyBlanksAndSemicolons(tail)) ||
+        !bindValues(statement, shape))
+        return {};
+    return shaped;
 }
 
 std::unique_ptr<RecordSet> Connection::query(const QString& jetSql, DbError& error) {
