@@ -46,7 +46,7 @@ std::optional<GuestMatcher> GuestMatcher::load() {
             if (const QString digits = phoneDigits(phone); !digits.isEmpty())
                 guest.phones << digits;
         }
-        matcher.m_guests << guest;
+        matcher.add(std::move(guest));
     }
     closeRecords(records);
     return matcher;
@@ -66,11 +66,7 @@ GuestMatch GuestMatcher::match(const Booking& booking, int index) {
                           QStringLiteral("%1 %2（%3で一致）").arg(guest.id, guest.shownName, how)};
     };
     if (!phone.isEmpty()) {
-        QList<const Known*> byPhone;
-        for (const Known& guest : m_guests) {
-            if (guest.phones.contains(phone))
-                byPhone << &guest;
-        }
+        const QList<const Known*> byPhone = withPhone(phone);
         if (byPhone.size() == 1)
             return found(*byPhone.first(), QStringLiteral("電話番号"));
         // A family sharing a telephone: the one of them with the booking's name.
@@ -84,12 +80,12 @@ GuestMatch GuestMatcher::match(const Booking& booking, int index) {
     }
     if (!name.isEmpty() && !reading.isEmpty()) {
         QList<const Known*> byName;
-        for (const Known& guest : m_guests) {
+        for (const Known* guest : withName(name, reading)) {
             // A namesake with another telephone is another person.
             const bool otherPhone =
-                !phone.isEmpty() && !guest.phones.isEmpty() && !guest.phones.contains(phone);
-            if (guest.name == name && guest.reading == reading && !otherPhone)
-                byName << &guest;
+                !phone.isEmpty() && !guest->phones.isEmpty() && !guest->phones.contains(phone);
+            if (!otherPhone)
+                byName << guest;
         }
         if (byName.size() == 1)
             return found(*byName.first(), QStringLiteral("氏名とカナ"));
@@ -102,8 +98,37 @@ GuestMatch GuestMatcher::match(const Booking& booking, int index) {
     added.reading = reading;
     if (!phone.isEmpty())
         added.phones << phone;
-    m_guests << added;
+    add(std::move(added));
     return {{}, -1, QStringLiteral("新しい顧客")};
+}
+
+void GuestMatcher::add(Known guest) {
+    const qsizetype at = m_guests.size();
+    QStringList phones = guest.phones;
+    phones.removeDuplicates(); // 電話番号 and 携帯番号 alike: one guest
+    for (const QString& phone : std::as_const(phones))
+        m_byPhone[phone] << at;
+    m_byName[nameKey(guest.name, guest.reading)] << at;
+    m_guests << std::move(guest);
+}
+
+QList<const GuestMatcher::Known*> GuestMatcher::withPhone(const QString& phone) const {
+    QList<const Known*> guests;
+    for (const qsizetype at : m_byPhone.value(phone))
+        guests << &m_guests.at(at);
+    return guests;
+}
+
+QList<const GuestMatcher::Known*> GuestMatcher::withName(const QString& name,
+                                                         const QString& reading) const {
+    QList<const Known*> guests;
+    for (const qsizetype at : m_byName.value(nameKey(name, reading)))
+        guests << &m_guests.at(at);
+    return guests;
+}
+
+QString GuestMatcher::nameKey(const QString& name, const QString& reading) {
+    return name + u'\n' + reading;
 }
 
 } // namespace kvx

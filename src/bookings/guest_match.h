@@ -5,6 +5,7 @@
 
 #include "bookings/booking_rows.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -41,7 +42,16 @@ private:
         QString reading;
         QStringList phones;
     };
+    void add(Known guest);
+    // The guests found by a key: the same telephone digits, the same name and reading.
+    QList<const Known*> withPhone(const QString& phone) const;
+    QList<const Known*> withName(const QString& name, const QString& reading) const;
+    static QString nameKey(const QString& name, const QString& reading);
+
     QList<Known> m_guests;
+    // Indexes into m_guests, so that a list of many bookings is not matched guest by guest.
+    QHash<QString, QList<qsizetype>> m_byPhone;
+    QHash<QString, QList<qsizetype>> m_byName;
 };
 
 } // namespace kvx
