@@ -8,6 +8,9 @@
 
 namespace kvx::ctl {
 
+// Its figures run to the first day of the year after, the last day the dates hold.
+constexpr int kLastYear = 9998;
+
 int printStatsCommand(const QStringList& args) {
     const char* const usage = "print stats yyyy (--cells | --csv FILE | --pdf FILE)";
     TableOutput output;
@@ -15,7 +18,7 @@ int printStatsCommand(const QStringList& args) {
         return 2;
     static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
     if (output.arguments.size() != 1 || !year.match(output.arguments[0]).hasMatch() ||
-        output.arguments[0].toInt() < 1901) {
+        output.arguments[0].toInt() < 1901 || output.arguments[0].toInt() > kLastYear) {
         printUsageLine(usage);
         return 2;
     }

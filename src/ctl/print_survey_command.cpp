@@ -14,7 +14,8 @@ int printSurveyCommand(const QStringList& args) {
         return 2;
     const QDate month =
         output.arguments.size() == 1 ? ParseEntryMonth(output.arguments[0]) : QDate();
-    if (!month.isValid()) {
+    // The month's nights run to the first day of the month after, which a date must hold.
+    if (!month.isValid() || month.addMonths(1).year() > 9999) {
         printUsageLine(usage);
         return 2;
     }

@@ -42,5 +42,34 @@ TEST(MonthArguments, WhatIsNoMonthGetsTheUsageLine) {
     }
 }
 
+// The business figures' year and the survey's month: beyond what the dates hold (the figures
+// read to the day after) is no year or month either, told before any query.
+TEST(MonthArguments, AYearOrMonthWhoseFiguresPassTheLastDateGetsTheUsageLine) {
+    test::TempAppDir dir;
+    ASSERT_TRUE(test::InitDatabaseWith(dir, QString()));
+    const struct {
+        QStringList args;
+        const char* usage;
+    } calls[] = {
+        {{u"print"_qs, u"stats"_qs, u"9999"_qs, u"--cells"_qs},
+         "usage: kvxctl --home DIR print stats yyyy"},
+        {{u"print"_qs, u"stats"_qs, u"0"_qs, u"--cells"_qs},
+         "usage: kvxctl --home DIR print stats yyyy"},
+        {{u"print"_qs, u"stats"_qs, u"99999"_qs, u"--cells"_qs},
+         "usage: kvxctl --home DIR print stats yyyy"},
+        {{u"print"_qs, u"survey"_qs, u"9999/12"_qs, u"--cells"_qs},
+         "usage: kvxctl --home DIR print survey yyyy/mm"},
+        {{u"print"_qs, u"survey"_qs, u"2026/13"_qs, u"--cells"_qs},
+         "usage: kvxctl --home DIR print survey yyyy/mm"},
+    };
+    for (const auto& call : calls) {
+        const test::CtlRun r = test::runKvxctl(dir.path(), call.args);
+        const std::string text = call.args.join(u' ').toStdString();
+        EXPECT_EQ(r.exitCode, 2) << text << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(call.usage))) << text << "\n"
+                                                                     << r.err.toStdString();
+    }
+}
+
 } // namespace
 } // namespace kvx
