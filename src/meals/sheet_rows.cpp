@@ -21,14 +21,7 @@ QString sheetRowsText(const QList<SheetRow>& rows) {
 
 void FillDaySheetBook(NewWorkbook& book, const QString& title, QDate day,
                       const QList<SheetRow>& rows, const QList<double>& widths) {
-    PageSetup setup;
-    setup.headerCenter = title + QStringLiteral("　") + dayWithWeekday(day);
-    setup.headerRight = PrintedAtText(QDateTime::currentDateTime());
-    setup.footerCenter = kPageOfPagesFooter;
-    setup.leftMargin = setup.rightMargin = 0.4;
-    setup.landscape = true;
-    setup.fitPagesWide = 1;
-    book.setPageSetup(setup);
+    book.setPageSetup(ListPageSetup(title + QStringLiteral("　") + dayWithWeekday(day), true));
     for (int col = 1; col <= widths.size(); ++col)
         book.setColumnWidth(col, widths[col - 1]);
     const int columns = int(widths.size());

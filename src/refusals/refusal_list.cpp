@@ -80,15 +80,9 @@ RefusalSheet RefusalListSheet(const QList<Refusal>& refusals, const QList<StaffM
 }
 
 void FillRefusalBook(NewWorkbook& book, const RefusalSheet& sheet) {
-    PageSetup setup;
-    setup.headerCenter = QStringLiteral("宿泊拒否の記録　") + dateText(sheet.from) +
-                         QStringLiteral(" ～ ") + dateText(sheet.to);
-    setup.headerRight = PrintedAtText(QDateTime::currentDateTime());
-    setup.footerCenter = kPageOfPagesFooter;
-    setup.leftMargin = setup.rightMargin = 0.4;
-    setup.landscape = true;
-    setup.fitPagesWide = 1;
-    book.setPageSetup(setup);
+    book.setPageSetup(ListPageSetup(QStringLiteral("宿泊拒否の記録　") + dateText(sheet.from) +
+                                        QStringLiteral(" ～ ") + dateText(sheet.to),
+                                    true));
     for (int col = 1; col <= kColumnCount; ++col)
         book.setColumnWidth(col, kColumns[col - 1].width);
     writeCells(book, sheet.cells);

@@ -211,15 +211,9 @@ RegisterSheet RegisterListSheet(const QList<RegisterLine>& lines, QDate from, QD
 }
 
 void FillRegisterBook(NewWorkbook& book, const RegisterSheet& sheet) {
-    PageSetup setup;
-    setup.headerCenter = QStringLiteral("宿泊者名簿　到着日 ") + dateText(sheet.from) +
-                         QStringLiteral(" ～ ") + dateText(sheet.to);
-    setup.headerRight = PrintedAtText(QDateTime::currentDateTime());
-    setup.footerCenter = kPageOfPagesFooter;
-    setup.leftMargin = setup.rightMargin = 0.4;
-    setup.landscape = true;
-    setup.fitPagesWide = 1;
-    book.setPageSetup(setup);
+    book.setPageSetup(ListPageSetup(QStringLiteral("宿泊者名簿　到着日 ") + dateText(sheet.from) +
+                                        QStringLiteral(" ～ ") + dateText(sheet.to),
+                                    true));
     for (int col = 1; col <= kColumnCount; ++col)
         book.setColumnWidth(col, kColumns[col - 1].width);
     writeCells(book, sheet.cells);

@@ -124,13 +124,8 @@ QList<QStringList> cleaningSheetCells(const CleaningSheet& sheet) {
 }
 
 void FillCleaningBook(NewWorkbook& book, const CleaningSheet& sheet) {
-    PageSetup setup;
-    setup.headerCenter = QStringLiteral("客室清掃表　") + dayWithWeekday(sheet.day);
-    setup.headerRight = PrintedAtText(QDateTime::currentDateTime());
-    setup.footerCenter = kPageOfPagesFooter;
-    setup.leftMargin = setup.rightMargin = 0.4;
-    setup.fitPagesWide = 1;
-    book.setPageSetup(setup);
+    book.setPageSetup(
+        ListPageSetup(QStringLiteral("客室清掃表　") + dayWithWeekday(sheet.day), false));
     const int columns = int(std::size(kColumnWidths));
     for (int col = 1; col <= columns; ++col)
         book.setColumnWidth(col, kColumnWidths[col - 1]);

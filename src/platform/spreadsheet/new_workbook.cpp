@@ -85,6 +85,17 @@ QString PrintedAtText(const QDateTime& time) {
     return time.toString(QStringLiteral("yyyy年M月d日 HH:mm"));
 }
 
+PageSetup ListPageSetup(const QString& title, bool landscape) {
+    PageSetup setup;
+    setup.headerCenter = title;
+    setup.headerRight = PrintedAtText(QDateTime::currentDateTime());
+    setup.footerCenter = kPageOfPagesFooter;
+    setup.leftMargin = setup.rightMargin = 0.4;
+    setup.landscape = landscape;
+    setup.fitPagesWide = 1;
+    return setup;
+}
+
 NewWorkbook::NewWorkbook(QString sheetName) : m_sheetName(std::move(sheetName)) {}
 
 NewWorkbook::Cell* NewWorkbook::cellAt(QStringView address) {

@@ -36,6 +36,10 @@ QString PrintedAtText(const QDateTime& time);
 // A footer's page count in Japanese words, "- 1 / 3 ページ -".
 inline const QString kPageOfPagesFooter = QStringLiteral("- &P / &N ページ -");
 
+// The page of a list printout: `title` centred in the header with the time of printing at its
+// right, the page count in the footer, narrow side margins, one page wide.
+PageSetup ListPageSetup(const QString& title, bool landscape);
+
 class NewWorkbook {
 public:
     explicit NewWorkbook(QString sheetName = QStringLiteral("Sheet1"));
