@@ -94,6 +94,21 @@ BathLogSheet BathLogMonthSheet(const QList<Bath>& baths,
     return sheet;
 }
 
+std::optional<BathLogSheet> ReadBathLogMonthSheet(const QList<Bath>& baths, QDate month) {
+    const std::optional<QList<BathLogEntry>> entries =
+        LoadBathLog(month, month.addMonths(1).addDays(-1));
+    if (!entries)
+        return std::nullopt;
+    QList<std::optional<QDate>> lastChanges;
+    for (const Bath& bath : baths) {
+        const std::optional<std::optional<QDate>> last = LastWaterChange(bath.code, month);
+        if (!last)
+            return std::nullopt;
+        lastChanges << *last;
+    }
+    return BathLogMonthSheet(baths, lastChanges, *entries, month);
+}
+
 void FillBathLogBook(NewWorkbook& book, const BathLogSheet& sheet) {
     PageSetup setup;
     setup.headerCenter =

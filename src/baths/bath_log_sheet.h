@@ -22,6 +22,9 @@ struct BathLogSheet {
 BathLogSheet BathLogMonthSheet(const QList<Bath>& baths,
                                const QList<std::optional<QDate>>& lastChanges,
                                const QList<BathLogEntry>& entries, QDate month);
+// The same sheet read from the log for the month of `month`'s first day; nullopt when a
+// query failed (the session told why).
+std::optional<BathLogSheet> ReadBathLogMonthSheet(const QList<Bath>& baths, QDate month);
 // A4 portrait, one page wide, the month in the page header.
 void FillBathLogBook(NewWorkbook& book, const BathLogSheet& sheet);
 

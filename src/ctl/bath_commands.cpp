@@ -197,22 +197,16 @@ int printBathLogCommand(const QStringList& args) {
         return 2;
     }
     const std::optional<QList<Bath>> baths = LoadBaths();
-    const std::optional<QList<BathLogEntry>> entries =
-        LoadBathLog(month, month.addMonths(1).addDays(-1));
-    if (!baths || !entries)
+    if (!baths)
         return 1;
     if (baths->isEmpty()) {
         tell(QStringLiteral("浴槽が登録されていません（kvxctl bath add）。"));
         return 1;
     }
-    QList<std::optional<QDate>> lastChanges;
-    for (const Bath& bath : *baths) {
-        const std::optional<std::optional<QDate>> last = LastWaterChange(bath.code, month);
-        if (!last)
-            return 1;
-        lastChanges << *last;
-    }
-    const BathLogSheet sheet = BathLogMonthSheet(*baths, lastChanges, *entries, month);
+    const std::optional<BathLogSheet> read = ReadBathLogMonthSheet(*baths, month);
+    if (!read)
+        return 1;
+    const BathLogSheet& sheet = *read;
     if (options.cells) {
         writeText(cellsAsText(sheet.cells));
         return 0;

@@ -1,5 +1,6 @@
 #include "master_menu.h"
 
+#include "baths/bath_window.h"
 #include "journal/account_window.h"
 #include "masters/charge_item_window.h"
 #include "masters/environment_window.h"
@@ -24,7 +25,8 @@ MasterMenu::MasterMenu(QWidget* parent)
                QStringLiteral("入湯税設定マスタ"), QStringLiteral("祝日マスタ"),
                QStringLiteral("従業員マスタ"), QStringLiteral("宿泊税マスタ"),
                QStringLiteral("支払方法マスタ"), QStringLiteral("食事場所マスタ"),
-               QStringLiteral("勘定科目マスタ"), QStringLiteral("前画面に戻る")},
+               QStringLiteral("勘定科目マスタ"), QStringLiteral("浴槽マスタ"),
+               QStringLiteral("前画面に戻る")},
               parent) {
     // In the order of the buttons; the last button closes the menu.
     void (*const windows[])(QWidget*) = {
@@ -33,7 +35,7 @@ MasterMenu::MasterMenu(QWidget* parent)
         openMenuWindow<UsageClassWindow>,    openMenuWindow<HolidayWindow>,
         openMenuWindow<StaffWindow>,         openMenuWindow<LodgingTaxWindow>,
         openMenuWindow<PaymentMethodWindow>, openMenuWindow<MealPlaceWindow>,
-        openMenuWindow<AccountWindow>,
+        openMenuWindow<AccountWindow>,       openMenuWindow<BathWindow>,
     };
     for (int i = 0; i < int(std::size(windows)); ++i)
         connect(menuButton(i), &QPushButton::clicked, this,

@@ -1,5 +1,6 @@
 #include "print_menu.h"
 
+#include "baths/bath_log_window.h"
 #include "journal/journal_export_window.h"
 #include "menu_buttons.h"
 #include "register/register_print_window.h"
@@ -23,15 +24,19 @@ PrintMenu::PrintMenu(QWidget* parent)
                QStringLiteral("宿泊税・入湯税申告集計表"), QStringLiteral("宿泊者名簿印刷"),
                QStringLiteral("精算表印刷"), QStringLiteral("調理場連絡表印刷"),
                QStringLiteral("到着・出発一覧印刷"), QStringLiteral("営業統計"),
-               QStringLiteral("仕訳出力"), QStringLiteral("前画面に戻る")},
+               QStringLiteral("仕訳出力"), QStringLiteral("浴槽の衛生管理記録"),
+               QStringLiteral("前画面に戻る")},
               parent) {
     void (*const windows[])(QWidget*) = {
-        openMenuWindow<PostcardWindow>,      openMenuWindow<DailySalesWindow>,
-        openMenuWindow<SalesSummaryWindow>,  openMenuWindow<ReceiptRegisterWindow>,
-        openMenuWindow<TaxFilingWindow>,     openMenuWindow<RegisterPrintWindow>,
-        openMenuWindow<CashUpWindow>,        openMenuWindow<KitchenSheetWindow>,
+        openMenuWindow<PostcardWindow>, openMenuWindow<DailySalesWindow>,
+        openMenuWindow<SalesSummaryWindow>, openMenuWindow<ReceiptRegisterWindow>,
+        openMenuWindow<TaxFilingWindow>, openMenuWindow<RegisterPrintWindow>,
+        openMenuWindow<CashUpWindow>, openMenuWindow<KitchenSheetWindow>,
         openMenuWindow<ArrivalsSheetWindow>, openMenuWindow<StatsWindow>,
-        openMenuWindow<JournalExportWindow>};
+        openMenuWindow<JournalExportWindow>,
+        // The daily bath entries sit with the daily sheets the clerk opens here, and end in
+        // the month's printout for the health centre.
+        openMenuWindow<BathLogWindow>};
     for (int i = 0; i < int(std::size(windows)); ++i)
         connect(menuButton(i), &QPushButton::clicked, this,
                 [this, open = windows[i]] { open(this); });

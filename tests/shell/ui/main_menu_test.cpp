@@ -418,6 +418,9 @@ TEST_F(MainMenuTest, ButtonsOpenTheirWindows) {
     EXPECT_EQ(opened, (QStringList{u"FR_RIYOMNTX"_qs, u"FR_MSTRIYOX"_qs, u"FR_MSTENVXX"_qs,
                                    u"FR_MSTROOMX"_qs, u"FR_SOKYAKUX"_qs, u"FR_HOLIDAYX"_qs,
                                    u"FR_MSTSYAIN"_qs, u"FR_SYUKUZEI"_qs, u"FR_SIHARAIX"_qs}));
+    opened.clear();
+    button(masters, QStringLiteral("BT_MENUXXXX"), 11)->click();
+    EXPECT_EQ(opened, QStringList{u"FR_MSTYOKUS"_qs});
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
 }
 
@@ -434,12 +437,13 @@ TEST_F(MainMenuTest, SubMenusShowTheirButtonsAndCloseWithF12) {
          {u"DM印刷"_qs, u"日次売上集計表印刷"_qs, u"売上集計表印刷（期間指定）"_qs,
           u"領収書発行控え"_qs, u"宿泊税・入湯税申告集計表"_qs, u"宿泊者名簿印刷"_qs,
           u"精算表印刷"_qs, u"調理場連絡表印刷"_qs, u"到着・出発一覧印刷"_qs, u"営業統計"_qs,
-          u"仕訳出力"_qs, u"前画面に戻る"_qs}},
+          u"仕訳出力"_qs, u"浴槽の衛生管理記録"_qs, u"前画面に戻る"_qs}},
         {&masters,
          u"マスタ保守メニュー",
          {u"利用者マスタ"_qs, u"利用項目マスタ"_qs, u"動作環境設定マスタ"_qs, u"部屋マスタ"_qs,
           u"入湯税設定マスタ"_qs, u"祝日マスタ"_qs, u"従業員マスタ"_qs, u"宿泊税マスタ"_qs,
-          u"支払方法マスタ"_qs, u"食事場所マスタ"_qs, u"勘定科目マスタ"_qs, u"前画面に戻る"_qs}},
+          u"支払方法マスタ"_qs, u"食事場所マスタ"_qs, u"勘定科目マスタ"_qs, u"浴槽マスタ"_qs,
+          u"前画面に戻る"_qs}},
     };
     QStringList opened;
     test::ModalScript script([&](QDialog& dialog) {
@@ -467,14 +471,15 @@ TEST_F(MainMenuTest, SubMenusShowTheirButtonsAndCloseWithF12) {
     // The fourth button of the print menu opens the receipt register, the fifth the filing
     // figures of the local taxes, the sixth the guest register's printout, the seventh the
     // day's cash-up, the eighth and ninth the kitchen's and the front's day sheets, the tenth
-    // the business figures, the eleventh the journal entries for the accountant.
+    // the business figures, the eleventh the journal entries for the accountant, the twelfth
+    // the bath log.
     print.show();
     EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
-    for (int i = 3; i <= 10; ++i)
+    for (int i = 3; i <= 11; ++i)
         button(print, QStringLiteral("BT_MENUXXXX"), i)->click();
     EXPECT_EQ(opened, (QStringList{u"FR_RYOSYUHK"_qs, u"FR_ZEISINKK"_qs, u"FR_PRMEIBOX"_qs,
                                    u"FR_SEISANXX"_qs, u"FR_TYORIPRN"_qs, u"FR_TOCYAKUX"_qs,
-                                   u"FR_EIGYOTOK"_qs, u"FR_SIWAKEXX"_qs}));
+                                   u"FR_EIGYOTOK"_qs, u"FR_SIWAKEXX"_qs, u"FR_YOKUSOXX"_qs}));
 }
 
 // The arrow keys walk the menu's buttons and round; Enter opens.
@@ -489,10 +494,11 @@ TEST_F(MainMenuTest, ArrowsMoveBetweenMenuButtonsAndEnterOpens) {
         int focused;
     } steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2},  {Qt::Key_Down, 3},  {Qt::Key_Down, 4},
                  {Qt::Key_Down, 5}, {Qt::Key_Down, 6},  {Qt::Key_Down, 7},  {Qt::Key_Down, 8},
-                 {Qt::Key_Down, 9}, {Qt::Key_Down, 10}, {Qt::Key_Down, 11}, {Qt::Key_Down, 0},
-                 {Qt::Key_Up, 11},  {Qt::Key_Up, 10},   {Qt::Key_Up, 9},    {Qt::Key_Up, 8},
-                 {Qt::Key_Up, 7},   {Qt::Key_Up, 6},    {Qt::Key_Up, 5},    {Qt::Key_Up, 4},
-                 {Qt::Key_Up, 3},   {Qt::Key_Left, 2},  {Qt::Key_Right, 3}};
+                 {Qt::Key_Down, 9}, {Qt::Key_Down, 10}, {Qt::Key_Down, 11}, {Qt::Key_Down, 12},
+                 {Qt::Key_Down, 0}, {Qt::Key_Up, 12},   {Qt::Key_Up, 11},   {Qt::Key_Up, 10},
+                 {Qt::Key_Up, 9},   {Qt::Key_Up, 8},    {Qt::Key_Up, 7},    {Qt::Key_Up, 6},
+                 {Qt::Key_Up, 5},   {Qt::Key_Up, 4},    {Qt::Key_Up, 3},    {Qt::Key_Left, 2},
+                 {Qt::Key_Right, 3}};
     for (const auto& step : steps) {
         QTest::keyClick(QApplication::focusWidget(), step.key);
         EXPECT_EQ(QApplication::focusWidget(), at(step.focused)) << step.focused;

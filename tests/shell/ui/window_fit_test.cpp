@@ -2,6 +2,8 @@
 // of 48 pixels and a title bar and frame of 34 and 8: each must fit whole at its smallest (a
 // window shown maximised) or its own size (a dialog), and show its grids' first rows and every
 // column without a scroll bar at that size; and it opens with the cursor in its first field.
+#include "baths/bath_log_window.h"
+#include "baths/bath_window.h"
 #include "bookings/booking_import_window.h"
 #include "forms/password_dialog.h"
 #include "forms/printer_choice.h"
@@ -142,6 +144,8 @@ TEST_F(WindowFitTest, EveryWindowFitsBothScreensShowsItsFirstContentAndOpensOnIt
         {"RegisterPrintWindow", [] { return std::make_unique<RegisterPrintWindow>(); },
          "FM_DATEFROM"},
         {"RefusalWindow", [] { return std::make_unique<RefusalWindow>(); }, "TX_KYOHIBI"},
+        {"BathLogWindow", [] { return std::make_unique<BathLogWindow>(); }, "CB_YOKUSOXX"},
+        {"BathWindow", [] { return std::make_unique<BathWindow>(); }, "SP_YOKUSOXX"},
         {"ChargeItemWindow", [] { return std::make_unique<ChargeItemWindow>(); }, "SP_RIYOXXXX",
          false},
         {"EnvironmentWindow", [] { return std::make_unique<EnvironmentWindow>(); }, "SP_ENVXXXXX"},
