@@ -12,7 +12,6 @@
 #include "zulcom/session_state.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace kvx {
@@ -64,14 +63,5 @@ BENCHMARK(rackMoveAndReread)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    std::vector<char*> args;
-    if (!kvx::bench::OpenBenchDatabase(argc, argv, dir.path(), args))
-        return 1;
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    kvx::G_DB.reset();
-    return 0;
+    return kvx::bench::RunOnBenchDatabase(argc, argv);
 }

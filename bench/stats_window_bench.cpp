@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace kvx {
@@ -75,14 +74,5 @@ BENCHMARK(yearBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    std::vector<char*> args;
-    if (!kvx::bench::OpenBenchDatabase(argc, argv, dir.path(), args))
-        return 1;
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    kvx::G_DB.reset();
-    return 0;
+    return kvx::bench::RunOnBenchDatabase(argc, argv);
 }

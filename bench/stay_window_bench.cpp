@@ -14,7 +14,6 @@
 #include "zulcom/session_state.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace kvx {
@@ -64,13 +63,5 @@ BENCHMARK(recalcWithFortyLines)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    std::vector<char*> args;
-    if (!kvx::bench::OpenBenchDatabase(argc, argv, dir.path(), args))
-        return 1;
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    kvx::G_DB.reset();
-    return 0;
+    return kvx::bench::RunOnBenchDatabase(argc, argv);
 }

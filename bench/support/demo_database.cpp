@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace kvx::bench {
@@ -50,6 +52,19 @@ bool OpenBenchDatabase(int argc, char** argv, const QString& scratch, std::vecto
     G_DB->PL_CONSTRXX(server.isEmpty() ? ConnectStringForFile(database)
                                        : QStringLiteral("Provider=PostgreSQL;") + server);
     return G_DB->GF_ADOOPENX();
+}
+
+int RunOnBenchDatabase(int argc, char** argv) {
+    QTemporaryDir scratch;
+    std::vector<char*> args;
+    if (!OpenBenchDatabase(argc, argv, scratch.path(), args))
+        return 1;
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    G_DB.reset();
+    return 0;
 }
 
 } // namespace kvx::bench

@@ -15,4 +15,9 @@ bool MakeDemoDatabase(const QString& folder);
 // arguments, for google benchmark. False when the database could not be made or opened.
 bool OpenBenchDatabase(int argc, char** argv, const QString& scratch, std::vector<char*>& rest);
 
+// The whole of a benchmark program's main once its application object stands: the database
+// opened as above in a scratch folder, the registered benchmarks run, the session closed.
+// The program's exit code.
+int RunOnBenchDatabase(int argc, char** argv);
+
 } // namespace kvx::bench
