@@ -53,6 +53,11 @@ protected:
         ASSERT_TRUE(test::createKvxDatabase(m_app.file(QStringLiteral("kvx.mde"))));
     }
 
+    // The main menu's buttons: データ復旧 and システム終了 are its last two.
+    static constexpr int kMenuButtons = 9;
+    static constexpr int kRestoreButton = kMenuButtons - 2;
+    static constexpr int kExitButton = kMenuButtons - 1;
+
     static QPushButton* menuButton(MainMenu& menu, int index) {
         return menu.findChild<QPushButton*>(QStringLiteral("BT_MENUITEM_%1").arg(index));
     }
@@ -88,13 +93,14 @@ TEST_F(StartupTest, MenuWithoutDatabaseOffersRestoreAndExitOnly) {
     EXPECT_EQ(last.icon, MsgIcon::Critical);
     EXPECT_EQ(last.buttons, MsgButtons::Ok);
 
-    const char16_t* captions[] = {u"顧客管理", u"フロント会計", u"部屋割り表", u"予約取込",
-                                  u"帳票印刷", u"マスタ保守",   u"データ復旧", u"システム終了"};
-    for (int i = 0; i < 8; ++i) {
+    const char16_t* captions[kMenuButtons] = {u"顧客管理",   u"フロント会計",   u"部屋割り表",
+                                              u"予約取込",   u"宿泊拒否の記録", u"帳票印刷",
+                                              u"マスタ保守", u"データ復旧",     u"システム終了"};
+    for (int i = 0; i < kMenuButtons; ++i) {
         QPushButton* button = menuButton(menu, i);
         ASSERT_NE(button, nullptr) << i;
         EXPECT_EQ(button->text(), QString::fromUtf16(captions[i]));
-        EXPECT_EQ(button->isEnabled(), i >= 6) << i;
+        EXPECT_EQ(button->isEnabled(), i >= kRestoreButton) << i;
     }
     EXPECT_TRUE(label(menu, u"LB_LOGINTTL")->isHidden());
     EXPECT_TRUE(label(menu, u"LB_LOGINUSR")->isHidden());
@@ -109,7 +115,7 @@ TEST_F(StartupTest, MenuWithDatabaseIsReadyAndLoadsTheSettings) {
     ASSERT_TRUE(menu.load());
 
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.texts().join(u'|').toStdString();
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kMenuButtons; ++i)
         EXPECT_TRUE(menuButton(menu, i)->isEnabled()) << i;
     EXPECT_TRUE(label(menu, u"LB_LOGINTTL")->isHidden());
     EXPECT_EQ(SystemSettings.BACKUP_PATH, u"/srv/bk/");
@@ -182,8 +188,8 @@ TEST_F(StartupTest, UnreadableOrDamagedIniConnectsNowhere) {
                 << m_messages.shown()[0].text.toStdString();
             EXPECT_EQ(m_messages.shown()[1].text,
                       u"データベースの接続に失敗しました。\r\nプログラムを終了します。");
-            for (int i = 0; i < 8; ++i)
-                EXPECT_EQ(menuButton(menu, i)->isEnabled(), i >= 6) << i;
+            for (int i = 0; i < kMenuButtons; ++i)
+                EXPECT_EQ(menuButton(menu, i)->isEnabled(), i >= kRestoreButton) << i;
             ASSERT_TRUE(G_DB);
             EXPECT_FALSE(G_DB->connection());
             EXPECT_EQ(SystemSettings.ConnectString, m_app.connectString());
@@ -237,8 +243,8 @@ TEST_F(StartupTest, FileThatIsNotKvxsIsLeftAlone) {
             EXPECT_TRUE(m_messages.shown()[0].text.contains(live));
             EXPECT_EQ(m_messages.shown()[1].text,
                       u"データベースの接続に失敗しました。\r\nプログラムを終了します。");
-            for (int i = 0; i < 8; ++i)
-                EXPECT_EQ(menuButton(menu, i)->isEnabled(), i >= 6) << i;
+            for (int i = 0; i < kMenuButtons; ++i)
+                EXPECT_EQ(menuButton(menu, i)->isEnabled(), i >= kRestoreButton) << i;
             menu.close();
         }
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -260,7 +266,7 @@ TEST_F(StartupTest, F12AndTheExitButtonCloseTheMenu) {
     EXPECT_FALSE(menu.isVisible());
 
     menu.show();
-    menuButton(menu, 7)->click();
+    menuButton(menu, kExitButton)->click();
     EXPECT_FALSE(menu.isVisible());
 }
 
