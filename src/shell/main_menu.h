@@ -44,7 +44,7 @@ private:
     QLabel* LB_SYSDATEX;
     QLabel* LB_LOGINTTL;
     QLabel* LB_LOGINUSR;
-    // BT_MENUITEM_0 .. BT_MENUITEM_5
+    // BT_MENUITEM_0 .. BT_MENUITEM_8, one per MenuItem
     QList<QPushButton*> BT_MENUITEM;
     QTimer* TM_MENUXXXX;
     MenuKeys* m_keys;
