@@ -18,10 +18,6 @@ int usage() {
     return 2;
 }
 
-void tell(const QString& text) {
-    std::fprintf(stderr, "kvxctl export journal: %s\n", text.toUtf8().constData());
-}
-
 // The value after `option`, taken out of `words`; empty when it is not there.
 QString takeValue(QStringList& words, const QString& option) {
     const qsizetype at = words.indexOf(option);
@@ -54,8 +50,9 @@ int exportCommand(const QStringList& args) {
         QStringList names;
         for (const JournalLayoutInfo& info : JournalLayouts())
             names << info.name + QStringLiteral("（") + info.title + QStringLiteral("）");
-        tell(QStringLiteral("様式「") + layout + QStringLiteral("」はありません。様式: ") +
-             names.join(QStringLiteral(", ")));
+        tellError("export journal", QStringLiteral("様式「") + layout +
+                                        QStringLiteral("」はありません。様式: ") +
+                                        names.join(QStringLiteral(", ")));
         return 2;
     }
     request.layout = *named;
@@ -66,7 +63,7 @@ int exportCommand(const QStringList& args) {
     if (!result)
         return 1;
     if (const QString* problem = std::get_if<QString>(&*result)) {
-        tell(*problem + QStringLiteral("\n何も書き出していません。"));
+        tellError("export journal", *problem + QStringLiteral("\n何も書き出していません。"));
         return 1;
     }
     writeText(JournalTotalsLines(std::get<JournalTotals>(*result)).join(u'\n') + u'\n');

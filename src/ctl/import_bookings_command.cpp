@@ -12,10 +12,6 @@ namespace kvx::ctl {
 
 namespace {
 
-void tell(const QString& text) {
-    std::fprintf(stderr, "kvxctl import-bookings: %s\n", text.toUtf8().constData());
-}
-
 QString previewText(const QList<ImportRow>& rows) {
     QString text;
     for (const ImportRow& row : rows)
@@ -43,14 +39,14 @@ int importBookingsCommand(const QStringList& args) {
         QString text = layout.error;
         if (const QStringList names = BookingLayoutNames(); !names.isEmpty())
             text += QStringLiteral("\n取込設定: ") + names.join(QStringLiteral(", "));
-        tell(text + QStringLiteral("\n何も取り込んでいません。"));
+        tellError("import-bookings", text + QStringLiteral("\n何も取り込んでいません。"));
         return 1;
     }
     const QString path = callerPath(words.first());
     const BookingFile file = ReadBookings(path, *layout.layout);
     if (!file.error.isEmpty()) {
-        tell(path + QStringLiteral(": ") + file.error +
-             QStringLiteral("\n何も取り込んでいません。"));
+        tellError("import-bookings", path + QStringLiteral(": ") + file.error +
+                                         QStringLiteral("\n何も取り込んでいません。"));
         return 1;
     }
     if (!openCtlSession())
@@ -68,14 +64,15 @@ int importBookingsCommand(const QStringList& args) {
         return 0;
     case ImportWrite::Outcome::ChangedMeanwhile:
         writeText(QStringLiteral("今の内容:\n") + previewText(write.rows));
-        tell(QStringLiteral(
-            "他の端末で取り込まれたか、読み込んだ後にデータが変わりました。"
-            "何も取り込んでいません。\n今の内容を確かめて、もう一度実行してください。"));
+        tellError("import-bookings",
+                  QStringLiteral(
+                      "他の端末で取り込まれたか、読み込んだ後にデータが変わりました。"
+                      "何も取り込んでいません。\n今の内容を確かめて、もう一度実行してください。"));
         return 1;
     case ImportWrite::Outcome::Failed:
         break;
     }
-    tell(QStringLiteral("書き込めませんでした。何も取り込んでいません。"));
+    tellError("import-bookings", QStringLiteral("書き込めませんでした。何も取り込んでいません。"));
     return 1;
 }
 

@@ -21,12 +21,8 @@ namespace {
 const char* const kUsage =
     "lodging-tax places [--at yyyy/mm/dd] | lodging-tax use CODE... | lodging-tax import FILE";
 
-void tell(const QString& text) {
-    std::fprintf(stderr, "kvxctl lodging-tax: %s\n", text.toUtf8().constData());
-}
-
 int refused(const QString& problem) {
-    tell(problem + QStringLiteral("\n何も変更していません。"));
+    tellError("lodging-tax", problem + QStringLiteral("\n何も変更していません。"));
     return 1;
 }
 

@@ -18,10 +18,6 @@ namespace kvx::ctl {
 
 namespace {
 
-void tell(const char* command, const QString& text) {
-    std::fprintf(stderr, "kvxctl %s: %s\n", command, text.toUtf8().constData());
-}
-
 bool isAsciiDigits(const QString& text) {
     return !text.isEmpty() &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -73,8 +69,8 @@ std::optional<int> placeCode(const char* command, const QString& text) {
         QStringList names;
         for (const MealPlace& p : *places)
             names << p.name;
-        tell(command, QStringLiteral("その食事場所はありません（") + names.join(u'、') +
-                          QStringLiteral("）。\n何も変更していません。"));
+        tellError(command, QStringLiteral("その食事場所はありません（") + names.join(u'、') +
+                               QStringLiteral("）。\n何も変更していません。"));
         return std::nullopt;
     }
     return place->code;
@@ -83,7 +79,7 @@ std::optional<int> placeCode(const char* command, const QString& text) {
 int stored(const char* command, const QString& problem) {
     if (problem.isEmpty())
         return 0;
-    tell(command, problem + QStringLiteral("\n何も変更していません。"));
+    tellError(command, problem + QStringLiteral("\n何も変更していません。"));
     return 1;
 }
 
@@ -196,10 +192,10 @@ int allergyCommand(const QStringList& args) {
         const int code = word.toInt(&isCode);
         const std::optional<Allergen> allergen = isCode ? AllergenOf(code) : AllergenNamed(word);
         if (!allergen) {
-            tell("allergy",
-                 QStringLiteral("「") + word +
-                     QStringLiteral("」は特定原材料等の一覧にありません。一覧にないものは "
-                                    "--text で書いてください。\n何も変更していません。"));
+            tellError("allergy",
+                      QStringLiteral("「") + word +
+                          QStringLiteral("」は特定原材料等の一覧にありません。一覧にないものは "
+                                         "--text で書いてください。\n何も変更していません。"));
             return 1;
         }
         allergy.codes.append(allergen->code);

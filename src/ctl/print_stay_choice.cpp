@@ -1,18 +1,13 @@
 #include "ctl/print_stay_choice.h"
 
+#include "ctl/text_output.h"
 #include "keys/stay_key.h"
 
 #include <cstdio>
 
 namespace kvx::ctl {
 
-namespace {
-
-void tell(const char* command, const char* text) {
-    std::fprintf(stderr, "kvxctl %s: %s\n", command, text);
-}
-
-} // namespace
+namespace {} // namespace
 
 bool takeCheckInOption(const char* command, QStringList& args, QDate& checkIn) {
     const qsizetype at = args.indexOf(QStringLiteral("--checkin"));
@@ -20,7 +15,7 @@ bool takeCheckInOption(const char* command, QStringList& args, QDate& checkIn) {
         return true;
     checkIn = at + 1 < args.size() ? ParseEntryDate(args.at(at + 1)) : QDate();
     if (!checkIn.isValid()) {
-        tell(command, "--checkin には yyyy/mm/dd の日付を指定してください。");
+        tellError(command, QStringLiteral("--checkin には yyyy/mm/dd の日付を指定してください。"));
         return false;
     }
     args.remove(at, 2);
@@ -33,12 +28,12 @@ std::optional<StayKey> oneStayCovering(const char* command, const QString& guest
     if (!stays)
         return std::nullopt;
     if (stays->isEmpty()) {
-        tell(command, "その顧客には、その日を含む宿泊がありません。");
+        tellError(command, QStringLiteral("その顧客には、その日を含む宿泊がありません。"));
         return std::nullopt;
     }
     if (stays->size() > 1) {
-        tell(command,
-             "その顧客の二つの宿泊がその日を含みます。--checkin でどちらかを指定してください。");
+        tellError(command, QStringLiteral("その顧客の二つの宿泊がその日を含みます。--checkin "
+                                          "でどちらかを指定してください。"));
         return std::nullopt;
     }
     return stays->first();
@@ -49,7 +44,8 @@ std::optional<StayKey> stayCheckingIn(const char* command, const QString& guest,
     if (!stays)
         return std::nullopt;
     if (stays->size() != 1) {
-        tell(command, "その顧客には、その日にチェックインする宿泊がありません。");
+        tellError(command,
+                  QStringLiteral("その顧客には、その日にチェックインする宿泊がありません。"));
         return std::nullopt;
     }
     return stays->first();

@@ -17,17 +17,13 @@ namespace {
 constexpr int kDefaultDays = 14;
 constexpr int kMostDays = 366;
 
-void tell(const char* command, const QString& text) {
-    std::fprintf(stderr, "kvxctl %s: %s\n", command, text.toUtf8().constData());
-}
-
 // Takes "NAME VALUE" out of args; false after saying why when the value is missing.
 bool takeOption(const char* command, QStringList& args, const QString& name, QString& value) {
     const qsizetype at = args.indexOf(name);
     if (at < 0)
         return true;
     if (at + 1 >= args.size()) {
-        tell(command, name + QStringLiteral(" には値を指定してください。"));
+        tellError(command, name + QStringLiteral(" には値を指定してください。"));
         return false;
     }
     value = args.at(at + 1);
@@ -44,7 +40,7 @@ bool takeDateOption(const char* command, QStringList& args, const QString& name,
         return true;
     date = ParseEntryDate(text);
     if (!date.isValid()) {
-        tell(command, name + QStringLiteral(" には yyyy/mm/dd の日付を指定してください。"));
+        tellError(command, name + QStringLiteral(" には yyyy/mm/dd の日付を指定してください。"));
         return false;
     }
     return true;
@@ -117,7 +113,7 @@ int outcome(const char* command, const RackResult& result) {
     case RackOutcome::SwapOffered:
     case RackOutcome::Refused:
     case RackOutcome::LostRace:
-        tell(command, result.message + QStringLiteral("\n何も変更していません。"));
+        tellError(command, result.message + QStringLiteral("\n何も変更していません。"));
         return 1;
     case RackOutcome::Failed:
         return 1;
@@ -183,20 +179,20 @@ int assignCommand(const QStringList& args) {
     if (!room)
         return 1;
     if (room->isEmpty()) {
-        tell("assign", QStringLiteral("その ID または名前の部屋はありません。"));
+        tellError("assign", QStringLiteral("その ID または名前の部屋はありません。"));
         return 1;
     }
     // The command line cannot be asked: a party above the room's capacity is only noted.
     RackResult result = assignStay(*stay, *room, from, Capacity::Ask);
     if (result.outcome == RackOutcome::CapacityQuestion) {
-        tell("assign", result.message.section(u'。', 0, 0) + QStringLiteral("。"));
+        tellError("assign", result.message.section(u'。', 0, 0) + QStringLiteral("。"));
         result = assignStay(*stay, *room, from, Capacity::Accepted);
     }
     if (result.outcome == RackOutcome::SwapOffered) {
         if (!swap) {
-            tell("assign", result.message.section(u'。', 0, 0) +
-                               QStringLiteral("。--swap で部屋を入れ替えられます。\n"
-                                              "何も変更していません。"));
+            tellError("assign", result.message.section(u'。', 0, 0) +
+                                    QStringLiteral("。--swap で部屋を入れ替えられます。\n"
+                                                   "何も変更していません。"));
             return 1;
         }
         result = swapStays(*stay, *result.swapWith, from, Capacity::Accepted);
@@ -243,7 +239,7 @@ int roomStatusCommand(const QStringList& args) {
     if (!room)
         return 1;
     if (room->isEmpty()) {
-        tell("room-status", QStringLiteral("その ID または名前の部屋はありません。"));
+        tellError("room-status", QStringLiteral("その ID または名前の部屋はありません。"));
         return 1;
     }
     const std::optional<QString> refused =
@@ -251,7 +247,7 @@ int roomStatusCommand(const QStringList& args) {
     if (!refused)
         return 1;
     if (!refused->isEmpty()) {
-        tell("room-status", *refused + QStringLiteral("\n何も変更していません。"));
+        tellError("room-status", *refused + QStringLiteral("\n何も変更していません。"));
         return 1;
     }
     return 0;

@@ -10,4 +10,8 @@ void writeText(const QString& text) {
     std::fflush(stdout);
 }
 
+void tellError(const char* command, const QString& text) {
+    std::fprintf(stderr, "kvxctl %s: %s\n", command, text.toUtf8().constData());
+}
+
 } // namespace kvx::ctl
